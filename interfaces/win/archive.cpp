@@ -1,0 +1,301 @@
+#include "interfaces/win/archive.h"
+
+#include <cstring>
+
+#include "interfaces/win/cp932.h"
+
+namespace {
+
+constexpr WORD kNullTag = 0;
+constexpr WORD kNewClassTag = 0xFFFF;
+constexpr WORD kClassTag = 0x8000;
+constexpr WORD kBigObjectTag = 0x7FFF;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+constexpr uint32_t kMaxMapCount = 0x3FFFFFFEu;
+constexpr size_t kMaxClassName = 64;
+
+}  // namespace
+
+CArchive::CArchive() : m_mode(store) {}
+
+CArchive::CArchive(std::string_view bytes) : m_mode(load), m_in(bytes) { m_loadMap.push_back({}); }
+
+std::unique_ptr<CArchive> CArchive::ForLoading(std::string bytes) {
+  auto ar = std::make_unique<CArchive>(std::string_view());
+  ar->m_owned = std::move(bytes);
+  ar->m_in = ar->m_owned;
+  return ar;
+}
+
+CArchive::~CArchive() = default;
+
+void CArchive::Throw(CArchiveException::Cause cause, const std::string& what) {
+  throw CArchiveException(cause, what);
+}
+
+void CArchive::Write(const void* data, size_t n) {
+  if (!IsStoring()) Throw(CArchiveException::readOnly, "archive is open for reading");
+  m_out.append(static_cast<const char*>(data), n);
+}
+
+void CArchive::Read(void* data, size_t n) {
+  if (!IsLoading()) Throw(CArchiveException::writeOnly, "archive is open for writing");
+  if (n > Remaining()) {
+    m_pos = m_in.size();
+    Throw(CArchiveException::endOfFile, "unexpected end of archive");
+  }
+  if (n) std::memcpy(data, m_in.data() + m_pos, n);
+  m_pos += n;
+}
+
+void CArchive::CheckCount(uint64_t count, size_t minBytes) const {
+  if (minBytes == 0) minBytes = 1;
+  if (count > Remaining() / minBytes)
+    Throw(CArchiveException::badData, "count larger than the archive can hold");
+}
+
+CArchive& CArchive::operator<<(float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  return PutLE(u);
+}
+
+CArchive& CArchive::operator<<(double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, 8);
+  return PutLE(u);
+}
+
+CArchive& CArchive::operator>>(float& v) {
+  uint32_t u;
+  GetLE(u);
+  std::memcpy(&v, &u, 4);
+  return *this;
+}
+
+CArchive& CArchive::operator>>(double& v) {
+  uint64_t u;
+  GetLE(u);
+  std::memcpy(&v, &u, 8);
+  return *this;
+}
+
+void CArchive::WriteStringLength(uint64_t n) {
+  if (n < 0xFF) {
+    *this << BYTE(n);
+  } else if (n < 0xFFFE) {
+    *this << BYTE(0xFF) << WORD(n);
+  } else {
+    if (n > 0xFFFFFFFEull) Throw(CArchiveException::badData, "string too long for the archive");
+    *this << BYTE(0xFF) << WORD(0xFFFF) << uint32_t(n);
+  }
+}
+
+uint64_t CArchive::ReadStringLength(bool& unicode) {
+  unicode = false;
+  BYTE b;
+  *this >> b;
+  if (b < 0xFF) return b;
+  WORD w;
+  *this >> w;
+  if (w == 0xFFFE) {
+    // UTF-16 marker: a second prefix of the same form counts 16-bit units.
+    unicode = true;
+    *this >> b;
+    if (b < 0xFF) return b;
+    *this >> w;
+  }
+  if (w < 0xFFFF) return w;
+  uint32_t d;
+  *this >> d;
+  if (d == 0xFFFFFFFFu) Throw(CArchiveException::badData, "string length out of range");
+  return d;
+}
+
+void CArchive::WriteCString(const CString& s) {
+  std::string bytes, bad;
+  if (!cp932::Encode(s.view(), bytes, &bad))
+    Throw(CArchiveException::badData, "character cannot be saved in CP932: " + bad);
+  WriteStringLength(bytes.size());
+  Write(bytes.data(), bytes.size());
+}
+
+CString CArchive::ReadCString() {
+  bool unicode = false;
+  uint64_t n = ReadStringLength(unicode);
+  size_t unit = unicode ? 2 : 1;
+  CheckCount(n, unit);
+  std::string raw(size_t(n * unit), '\0');
+  Read(raw.data(), raw.size());
+  if (!unicode) return cp932::FromBytes(raw);
+  std::u16string u(size_t(n), u'\0');
+  for (size_t i = 0; i < n; ++i)
+    u[i] = char16_t(static_cast<unsigned char>(raw[2 * i]) | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
+  return CString(cp932::FromUtf16(u.data(), u.size()));
+}
+
+void CArchive::WriteCount(uint32_t n) {
+  if (n < 0xFFFF) {
+    *this << WORD(n);
+  } else {
+    *this << WORD(0xFFFF) << n;
+  }
+}
+
+uint32_t CArchive::ReadCount() {
+  WORD w;
+  *this >> w;
+  if (w != 0xFFFF) return w;
+  uint32_t d;
+  *this >> d;
+  return d;
+}
+
+uint32_t CArchive::MapIndex(const void* key) {
+  if (m_nMapCount >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
+  uint32_t idx = m_nMapCount++;
+  m_storeMap.emplace(key, idx);
+  return idx;
+}
+
+void CArchive::WriteClass(const CRuntimeClass* cls) {
+  if (!IsStoring()) Throw(CArchiveException::readOnly, "archive is open for reading");
+  if (!cls || cls->m_wSchema == 0xFFFF)
+    Throw(CArchiveException::badClass, std::string("class is not serialisable: ") + (cls ? cls->m_lpszClassName : "?"));
+  auto it = m_storeMap.find(cls);
+  if (it != m_storeMap.end()) {
+    uint32_t idx = it->second;
+    if (idx < kBigObjectTag) {
+      *this << WORD(kClassTag | idx);
+    } else {
+      *this << WORD(kBigObjectTag) << uint32_t(kBigClassTag | idx);
+    }
+    return;
+  }
+  size_t len = std::strlen(cls->m_lpszClassName);
+  *this << WORD(kNewClassTag) << cls->StoredSchema() << WORD(len);
+  Write(cls->m_lpszClassName, len);
+  MapIndex(cls);
+}
+
+void CArchive::WriteObject(const CObject* obj) {
+  if (!IsStoring()) Throw(CArchiveException::readOnly, "archive is open for reading");
+  if (!obj) {
+    *this << WORD(kNullTag);
+    return;
+  }
+  auto it = m_storeMap.find(obj);
+  if (it != m_storeMap.end()) {
+    uint32_t idx = it->second;
+    if (idx < kBigObjectTag) {
+      *this << WORD(idx);
+    } else {
+      *this << WORD(kBigObjectTag) << idx;
+    }
+    return;
+  }
+  WriteClass(obj->GetRuntimeClass());
+  MapIndex(obj);
+  const_cast<CObject*>(obj)->Serialize(*this);
+}
+
+const CRuntimeClass* CArchive::ReadNewClass(UINT* schema) {
+  WORD wSchema, len;
+  *this >> wSchema >> len;
+  if (len == 0 || len > kMaxClassName) Throw(CArchiveException::badClass, "bad class name in archive");
+  std::string name(len, '\0');
+  Read(name.data(), len);
+  const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+  if (!cls) Throw(CArchiveException::badClass, "unknown class in archive: " + name);
+  bool versionable = (cls->m_wSchema & VERSIONABLE_SCHEMA) != 0;
+  if (versionable ? wSchema > cls->StoredSchema() : wSchema != cls->StoredSchema())
+    Throw(CArchiveException::badSchema, "unsupported schema of class " + name);
+  if (m_loadMap.size() >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
+  m_loadMap.push_back({cls, nullptr});
+  if (schema) *schema = wSchema;
+  return cls;
+}
+
+const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* schema) {
+  if (!IsLoading()) Throw(CArchiveException::writeOnly, "archive is open for writing");
+  WORD tag;
+  *this >> tag;
+  const CRuntimeClass* cls = nullptr;
+  UINT wSchema = 0;
+  if (tag == kNewClassTag) {
+    cls = ReadNewClass(&wSchema);
+  } else {
+    uint32_t idx;
+    if (tag == kBigObjectTag) {
+      *this >> idx;
+      if (!(idx & kBigClassTag)) Throw(CArchiveException::badClass, "object tag where a class was expected");
+      idx &= ~kBigClassTag;
+    } else {
+      if (!(tag & kClassTag)) Throw(CArchiveException::badClass, "object tag where a class was expected");
+      idx = tag & ~kClassTag;
+    }
+    if (idx == 0 || idx >= m_loadMap.size() || !m_loadMap[idx].cls)
+      Throw(CArchiveException::badIndex, "bad class index in archive");
+    cls = m_loadMap[idx].cls;
+    wSchema = cls->StoredSchema();
+  }
+  if (expected && !cls->IsDerivedFrom(expected))
+    Throw(CArchiveException::badClass, std::string("unexpected class in archive: ") + cls->m_lpszClassName);
+  if (schema) *schema = wSchema;
+  return cls;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
+  if (!IsLoading()) Throw(CArchiveException::writeOnly, "archive is open for writing");
+  WORD tag;
+  *this >> tag;
+  uint32_t obTag;
+  if (tag == kBigObjectTag) {
+    *this >> obTag;
+  } else {
+    obTag = (uint32_t(tag & kClassTag) << 16) | (tag & ~kClassTag);
+  }
+  if (!(obTag & kBigClassTag)) {
+    // Null or an object read earlier.
+    if (obTag == 0) return nullptr;
+    if (obTag >= m_loadMap.size() || !m_loadMap[obTag].obj)
+      Throw(CArchiveException::badIndex, "bad object reference in archive");
+    CObject* obj = m_loadMap[obTag].obj;
+    if (expected && !obj->IsKindOf(expected))
+      Throw(CArchiveException::badClass, "object reference of an unexpected class");
+    return obj;
+  }
+  const CRuntimeClass* cls = nullptr;
+  UINT wSchema = 0;
+  if (tag == kNewClassTag) {
+    cls = ReadNewClass(&wSchema);
+  } else {
+    uint32_t idx = obTag & ~kBigClassTag;
+    if (idx == 0 || idx >= m_loadMap.size() || !m_loadMap[idx].cls)
+      Throw(CArchiveException::badIndex, "bad class index in archive");
+    cls = m_loadMap[idx].cls;
+    wSchema = cls->StoredSchema();
+  }
+  if (expected && !cls->IsDerivedFrom(expected))
+    Throw(CArchiveException::badClass, std::string("unexpected class in archive: ") + cls->m_lpszClassName);
+  CObject* obj = cls->CreateObject();
+  if (!obj) Throw(CArchiveException::badClass, std::string("class cannot be created: ") + cls->m_lpszClassName);
+  if (m_loadMap.size() >= kMaxMapCount) {
+    delete obj;
+    Throw(CArchiveException::badIndex, "too many objects in one archive");
+  }
+  size_t slot = m_loadMap.size();
+  m_loadMap.push_back({nullptr, obj});
+  UINT saved = m_nObjectSchema;
+  m_nObjectSchema = wSchema;
+  try {
+    obj->Serialize(*this);
+  } catch (...) {
+    m_loadMap[slot].obj = nullptr;
+    delete obj;
+    m_nObjectSchema = saved;
+    throw;
+  }
+  m_nObjectSchema = saved;
+  return obj;
+}

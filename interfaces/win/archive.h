@@ -1,0 +1,171 @@
+#pragma once
+// CArchive: the framework's binary archive layout, byte for byte.
+//  - little-endian integers, IEEE doubles, no padding;
+//  - strings in CP932 with the 1/3/7-byte length prefix (UTF-16 strings are
+//    accepted on reading only);
+//  - objects with class tags: 0xFFFF + schema + name for the first object of
+//    a class, 0x8000|index afterwards, 0 for null, the plain index for an
+//    object already in the archive, 0x7FFF + 32 bits for large indexes.
+// One tag map per archive is shared by every serialiser writing into it.
+// Every read is bounded by the bytes that remain: a short or damaged archive
+// throws CArchiveException, never reads outside its buffer.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "interfaces/win/cstring.h"
+#include "interfaces/win/object.h"
+#include "interfaces/win/wintypes.h"
+
+class CArchiveException : public std::runtime_error {
+ public:
+  enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema, badData };
+  CArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
+  Cause m_cause;
+};
+
+class CArchive {
+ public:
+  enum Mode { store = 0, load = 1 };
+
+  // A storing archive collecting its bytes in memory.
+  CArchive();
+  // A loading archive over bytes that the caller keeps alive.
+  explicit CArchive(std::string_view bytes);
+  // A loading archive owning its bytes.
+  static std::unique_ptr<CArchive> ForLoading(std::string bytes);
+  ~CArchive();
+  CArchive(const CArchive&) = delete;
+  CArchive& operator=(const CArchive&) = delete;
+
+  bool IsStoring() const { return m_mode == store; }
+  bool IsLoading() const { return m_mode == load; }
+
+  // Program-wide serialisation version that this archive is written/read with.
+  int GetVersion() const { return m_nVersion; }
+  void SetVersion(int v) { m_nVersion = v; }
+
+  // Schema of the object whose Serialize is running (loading, versionable classes).
+  UINT GetObjectSchema() { UINT s = m_nObjectSchema; m_nObjectSchema = UINT(-1); return s; }
+  void SetObjectSchema(UINT s) { m_nObjectSchema = s; }
+
+  // Stored bytes (storing archive).
+  const std::string& GetBuffer() const { return m_out; }
+  std::string TakeBuffer() { return std::move(m_out); }
+
+  // Reading position (loading archive).
+  size_t GetPosition() const { return m_pos; }
+  size_t Remaining() const { return m_in.size() - m_pos; }
+  bool AtEnd() const { return m_pos >= m_in.size(); }
+
+  // Raw bytes.
+  void Write(const void* data, size_t n);
+  void Read(void* data, size_t n);  // throws endOfFile when fewer bytes remain
+
+  // Throws when `count` elements of at least `minBytes` each cannot fit into
+  // what remains: guards every count read from a file before allocating.
+  void CheckCount(uint64_t count, size_t minBytes) const;
+
+  // Scalars.
+  CArchive& operator<<(BYTE v) { return PutLE(v); }
+  CArchive& operator<<(WORD v) { return PutLE(v); }
+  CArchive& operator<<(int16_t v) { return PutLE(v); }
+  CArchive& operator<<(int32_t v) { return PutLE(v); }
+  CArchive& operator<<(uint32_t v) { return PutLE(v); }
+  CArchive& operator<<(int64_t v) { return PutLE(v); }
+  CArchive& operator<<(uint64_t v) { return PutLE(v); }
+  CArchive& operator<<(char v) { return PutLE(static_cast<BYTE>(v)); }
+  CArchive& operator<<(bool v) { return PutLE(static_cast<BYTE>(v ? 1 : 0)); }
+  CArchive& operator<<(float v);
+  CArchive& operator<<(double v);
+  CArchive& operator<<(const CString& s) { WriteCString(s); return *this; }
+  CArchive& operator<<(const char* s) { WriteCString(CString(s)); return *this; }
+
+  CArchive& operator>>(BYTE& v) { return GetLE(v); }
+  CArchive& operator>>(WORD& v) { return GetLE(v); }
+  CArchive& operator>>(int16_t& v) { return GetLE(v); }
+  CArchive& operator>>(int32_t& v) { return GetLE(v); }
+  CArchive& operator>>(uint32_t& v) { return GetLE(v); }
+  CArchive& operator>>(int64_t& v) { return GetLE(v); }
+  CArchive& operator>>(uint64_t& v) { return GetLE(v); }
+  CArchive& operator>>(char& v) { BYTE b; GetLE(b); v = char(b); return *this; }
+  CArchive& operator>>(bool& v) { BYTE b; GetLE(b); v = b != 0; return *this; }
+  CArchive& operator>>(float& v);
+  CArchive& operator>>(double& v);
+  CArchive& operator>>(CString& s) { s = ReadCString(); return *this; }
+
+  // Strings: CP932 with the framework's length prefix.  Writing a character
+  // that CP932 cannot hold throws badData (nothing is written as "?").
+  void WriteCString(const CString& s);
+  CString ReadCString();
+  void WriteStringLength(uint64_t n);
+  // Reads a length prefix; `unicode` tells whether a UTF-16 marker preceded it.
+  uint64_t ReadStringLength(bool& unicode);
+
+  // The framework's element count (16 bits, or 0xFFFF and 32 bits).
+  void WriteCount(uint32_t n);
+  uint32_t ReadCount();
+
+  // Objects with class tags.
+  void WriteObject(const CObject* obj);
+  // Reads an object (or null).  `expected` may be null; otherwise the class
+  // read must derive from it.  A back-reference returns the object read
+  // earlier in this archive (owned by whoever took it then).
+  CObject* ReadObject(const CRuntimeClass* expected);
+  void WriteClass(const CRuntimeClass* cls);
+  const CRuntimeClass* ReadClass(const CRuntimeClass* expected = nullptr, UINT* schema = nullptr);
+
+  [[noreturn]] static void Throw(CArchiveException::Cause cause, const std::string& what);
+
+ private:
+  template <typename T>
+  CArchive& PutLE(T v) {
+    unsigned char b[sizeof(T)];
+    auto u = static_cast<std::make_unsigned_t<T>>(v);
+    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    Write(b, sizeof(T));
+    return *this;
+  }
+  template <typename T>
+  CArchive& GetLE(T& v) {
+    unsigned char b[sizeof(T)];
+    Read(b, sizeof(T));
+    std::make_unsigned_t<T> u = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<std::make_unsigned_t<T>>(b[i]) << (8 * i);
+    v = static_cast<T>(u);
+    return *this;
+  }
+  uint32_t MapIndex(const void* key);
+  const CRuntimeClass* ReadNewClass(UINT* schema);
+
+  Mode m_mode;
+  int m_nVersion = 700;
+  UINT m_nObjectSchema = UINT(-1);
+  std::string m_out;
+  std::string m_owned;
+  std::string_view m_in;
+  size_t m_pos = 0;
+
+  // Tag map: storing — address of class or object → index; loading — index →
+  // entry (class or object).  Index 0 is the null object.
+  std::unordered_map<const void*, uint32_t> m_storeMap;
+  struct LoadEntry {
+    const CRuntimeClass* cls = nullptr;
+    CObject* obj = nullptr;
+  };
+  std::vector<LoadEntry> m_loadMap;
+  uint32_t m_nMapCount = 1;
+};
+
+// Typed object helpers: ar << pStroke; ar >> pStroke.
+inline CArchive& operator<<(CArchive& ar, const CObject* obj) { ar.WriteObject(obj); return ar; }
+template <class T>
+  requires std::is_base_of_v<CObject, T>
+CArchive& operator>>(CArchive& ar, T*& obj) {
+  obj = static_cast<T*>(ar.ReadObject(RUNTIME_CLASS(T)));
+  return ar;
+}

@@ -1,0 +1,151 @@
+#include "interfaces/win/cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <algorithm>
+
+namespace cp932 {
+namespace {
+
+// One converter per direction and thread; iconv descriptors keep state.
+struct Converter {
+  iconv_t cd;
+  Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~Converter() { if (cd != iconv_t(-1)) iconv_close(cd); }
+};
+
+iconv_t ToCp932() {
+  thread_local Converter c("CP932", "UTF-8");
+  return c.cd;
+}
+iconv_t FromCp932() {
+  thread_local Converter c("UTF-8", "CP932");
+  return c.cd;
+}
+
+// Length of the UTF-8 sequence that starts with byte b (1 for stray bytes).
+size_t Utf8SeqLen(unsigned char b) {
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+// Converts as much as possible.  Returns the input offset where conversion
+// stopped on an invalid sequence, or npos when everything converted.
+size_t Convert(iconv_t cd, std::string_view in, std::string& out) {
+  out.clear();
+  if (cd == iconv_t(-1)) return 0;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in.data());
+  size_t left = in.size();
+  char buf[1024];
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    size_t r = iconv(cd, &src, &left, &dst, &room);
+    out.append(buf, size_t(dst - buf));
+    if (r == size_t(-1)) {
+      if (errno == E2BIG) continue;
+      return size_t(src - in.data());
+    }
+  }
+  char* dst = buf;
+  size_t room = sizeof buf;
+  iconv(cd, nullptr, nullptr, &dst, &room);
+  out.append(buf, size_t(dst - buf));
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool Encode(std::string_view utf8, std::string& out, std::string* bad) {
+  size_t stop = Convert(ToCp932(), utf8, out);
+  if (stop == std::string_view::npos) return true;
+  out.clear();
+  if (bad) {
+    size_t n = stop < utf8.size() ? Utf8SeqLen(static_cast<unsigned char>(utf8[stop])) : 0;
+    *bad = std::string(utf8.substr(stop, n));
+  }
+  return false;
+}
+
+bool Decode(std::string_view bytes, std::string& out) {
+  out.clear();
+  bool ok = true;
+  std::string part;
+  while (true) {
+    size_t stop = Convert(FromCp932(), bytes, part);
+    out += part;
+    if (stop == std::string_view::npos) break;
+    ok = false;
+    out += "\xEF\xBF\xBD";  // U+FFFD for the byte that is not CP932
+    // Skip one byte (a broken lead byte swallows nothing more).
+    bytes = bytes.substr(std::min(bytes.size(), stop + 1));
+    if (bytes.empty()) break;
+  }
+  return ok;
+}
+
+CString FromBytes(std::string_view bytes) {
+  std::string s;
+  Decode(bytes, s);
+  return CString(std::move(s));
+}
+
+std::string FromUtf16(const char16_t* units, size_t count) {
+  std::string out;
+  out.reserve(count);
+  auto put = [&out](char32_t c) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  };
+  for (size_t i = 0; i < count; ++i) {
+    char32_t u = units[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      put(0x10000 + ((u - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      put(0xFFFD);
+    } else {
+      put(u);
+    }
+  }
+  return out;
+}
+
+int Length(std::string_view utf8) {
+  std::string out;
+  if (Convert(ToCp932(), utf8, out) == std::string_view::npos) return int(out.size());
+  // Slow path: count character by character.
+  int n = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t k = std::min(Utf8SeqLen(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    std::string one;
+    if (Convert(ToCp932(), utf8.substr(i, k), one) == std::string_view::npos) n += int(one.size());
+    else n += 1;
+    i += k;
+  }
+  return n;
+}
+
+bool Representable(std::string_view utf8, std::string* bad) {
+  std::string out;
+  return Encode(utf8, out, bad);
+}
+
+}  // namespace cp932
