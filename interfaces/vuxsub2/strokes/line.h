@@ -1,0 +1,106 @@
+#pragma once
+// CLine: polyline (kind 1).  A closed figure repeats its first point at the
+// end.  Points carry the capture flag.
+#include <memory>
+#include <vector>
+
+#include "interfaces/vuxsub2/strokes/stroke.h"
+
+// Settings of a contour line (map data); kept with the line that carries them.
+struct CContourSettings {
+  int bTakeFirstElevation = 0;  // take the first line's elevation
+  int bClearElevations = 0;     // clear elevations
+  int nDirection = 0;           // direction flag
+  double dLow = 0.0;            // low elevation
+  double dHigh = 0.0;           // high elevation
+  double dPitch = 0.0;          // elevation pitch
+  int nMainLType = 0;           // line type of the main contours
+  int nIndexLType = 0;          // line type of the index contours
+  int nNumberSize = 0;          // size of the elevation numbers (0 none … 4 large)
+  bool operator==(const CContourSettings&) const = default;
+};
+
+class CLine : public CStroke {
+  DECLARE_STROKE(CLine)
+
+ public:
+  CLine() = default;
+  // Straight segment a-b.
+  CLine(const CDPoint& a, const CDPoint& b);
+  explicit CLine(const std::vector<CDPoint>& pts);
+  CLine(const CLine& src);
+  CLine& operator=(const CLine& src);
+  ~CLine() override;
+
+  int GetStrokeType() const override { return STROKE_LINE; }
+
+  // ---- points ----
+  // Takes the heap point over (it is copied into the line and deleted).
+  void AddPt(CDPoint* p);
+  void AddPt(double x, double y) { m_pts.emplace_back(x, y); }
+  void AddPt(const CDPoint& p) { m_pts.push_back(p); }
+  void InsertPt(int i, const CDPoint& p);
+  void RemovePt(int i);
+  // Resizes to n points (new points at (0, 0)); growBy is ignored.
+  void SetSize(int n, int growBy = -1);
+  int GetSize() const { return int(m_pts.size()); }
+  // Writable point i; null for a bad index.  Valid until the count changes.
+  CDPoint* GetPt(int i) { return (i >= 0 && i < GetSize()) ? &m_pts[size_t(i)] : nullptr; }
+  const CDPoint* GetPt(int i) const { return (i >= 0 && i < GetSize()) ? &m_pts[size_t(i)] : nullptr; }
+  CDPoint* GetLastPoint() { return m_pts.empty() ? nullptr : &m_pts.back(); }
+  const CDPoint* GetLastPoint() const { return m_pts.empty() ? nullptr : &m_pts.back(); }
+  std::vector<CDPoint>& Points() { return m_pts; }
+  const std::vector<CDPoint>& Points() const { return m_pts; }
+  void RemoveAll() { m_pts.clear(); }
+  void ReversePoints();
+  // First point equals the last (and at least 3 points).
+  BOOL IsClosed() const;
+  // Appends the first point when the line is not closed yet.
+  void Close();
+
+  // ---- measures ----
+  double GetLength() const override;
+  // Signed area of the polygon of the points (positive counter-clockwise);
+  // an open line is closed by the segment last → first.
+  double GetArea() const;
+  // Centroid of the area; for a line without area the mean of the points.
+  CDPoint GetJuushin() const;
+  // Nonzero when p lies inside the polygon of the points (even-odd rule).
+  int PolyRgn(const CDPoint& p) const;
+  // Corner (haunch) line: the polyline with each inner corner cut by a
+  // chamfer of length `haunch` along both legs (a, b: extra offsets of the
+  // chamfer ends along the first and second leg); `outline`, when given,
+  // limits the chamfer to corners inside it.  New line or null.
+  CLine* CreateKado(double haunch, const CLine* outline, double a, double b) const;
+
+  // ---- contour settings (map data) ----
+  const CContourSettings* GetContourParam() const { return m_pContour.get(); }
+  void SetContourParam(const CContourSettings* s);
+
+  // ---- stroke operations ----
+  int GetDefPointCount() const override { return GetSize(); }
+  CDPoint* GetDefPoint(int i) override { return GetPt(i); }
+  void SetPoint(int i, const CDPoint& p) override;
+  void Offset(const CDPoint& p, int bAll = 1) override;
+  void Rot(const CDPoint& centre, double angle) override;
+  void Mirror(const CDPoint& a, const CDPoint& b) override;
+  void Magnify(const CDPoint& factor, const CDPoint& centre, int bTextSize) override;
+  void GetLocus(std::vector<std::vector<CDPoint>>& out) const override;
+  BOOL GetMinMax(CDPoint& minPt, CDPoint& maxPt) const override;
+  using CStroke::GetMinMax;
+  CVect* SectionPicup(const CDPoint& p) const override;
+  BOOL IsPolygon() const override { return IsClosed(); }
+  CLine* GetEdgeLine() const override;
+  CStrokeList* TransformIntoLines() const override;
+  CStrokeList* Cut(const CDPArray& points) const override;
+  BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) override;
+  // Splits at vertex `index`: the part up to it and the part from it (either
+  // may be null when empty); used to move one vertex of a segment apart.
+  BOOL MakeCut(int index, CLine** ppFirst, CLine** ppSecond) const;
+  void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
+  void Serialize(CArchive& ar) override;
+
+ private:
+  std::vector<CDPoint> m_pts;
+  std::unique_ptr<CContourSettings> m_pContour;
+};
