@@ -323,7 +323,8 @@ class CDC {
 
   struct Impl;
 
- protected:
+ private:
+  friend struct CDCAccess;  // the Qt bridge
   std::unique_ptr<Impl> d;
 };
 

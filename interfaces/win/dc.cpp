@@ -1,0 +1,761 @@
+#include "interfaces/win/dc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QString>
+
+#include "interfaces/win/app_init.h"
+#include "interfaces/win/dc_qt.h"
+
+struct CBitmapData {
+  QImage image;
+};
+
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+QString ToQString(const CString& s) { return QString::fromUtf8(s.c_str(), s.GetLength()); }
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- fonts
+
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                       BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
+                       BYTE quality, BYTE pitchAndFamily, const char* faceName) {
+  LOGFONT lf;
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = orientation;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  lf.lfStrikeOut = strikeOut;
+  lf.lfCharSet = charSet;
+  lf.lfOutPrecision = outPrecision;
+  lf.lfClipPrecision = clipPrecision;
+  lf.lfQuality = quality;
+  lf.lfPitchAndFamily = pitchAndFamily;
+  lf.lfFaceName = faceName ? faceName : "";
+  return CreateFontIndirect(&lf);
+}
+
+BOOL CFont::CreatePointFont(int pointSize, const char* faceName) {
+  LOGFONT lf;
+  lf.lfHeight = -std::lround(pointSize / 10.0 * 96.0 / 72.0);
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfFaceName = faceName ? faceName : "";
+  return CreateFontIndirect(&lf);
+}
+
+CString CFont::MapFaceName(const CString& faceName) {
+  std::string name = faceName.str();
+  if (!name.empty() && name[0] == '@') name.erase(0, 1);  // vertical-writing variant
+  std::string lower = name;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  // "Ｐ" (full-width P) or a plain P before the style name marks proportional faces.
+  const bool proportional = Contains(name, "Ｐ") || Contains(lower, "pgothic") || Contains(lower, "p gothic") ||
+                            Contains(lower, "pmincho") || Contains(lower, "p mincho");
+  if (name.empty() || Contains(name, "ゴシック") || Contains(lower, "gothic"))
+    return proportional ? "IPAPGothic" : "IPAGothic";
+  if (Contains(name, "明朝") || Contains(lower, "mincho")) return proportional ? "IPAPMincho" : "IPAMincho";
+  return faceName;
+}
+
+QFont ToQFont(const LOGFONT& lf) {
+  EnsureGuiApplication();  // the font database needs one
+  QFont f(ToQString(CFont::MapFaceName(lf.lfFaceName)));
+  f.setStyleHint(QFont::SansSerif);
+  f.setKerning(false);
+  int px = 12;
+  if (lf.lfHeight < 0) {
+    px = -lf.lfHeight;
+  } else if (lf.lfHeight > 0) {
+    // Cell height: scale the em so that ascent + descent fit the height.
+    f.setPixelSize(std::max(1, int(lf.lfHeight)));
+    QFontMetricsF fm(f);
+    px = fm.height() > 0 ? int(std::lround(lf.lfHeight * lf.lfHeight / fm.height())) : int(lf.lfHeight);
+  }
+  f.setPixelSize(std::max(1, px));
+  const int w = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(int(lf.lfWeight), 1, 1000);
+  f.setWeight(QFont::Weight(w));
+  f.setItalic(lf.lfItalic != 0);
+  f.setUnderline(lf.lfUnderline != 0);
+  f.setStrikeOut(lf.lfStrikeOut != 0);
+  if (lf.lfWidth > 0) {
+    QFontMetricsF fm(f);
+    const qreal natural = fm.averageCharWidth();
+    if (natural > 0) f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
+  }
+  return f;
+}
+
+// ---------------------------------------------------------------- bitmaps
+
+CBitmap::CBitmap() : CGdiObject(Kind::Bitmap) {}
+CBitmap::~CBitmap() = default;
+CBitmap::CBitmap(const CBitmap&) = default;
+CBitmap& CBitmap::operator=(const CBitmap&) = default;
+
+BOOL CBitmap::CreateBitmap(int width, int height) {
+  if (width <= 0 || height <= 0) return FALSE;
+  auto data = std::make_shared<CBitmapData>();
+  data->image = QImage(width, height, QImage::Format_RGB32);
+  if (data->image.isNull()) return FALSE;  // too large
+  data->image.fill(Qt::white);
+  m_data = std::move(data);
+  return TRUE;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) { return CreateBitmap(width, height); }
+
+void CBitmap::DeleteObject() { m_data.reset(); }
+
+CSize CBitmap::GetSize() const {
+  return m_data ? CSize(m_data->image.width(), m_data->image.height()) : CSize();
+}
+
+QImage* GetImage(CBitmap& bitmap) { return bitmap.Data() ? &bitmap.Data()->image : nullptr; }
+
+// ---------------------------------------------------------------- stock objects
+
+CPen* GetStockPen(int index) {
+  static CPen black(PS_SOLID, 0, RGB(0, 0, 0));
+  static CPen white(PS_SOLID, 0, RGB(255, 255, 255));
+  static CPen null(PS_NULL, 0, RGB(0, 0, 0));
+  switch (index) {
+    case WHITE_PEN: return &white;
+    case NULL_PEN: return &null;
+    case BLACK_PEN: return &black;
+    default: return nullptr;
+  }
+}
+
+CBrush* GetStockBrush(int index) {
+  static CBrush white(RGB(255, 255, 255));
+  static CBrush ltgray(RGB(192, 192, 192));
+  static CBrush gray(RGB(128, 128, 128));
+  static CBrush dkgray(RGB(64, 64, 64));
+  static CBrush black(RGB(0, 0, 0));
+  static CBrush null = [] { CBrush b; b.CreateNullBrush(); return b; }();
+  switch (index) {
+    case WHITE_BRUSH: return &white;
+    case LTGRAY_BRUSH: return &ltgray;
+    case GRAY_BRUSH: return &gray;
+    case DKGRAY_BRUSH: return &dkgray;
+    case BLACK_BRUSH: return &black;
+    case NULL_BRUSH: return &null;
+    default: return nullptr;
+  }
+}
+
+static CFont* GetStockFont() {
+  static CFont font = [] {
+    CFont f;
+    f.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+    return f;
+  }();
+  return &font;
+}
+
+// ---------------------------------------------------------------- the context
+
+namespace {
+
+struct DCState {
+  CPen* penObj = nullptr;
+  CPen pen;
+  CBrush* brushObj = nullptr;
+  CBrush brush;
+  CFont* fontObj = nullptr;
+  CFont font;
+  int rop = R2_COPYPEN;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  UINT align = TA_LEFT | TA_TOP;
+  int fillMode = ALTERNATE;
+  CPoint org;
+  bool clipped = false;
+  CRect clip;
+  CPoint pos;
+};
+
+}  // namespace
+
+struct CDC::Impl {
+  std::shared_ptr<CBitmapData> own;     // image made by CreateImage
+  std::shared_ptr<CBitmapData> target;  // what is drawn on (own or a bitmap's)
+  CBitmap* bitmapObj = nullptr;
+  std::unique_ptr<QPainter> painter;    // on target->image, begun on demand
+  QPainter* external = nullptr;         // outside painter (MakePainterDC)
+  QTransform externalBase;
+  bool frameDirty = true;
+  bool printing = false;
+  bool antialias = false;
+  int dpi = 96;
+  DCState st;
+  std::vector<DCState> saved;
+
+  Impl() {
+    st.penObj = GetStockPen(BLACK_PEN);
+    st.pen = *st.penObj;
+    st.brushObj = GetStockBrush(WHITE_BRUSH);
+    st.brush = *st.brushObj;
+    st.fontObj = GetStockFont();
+    st.font = *st.fontObj;
+  }
+
+  ~Impl() {
+    End();
+    if (external) external->restore();
+  }
+
+  void End() {
+    if (painter) {
+      painter->end();
+      painter.reset();
+    }
+    frameDirty = true;
+  }
+
+  QImage* Image() {
+    if (!target) return nullptr;
+    End();
+    return &target->image;
+  }
+
+  // The painter with origin and clipping applied; nullptr without a surface.
+  QPainter* P() {
+    QPainter* p = external;
+    if (!p) {
+      if (!target || target->image.isNull()) return nullptr;
+      if (!painter) {
+        painter = std::make_unique<QPainter>(&target->image);
+        frameDirty = true;
+      }
+      p = painter.get();
+    }
+    if (frameDirty) {
+      if (external) {
+        p->restore();
+        p->save();
+        p->setWorldTransform(QTransform::fromTranslate(st.org.x, st.org.y) * externalBase);
+      } else {
+        p->setClipping(false);
+        p->setWorldTransform(QTransform::fromTranslate(st.org.x, st.org.y));
+      }
+      if (st.clipped) {
+        CRect r = st.clip;
+        r.NormalizeRect();
+        p->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+      }
+      frameDirty = false;
+    }
+    return p;
+  }
+
+  bool RasterMode() const { return st.rop != R2_COPYPEN && st.rop != R2_BLACK && st.rop != R2_WHITE; }
+
+  // Sets composition and colours for pen/brush drawing.  Returns false when
+  // nothing is to be drawn (no surface, R2_NOP).
+  QPainter* ForFigure(bool fill) {
+    if (st.rop == R2_NOP) return nullptr;
+    QPainter* p = P();
+    if (!p) return nullptr;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    COLORREF penColor = st.pen.GetColor();
+    COLORREF brushColor = st.brush.GetColor();
+    switch (st.rop) {
+      case R2_XORPEN: mode = QPainter::RasterOp_SourceXorDestination; break;
+      case R2_NOTXORPEN: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+      case R2_NOT: mode = QPainter::RasterOp_NotDestination; break;
+      case R2_BLACK: penColor = brushColor = RGB(0, 0, 0); break;
+      case R2_WHITE: penColor = brushColor = RGB(255, 255, 255); break;
+      default: break;
+    }
+    p->setCompositionMode(mode);
+    p->setRenderHint(QPainter::Antialiasing, antialias && !RasterMode());
+    p->setPen(MakePen(penColor));
+    if (fill && !st.brush.IsNull()) p->setBrush(ToQColor(brushColor));
+    else p->setBrush(Qt::NoBrush);
+    return p;
+  }
+
+  QPen MakePen(COLORREF color) const {
+    if (st.pen.GetStyle() == PS_NULL) return QPen(Qt::NoPen);
+    const int w = st.pen.GetWidth();
+    QPen pen(ToQColor(color));
+    if (w <= 1) {
+      pen.setWidth(0);  // one pixel
+      pen.setCapStyle(Qt::FlatCap);  // end point excluded, so joined lines meet once
+    } else {
+      pen.setWidth(w);
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+    }
+    QList<qreal> dashes;
+    switch (st.pen.GetStyle()) {
+      case PS_DASH: dashes = {18, 6}; break;
+      case PS_DOT: dashes = {3, 3}; break;
+      case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
+      case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
+      default: break;
+    }
+    if (!dashes.isEmpty()) {
+      // Pattern lengths are pixels whatever the width.
+      if (w > 1) {
+        for (qreal& d : dashes) d = std::max<qreal>(d / w, 0.5);
+        pen.setCapStyle(Qt::FlatCap);
+      }
+      pen.setDashPattern(dashes);
+    }
+    return pen;
+  }
+
+  QPainter* ForCopy() {
+    QPainter* p = P();
+    if (!p) return nullptr;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setRenderHint(QPainter::Antialiasing, false);
+    return p;
+  }
+
+  static QRect BoxOf(int x1, int y1, int x2, int y2) {
+    CRect r(x1, y1, x2, y2);
+    r.NormalizeRect();
+    // The right and bottom edges are outside the figure.
+    return QRect(r.left, r.top, std::max(0, r.Width() - 1), std::max(0, r.Height() - 1));
+  }
+
+  // Parametric angle (degrees, counter-clockwise on screen) of the point of
+  // the ellipse in `box` that lies on the ray from its centre towards (x, y).
+  static qreal EllipseAngle(const QRectF& box, int x, int y) {
+    const qreal a = std::max<qreal>(box.width() / 2, 1e-9);
+    const qreal b = std::max<qreal>(box.height() / 2, 1e-9);
+    const QPointF c = box.center();
+    const qreal dx = x - c.x();
+    const qreal dy = c.y() - y;
+    if (dx == 0 && dy == 0) return 0;
+    return std::atan2(dy / b, dx / a) * 180.0 / std::numbers::pi;
+  }
+
+  enum class ArcKind { Arc, Pie, Chord };
+  BOOL DrawArc(ArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    QPainter* p = ForFigure(kind != ArcKind::Arc);
+    if (!p) return FALSE;
+    const QRectF box = QRectF(BoxOf(x1, y1, x2, y2));
+    const qreal start = EllipseAngle(box, x3, y3);
+    qreal span = EllipseAngle(box, x4, y4) - start;
+    while (span <= 0) span += 360;
+    while (span > 360) span -= 360;
+    QPainterPath path;
+    if (kind == ArcKind::Pie) {
+      path.moveTo(box.center());
+      path.arcTo(box, start, span);
+      path.closeSubpath();
+    } else {
+      path.arcMoveTo(box, start);
+      path.arcTo(box, start, span);
+      if (kind == ArcKind::Chord) path.closeSubpath();
+    }
+    p->drawPath(path);
+    return TRUE;
+  }
+
+  QSize SurfaceSize() const {
+    if (external && external->device()) return QSize(external->device()->width(), external->device()->height());
+    if (target && !target->image.isNull()) return target->image.size();
+    return QSize(0, 0);
+  }
+};
+
+CDC::CDC() : d(std::make_unique<Impl>()) {}
+CDC::~CDC() = default;
+
+BOOL CDC::CreateCompatibleDC(CDC* other) {
+  if (other) d->dpi = other->d->dpi;
+  d->printing = false;
+  return TRUE;
+}
+
+void CDC::CreateImage(int width, int height, COLORREF fill) {
+  d->End();
+  auto data = std::make_shared<CBitmapData>();
+  if (width > 0 && height > 0) {
+    data->image = QImage(width, height, QImage::Format_RGB32);
+    if (!data->image.isNull()) data->image.fill(ToQColor(fill));
+  }
+  d->own = data;
+  d->target = std::move(data);
+  d->bitmapObj = nullptr;
+}
+
+CSize CDC::GetImageSize() const {
+  QSize s = d->SurfaceSize();
+  return CSize(s.width(), s.height());
+}
+
+bool CDC::HasSurface() const {
+  return d->external || (d->target && !d->target->image.isNull());
+}
+
+bool CDC::IsPrinting() const { return d->printing; }
+void CDC::SetPrinting(bool printing) { d->printing = printing; }
+
+CPen* CDC::SelectObject(CPen* pen) {
+  CPen* old = d->st.penObj;
+  if (pen) {
+    d->st.penObj = pen;
+    d->st.pen = *pen;
+  }
+  return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+  CBrush* old = d->st.brushObj;
+  if (brush) {
+    d->st.brushObj = brush;
+    d->st.brush = *brush;
+  }
+  return old;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+  CFont* old = d->st.fontObj;
+  if (font) {
+    d->st.fontObj = font;
+    d->st.font = *font;
+  }
+  return old;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  CBitmap* old = d->bitmapObj;
+  if (bitmap && bitmap->Data() && !d->external) {
+    d->End();
+    d->target = bitmap->Data();
+    d->bitmapObj = bitmap;
+  }
+  return old;
+}
+
+CGdiObject* CDC::SelectStockObject(int index) {
+  if (CPen* pen = GetStockPen(index)) return SelectObject(pen);
+  if (CBrush* brush = GetStockBrush(index)) return SelectObject(brush);
+  if (index == SYSTEM_FONT || index == DEFAULT_GUI_FONT) return SelectObject(GetStockFont());
+  return nullptr;
+}
+
+CPen* CDC::GetCurrentPen() const { return d->st.penObj; }
+CBrush* CDC::GetCurrentBrush() const { return d->st.brushObj; }
+CFont* CDC::GetCurrentFont() const { return d->st.fontObj; }
+
+int CDC::SetROP2(int mode) {
+  int old = d->st.rop;
+  if (mode >= R2_BLACK && mode <= R2_WHITE) d->st.rop = mode;
+  return old;
+}
+int CDC::GetROP2() const { return d->st.rop; }
+COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(d->st.textColor, c); }
+COLORREF CDC::GetTextColor() const { return d->st.textColor; }
+COLORREF CDC::SetBkColor(COLORREF c) { return std::exchange(d->st.bkColor, c); }
+COLORREF CDC::GetBkColor() const { return d->st.bkColor; }
+int CDC::SetBkMode(int mode) {
+  int old = d->st.bkMode;
+  if (mode == TRANSPARENT || mode == OPAQUE) d->st.bkMode = mode;
+  return old;
+}
+int CDC::GetBkMode() const { return d->st.bkMode; }
+UINT CDC::SetTextAlign(UINT flags) { return std::exchange(d->st.align, flags); }
+UINT CDC::GetTextAlign() const { return d->st.align; }
+int CDC::SetPolyFillMode(int mode) {
+  int old = d->st.fillMode;
+  if (mode == ALTERNATE || mode == WINDING) d->st.fillMode = mode;
+  return old;
+}
+int CDC::GetPolyFillMode() const { return d->st.fillMode; }
+void CDC::SetAntialias(bool on) { d->antialias = on; }
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+  CPoint old = d->st.org;
+  d->st.org = CPoint(x, y);
+  d->frameDirty = true;
+  return old;
+}
+CPoint CDC::GetViewportOrg() const { return d->st.org; }
+
+void CDC::SetClipRect(const CRect* rect) {
+  d->st.clipped = rect != nullptr;
+  if (rect) d->st.clip = *rect;
+  d->frameDirty = true;
+}
+
+int CDC::SaveDC() {
+  d->saved.push_back(d->st);
+  return int(d->saved.size());
+}
+
+BOOL CDC::RestoreDC(int savedDC) {
+  if (d->saved.empty()) return FALSE;
+  size_t index;
+  if (savedDC < 0) {
+    if (size_t(-savedDC) > d->saved.size()) return FALSE;
+    index = d->saved.size() - size_t(-savedDC);
+  } else {
+    if (savedDC == 0 || size_t(savedDC) > d->saved.size()) return FALSE;
+    index = size_t(savedDC) - 1;
+  }
+  d->st = d->saved[index];
+  d->saved.resize(index);
+  d->frameDirty = true;
+  return TRUE;
+}
+
+CPoint CDC::MoveTo(int x, int y) { return std::exchange(d->st.pos, CPoint(x, y)); }
+CPoint CDC::GetCurrentPosition() const { return d->st.pos; }
+
+BOOL CDC::LineTo(int x, int y) {
+  CPoint from = std::exchange(d->st.pos, CPoint(x, y));
+  QPainter* p = d->ForFigure(false);
+  if (!p) return FALSE;
+  p->drawLine(QPoint(from.x, from.y), QPoint(x, y));
+  return TRUE;
+}
+
+static QPolygon ToPolygon(const CPoint* points, int count) {
+  QPolygon poly(count);
+  for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
+  return poly;
+}
+
+BOOL CDC::Polyline(const CPoint* points, int count) {
+  if (!points || count < 2) return FALSE;
+  QPainter* p = d->ForFigure(false);
+  if (!p) return FALSE;
+  p->drawPolyline(ToPolygon(points, count));
+  return TRUE;
+}
+
+BOOL CDC::Polygon(const CPoint* points, int count) {
+  if (!points || count < 2) return FALSE;
+  QPainter* p = d->ForFigure(true);
+  if (!p) return FALSE;
+  p->drawPolygon(ToPolygon(points, count), d->st.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  return TRUE;
+}
+
+BOOL CDC::PolyBezier(const CPoint* points, int count) {
+  if (!points || count < 4 || (count - 1) % 3 != 0) return FALSE;
+  QPainter* p = d->ForFigure(false);
+  if (!p) return FALSE;
+  QPainterPath path(QPointF(points[0].x, points[0].y));
+  for (int i = 1; i + 2 < count; i += 3)
+    path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
+  p->drawPath(path);
+  return TRUE;
+}
+
+BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
+  QPainter* p = d->ForFigure(true);
+  if (!p) return FALSE;
+  p->drawRect(Impl::BoxOf(x1, y1, x2, y2));
+  return TRUE;
+}
+
+BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) {
+  QPainter* p = d->ForFigure(true);
+  if (!p) return FALSE;
+  p->drawEllipse(Impl::BoxOf(x1, y1, x2, y2));
+  return TRUE;
+}
+
+BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  return d->DrawArc(Impl::ArcKind::Arc, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+BOOL CDC::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  return d->DrawArc(Impl::ArcKind::Pie, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+BOOL CDC::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  return d->DrawArc(Impl::ArcKind::Chord, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+  // Text is drawn in its own colour whatever the raster mode of pens.
+  QPainter* p = d->ForCopy();
+  if (!p) return FALSE;
+  const QFont font = ToQFont(d->st.font.LogFont());
+  const QString s = ToQString(text);
+  QFontMetricsF fm(font);
+  const qreal w = fm.horizontalAdvance(s);
+  qreal left = 0;
+  const UINT h = d->st.align & (TA_RIGHT | TA_CENTER);
+  if (h == TA_CENTER) left = -w / 2;
+  else if (h == TA_RIGHT) left = -w;
+  qreal baseline = fm.ascent();
+  const UINT v = d->st.align & TA_BASELINE;
+  if (v == TA_BASELINE) baseline = 0;
+  else if (v == TA_BOTTOM) baseline = -fm.descent();
+  p->save();
+  p->translate(x, y);
+  const int esc = d->st.font.LogFont().lfEscapement;
+  if (esc != 0) p->rotate(-esc / 10.0);
+  if (d->st.bkMode == OPAQUE)
+    p->fillRect(QRectF(left, baseline - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(d->st.bkColor));
+  p->setFont(font);
+  p->setPen(ToQColor(d->st.textColor));
+  p->drawText(QPointF(left, baseline), s);
+  p->restore();
+  return TRUE;
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+  QFontMetricsF fm(ToQFont(d->st.font.LogFont()));
+  return CSize(int(std::ceil(fm.horizontalAdvance(ToQString(text)))), int(std::ceil(fm.ascent() + fm.descent())));
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
+  if (!tm) return FALSE;
+  const QFont font = ToQFont(d->st.font.LogFont());
+  QFontMetrics fm(font);
+  tm->tmAscent = fm.ascent();
+  tm->tmDescent = fm.descent();
+  tm->tmHeight = fm.ascent() + fm.descent();
+  tm->tmInternalLeading = std::max(0, tm->tmHeight - font.pixelSize());
+  tm->tmExternalLeading = std::max(0, fm.leading());
+  tm->tmAveCharWidth = fm.averageCharWidth();
+  tm->tmMaxCharWidth = fm.maxWidth();
+  return TRUE;
+}
+
+void CDC::FillSolidRect(const CRect& r, COLORREF color) {
+  QPainter* p = d->ForCopy();
+  if (!p) return;
+  CRect n = r;
+  n.NormalizeRect();
+  p->fillRect(QRect(n.left, n.top, n.Width(), n.Height()), ToQColor(color));
+}
+
+void CDC::FillRect(const CRect& r, CBrush* brush) {
+  if (!brush || brush->IsNull()) return;
+  FillSolidRect(r, brush->GetColor());
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+  if (d->external) {
+    QPainter* p = d->ForCopy();
+    p->setPen(QPen(ToQColor(color), 0));
+    p->drawPoint(x, y);
+    return color;
+  }
+  QImage* img = d->Image();
+  if (!img) return CLR_INVALID;
+  const int dx = x + d->st.org.x, dy = y + d->st.org.y;
+  if (!img->rect().contains(dx, dy)) return CLR_INVALID;
+  if (d->st.clipped) {
+    CRect c = d->st.clip;
+    c.NormalizeRect();
+    if (!c.PtInRect(CPoint(x, y))) return CLR_INVALID;
+  }
+  img->setPixel(dx, dy, ToQColor(color).rgb());
+  return color;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+  QImage* img = d->Image();
+  if (!img) return CLR_INVALID;
+  const int dx = x + d->st.org.x, dy = y + d->st.org.y;
+  if (!img->rect().contains(dx, dy)) return CLR_INVALID;
+  return FromQRgb(img->pixel(dx, dy));
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop) {
+  if (rop == BLACKNESS || rop == WHITENESS) return PatBlt(x, y, width, height, rop);
+  if (!src || width <= 0 || height <= 0) return FALSE;
+  QImage* from = src->d->Image();
+  if (!from) return FALSE;
+  QPainter::CompositionMode mode;
+  switch (rop) {
+    case SRCCOPY: mode = QPainter::CompositionMode_Source; break;
+    case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+    default: return FALSE;
+  }
+  const QRect part(xSrc + src->d->st.org.x, ySrc + src->d->st.org.y, width, height);
+  // Copy first: the source may be this context's own surface.
+  const QImage piece = from->copy(part);
+  QPainter* p = d->P();
+  if (!p) return FALSE;
+  p->setRenderHint(QPainter::Antialiasing, false);
+  p->setCompositionMode(mode);
+  p->drawImage(QPoint(x, y), piece);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  return TRUE;
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  QPainter* p = d->P();
+  if (!p) return FALSE;
+  p->setRenderHint(QPainter::Antialiasing, false);
+  const QRect r(x, y, width, height);
+  switch (rop) {
+    case BLACKNESS:
+      p->setCompositionMode(QPainter::CompositionMode_Source);
+      p->fillRect(r, Qt::black);
+      break;
+    case WHITENESS:
+      p->setCompositionMode(QPainter::CompositionMode_Source);
+      p->fillRect(r, Qt::white);
+      break;
+    default:
+      return FALSE;
+  }
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  return TRUE;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+  const QSize s = d->SurfaceSize();
+  switch (index) {
+    case HORZRES: return s.width();
+    case VERTRES: return s.height();
+    case HORZSIZE: return int(std::lround(s.width() * 25.4 / d->dpi));
+    case VERTSIZE: return int(std::lround(s.height() * 25.4 / d->dpi));
+    case LOGPIXELSX:
+    case LOGPIXELSY: return d->dpi;
+    case BITSPIXEL: return 32;
+    default: return 0;
+  }
+}
+
+void CDC::SetResolution(int dpi) {
+  if (dpi > 0) d->dpi = dpi;
+}
+
+struct CDCAccess {
+  static CDC::Impl& Of(const CDC& dc) { return *dc.d; }
+};
+
+QImage* GetImage(CDC& dc) { return CDCAccess::Of(dc).Image(); }
+const QImage* GetImage(const CDC& dc) { return CDCAccess::Of(dc).Image(); }
+
+std::unique_ptr<CDC> MakePainterDC(QPainter* painter, bool printing, int dpi) {
+  auto dc = std::make_unique<CDC>();
+  if (painter) {
+    painter->save();
+    CDCAccess::Of(*dc).external = painter;
+    CDCAccess::Of(*dc).externalBase = painter->worldTransform();
+  }
+  dc->SetPrinting(printing);
+  dc->SetResolution(dpi);
+  return dc;
+}
