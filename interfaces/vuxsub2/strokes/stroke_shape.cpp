@@ -1,0 +1,152 @@
+// Shape queries of CStroke that hand out segments and point arrays.
+#include <algorithm>
+#include <cmath>
+
+#include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/locus.h"
+#include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/vuxsub2/strokes/strokelist.h"
+
+CVect CStroke::GetMinMax() const {
+  CDPoint lo, hi;
+  if (!GetMinMax(lo, hi)) return CVect();
+  return CVect(lo, hi);
+}
+
+BOOL CStroke::GetOnlineNear(CDPoint& p, int* pSegIndex, double* pDist, BOOL* pStraight, CVect* pSeg,
+                            int* pSide) const {
+  locus::Polys l;
+  GetLocus(l);
+  locus::Nearest n = locus::NearestOn(l, p);
+  if (!n.found) return FALSE;
+  bool straight = GetStrokeType() == STROKE_LINE;
+  p.x = n.point.x;
+  p.y = n.point.y;
+  if (pSegIndex) *pSegIndex = straight ? n.seg : 0;
+  if (pDist) *pDist = n.dist;
+  if (pStraight) *pStraight = straight ? TRUE : FALSE;
+  if (pSeg && straight) *pSeg = CVect(CDPoint(n.a.x, n.a.y), CDPoint(n.b.x, n.b.y));
+  if (pSide) *pSide = n.side;
+  return TRUE;
+}
+
+CVect* CStroke::SectionPicup(const CDPoint& p) const {
+  CDPoint q = p;
+  BOOL straight = FALSE;
+  CVect seg;
+  if (!GetOnlineNear(q, nullptr, nullptr, &straight, &seg) || !straight) return nullptr;
+  if (seg.GetLength() <= 0.0) return nullptr;
+  return new CVect(seg);
+}
+
+CDPArray* CStroke::MakeCrossPointArray(const CStroke* other) const {
+  if (!other) return nullptr;
+  locus::Polys a, b;
+  GetLocus(a);
+  other->GetLocus(b);
+  if (a.empty() || b.empty()) return nullptr;
+  std::vector<CDPoint> pts;
+  locus::Crossings(a, b, pts);
+  auto* arr = new CDPArray;
+  for (const CDPoint& q : pts) arr->Add(q);
+  return arr;
+}
+
+// Default cut: the locus cut into polylines at the given points (points
+// farther than 1e-6 mm from the locus are ignored).
+CStrokeList* CStroke::Cut(const CDPArray& points) const {
+  locus::Polys l;
+  GetLocus(l);
+  if (l.empty()) return nullptr;
+  struct CutAt { int part, seg; double t; CDPoint p; };
+  std::vector<CutAt> cuts;
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const CDPoint* q = points.GetAt(i);
+    locus::Nearest n = locus::NearestOn(l, *q);
+    if (!n.found || n.dist > 1e-6) continue;
+    cuts.push_back({n.part, n.seg, n.t, n.point});
+  }
+  if (cuts.empty()) return nullptr;
+  auto* list = new CStrokeList;
+  for (int k = 0; k < int(l.size()); ++k) {
+    const auto& q = l[size_t(k)];
+    std::vector<CutAt> mine;
+    for (const auto& c : cuts) if (c.part == k) mine.push_back(c);
+    std::sort(mine.begin(), mine.end(), [](const CutAt& x, const CutAt& y) {
+      return x.seg != y.seg ? x.seg < y.seg : x.t < y.t;
+    });
+    bool closed = q.size() > 3 && q.front() == q.back();
+    std::vector<std::vector<CDPoint>> pieces(1);
+    size_t ci = 0;
+    for (size_t i = 0; i < q.size(); ++i) {
+      pieces.back().push_back(q[i]);
+      while (ci < mine.size() && mine[ci].seg == int(i) && i + 1 < q.size()) {
+        CDPoint c = mine[ci].p;
+        if (!(pieces.back().back() == c)) pieces.back().push_back(c);
+        pieces.emplace_back();
+        pieces.back().push_back(c);
+        ++ci;
+      }
+    }
+    if (closed && pieces.size() > 1) {
+      // The first and the last piece meet at the start point: join them.
+      auto last = pieces.back();
+      pieces.pop_back();
+      last.insert(last.end(), pieces.front().begin() + 1, pieces.front().end());
+      pieces.front() = std::move(last);
+    }
+    for (auto& pc : pieces) {
+      if (pc.size() < 2 || locus::Length(pc) <= 1e-9) continue;
+      auto* line = new CLine(pc);
+      line->CopyBase(*this);
+      list->AddTail(line);
+    }
+  }
+  return list;
+}
+
+CStrokeList* CLine::Cut(const CDPArray& points) const { return CStroke::Cut(points); }
+
+CVect* CLine::SectionPicup(const CDPoint& p) const { return CStroke::SectionPicup(p); }
+
+// Parallel of a straight segment or polyline at `dist` (left positive).
+BOOL CLine::MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) {
+  std::vector<CDPoint> src;
+  if (seg) {
+    src = {seg->start, seg->end};
+  } else if (base && base->GetStrokeType() == STROKE_LINE) {
+    src = static_cast<const CLine*>(base)->Points();
+  } else {
+    return FALSE;
+  }
+  if (src.size() < 2) return FALSE;
+  double d = dist;
+  if (side) {
+    locus::Nearest n = locus::NearestOn({src}, *side);
+    if (n.found && n.side < 0) d = -std::fabs(dist);
+    else d = std::fabs(dist);
+  }
+  size_t m = src.size();
+  std::vector<CDPoint> out(m);
+  auto normal = [&](size_t i) {
+    double dx = src[i + 1].x - src[i].x, dy = src[i + 1].y - src[i].y;
+    double len = std::hypot(dx, dy);
+    return len > 0 ? CDPoint(-dy / len, dx / len) : CDPoint(0, 0);
+  };
+  for (size_t i = 0; i < m; ++i) {
+    CDPoint nrm;
+    if (i == 0) nrm = normal(0);
+    else if (i == m - 1) nrm = normal(m - 2);
+    else {
+      CDPoint n1 = normal(i - 1), n2 = normal(i);
+      CDPoint s(n1.x + n2.x, n1.y + n2.y);
+      double k = 1.0 + n1.x * n2.x + n1.y * n2.y;
+      nrm = k > 1e-9 ? CDPoint(s.x / k, s.y / k) : n2;
+    }
+    out[i] = CDPoint(src[i].x + nrm.x * d, src[i].y + nrm.y * d, src[i].flag);
+  }
+  m_pts = std::move(out);
+  if (base && base != this) CopyBase(*base);
+  return TRUE;
+}

@@ -1,0 +1,54 @@
+#include "interfaces/vuxsub2/strokes/strokelist.h"
+
+#include <unordered_set>
+
+#include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/win/archive.h"
+
+IMPLEMENT_SERIAL(CStrokeList, CObject, 1)
+
+void CStrokeList::AddTailList(CStrokeList* other) {
+  if (!other || other == this) return;
+  m_items.insert(m_items.end(), other->m_items.begin(), other->m_items.end());
+  other->m_items.clear();
+}
+
+CStroke* CStrokeList::RemoveAt(int i) {
+  if (i < 0 || i >= GetCount()) return nullptr;
+  CStroke* s = m_items[size_t(i)];
+  m_items.erase(m_items.begin() + i);
+  return s;
+}
+
+void CStrokeList::DeleteAll() {
+  for (CStroke* s : m_items) delete s;
+  m_items.clear();
+}
+
+// Layout: framework count, then each stroke as an object with its class tag.
+// Every stroke of a list is its own object: a back-reference to one read
+// before (two owners) or a null entry is a damaged list.
+void CStrokeList::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(uint32_t(m_items.size()));
+    for (CStroke* s : m_items) ar.WriteObject(s);
+    return;
+  }
+  uint32_t n = ar.ReadCount();
+  ar.CheckCount(n, 2);
+  std::vector<CStroke*> read;
+  std::unordered_set<CStroke*> seen;
+  read.reserve(n);
+  try {
+    for (uint32_t i = 0; i < n; ++i) {
+      auto* s = static_cast<CStroke*>(ar.ReadObject(RUNTIME_CLASS(CStroke)));
+      if (!s) CArchive::Throw(CArchiveException::badData, "stroke list: null stroke");
+      if (!seen.insert(s).second) CArchive::Throw(CArchiveException::badData, "stroke list: shared stroke");
+      read.push_back(s);
+    }
+  } catch (...) {
+    for (CStroke* s : read) delete s;
+    throw;
+  }
+  m_items.insert(m_items.end(), read.begin(), read.end());
+}
