@@ -766,6 +766,10 @@ bool ReadAt(std::FILE* f, std::uint64_t pos, unsigned char* buf, std::size_t len
 void WalkRecords(std::FILE* f, std::uint64_t fileSize)
 {
     g_firstRecord = true;
+    if (fileSize == 0 && g_show.records) {
+        ReportError(3);   // no header: an empty file is no metafile
+        return;
+    }
     std::uint64_t pos = 0;
     while (pos < fileSize) {
         unsigned char prefix[8];
