@@ -110,8 +110,9 @@ class CViewInfo {
   // Fit every sheet of the list into a client area of the given size (the
   // current sheet when the list is null or empty).
   void InitZoomAllField(const CSize& client, const CUserFieldArray* sheets);
-  // Fit a paper rectangle (start and end corners in any order).  An empty
-  // rectangle only moves the centre; a non-finite one changes nothing.
+  // Fit a paper box (start = minimum corner, end = maximum corner).  A box of
+  // no size only moves the centre; an empty box (start beyond end, as the
+  // extent of an empty list) or a non-finite one changes nothing.
   void ZoomModelArea(const CVect& area);
   // Fit the paper rectangle min..max into the client area.
   void FitRect(const CDPoint& minPt, const CDPoint& maxPt);
