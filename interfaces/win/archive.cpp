@@ -211,7 +211,7 @@ const CRuntimeClass* CArchive::ReadNewClass(UINT* schema) {
   if (versionable ? wSchema > cls->StoredSchema() : wSchema != cls->StoredSchema())
     Throw(CArchiveException::badSchema, "unsupported schema of class " + name);
   if (m_loadMap.size() >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
-  m_loadMap.push_back({cls, nullptr});
+  m_loadMap.push_back({cls, nullptr, wSchema});
   if (schema) *schema = wSchema;
   return cls;
 }
@@ -237,7 +237,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* sc
     if (idx == 0 || idx >= m_loadMap.size() || !m_loadMap[idx].cls)
       Throw(CArchiveException::badIndex, "bad class index in archive");
     cls = m_loadMap[idx].cls;
-    wSchema = cls->StoredSchema();
+    wSchema = m_loadMap[idx].schema;  // later objects of a class share the schema read with it
   }
   if (expected && !cls->IsDerivedFrom(expected))
     Throw(CArchiveException::badClass, std::string("unexpected class in archive: ") + cls->m_lpszClassName);
@@ -274,7 +274,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
     if (idx == 0 || idx >= m_loadMap.size() || !m_loadMap[idx].cls)
       Throw(CArchiveException::badIndex, "bad class index in archive");
     cls = m_loadMap[idx].cls;
-    wSchema = cls->StoredSchema();
+    wSchema = m_loadMap[idx].schema;  // later objects of a class share the schema read with it
   }
   if (expected && !cls->IsDerivedFrom(expected))
     Throw(CArchiveException::badClass, std::string("unexpected class in archive: ") + cls->m_lpszClassName);
@@ -285,7 +285,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
     Throw(CArchiveException::badIndex, "too many objects in one archive");
   }
   size_t slot = m_loadMap.size();
-  m_loadMap.push_back({nullptr, obj});
+  m_loadMap.push_back({nullptr, obj, 0});
   UINT saved = m_nObjectSchema;
   m_nObjectSchema = wSchema;
   try {

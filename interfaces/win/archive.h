@@ -9,6 +9,7 @@
 // One tag map per archive is shared by every serialiser writing into it.
 // Every read is bounded by the bytes that remain: a short or damaged archive
 // throws CArchiveException, never reads outside its buffer.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -156,6 +157,7 @@ class CArchive {
   struct LoadEntry {
     const CRuntimeClass* cls = nullptr;
     CObject* obj = nullptr;
+    UINT schema = 0;  // schema of the class as this archive holds it
   };
   std::vector<LoadEntry> m_loadMap;
   uint32_t m_nMapCount = 1;
@@ -163,9 +165,10 @@ class CArchive {
 
 // Typed object helpers: ar << pStroke; ar >> pStroke.
 inline CArchive& operator<<(CArchive& ar, const CObject* obj) { ar.WriteObject(obj); return ar; }
+inline CArchive& operator<<(CArchive& ar, std::nullptr_t) { ar.WriteObject(nullptr); return ar; }
 template <class T>
   requires std::is_base_of_v<CObject, T>
 CArchive& operator>>(CArchive& ar, T*& obj) {
-  obj = static_cast<T*>(ar.ReadObject(RUNTIME_CLASS(T)));
+  obj = static_cast<T*>(ar.ReadObject(T::GetThisClass()));
   return ar;
 }

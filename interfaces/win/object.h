@@ -41,6 +41,7 @@ class CObject {
   bool IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
 
   static const CRuntimeClass classCObject;
+  static const CRuntimeClass* GetThisClass() { return &classCObject; }
 
  protected:
   CObject() = default;
@@ -50,9 +51,10 @@ class CObject {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                    \
- public:                                               \
-  static const CRuntimeClass class##class_name;        \
+#define DECLARE_DYNAMIC(class_name)                                            \
+ public:                                                                       \
+  static const CRuntimeClass class##class_name;                                \
+  static const CRuntimeClass* GetThisClass() { return &class##class_name; }    \
   const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
