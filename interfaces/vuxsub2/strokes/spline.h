@@ -1,0 +1,61 @@
+#pragma once
+// Curves (kind 4) through or along the points of a polyline:
+//   CSpline            0  open curve through its points (uniform Catmull-Rom
+//                         spline; the end tangents mirror the neighbours);
+//   CClosedSpline      1  closed curve through its points; the last point is
+//                         the closing copy of the first (periodic spline);
+//   CBezeirCurve       2  chain of cubic Bezier segments P0 P1 P2 P3, P3 … P6
+//                         (a last incomplete segment is a line or quadratic);
+//   CClosedBezeirCurve 3  the same, closed (last point = first point).
+// Flattening is adaptive within LOCUS_TOLERANCE paper mm (and at least
+// nLocusPoints pieces per span).
+#include "interfaces/vuxsub2/strokes/line.h"
+
+class CSpline : public CLine {
+  DECLARE_STROKE(CSpline)
+
+ public:
+  CSpline() = default;
+  explicit CSpline(const std::vector<CDPoint>& pts) : CLine(pts) {}
+  int GetStrokeType() const override { return STROKE_SPLINE; }
+  virtual int GetSplineType() const { return 0; }
+
+  static int nLocusPoints;
+
+  // Flattened curve (one polyline).
+  void GetCurvePoints(std::vector<CDPoint>& out, double tol = LOCUS_TOLERANCE) const;
+
+  double GetLength() const override { return CStroke::GetLength(); }
+  void GetLocus(std::vector<std::vector<CDPoint>>& out) const override;
+  BOOL GetMinMax(CDPoint& lo, CDPoint& hi) const override { return CStroke::GetMinMax(lo, hi); }
+  using CStroke::GetMinMax;
+  BOOL IsPolygon() const override;
+  CLine* GetEdgeLine() const override;
+  CStrokeList* TransformIntoLines() const override;
+  BOOL MakePara(const CStroke*, const CDPoint*, const CVect*, double) override { return FALSE; }
+  void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
+};
+
+class CClosedSpline : public CSpline {
+  DECLARE_STROKE(CClosedSpline)
+ public:
+  CClosedSpline() = default;
+  explicit CClosedSpline(const std::vector<CDPoint>& pts) : CSpline(pts) {}
+  int GetSplineType() const override { return 1; }
+};
+
+class CBezeirCurve : public CSpline {
+  DECLARE_STROKE(CBezeirCurve)
+ public:
+  CBezeirCurve() = default;
+  explicit CBezeirCurve(const std::vector<CDPoint>& pts) : CSpline(pts) {}
+  int GetSplineType() const override { return 2; }
+};
+
+class CClosedBezeirCurve : public CSpline {
+  DECLARE_STROKE(CClosedBezeirCurve)
+ public:
+  CClosedBezeirCurve() = default;
+  explicit CClosedBezeirCurve(const std::vector<CDPoint>& pts) : CSpline(pts) {}
+  int GetSplineType() const override { return 3; }
+};
