@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev libqt6svg6 libgl-dev
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-gothic xvfb xauth
+  fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   python3 python3-olefile python3-ezdxf python3-shapely
   libreoffice-draw
 )

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 
 namespace numtext {
 namespace {
@@ -11,6 +13,18 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
   return s;
+}
+
+// A leading '+' is allowed once; from_chars itself takes only '-'.
+bool DropPlus(std::string_view& s) {
+  if (s.empty() || s.front() != '+') return true;
+  s.remove_prefix(1);
+  return s.empty() || s.front() != '-';
+}
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
+  return loc;
 }
 
 }  // namespace
@@ -29,8 +43,7 @@ std::string ToText(long long v) {
 
 bool Parse(std::string_view text, double& v) {
   text = TrimBlanks(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
+  if (!DropPlus(text) || text.empty()) return false;
   double d = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), d);
   if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(d)) return false;
@@ -40,8 +53,7 @@ bool Parse(std::string_view text, double& v) {
 
 bool Parse(std::string_view text, long long& v) {
   text = TrimBlanks(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
+  if (!DropPlus(text) || text.empty()) return false;
   long long n = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), n);
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
@@ -57,18 +69,10 @@ bool Parse(std::string_view text, int& v) {
 }
 
 double Atof(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
-    text.remove_prefix(1);
-  bool neg = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    neg = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  double d = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (r.ec == std::errc::result_out_of_range) return neg ? -HUGE_VAL : HUGE_VAL;
-  if (r.ec != std::errc()) return 0.0;
-  return neg ? -d : d;
+  // strtod in the C locale is atof's own rule (signs, exponents, underflow
+  // to 0, overflow to infinity), whatever locale the process runs in.
+  const std::string copy(text);
+  return strtod_l(copy.c_str(), nullptr, CLocale());
 }
 
 int Atoi(std::string_view text) {

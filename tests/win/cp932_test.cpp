@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interfaces/win/cp932.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s += char(c);
+  return s;
+}
+
+TEST(Cp932, RoundTripOfTheCharactersThatDifferBetweenCodecs) {
+  struct Case { const char* text; std::string bytes; };
+  const Case cases[] = {
+      {"－", Bytes({0x81, 0x7C})},                // full-width hyphen-minus: refused by plain Shift_JIS
+      {"～", Bytes({0x81, 0x60})},                // full-width tilde
+      {"ﾌｧｲﾙ", Bytes({0xCC, 0xA7, 0xB2, 0xD9})},  // half-width katakana, one byte each
+      {"髙", Bytes({0xFB, 0xFC})},                // vendor extension
+      {"用紙設定-1", Bytes({0x97, 0x70, 0x8E, 0x86, 0x90, 0xDD, 0x92, 0xE8, '-', '1'})},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string encoded, bad = "untouched";
+    ASSERT_TRUE(cp932::Encode(c.text, encoded, &bad));
+    EXPECT_EQ(encoded, c.bytes);
+    std::string decoded;
+    ASSERT_TRUE(cp932::Decode(encoded, decoded));
+    EXPECT_EQ(decoded, c.text);
+    EXPECT_EQ(cp932::Length(c.text), int(c.bytes.size()));
+    EXPECT_TRUE(cp932::Representable(c.text));
+  }
+}
+
+TEST(Cp932, CharactersOutsideAreReportedNotReplaced) {
+  struct Case { const char* text; const char* bad; int length; };
+  const Case cases[] = {
+      {"図面😀", "😀", 5},
+      {"café", "é", 4},
+      {"a¦b", "¦", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string out = "stale", bad;
+    EXPECT_FALSE(cp932::Encode(c.text, out, &bad));
+    EXPECT_EQ(bad, c.bad);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(cp932::Representable(c.text));
+    EXPECT_EQ(cp932::Length(c.text), c.length);  // one byte for each character without a form
+  }
+}
+
+TEST(Cp932, BytesThatAreNotCp932DecodeToReplacementCharacters) {
+  std::string out;
+  // 0x81 0x20 is a lead byte without a valid trail; a lone lead byte ends the text.
+  EXPECT_FALSE(cp932::Decode(Bytes({'A', 0x81, 0x20, 'B', 0x97}), out));
+  EXPECT_EQ(out, "A\xEF\xBF\xBD B\xEF\xBF\xBD");
+  EXPECT_EQ(cp932::FromBytes(Bytes({0x97, 0x70})), CString("用"));
+}
+
+TEST(Cp932, Utf16UnitsBecomeUtf8) {
+  const char16_t pair[] = {u'図', 0xD83D, 0xDE00, 0xD800, u'x'};
+  EXPECT_EQ(cp932::FromUtf16(pair, 5), "図😀\xEF\xBF\xBDx");
+}
+
+TEST(Cp932, LengthHelperCountsCp932Bytes) {
+  EXPECT_EQ(Cp932Length(CString("用紙ﾌｧｲﾙ")), 8);
+  EXPECT_EQ(Cp932Length(CString("abc")), 3);
+}
+
+}  // namespace
