@@ -1,0 +1,148 @@
+#pragma once
+// CMyObList: the stroke list of the core library.  It holds its strokes the
+// framework's way: DeleteAll deletes them, RemoveAll only drops them, and
+// deleting the list object frees the list alone (a list handed to the store
+// with AddTailList is empty afterwards and the caller deletes the list).
+//
+// A list that belongs to a store reports every change to it (see
+// CStrokeListObserver) so that the store keeps its spatial index, its undo
+// record and its document up to date.  Code that changes strokes of such a
+// list in place through other means calls NotifyChanged afterwards.
+#include <functional>
+#include <vector>
+
+#include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/strokes/strokelist.h"
+#include "interfaces/win/cstring.h"
+#include "interfaces/win/wintypes.h"
+
+class CDC;
+class CPen;
+class CStroke;
+class CViewInfo;
+
+// What a store learns of the changes of its list.
+class CStrokeListObserver {
+ public:
+  enum Change {
+    ADDED = 0,     // strokes appended at the tail: [first, first + count)
+    MOVED = 1,     // geometry of strokes changed in place (all may have)
+    PROPERTY = 2,  // properties (line type, layer, scale, group, fill) changed
+    REMOVED = 3,   // strokes taken out (or deleted) by the list itself
+  };
+  virtual ~CStrokeListObserver() = default;
+  virtual void OnListChange(Change kind, size_t first, size_t count) = 0;
+};
+
+class CMyObList : public CStrokeList {
+  DECLARE_SERIAL(CMyObList)
+
+ public:
+  // Strokes drawn between two looks at a stop request (profile key 25).
+  static int ViewRectCount;
+  // Asked while an interruptible list draws: true when the drawing should
+  // stop (new input is waiting).  Set by the program; none = never stop.
+  static std::function<bool()> StopRequested;
+
+  CMyObList() = default;
+  ~CMyObList() override = default;
+
+  // Observer (the owning store); null for free lists.
+  void SetObserver(CStrokeListObserver* o) { m_pObserver = o; }
+  CStrokeListObserver* GetObserver() const { return m_pObserver; }
+  // Tells the observer that strokes were changed in place.
+  void NotifyChanged(CStrokeListObserver::Change kind = CStrokeListObserver::MOVED);
+
+  // ---- contents ----
+  // Appends (the list holds it from now on); returns its index, -1 for null.
+  int AddTail(CStroke* s);
+  // Moves every stroke of `other` to the end (other is left empty).  The flag
+  // is accepted for the callers' sake; both values move the strokes.
+  void AddTailList(CStrokeList* other, int flag = 0);
+  // Deletes the strokes and empties the list.
+  void DeleteAll();
+  // Drops the pointers (the strokes are not deleted).
+  void RemoveAll();
+  // Removes (without deleting) and returns stroke i.
+  CStroke* RemoveAt(int i);
+  // Index of a stroke, -1 when it is not in the list.
+  int Find(const CStroke* s) const;
+
+  // ---- properties ----
+  void SetGroupID(int id);
+  // Gives each group of the list (strokes sharing a non-zero id) a new id
+  // above `maxID`, keeping the grouping; returns the largest id given (maxID
+  // when the list has no groups).
+  int SetAnotherGroupID(int maxID);
+  // kind 0 line type, 1 layer, 2 scale.
+  void ChangeProperty(int kind, int value);
+  void ChangeFillcolor(COLORREF color);
+  // Selection mark of every stroke (0 clears).
+  void SetSnapAll(int level);
+
+  // ---- geometry ----
+  // Moves every stroke by minus p (bAll 1) or only the captured points (0).
+  void Offset(const CDPoint& p, int bAll = 1);
+  void Rot(const CDPoint& centre, double angle);
+  void Mirror(const CDPoint& a, const CDPoint& b);
+  // New list of copies moved by minus p (the caller owns list and strokes).
+  CMyObList* Copy(const CDPoint& p) const;
+  // New list of copies scaled about `centre` (see CStroke::CopyMagnify).
+  CMyObList* CopyMagnify(const CDPoint& factor, const CDPoint& centre, int bTextSize) const;
+  // Computes and keeps the extent; returns FALSE when the list has none.
+  BOOL SetMinMax();
+  // The extent kept by SetMinMax (start = minimum, end = maximum corner; an
+  // empty box, start beyond end, when there is none).
+  CVect GetMinMax() const { return m_extent; }
+  void GetMinMax(CDPoint& minPt, CDPoint& maxPt) const { minPt = m_extent.start; maxPt = m_extent.end; }
+  // The area to repaint after a change: the extent recomputed now, widened by
+  // `marginMM` paper mm (the second value is not used).
+  CVect GetInvalidateArea(int marginMM = 0, int reserved = 0);
+  // The same in device pixels of a view, widened by `marginPx` (empty rect
+  // when the list has no extent).
+  CRect GetInvalidateArea(const CViewInfo* pView, int marginPx);
+  // Crossing points of every stroke of the list with `other` (a new array
+  // owned by the caller, possibly empty).
+  CDPArray* MakeCrossPointArray(const CStroke* other) const;
+  // Takes out and deletes the strokes that are broken: no extent, or a
+  // coordinate that is not a finite number.  Strokes outside `rect` are kept
+  // (dropping them would lose work); the rectangle only bounds the check.
+  // Returns the number of strokes removed.
+  int CorrectStroke(const CVect* rect);
+
+  // ---- queries ----
+  // Adds to `out` (without copying) the strokes whose entity name is `name`;
+  // returns 1 when at least one was found.
+  int MakeListFromEntName(const CString& name, CMyObList* out) const;
+  // Strokes per layer (256 counts; strokes on other layer numbers are not counted).
+  void CountStrokeEachLayer(int counts[256]) const;
+  std::vector<int> CountStrokeEachLayer() const;
+  // Strokes per layer and stroke type (256 x 12, index [layer][type]).
+  std::vector<std::vector<int>> CountStrokeEachLayerType() const;
+  // Font names used by the texts of the list (each once, in list order).
+  void ListupUsedFontName(std::vector<CString>& names) const;
+
+  // ---- drawing ----
+  // Whether a drawing may be interrupted (SetStop 1) and whether it was.
+  void SetStop(int on) { m_bStop = on; }
+  int CanStop() const { return m_bStop; }
+  int WasStopped() const { return m_bStopped; }
+  // Draws every stroke shifted by `offset`: nMode 0 normal, 1 temporary
+  // (rubber band), 2 highlighted.  With bXor 1 the list sets the exclusive-or
+  // raster mode itself for the call.  Returns 1 when a stop request ended the
+  // drawing early (only while SetStop(1)), else 0.
+  int Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset = CDPoint(), int nMode = 0, int bXor = 0);
+  // Draws the strokes moved by +d, captured points only when bCaptured is 1.
+  void DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCaptured = 1);
+  // Selects the pen of the first stroke; returns the pen selected before (null
+  // for an empty list).
+  CPen* SelectPen(CDC* pDC, int nMode = 0);
+
+ private:
+  void Notify(CStrokeListObserver::Change kind, size_t first, size_t count);
+
+  CStrokeListObserver* m_pObserver = nullptr;
+  CVect m_extent{9e20, 9e20, -9e20, -9e20};
+  int m_bStop = 1;
+  int m_bStopped = 0;
+};

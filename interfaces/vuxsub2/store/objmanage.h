@@ -1,0 +1,284 @@
+#pragma once
+// CObjManage: the stroke store of a drawing.  It owns the strokes, keeps the
+// selection (marks with levels), group ids, a spatial index (an R-tree over
+// the strokes' boxes) that answers picking, snapping and the visible list,
+// and the undo record.
+//
+// Undo record.  Every change made through the store is recorded in the open
+// step: strokes added, strokes erased (kept alive by the record, restored at
+// their old places), strokes changed in place (a copy taken before the
+// change).  CountOneUp closes the open step; an empty step is not recorded.
+// One closed step is one undo step, whatever it holds.  Recording a change
+// after an undo drops the steps that could have been redone.  At most
+// nMaxUndoTimes steps are kept (the oldest go first; 0 keeps none).
+// The counter calls of the command framework map onto this record:
+//   GetSubOpCount   the number of undo steps kept;
+//   ResetDelCount   closes the open step (the value is not needed);
+//   DelUpperCount   drops the steps that could be redone;
+//   AddOpCount      closes the open step, like CountOneUp;
+//   AddUndoCount / SubUndoCount  count undone steps (GetUndoCount) only.
+// OnUndo closes a pending open step first, so changes that no command closed
+// (a paste) are undone together.
+//
+// Every change tells the owner (SetOnChange): the document marks itself
+// modified for the changes that say so, views repaint the area given.
+//
+// Archive layout (our own; the strokes honour the archive's version):
+//   int layout version (1), then the stroke list: framework count and each
+//   stroke as an object with its class tag.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/win/object.h"
+#include "interfaces/win/wintypes.h"
+
+class CArchive;
+class CDC;
+class CLayerActivation;
+class CLine;
+class CLTypeArray;
+class CStroke;
+class CViewInfo;
+class CStrokeIndex;
+
+// A change of the store as its owner sees it.
+struct CStoreChange {
+  enum Kind {
+    ADD = 0,        // strokes added
+    ERASE = 1,      // strokes erased
+    MODIFY = 2,     // strokes changed (geometry or properties)
+    UNDO = 3,       // a step undone
+    REDO = 4,       // a step redone
+    LOAD = 5,       // the whole content replaced by loading
+    CLEAR = 6,      // every stroke deleted
+    SELECTION = 7,  // the selection changed (not a modification)
+  };
+  Kind kind = ADD;
+  bool modified = true;  // the drawing differs from before
+  CVect area{9e20, 9e20, -9e20, -9e20};  // paper box to repaint (empty: unknown/none)
+};
+
+class CObjManage : public CObject, private CStrokeListObserver {
+  DECLARE_SERIAL(CObjManage)
+
+ public:
+  static constexpr int LAYOUT_VERSION = 1;
+  // Undo depth (profile key 24).
+  static int nMaxUndoTimes;
+  // Print magnification the strokes apply to printed sizes (1.0 on screen).
+  static double printBai;
+  // Largest group id; TidyGroupID renumbers before ids would pass it.
+  static constexpr int MAX_GROUP_ID = 2147483647;
+
+  CObjManage();
+  ~CObjManage() override;
+  CObjManage(const CObjManage&) = delete;
+  CObjManage& operator=(const CObjManage&) = delete;
+
+  // ---- owner ----
+  void SetOnChange(std::function<void(const CStoreChange&)> f) { m_onChange = std::move(f); }
+  // Layer table used for picking and snapping (not owned; also taken from
+  // SetWndRgnList).  Null: every layer counts as visible and editable.
+  void SetLayerActivation(CLayerActivation* layers) { m_pLayers = layers; }
+  CLayerActivation* GetLayerActivation() const { return m_pLayers; }
+
+  // ---- strokes ----
+  CMyObList* GetStrokeList() { return &m_list; }
+  int GetCount() const { return m_list.GetCount(); }
+  // Takes the stroke (recorded as added); returns its index, -1 for null or
+  // a stroke already in the store.  The flag is kept for the callers.
+  int AddTail(CStroke* s, int flag = 0);
+  // Takes every stroke of the list (the list is left empty; the caller
+  // deletes the list object).
+  void AddTailList(CStrokeList* list, int flag = 0);
+  // Erases the selected strokes (recorded; undo brings them back, still
+  // selected).  bInvalidate 1: the owner is told the area to repaint; the
+  // other two values are kept for the callers.  The selection level becomes 0.
+  // Returns the number of strokes erased.
+  int EraseSnapedStroke(int bInvalidate = 1, int bCut = 0, int bKeep = 0);
+  // Erases the given strokes of the store (others are ignored).
+  int EraseStrokes(const std::vector<CStroke*>& strokes);
+  // In-place change of a stroke of the store: BeginChange records a copy
+  // (once per stroke and step), EndChange updates the index and tells the owner.
+  void BeginChange(CStroke* s);
+  void EndChange(CStroke* s);
+  // Replaces a stroke of the store by another (recorded as one erase and one add).
+  BOOL ReplaceStroke(CStroke* oldStroke, CStroke* newStroke);
+  // Deletes every stroke and the undo record.
+  void RemoveAllStrokes();
+
+  // ---- selection ----
+  // 1 while strokes are selected.
+  int IsSnaped();
+  int GetSnapLev() const { return m_nSnapLev; }
+  // Sets the level (selectors store level + 1 after marking strokes themselves).
+  void SetSnapLev(int level);
+  // Nearest stroke to p: the point on it goes to `near`, the distance to
+  // `dist`.  mode 0: strokes on visible layers, 1: on visible and editable
+  // layers.  `filter` (9 entries by stroke type 0..8, nonzero admits) limits
+  // the types; a filter admits no types 9..11.  The flag is kept for the
+  // callers.  Null when there is no stroke.
+  CStroke* GetSnapedStroke(const CDPoint& p, CDPoint& near, double& dist, int mode = 1, int flag = 1,
+                           const int* filter = nullptr);
+  // The selected strokes in store order (still the store's).
+  std::vector<CStroke*> GetSnapedList();
+  // Selects, at `level`, the strokes that the fence segment crosses.
+  // Returns the number of strokes newly selected.  With bDraw 1 and a DC they
+  // are drawn highlighted through the view last given to SetWndRgnList/Draw.
+  int SetSnapArrow(CDC* pDC, int level, const CVect& fence, int bDraw = 1);
+  // Window selection (corners in any order).  mode 0: strokes with a defining
+  // point inside, those points captured; 1: strokes wholly inside; 2: strokes
+  // inside or crossing the window.
+  int SetSnapRect(CDC* pDC, int level, const CVect& window, int mode = 1, int bDraw = 1);
+  // Polygon fence (the points as entered, closed implicitly; fewer than three
+  // points select nothing).  Modes as for SetSnapRect.
+  int SetSnapPolygon(CDC* pDC, int level, const CLine* polygon, int mode = 1, int bDraw = 1);
+  // Selects the strokes with one of the entity names at `level` (0: the next
+  // level); returns the number selected.
+  int SetSnapFromName(const std::vector<CString>& names, int level = 0);
+  int SetSnapFromName(const CString& name, int level = 0);
+  // Clears the whole selection (and the captured points); level 0.
+  void ResetSnapAll(int bRedraw = 1);
+  // Takes back the last selection level.
+  void ResetSnapOnece(int bRedraw = 1);
+  // Keeps only the selected strokes of one type; returns how many stay.
+  int ResetSnapByType(int type, int a = 1, int b = 1);
+  // New list of copies of the selected strokes moved by minus `offset`, with
+  // their captured points (bCapture 1) or without; the caller owns it.
+  CMyObList* MakeGroupFromSnap(const CDPoint& offset, int bCapture = 1);
+
+  // ---- groups ----
+  int GetMaxGroupID();
+  // Renumbers the group ids 1, 2, … in order of first appearance (strokes
+  // kept by the undo record included); returns the new largest id.
+  int TidyGroupID();
+
+  // ---- snapping ----
+  // Nearest defining point of a stroke on an enabled layer: written into q;
+  // 1 when found, 0 when there is none.
+  int GetOldPoint(CDPoint& q);
+  // Point on the nearest figure by kind: 0 nearest point on it, 1 nearer end
+  // of the nearest segment, 2 middle of the nearest segment (or of the
+  // figure), 3 centre of the nearest circle, arc or ellipse.  1 when found.
+  int GetOnlinePoint(CDPoint& q, int kind);
+
+  // ---- visible list and drawing ----
+  // Rebuilds the list of strokes whose box meets `rect` (null: the whole
+  // drawing) on visible layers, in store order.  Returns 1 when a stop
+  // request interrupted the rebuild (the list is then incomplete).
+  int SetWndRgnList(const CVect* rect, CLayerActivation* layers, CViewInfo* view);
+  int SetWndRgnList(const CVect& rect, CLayerActivation* layers, CViewInfo* view) {
+    return SetWndRgnList(&rect, layers, view);
+  }
+  CMyObList* GetRgnList() { return &m_rgn; }
+  // Draws the visible list (selected strokes highlighted).  1 when interrupted.
+  int Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset = CDPoint());
+  void SetStop(int on) { m_rgn.SetStop(on); }
+  int CanClose() const { return m_bCanClose; }
+  void SetCanClose(int on) { m_bCanClose = on; }
+
+  // ---- spatial queries ----
+  // Strokes whose index box meets the box (start = min, end = max), store order.
+  std::vector<CStroke*> QueryBox(const CVect& box);
+  // Rebuilds the index from the list (after outside changes).
+  void RebuildIndex();
+
+  // ---- undo ----
+  void CountOneUp();
+  void DelUpperCount();
+  void ResetDelCount(int n);
+  int GetSubOpCount() const { return int(m_undo.size()); }
+  void AddOpCount() { CountOneUp(); }
+  void AddUndoCount() { ++m_nUndoCount; }
+  void SubUndoCount() { --m_nUndoCount; }
+  int GetUndoCount() const { return m_nUndoCount; }
+  // 1 when a step was undone / redone.
+  int OnUndo();
+  int OnRedo();
+  int CanUndo() const;
+  int CanRedo() const;
+  // Forgets every step (the open one included); the strokes stay as they are.
+  void ClearUndoList();
+  // Sets nMaxUndoTimes (negative values give 0) and trims the record.
+  void SetMaxUndoTimes(int n);
+  int GetRedoSteps() const { return int(m_redo.size()); }
+  bool HasOpenStep() const;
+
+  // ---- tables ----
+  // Marks every line type of the table that a stroke uses (others cleared).
+  void UsedLineType(CLTypeArray* table);
+
+  void Serialize(CArchive& ar) override;
+
+ private:
+  struct Op;
+  struct Step;
+
+  void OnListChange(Change kind, size_t first, size_t count) override;
+
+  // Index upkeep.
+  void IndexInsert(CStroke* s, uint64_t seq);
+  void IndexRemove(CStroke* s);
+  bool InStore(const CStroke* s) const;
+  uint64_t SeqOf(const CStroke* s) const;
+  void EnsureIndex();
+
+  // Undo upkeep.
+  Step& OpenStep();
+  void DropRedo();
+  void TrimUndo();
+  void FreeStep(Step& step, bool done);
+  void ApplyUndo(Step& step);
+  void ApplyRedo(Step& step);
+  void RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes);
+  void InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
+                         const std::vector<uint64_t>& seqs);
+  void RemoveTail(const std::vector<CStroke*>& strokes);
+
+  // Selection upkeep.
+  void RefreshSelection();
+  void SelectStroke(CStroke* s, int level, CDC* pDC, int bDraw);
+  void DropFromSelectionAndRgn(const std::vector<CStroke*>& removed);
+  bool LayerVisible(int layer) const;
+  bool LayerEnabled(int layer) const;
+  bool Pickable(const CStroke* s, int mode) const;
+
+  void Tell(CStoreChange::Kind kind, bool modified, const CVect& area);
+  static void AddBox(CVect& box, const CStroke* s);
+
+  CMyObList m_list;
+  CMyObList m_rgn;
+  std::unique_ptr<CStrokeIndex> m_index;
+  uint64_t m_nextSeq = 0;
+  bool m_bIndexDirty = false;
+
+  // Selection.
+  std::vector<CStroke*> m_selected;
+  bool m_bSelDirty = false;
+  int m_nSnapLev = 0;
+
+  // Groups.
+  int m_nMaxGroup = 0;
+  bool m_bGroupDirty = true;
+
+  // Visible list.
+  CVect m_rgnRect{9e20, 9e20, -9e20, -9e20};
+  bool m_bRgnAll = true;
+  CViewInfo* m_pView = nullptr;
+  CLayerActivation* m_pLayers = nullptr;
+  int m_bCanClose = 1;
+
+  // Undo.
+  std::unique_ptr<Step> m_open;
+  std::vector<std::unique_ptr<Step>> m_undo;  // oldest first
+  std::vector<std::unique_ptr<Step>> m_redo;  // next to redo last
+  int m_nUndoCount = 0;
+  bool m_bReplaying = false;  // list changes made by undo/redo themselves
+
+  std::function<void(const CStoreChange&)> m_onChange;
+};
