@@ -445,7 +445,8 @@ TEST(VanliskRecordFile, WritersOfEveryRecordType)
         .Font(3, -350, 0, 128, u"ＭＳ 明朝", u"stale")
         .Record(24, {0x0000FF})
         .Text(u"図A\r\nB\U0001F600" u"Z", 7, 100, 200, 300, 400)   // nChars stops before "Z"
-        .Text(u"AB\0CD"s, 5, -1, -2, -3, -4)                         // up to the first zero
+        .Text(u"A～\0CD"s, 5, -1, -2, -3, -4)                        // up to the first zero
+        .Record(120, {1})                                              // a type without a name
         .Record(3, {0, 0, 10, 10, 3, 0, 0, 10, 0, 5, -10})
         .Eof();
     WriteFile(s / "built.emf", emf.Bytes());
@@ -467,7 +468,7 @@ TEST(VanliskRecordFile, WritersOfEveryRecordType)
                                  "#_FONT\r\n3\r\n128\r\n" + Cp932("ＭＳ 明朝") + "\r\n-350\r\n0\r\n" +
                                  "#_TXTCOLOR\r\n255\r\n" +
                                  "#_TEXT\r\n" + Cp932("図") + "A  B?\r\n100\r\n200\r\n300\r\n400\r\n" +
-                                 "#_TEXT\r\nAB\r\n-1\r\n-2\r\n-3\r\n-4\r\n" +
+                                 "#_TEXT\r\nA\x81\x60\r\n-1\r\n-2\r\n-3\r\n-4\r\n" +   // "～" in code page 932
                                  "#_POLYGON\r\n3\r\n0\r\n0\r\n10\r\n0\r\n5\r\n-10\r\n";
     EXPECT_EQ(ReadFile(s / "built.tx_"), expected);
     EXPECT_NE(r.err.find("U+1F600"), std::string::npos) << r.err;   // the "?" is reported
@@ -475,6 +476,7 @@ TEST(VanliskRecordFile, WritersOfEveryRecordType)
     // The listing: description strings, data words of the font record with
     // its stale tails cleared.
     EXPECT_NE(r.out.find("   nDescription   = 11  \"ZOREK5\" \"図面\" \n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nUnknown function: 78 ( 12 bytes )\n"), std::string::npos) << r.out;
     if (HavePython()) {
         const auto [listing, records] = Reference(s, "built.emf");
         EXPECT_EQ(r.out, listing);
