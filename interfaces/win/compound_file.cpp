@@ -1,0 +1,343 @@
+#include "interfaces/win/compound_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr int kMaxDepth = 64;  // nesting of storages accepted on reading
+
+void InitGsf() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    gsf_init();
+    // Damaged files are reported through our own errors; keep the library's
+    // running commentary on them off the terminal.
+    const auto quiet = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE);
+    for (const char* domain : {"libgsf:msole", "libgsf"})
+      g_log_set_handler(domain, quiet, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  });
+}
+
+// Owns one GObject reference.
+template <typename T>
+struct GRef {
+  T* p = nullptr;
+  GRef() = default;
+  explicit GRef(T* q) : p(q) {}
+  ~GRef() { if (p) g_object_unref(p); }
+  GRef(const GRef&) = delete;
+  GRef& operator=(const GRef&) = delete;
+  explicit operator bool() const { return p != nullptr; }
+};
+
+size_t Utf16Units(std::string_view utf8) {
+  size_t n = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if ((c & 0xC0) != 0x80) n += (c >= 0xF0) ? 2 : 1;  // four-byte forms need a surrogate pair
+  }
+  return n;
+}
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || Utf16Units(name) > 31) return false;
+  return name.find_first_of("/\\:!") == std::string_view::npos;
+}
+
+bool AllZero(const std::array<uint8_t, 16>& id) {
+  return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
+}
+
+// Reads the children of a storage.  Returns false on damaged data.
+bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth) {
+  if (depth > kMaxDepth) return false;
+  const int n = gsf_infile_num_children(dir);
+  for (int i = 0; i < n; ++i) {
+    GRef<GsfInput> child(gsf_infile_child_by_index(dir, i));
+    if (!child) return false;
+    CompoundEntry e;
+    const char* name = gsf_input_name(child.p);
+    e.name = name ? name : "";
+    const int grandChildren = GSF_IS_INFILE(child.p) ? gsf_infile_num_children(GSF_INFILE(child.p)) : -1;
+    if (grandChildren >= 0) {
+      e.isStorage = true;
+      if (GSF_IS_INFILE_MSOLE(child.p)) gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child.p), e.clsid.data());
+      if (!ReadStorage(GSF_INFILE(child.p), e, depth + 1)) return false;
+    } else {
+      const gsf_off_t size = gsf_input_size(child.p);
+      if (size < 0) return false;
+      e.data.resize(size_t(size));
+      size_t done = 0;
+      while (done < e.data.size()) {
+        const size_t chunk = std::min<size_t>(e.data.size() - done, 1 << 16);
+        if (!gsf_input_read(child.p, chunk, reinterpret_cast<guint8*>(e.data.data() + done))) return false;
+        done += chunk;
+      }
+    }
+    into.children.push_back(std::move(e));
+  }
+  return true;
+}
+
+bool WriteStorage(GsfOutfile* dir, const CompoundEntry& from) {
+  for (const CompoundEntry& e : from.children) {
+    GRef<GsfOutput> child(gsf_outfile_new_child(dir, e.name.c_str(), e.isStorage));
+    if (!child) return false;
+    bool ok = true;
+    if (e.isStorage) {
+      if (!AllZero(e.clsid) && GSF_IS_OUTFILE_MSOLE(child.p))
+        gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(child.p), e.clsid.data());
+      ok = WriteStorage(GSF_OUTFILE(child.p), e);
+    } else if (!e.data.empty()) {
+      ok = gsf_output_write(child.p, e.data.size(), reinterpret_cast<const guint8*>(e.data.data()));
+    }
+    ok = gsf_output_close(child.p) && ok;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+const char* NameCheck(const CompoundEntry& storage) {
+  for (const CompoundEntry& e : storage.children) {
+    if (!ValidName(e.name)) return e.name.c_str();
+    for (const CompoundEntry& f : storage.children)
+      if (&f != &e && f.name == e.name) return e.name.c_str();
+    if (e.isStorage)
+      if (const char* bad = NameCheck(e)) return bad;
+  }
+  return nullptr;
+}
+
+CString ErrnoText(const char* what, int err) { return CString::Formatted("%s: %s", what, std::strerror(err)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- entries
+
+CompoundEntry* CompoundEntry::Find(std::string_view childName) {
+  for (CompoundEntry& e : children)
+    if (e.name == childName) return &e;
+  return nullptr;
+}
+
+const CompoundEntry* CompoundEntry::Find(std::string_view childName) const {
+  for (const CompoundEntry& e : children)
+    if (e.name == childName) return &e;
+  return nullptr;
+}
+
+CompoundEntry& CompoundEntry::SetStream(std::string_view childName, std::string bytes) {
+  CompoundEntry* e = Find(childName);
+  if (!e) {
+    children.emplace_back();
+    e = &children.back();
+    e->name = std::string(childName);
+  }
+  e->isStorage = false;
+  e->children.clear();
+  e->clsid = {};
+  e->data = std::move(bytes);
+  return *e;
+}
+
+CompoundEntry& CompoundEntry::Storage(std::string_view childName) {
+  if (CompoundEntry* e = Find(childName); e && e->isStorage) return *e;
+  Remove(childName);
+  children.emplace_back();
+  CompoundEntry& e = children.back();
+  e.name = std::string(childName);
+  e.isStorage = true;
+  return e;
+}
+
+bool CompoundEntry::Remove(std::string_view childName) {
+  auto it = std::find_if(children.begin(), children.end(), [&](const CompoundEntry& e) { return e.name == childName; });
+  if (it == children.end()) return false;
+  children.erase(it);
+  return true;
+}
+
+// ---------------------------------------------------------------- files
+
+CompoundFile::CompoundFile() { m_root.isStorage = true; }
+
+bool CompoundFile::HasSignature(std::string_view bytes) {
+  return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+bool CompoundFile::Fail(Error e, const CString& text) const {
+  m_error = e;
+  m_errorText = text;
+  return false;
+}
+
+bool CompoundFile::Load(const CString& path) {
+  m_root = CompoundEntry();
+  m_root.isStorage = true;
+  m_wasCompound = false;
+  std::ifstream in(path.c_str(), std::ios::binary);
+  if (!in) return Fail(Error::cannotRead, ErrnoText(path.c_str(), errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return Fail(Error::cannotRead, ErrnoText(path.c_str(), errno));
+  return LoadBytes(std::move(bytes));
+}
+
+bool CompoundFile::LoadBytes(std::string bytes) {
+  m_root = CompoundEntry();
+  m_root.isStorage = true;
+  m_wasCompound = false;
+  m_error = Error::none;
+  m_errorText = CString();
+  if (!HasSignature(bytes)) {
+    // Not a compound file: its whole content is the archive.
+    m_root.SetStream(kContents, std::move(bytes));
+    return true;
+  }
+  InitGsf();
+  GRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
+  GError* err = nullptr;
+  GRef<GsfInfile> ole(input ? gsf_infile_msole_new(input.p, &err) : nullptr);
+  if (!ole) {
+    CString text = CString("damaged compound file") + (err && err->message ? CString(": ") + err->message : CString());
+    if (err) g_error_free(err);
+    return Fail(Error::damaged, text);
+  }
+  CompoundEntry root;
+  root.isStorage = true;
+  gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.p), root.clsid.data());
+  if (!ReadStorage(ole.p, root, 0)) return Fail(Error::damaged, "damaged compound file: a storage cannot be read");
+  m_root = std::move(root);
+  m_wasCompound = true;
+  return true;
+}
+
+const std::string* CompoundFile::Contents() const {
+  const CompoundEntry* e = m_root.Find(kContents);
+  return e && !e->isStorage ? &e->data : nullptr;
+}
+
+void CompoundFile::SetContents(std::string bytes) { m_root.SetStream(kContents, std::move(bytes)); }
+
+std::string CompoundFile::SaveBytes() const {
+  m_error = Error::none;
+  m_errorText = CString();
+  if (const char* bad = NameCheck(m_root)) {
+    Fail(Error::badName, CString("name not allowed in a compound file: ") + bad);
+    return std::string();
+  }
+  InitGsf();
+  GRef<GsfOutput> sink(gsf_output_memory_new());
+  std::string bytes;
+  bool ok = false;
+  {
+    GRef<GsfOutfile> ole(sink ? gsf_outfile_msole_new(sink.p) : nullptr);
+    if (ole) {
+      if (!AllZero(m_root.clsid)) gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.p), m_root.clsid.data());
+      ok = WriteStorage(ole.p, m_root);
+      ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
+    }
+  }
+  if (ok && !gsf_output_is_closed(sink.p)) ok = gsf_output_close(sink.p);
+  if (ok) {
+    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.p));
+    const gsf_off_t size = gsf_output_size(sink.p);
+    if (data && size > 0) bytes.assign(reinterpret_cast<const char*>(data), size_t(size));
+    else ok = false;
+  }
+  if (!ok) Fail(Error::cannotWrite, "the compound file could not be built");
+  return bytes;
+}
+
+bool CompoundFile::Save(const CString& path) const {
+  const std::string bytes = SaveBytes();
+  if (bytes.empty()) return false;
+  CString error;
+  if (!WriteFileReplacing(path, bytes, &error)) return Fail(Error::cannotWrite, error);
+  return true;
+}
+
+bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error) {
+  auto fail = [&](const CString& text) {
+    if (error) *error = text;
+    return false;
+  };
+  // Write beside the file a link points to, so the link stays a link.
+  std::string target = path.str();
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return fail(CString(target) + ": not a regular file");
+
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".XXXXXX";
+  const int fd = mkstemp(tmp.data());
+  if (fd < 0) return fail(ErrnoText(dir.c_str(), errno));
+
+  auto abandon = [&](const CString& text) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail(text);
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon(ErrnoText(tmp.c_str(), errno));
+    }
+    done += size_t(n);
+  }
+  // A new file gets the usual permissions, a replaced one keeps its own.
+  mode_t mode = 0666;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+  fchmod(fd, mode);
+  if (::fsync(fd) != 0) return abandon(ErrnoText(tmp.c_str(), errno));
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    return fail(ErrnoText(tmp.c_str(), err));
+  }
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    return fail(ErrnoText(target.c_str(), err));
+  }
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Compound (structured storage) files: drawings and templates keep their
+// archive in the root stream "Contents"; embedded objects keep sub-storages
+// beside it.  A file is read whole into a tree of storages and streams and
+// written back from that tree, so that storages and streams this program does
+// not interpret survive a load/save byte for byte.
+//
+// A file that is not a compound file is read whole as the "Contents" stream.
+// Saving builds the file in memory, writes it to a temporary file beside the
+// target and renames it over the target only when everything was written:
+// a failed save leaves the old file as it was.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interfaces/win/cstring.h"
+
+// One storage (with children) or stream (with data).
+struct CompoundEntry {
+  std::string name;  // UTF-8; at most 31 UTF-16 units, no '/', '\\', ':' or '!'
+  bool isStorage = false;
+  std::string data;  // stream bytes
+  std::array<uint8_t, 16> clsid{};  // class id of a storage (all zero: none)
+  std::vector<CompoundEntry> children;  // storages only, in file order
+
+  CompoundEntry* Find(std::string_view childName);
+  const CompoundEntry* Find(std::string_view childName) const;
+  // Adds or replaces a child stream.
+  CompoundEntry& SetStream(std::string_view childName, std::string bytes);
+  // Finds or adds a child storage.
+  CompoundEntry& Storage(std::string_view childName);
+  bool Remove(std::string_view childName);
+};
+
+class CompoundFile {
+ public:
+  enum class Error { none, cannotRead, damaged, badName, cannotWrite };
+
+  static constexpr std::string_view kContents = "Contents";
+
+  CompoundFile();
+
+  // Reads a file.  On failure the object is left empty.
+  bool Load(const CString& path);
+  // Reads bytes already in memory (a compound file or a bare archive).
+  bool LoadBytes(std::string bytes);
+  // Writes the tree to `path` (temporary file + rename).
+  bool Save(const CString& path) const;
+  // The compound file as bytes.  Empty (and an error set) on failure.
+  std::string SaveBytes() const;
+
+  // Whether the last load found a compound file (false: a bare archive).
+  bool WasCompound() const { return m_wasCompound; }
+
+  // The root stream "Contents"; nullptr when the file has none.
+  const std::string* Contents() const;
+  void SetContents(std::string bytes);
+
+  CompoundEntry& Root() { return m_root; }
+  const CompoundEntry& Root() const { return m_root; }
+
+  Error LastError() const { return m_error; }
+  const CString& LastErrorText() const { return m_errorText; }
+
+  // True when the bytes start with the compound-file signature.
+  static bool HasSignature(std::string_view bytes);
+
+ private:
+  bool Fail(Error e, const CString& text) const;
+
+  CompoundEntry m_root;
+  bool m_wasCompound = false;
+  mutable Error m_error = Error::none;
+  mutable CString m_errorText;
+};
+
+// Writes `bytes` to `path` through a temporary file beside it, renamed over
+// the target only when complete.  On failure the target is untouched and
+// `error` (when given) says why.
+bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error = nullptr);
