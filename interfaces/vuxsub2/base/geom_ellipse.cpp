@@ -1,0 +1,128 @@
+#include "interfaces/vuxsub2/base/geom_ellipse.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/vuxsub2/base/geom_arc.h"
+
+namespace geom {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+CDPoint EllipsePoint(const EllipseShape& e, double t) {
+  const double c = std::cos(e.angle), s = std::sin(e.angle);
+  const double x = e.a * std::cos(t), y = e.b * std::sin(t);
+  return {e.centre.x + x * c - y * s, e.centre.y + x * s + y * c};
+}
+
+CDPoint EllipseDeriv(const EllipseShape& e, double t) {
+  const double c = std::cos(e.angle), s = std::sin(e.angle);
+  const double x = -e.a * std::sin(t), y = e.b * std::cos(t);
+  return {x * c - y * s, x * s + y * c};
+}
+
+double EllipseParamOfPoint(const EllipseShape& e, const CDPoint& p) {
+  const double dx = p.x - e.centre.x, dy = p.y - e.centre.y;
+  if ((dx == 0.0 && dy == 0.0) || e.a == 0.0 || e.b == 0.0) return 0.0;
+  const double c = std::cos(e.angle), s = std::sin(e.angle);
+  const double lx = dx * c + dy * s, ly = -dx * s + dy * c;
+  return NormalizeAngle(std::atan2(ly / e.b, lx / e.a));
+}
+
+double EllipseParamOfDirection(const EllipseShape& e, double direction) {
+  if (e.a == 0.0 || e.b == 0.0) return 0.0;
+  const double d = direction - e.angle;
+  return NormalizeAngle(std::atan2(std::sin(d) / e.b, std::cos(d) / e.a));
+}
+
+double EllipseSweep(const EllipseShape& e) { return ArcSweep(e.start, e.end); }
+
+int QuarterEllipse(const CDPoint& p1, const CDPoint& p2, EllipseShape* e) {
+  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+  if (dx == 0.0 || dy == 0.0 || !e) return 0;
+  e->a = std::fabs(dx);
+  e->b = std::fabs(dy);
+  e->angle = 0.0;
+  if (dx * dy < 0.0) {
+    // p1 on the horizontal axis, p2 on the vertical one.
+    e->centre = CDPoint(p2.x, p1.y);
+    e->start = dx < 0.0 ? 0.0 : kPi;
+  } else {
+    // p1 on the vertical axis, p2 on the horizontal one.
+    e->centre = CDPoint(p1.x, p2.y);
+    e->start = dy < 0.0 ? kPi / 2.0 : -kPi / 2.0;
+  }
+  e->end = e->start + kPi / 2.0;
+  return 1;
+}
+
+CVect EllipseBox(const EllipseShape& e) {
+  CVect box;
+  box.SetEmptyBox();
+  const double sweep = EllipseSweep(e);
+  box.AddToBox(EllipsePoint(e, e.start));
+  box.AddToBox(EllipsePoint(e, e.start + sweep));
+  const double c = std::cos(e.angle), s = std::sin(e.angle);
+  const double tx = std::atan2(-e.b * s, e.a * c);
+  const double ty = std::atan2(e.b * c, e.a * s);
+  for (double t : {tx, tx + kPi, ty, ty + kPi})
+    if (AngleInArc(t, e.start, e.end)) box.AddToBox(EllipsePoint(e, t));
+  return box;
+}
+
+void FlattenEllipse(const EllipseShape& e, double tol, std::vector<CDPoint>& out, std::vector<double>* params) {
+  const double sweep = EllipseSweep(e);
+  const double rmax = std::max(std::fabs(e.a), std::fabs(e.b));
+  int n = 1;
+  if (rmax > 0.0) {
+    // Chord error of a step h is at most h^2 / 8 * max|P''| = h^2 / 8 * rmax.
+    const double h = (tol > 0.0) ? std::sqrt(8.0 * tol / rmax) : 0.0;
+    n = (h > 0.0) ? int(std::min(65536.0, std::ceil(sweep / std::min(h, kPi / 2.0)))) : 65536;
+  }
+  n = std::clamp(n, 1, 65536);
+  out.reserve(out.size() + size_t(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    const double t = e.start + sweep * i / n;
+    out.push_back(EllipsePoint(e, t));
+    if (params) params->push_back(t);
+  }
+}
+
+bool EllipseCurve::IsClosed() const { return m_sweep >= 2.0 * kPi; }
+
+CDPoint NearestOnEllipse(const EllipseShape& e, const CDPoint& p, double* t, double* dist) {
+  return NearestOnCurve(EllipseCurve(e), p, t, dist);
+}
+
+int CrossLineEllipse(const CDPoint& a, const CDPoint& b, double segmentTol, const EllipseShape& e,
+                     CDPoint out[2], double tparams[2]) {
+  if (e.a == 0.0 || e.b == 0.0 || a == b) return 0;
+  const double c = std::cos(e.angle), s = std::sin(e.angle);
+  // Into the frame where the ellipse is the unit circle.
+  auto toUnit = [&](const CDPoint& p) {
+    const double dx = p.x - e.centre.x, dy = p.y - e.centre.y;
+    return CDPoint((dx * c + dy * s) / e.a, (-dx * s + dy * c) / e.b);
+  };
+  CDPoint u[2];
+  const int n = CrossLineCircle(toUnit(a), toUnit(b), CDPoint(0, 0), 1.0, u);
+  const double len = Hypot(a, b);
+  const double angTol = 1e-9 + (segmentTol > 0.0 ? segmentTol / std::min(std::fabs(e.a), std::fabs(e.b)) : 0.0);
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    const double t = std::atan2(u[i].y, u[i].x);
+    const CDPoint p = EllipsePoint(e, t);
+    if (segmentTol >= 0.0) {
+      const double along = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / len;
+      if (along < -segmentTol || along > len + segmentTol) continue;
+    }
+    if (!AngleInArc(t, e.start, e.end, angTol)) continue;
+    if (tparams) tparams[k] = t;
+    out[k++] = p;
+  }
+  return k;
+}
+
+}  // namespace geom
