@@ -1,0 +1,222 @@
+#pragma once
+// Every question the program puts to the user goes through the prompter:
+// message boxes, modal dialogs, file dialogs and context menus.  The program
+// runs the Qt backend (real dialogs); tests install a ScriptedPrompter that
+// answers from a script and records every text shown.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "interfaces/win/cstring.h"
+#include "interfaces/win/wintypes.h"
+
+// Message box buttons, icons and default button
+constexpr UINT MB_OK = 0x0;
+constexpr UINT MB_OKCANCEL = 0x1;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x2;
+constexpr UINT MB_YESNOCANCEL = 0x3;
+constexpr UINT MB_YESNO = 0x4;
+constexpr UINT MB_RETRYCANCEL = 0x5;
+constexpr UINT MB_TYPEMASK = 0xF;
+constexpr UINT MB_ICONSTOP = 0x10;
+constexpr UINT MB_ICONERROR = MB_ICONSTOP;
+constexpr UINT MB_ICONHAND = MB_ICONSTOP;
+constexpr UINT MB_ICONQUESTION = 0x20;
+constexpr UINT MB_ICONEXCLAMATION = 0x30;
+constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr UINT MB_ICONASTERISK = MB_ICONINFORMATION;
+constexpr UINT MB_ICONMASK = 0xF0;
+constexpr UINT MB_DEFBUTTON1 = 0x000;
+constexpr UINT MB_DEFBUTTON2 = 0x100;
+constexpr UINT MB_DEFBUTTON3 = 0x200;
+constexpr UINT MB_DEFMASK = 0xF00;
+
+// Results
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// The result of closing a message box without choosing (Esc, window close):
+// the cancel-like button it has, else its only button.
+int MessageBoxEscapeResult(UINT type);
+// Whether `result` is one of the buttons of a message box of `type`.
+bool MessageBoxHasButton(UINT type, int result);
+
+// ---------------------------------------------------------------- menus
+
+constexpr UINT MF_STRING = 0x0;
+constexpr UINT MF_ENABLED = 0x0;
+constexpr UINT MF_UNCHECKED = 0x0;
+constexpr UINT MF_GRAYED = 0x1;
+constexpr UINT MF_DISABLED = 0x2;
+constexpr UINT MF_CHECKED = 0x8;
+constexpr UINT MF_POPUP = 0x10;
+constexpr UINT MF_SEPARATOR = 0x800;
+
+struct MenuItem {
+  UINT id = 0;
+  CString text;  // "&" marks the mnemonic, "\t" starts the key text
+  bool greyed = false;
+  bool checked = false;
+  bool separator = false;
+  std::vector<MenuItem> submenu;  // non-empty: a popup item (id unused)
+};
+
+// A context menu.
+class PopupMenu {
+ public:
+  // flags: MF_STRING, MF_GRAYED/MF_DISABLED, MF_CHECKED, MF_SEPARATOR.
+  void AppendMenu(UINT flags, UINT id = 0, const CString& text = CString());
+  void AppendSeparator() { AppendMenu(MF_SEPARATOR); }
+  // Appends a copy of a finished submenu under `text`.
+  void AppendSubmenu(const CString& text, const PopupMenu& submenu, UINT flags = MF_STRING);
+  // Return false when no item has the id (submenus included).
+  bool EnableItem(UINT id, bool enable);
+  bool CheckItem(UINT id, bool check);
+  const MenuItem* FindItem(UINT id) const;
+  const std::vector<MenuItem>& Items() const { return m_items; }
+  bool IsEmpty() const { return m_items.empty(); }
+
+ private:
+  std::vector<MenuItem> m_items;
+};
+
+// ---------------------------------------------------------------- files
+
+struct FileDialogRequest {
+  bool open = true;       // false: save
+  CString title;          // empty: the dialog's own title
+  CString filter;         // "図面ファイル (*.zrv)|*.zrv|すべてのファイル (*.*)|*.*||"
+  CString defaultExt;     // "zrv": added to a typed name without extension
+  CString initialName;    // proposed file name or path
+  CString initialDir;
+  int filterIndex = 1;    // 1-based, as in the filter text
+};
+
+// "desc|pattern|…||" → pairs of (description, patterns).
+std::vector<std::pair<CString, CString>> ParseFileFilter(const CString& filter);
+// Adds ".ext" to a chosen path whose file name has no extension.
+CString ApplyDefaultExtension(const CString& path, const CString& defaultExt);
+
+// ---------------------------------------------------------------- dialogs
+
+// Base of the program's modal dialogs.  DoModal goes through the prompter:
+// the Qt backend calls RunInteractive (the real dialog); a script answers
+// without showing anything, after letting the test set the dialog's fields.
+class ModalDialog {
+ public:
+  virtual ~ModalDialog() = default;
+  int DoModal();
+
+  // A name by which scripts and records recognise the dialog (its class).
+  virtual CString DialogName() const = 0;
+  virtual CString DialogCaption() const { return CString(); }
+  // Shows the dialog and returns IDOK, IDCANCEL or another result.
+  virtual int RunInteractive() = 0;
+  // A scripted answer was given (after the script set fields): the dialog
+  // takes it as if the user had closed it that way.
+  virtual void OnScriptedResult(int /*result*/) {}
+};
+
+// ---------------------------------------------------------------- backends
+
+class PromptBackend {
+ public:
+  virtual ~PromptBackend() = default;
+  virtual int MessageBox(const CString& text, const CString& caption, UINT type) = 0;
+  // Returns true with the chosen path, false when cancelled.
+  virtual bool FileDialog(const FileDialogRequest& request, CString& path) = 0;
+  virtual int RunDialog(ModalDialog& dialog) = 0;
+  // Returns the chosen id, 0 when nothing was chosen.
+  virtual UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) = 0;
+};
+
+// The prompter in use: the one installed, else the Qt backend.
+PromptBackend& CurrentPrompter();
+// Installs a prompter (not owned; nullptr: back to the Qt backend).
+// Returns the one installed before.
+PromptBackend* SetPrompter(PromptBackend* prompter);
+
+// Caption of message boxes that give none (the program's name).
+void SetMessageBoxCaption(const CString& caption);
+const CString& MessageBoxCaption();
+
+// The calls the program makes.
+int AfxMessageBox(const CString& text, UINT type = MB_OK, const CString& caption = CString());
+bool PromptFileName(const FileDialogRequest& request, CString& path);
+UINT TrackPopupMenu(const PopupMenu& menu, CPoint screenPos = CPoint());
+
+// ---------------------------------------------------------------- script
+
+// What was put to the user, and what the answer was.
+struct PromptRecord {
+  enum class Kind { MessageBox, FileDialog, Dialog, Menu };
+  Kind kind = Kind::MessageBox;
+  CString caption;  // message box caption, file dialog title, dialog caption
+  CString text;     // message box text, dialog name
+  UINT type = 0;    // message box buttons, icon and default
+  FileDialogRequest file;
+  std::vector<MenuItem> menu;
+  int result = 0;   // the answer: button, dialog result, menu id, 1/0 for files
+  CString path;     // file dialog answer
+  bool unanswered = false;  // no fitting scripted answer: cancelled
+};
+
+// Answers prompts from a queue, in order, and records every prompt.  A prompt
+// without a fitting answer is recorded as unanswered, reported to the failure
+// handler and cancelled (IDCANCEL, or the box's escape result; no file; menu 0).
+class ScriptedPrompter : public PromptBackend {
+ public:
+  using FailureHandler = std::function<void(const CString& message)>;
+
+  ScriptedPrompter();
+  ~ScriptedPrompter() override;
+
+  // Queue answers.  A non-empty `expectText` must be contained in the text
+  // (message box) or equal the dialog name; otherwise the answer does not fit.
+  ScriptedPrompter& AnswerMessageBox(int result, const CString& expectText = CString());
+  ScriptedPrompter& AnswerFile(const CString& path);
+  ScriptedPrompter& CancelFile();
+  ScriptedPrompter& AnswerDialog(int result, std::function<void(ModalDialog&)> fill = {},
+                                 const CString& expectName = CString());
+  ScriptedPrompter& AnswerMenu(UINT id);
+
+  const std::vector<PromptRecord>& Shown() const { return m_shown; }
+  const PromptRecord* Last() const { return m_shown.empty() ? nullptr : &m_shown.back(); }
+  size_t UnusedAnswers() const { return m_answers.size(); }
+  size_t UnansweredPrompts() const;
+  void ClearRecords() { m_shown.clear(); }
+
+  void SetFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
+
+  int MessageBox(const CString& text, const CString& caption, UINT type) override;
+  bool FileDialog(const FileDialogRequest& request, CString& path) override;
+  int RunDialog(ModalDialog& dialog) override;
+  UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) override;
+
+ private:
+  struct Answer;
+  bool Take(PromptRecord::Kind kind, Answer& out, PromptRecord& record, const CString& what);
+  void Fail(PromptRecord& record, const CString& message);
+
+  std::vector<std::unique_ptr<Answer>> m_answers;  // front first
+  std::vector<PromptRecord> m_shown;
+  FailureHandler m_onFailure;
+};
+
+// Installs a prompter for the lifetime of a scope.
+class ScopedPrompter {
+ public:
+  explicit ScopedPrompter(PromptBackend& p) : m_previous(SetPrompter(&p)) {}
+  ~ScopedPrompter() { SetPrompter(m_previous); }
+  ScopedPrompter(const ScopedPrompter&) = delete;
+  ScopedPrompter& operator=(const ScopedPrompter&) = delete;
+
+ private:
+  PromptBackend* m_previous;
+};
