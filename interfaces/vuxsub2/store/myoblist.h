@@ -1,8 +1,9 @@
 #pragma once
 // CMyObList: the stroke list of the core library.  It holds its strokes the
 // framework's way: DeleteAll deletes them, RemoveAll only drops them, and
-// deleting the list object frees the list alone (a list handed to the store
-// with AddTailList is empty afterwards and the caller deletes the list).
+// deleting the list object frees the list alone.  AddTailList copies the
+// pointers of another list, which keeps naming the strokes (the framework's
+// rule): the caller then deletes that list object, not its strokes.
 //
 // A list that belongs to a store reports every change to it (see
 // CStrokeListObserver) so that the store keeps its spatial index, its undo
@@ -56,8 +57,8 @@ class CMyObList : public CStrokeList {
   // ---- contents ----
   // Appends (the list holds it from now on); returns its index, -1 for null.
   int AddTail(CStroke* s);
-  // Moves every stroke of `other` to the end (other is left empty).  The flag
-  // is accepted for the callers' sake; both values move the strokes.
+  // Appends the strokes of `other` (null entries skipped); `other` keeps its
+  // pointers.  The flag is accepted for the callers' sake.
   void AddTailList(CStrokeList* other, int flag = 0);
   // Deletes the strokes and empties the list.
   void DeleteAll();

@@ -93,8 +93,8 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // Takes the stroke (recorded as added); returns its index, -1 for null or
   // a stroke already in the store.  The flag is kept for the callers.
   int AddTail(CStroke* s, int flag = 0);
-  // Takes every stroke of the list (the list is left empty; the caller
-  // deletes the list object).
+  // Takes every stroke of the list.  The list keeps naming them (callers draw
+  // the strokes they handed over, then delete the list object only).
   void AddTailList(CStrokeList* list, int flag = 0);
   // Erases the selected strokes (recorded; undo brings them back, still
   // selected).  bInvalidate 1: the owner is told the area to repaint; the
@@ -259,6 +259,7 @@ class CObjManage : public CObject, private CStrokeListObserver {
 
   // Selection.
   std::vector<CStroke*> m_selected;
+  std::vector<CStroke*> m_pending;  // added since the last look at their marks
   bool m_bSelDirty = false;
   int m_nSnapLev = 0;
 

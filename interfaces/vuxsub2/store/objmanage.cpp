@@ -1,0 +1,1091 @@
+#include "interfaces/vuxsub2/store/objmanage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/strokeindex.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/ellipse.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/win/archive.h"
+#include "interfaces/win/dc.h"
+
+IMPLEMENT_SERIAL(CObjManage, CObject, 1)
+
+int CObjManage::nMaxUndoTimes = 10;
+double CObjManage::printBai = 1.0;
+
+// One recorded change.
+//   ADD     strokes appended at the tail, in order (in the list while done)
+//   ERASE   strokes taken out; positions = their indexes before the erase,
+//           ascending (held by the record while done)
+//   MODIFY  one stroke changed in place: strokes[0] is the other version (out
+//           of the list in both states), live the one in the list
+struct CObjManage::Op {
+  enum Kind { ADD, ERASE, MODIFY } kind = ADD;
+  std::vector<CStroke*> strokes;
+  std::vector<size_t> positions;
+  std::vector<uint64_t> seqs;
+  CStroke* live = nullptr;
+};
+
+struct CObjManage::Step {
+  std::vector<Op> ops;
+  bool empty() const { return ops.empty(); }
+};
+
+namespace {
+bool BoxFinite(const CDPoint& lo, const CDPoint& hi) {
+  return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y);
+}
+CVect EmptyBox() {
+  CVect v;
+  v.SetEmptyBox();
+  return v;
+}
+}  // namespace
+
+CObjManage::CObjManage() : m_index(std::make_unique<CStrokeIndex>()) { m_list.SetObserver(this); }
+
+CObjManage::~CObjManage() {
+  ClearUndoList();
+  m_rgn.CStrokeList::RemoveAll();
+  m_list.SetObserver(nullptr);
+  m_list.CStrokeList::DeleteAll();
+}
+
+void CObjManage::Tell(CStoreChange::Kind kind, bool modified, const CVect& area) {
+  if (!m_onChange) return;
+  CStoreChange c;
+  c.kind = kind;
+  c.modified = modified;
+  c.area = area;
+  m_onChange(c);
+}
+
+void CObjManage::AddBox(CVect& box, const CStroke* s) {
+  CDPoint lo, hi;
+  if (s && s->GetMinMax(lo, hi) && BoxFinite(lo, hi)) {
+    box.AddToBox(lo);
+    box.AddToBox(hi);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Index
+
+bool CObjManage::InStore(const CStroke* s) const { return s && m_index->Contains(s); }
+
+uint64_t CObjManage::SeqOf(const CStroke* s) const { return m_index->Seq(s); }
+
+void CObjManage::IndexInsert(CStroke* s, uint64_t seq) { m_index->Insert(s, seq); }
+
+void CObjManage::IndexRemove(CStroke* s) { m_index->Remove(s); }
+
+void CObjManage::RebuildIndex() {
+  std::vector<CStrokeIndex::Item> items;
+  items.reserve(size_t(m_list.GetCount()));
+  uint64_t last = 0;
+  bool ordered = true;
+  for (CStroke* s : m_list.Items()) {
+    uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : 0;
+    if (seq == 0 || seq <= last) ordered = false;
+    last = seq;
+    items.push_back({CStrokeIndex::BoxOf(s), s, seq});
+  }
+  if (!ordered) {
+    // Order keys follow the list again.
+    for (auto& it : items) it.seq = ++m_nextSeq;
+  }
+  m_index->BulkLoad(std::move(items));
+  m_bIndexDirty = false;
+}
+
+void CObjManage::EnsureIndex() {
+  if (m_bIndexDirty || m_index->Size() != size_t(m_list.GetCount())) RebuildIndex();
+}
+
+std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
+  EnsureIndex();
+  std::vector<CStrokeIndex::Item> found;
+  CIndexBox q{std::min(box.start.x, box.end.x), std::min(box.start.y, box.end.y), std::max(box.start.x, box.end.x),
+              std::max(box.start.y, box.end.y)};
+  m_index->Query(q, found);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.seq < b.seq; });
+  std::vector<CStroke*> out;
+  out.reserve(found.size());
+  for (const auto& it : found) out.push_back(it.stroke);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// List changes
+
+void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
+  if (m_bReplaying) return;
+  switch (kind) {
+    case ADDED: {
+      auto& v = m_list.Items();
+      // A stroke already in the store (or twice in the batch) is not taken again.
+      std::vector<CStroke*> added;
+      size_t w = first;
+      for (size_t i = first; i < v.size() && i < first + count; ++i) {
+        CStroke* s = v[i];
+        if (!s || m_index->Contains(s)) continue;
+        IndexInsert(s, ++m_nextSeq);
+        added.push_back(s);
+        v[w++] = s;
+      }
+      for (size_t i = first + count; i < v.size(); ++i) v[w++] = v[i];
+      v.resize(w);
+      if (added.empty()) return;
+      Step& st = OpenStep();
+      if (!st.ops.empty() && st.ops.back().kind == Op::ADD) {
+        Op& op = st.ops.back();
+        for (CStroke* s : added) {
+          op.strokes.push_back(s);
+          op.seqs.push_back(SeqOf(s));
+        }
+      } else {
+        Op op;
+        op.kind = Op::ADD;
+        for (CStroke* s : added) {
+          op.strokes.push_back(s);
+          op.seqs.push_back(SeqOf(s));
+        }
+        st.ops.push_back(std::move(op));
+      }
+      CVect area = EmptyBox();
+      for (CStroke* s : added) {
+        AddBox(area, s);
+        if (!m_bGroupDirty) m_nMaxGroup = std::max(m_nMaxGroup, s->GetGroupID());
+        if (s->GetSnap() > 0) m_selected.push_back(s);
+        // New strokes join the visible list when they lie in its area.
+        if (LayerVisible(s->GetProperty(PROP_LAYER))) {
+          if (m_bRgnAll) m_rgn.CStrokeList::AddTail(s);
+          else {
+            const CIndexBox b = CStrokeIndex::BoxOf(s);
+            if (b.x1 >= m_rgnRect.start.x && b.x0 <= m_rgnRect.end.x && b.y1 >= m_rgnRect.start.y &&
+                b.y0 <= m_rgnRect.end.y)
+              m_rgn.CStrokeList::AddTail(s);
+          }
+        }
+      }
+      // Callers may mark what they added after handing it over.
+      m_pending.insert(m_pending.end(), added.begin(), added.end());
+      Tell(CStoreChange::ADD, true, area);
+      return;
+    }
+    case MOVED:
+      m_bIndexDirty = true;
+      Tell(CStoreChange::MODIFY, true, EmptyBox());
+      return;
+    case PROPERTY:
+      m_bGroupDirty = true;
+      Tell(CStoreChange::MODIFY, true, EmptyBox());
+      return;
+    case REMOVED: {
+      // The list took strokes out itself (and may have deleted them): the
+      // index follows the list, and the record, which could name them, goes.
+      RebuildIndex();
+      std::unordered_set<const CStroke*> in(m_list.Items().begin(), m_list.Items().end());
+      auto gone = [&in](CStroke* s) { return !in.count(s); };
+      m_selected.erase(std::remove_if(m_selected.begin(), m_selected.end(), gone), m_selected.end());
+      m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), gone), m_pending.end());
+      auto& r = m_rgn.Items();
+      r.erase(std::remove_if(r.begin(), r.end(), gone), r.end());
+      ClearUndoList();
+      m_bGroupDirty = true;
+      Tell(CStoreChange::ERASE, true, EmptyBox());
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Adding, erasing, changing
+
+int CObjManage::AddTail(CStroke* s, int /*flag*/) {
+  if (!s || InStore(s)) return -1;
+  m_list.AddTail(s);
+  return InStore(s) ? m_list.GetCount() - 1 : -1;
+}
+
+void CObjManage::AddTailList(CStrokeList* list, int /*flag*/) {
+  if (!list || list == &m_list || list->IsEmpty()) return;
+  // The caller's list keeps naming the strokes (it draws them, then deletes
+  // the list object); the store owns them from now on.
+  const size_t first = size_t(m_list.GetCount());
+  auto& v = m_list.Items();
+  for (CStroke* s : list->Items())
+    if (s) v.push_back(s);
+  const size_t n = v.size() - first;
+  if (n) OnListChange(ADDED, first, n);
+}
+
+int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
+  std::unordered_set<const CStroke*> want;
+  for (CStroke* s : strokes)
+    if (InStore(s)) want.insert(s);
+  if (want.empty()) return 0;
+  auto& v = m_list.Items();
+  Op op;
+  op.kind = Op::ERASE;
+  std::vector<CStroke*> keep;
+  keep.reserve(v.size() - want.size());
+  CVect area = EmptyBox();
+  for (size_t i = 0; i < v.size(); ++i) {
+    CStroke* s = v[i];
+    if (want.count(s)) {
+      op.strokes.push_back(s);
+      op.positions.push_back(i);
+      op.seqs.push_back(SeqOf(s));
+      AddBox(area, s);
+    } else {
+      keep.push_back(s);
+    }
+  }
+  v.swap(keep);
+  for (CStroke* s : op.strokes) IndexRemove(s);
+  DropFromSelectionAndRgn(op.strokes);
+  const int n = int(op.strokes.size());
+  OpenStep().ops.push_back(std::move(op));
+  Tell(CStoreChange::ERASE, true, area);
+  return n;
+}
+
+int CObjManage::EraseSnapedStroke(int bInvalidate, int /*bCut*/, int /*bKeep*/) {
+  RefreshSelection();
+  std::vector<CStroke*> sel = m_selected;
+  m_nSnapLev = 0;
+  if (sel.empty()) return 0;
+  auto f = std::move(m_onChange);
+  CVect area = EmptyBox();
+  for (CStroke* s : sel) AddBox(area, s);
+  // One notice with or without the area, as asked.
+  const int n = EraseStrokes(sel);
+  m_onChange = std::move(f);
+  if (n) Tell(CStoreChange::ERASE, true, bInvalidate ? area : EmptyBox());
+  return n;
+}
+
+void CObjManage::BeginChange(CStroke* s) {
+  if (!InStore(s)) return;
+  Step& st = OpenStep();
+  for (const Op& op : st.ops)
+    if (op.kind == Op::MODIFY && op.live == s) return;
+  const int pos = m_list.Find(s);
+  if (pos < 0) return;
+  Op op;
+  op.kind = Op::MODIFY;
+  op.strokes.push_back(s->Clone());
+  op.strokes.back()->SetSnap(s->GetSnap());
+  op.positions.push_back(size_t(pos));
+  op.seqs.push_back(SeqOf(s));
+  op.live = s;
+  st.ops.push_back(std::move(op));
+}
+
+void CObjManage::EndChange(CStroke* s) {
+  if (!InStore(s)) return;
+  CVect area = EmptyBox();
+  // Old box from the index entry is not kept apart; repaint old and new.
+  const uint64_t seq = SeqOf(s);
+  for (const auto& st : {m_open.get()})
+    if (st)
+      for (const Op& op : st->ops)
+        if (op.kind == Op::MODIFY && op.live == s) AddBox(area, op.strokes[0]);
+  IndexRemove(s);
+  IndexInsert(s, seq);
+  AddBox(area, s);
+  m_bGroupDirty = true;
+  Tell(CStoreChange::MODIFY, true, area);
+}
+
+BOOL CObjManage::ReplaceStroke(CStroke* oldStroke, CStroke* newStroke) {
+  if (!InStore(oldStroke) || !newStroke || InStore(newStroke)) return FALSE;
+  EraseStrokes({oldStroke});
+  AddTail(newStroke, 0);
+  return TRUE;
+}
+
+void CObjManage::RemoveAllStrokes() {
+  ClearUndoList();
+  m_rgn.CStrokeList::RemoveAll();
+  m_selected.clear();
+  m_pending.clear();
+  m_bSelDirty = false;
+  m_nSnapLev = 0;
+  m_list.SetObserver(nullptr);
+  m_list.CStrokeList::DeleteAll();
+  m_list.SetObserver(this);
+  m_index->Clear();
+  m_bIndexDirty = false;
+  m_nMaxGroup = 0;
+  m_bGroupDirty = false;
+  Tell(CStoreChange::CLEAR, true, EmptyBox());
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+bool CObjManage::LayerVisible(int layer) const { return !m_pLayers || m_pLayers->IsVisible(layer); }
+
+bool CObjManage::LayerEnabled(int layer) const { return !m_pLayers || m_pLayers->IsEnable(layer); }
+
+bool CObjManage::Pickable(const CStroke* s, int mode) const {
+  const int layer = s->GetProperty(PROP_LAYER);
+  return mode == 0 ? LayerVisible(layer) : LayerEnabled(layer);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void CObjManage::RefreshSelection() {
+  if (m_bSelDirty) {
+    m_selected.clear();
+    for (CStroke* s : m_list.Items())
+      if (s->GetSnap() > 0) m_selected.push_back(s);
+    m_bSelDirty = false;
+    m_pending.clear();
+    return;
+  }
+  if (m_pending.empty()) return;
+  std::unordered_set<const CStroke*> have(m_selected.begin(), m_selected.end());
+  for (CStroke* s : m_pending)
+    if (s->GetSnap() > 0 && InStore(s) && have.insert(s).second) m_selected.push_back(s);
+  m_pending.clear();
+}
+
+void CObjManage::DropFromSelectionAndRgn(const std::vector<CStroke*>& removed) {
+  if (removed.empty()) return;
+  std::unordered_set<const CStroke*> gone(removed.begin(), removed.end());
+  auto isGone = [&gone](CStroke* s) { return gone.count(s) != 0; };
+  m_selected.erase(std::remove_if(m_selected.begin(), m_selected.end(), isGone), m_selected.end());
+  m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), isGone), m_pending.end());
+  auto& r = m_rgn.Items();
+  r.erase(std::remove_if(r.begin(), r.end(), isGone), r.end());
+}
+
+int CObjManage::IsSnaped() {
+  RefreshSelection();
+  return m_selected.empty() ? 0 : 1;
+}
+
+void CObjManage::SetSnapLev(int level) {
+  m_nSnapLev = level < 0 ? 0 : level;
+  // Selectors mark strokes themselves before they store the level.
+  m_bSelDirty = true;
+}
+
+std::vector<CStroke*> CObjManage::GetSnapedList() {
+  RefreshSelection();
+  std::vector<CStroke*> out = m_selected;
+  std::sort(out.begin(), out.end(), [this](CStroke* a, CStroke* b) { return SeqOf(a) < SeqOf(b); });
+  return out;
+}
+
+void CObjManage::SelectStroke(CStroke* s, int level, CDC* pDC, int bDraw) {
+  if (bDraw && pDC && m_pView) s->Hilight(pDC, m_pView, level);
+  else s->SetSnap(level);
+  m_selected.push_back(s);
+}
+
+namespace {
+void NormBox(const CVect& v, CDPoint& lo, CDPoint& hi) {
+  lo = CDPoint(std::min(v.start.x, v.end.x), std::min(v.start.y, v.end.y));
+  hi = CDPoint(std::max(v.start.x, v.end.x), std::max(v.start.y, v.end.y));
+}
+}  // namespace
+
+int CObjManage::SetSnapRect(CDC* pDC, int level, const CVect& window, int mode, int bDraw) {
+  RefreshSelection();
+  if (level < 1) level = 1;
+  CDPoint lo, hi;
+  NormBox(window, lo, hi);
+  int n = 0;
+  for (CStroke* s : QueryBox(CVect(lo, hi))) {
+    if (!Pickable(s, 1)) continue;
+    bool take = false;
+    if (mode == 0) {
+      const int k = s->GetDefPointCount();
+      for (int i = 0; i < k; ++i) {
+        CDPoint* p = s->GetDefPoint(i);
+        if (p && p->x >= lo.x && p->x <= hi.x && p->y >= lo.y && p->y <= hi.y) {
+          p->flag = 1;
+          take = true;
+        }
+      }
+    } else if (mode == 1) {
+      take = s->IsInRect(lo, hi);
+    } else {
+      take = s->IsInRect(lo, hi) || s->IsCrossRect(lo, hi);
+    }
+    if (take && s->GetSnap() == 0) {
+      SelectStroke(s, level, pDC, bDraw);
+      ++n;
+    }
+  }
+  if (n) Tell(CStoreChange::SELECTION, false, CVect(lo, hi));
+  return n;
+}
+
+int CObjManage::SetSnapArrow(CDC* pDC, int level, const CVect& fence, int bDraw) {
+  RefreshSelection();
+  if (level < 1) level = 1;
+  CDPoint lo, hi;
+  NormBox(fence, lo, hi);
+  CLine seg(fence.start, fence.end);
+  int n = 0;
+  for (CStroke* s : QueryBox(CVect(lo, hi))) {
+    if (!Pickable(s, 1) || s->GetSnap() != 0) continue;
+    CDPArray* a = s->MakeCrossPointArray(&seg);
+    const bool cross = a && a->GetSize() > 0;
+    delete a;
+    if (cross) {
+      SelectStroke(s, level, pDC, bDraw);
+      ++n;
+    }
+  }
+  if (n) Tell(CStoreChange::SELECTION, false, CVect(lo, hi));
+  return n;
+}
+
+namespace {
+bool InPolygon(const std::vector<CDPoint>& poly, const CDPoint& p) {
+  bool in = false;
+  const size_t n = poly.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const CDPoint& a = poly[i];
+    const CDPoint& b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+}  // namespace
+
+int CObjManage::SetSnapPolygon(CDC* pDC, int level, const CLine* polygon, int mode, int bDraw) {
+  if (!polygon) return 0;
+  std::vector<CDPoint> poly = polygon->Points();
+  if (poly.size() >= 2 && poly.front() == poly.back()) poly.pop_back();
+  if (poly.size() < 3) return 0;
+  RefreshSelection();
+  if (level < 1) level = 1;
+  CVect box;
+  box.SetEmptyBox();
+  for (const CDPoint& p : poly) box.AddToBox(p);
+  CLine ring(poly);
+  ring.Close();
+  int n = 0;
+  for (CStroke* s : QueryBox(box)) {
+    if (!Pickable(s, 1) || (mode != 0 && s->GetSnap() != 0)) continue;
+    bool take = false;
+    if (mode == 0) {
+      const int k = s->GetDefPointCount();
+      for (int i = 0; i < k; ++i) {
+        CDPoint* p = s->GetDefPoint(i);
+        if (p && InPolygon(poly, *p)) {
+          p->flag = 1;
+          take = true;
+        }
+      }
+      if (take && s->GetSnap() != 0) take = false;
+    } else {
+      std::vector<std::vector<CDPoint>> locus;
+      s->GetLocus(locus);
+      bool all = !locus.empty();
+      for (const auto& part : locus)
+        for (const CDPoint& p : part)
+          if (!InPolygon(poly, p)) all = false;
+      CDPArray* a = s->MakeCrossPointArray(&ring);
+      const bool cross = a && a->GetSize() > 0;
+      delete a;
+      take = (all && !cross) || (mode == 2 && (cross || all));
+    }
+    if (take) {
+      SelectStroke(s, level, pDC, bDraw);
+      ++n;
+    }
+  }
+  if (n) Tell(CStoreChange::SELECTION, false, box);
+  return n;
+}
+
+int CObjManage::SetSnapFromName(const std::vector<CString>& names, int level) {
+  RefreshSelection();
+  if (level < 1) level = m_nSnapLev + 1;
+  std::unordered_set<std::string> want;
+  for (const CString& n : names)
+    if (!n.IsEmpty()) want.insert(n.str());
+  int n = 0;
+  CVect area = EmptyBox();
+  for (CStroke* s : m_list.Items()) {
+    if (s->GetSnap() == 0 && want.count(s->GetEntName().str())) {
+      SelectStroke(s, level, nullptr, 0);
+      AddBox(area, s);
+      ++n;
+    }
+  }
+  if (n) {
+    m_nSnapLev = std::max(m_nSnapLev, level);
+    Tell(CStoreChange::SELECTION, false, area);
+  }
+  return n;
+}
+
+int CObjManage::SetSnapFromName(const CString& name, int level) {
+  return SetSnapFromName(std::vector<CString>{name}, level);
+}
+
+void CObjManage::ResetSnapAll(int bRedraw) {
+  RefreshSelection();
+  CVect area = EmptyBox();
+  for (CStroke* s : m_selected) {
+    s->SetSnap(0);
+    s->ResetPointCapture();
+    AddBox(area, s);
+  }
+  const bool any = !m_selected.empty();
+  m_selected.clear();
+  m_nSnapLev = 0;
+  if (any && bRedraw) Tell(CStoreChange::SELECTION, false, area);
+}
+
+void CObjManage::ResetSnapOnece(int bRedraw) {
+  RefreshSelection();
+  if (m_nSnapLev <= 1) {
+    ResetSnapAll(bRedraw);
+    return;
+  }
+  CVect area = EmptyBox();
+  std::vector<CStroke*> keep;
+  for (CStroke* s : m_selected) {
+    if (s->GetSnap() >= m_nSnapLev) {
+      s->SetSnap(0);
+      s->ResetPointCapture();
+      AddBox(area, s);
+    } else {
+      keep.push_back(s);
+    }
+  }
+  const bool any = keep.size() != m_selected.size();
+  m_selected.swap(keep);
+  --m_nSnapLev;
+  if (any && bRedraw) Tell(CStoreChange::SELECTION, false, area);
+}
+
+int CObjManage::ResetSnapByType(int type, int /*a*/, int /*b*/) {
+  RefreshSelection();
+  CVect area = EmptyBox();
+  std::vector<CStroke*> keep;
+  for (CStroke* s : m_selected) {
+    if (s->GetStrokeType() == type) {
+      keep.push_back(s);
+    } else {
+      s->SetSnap(0);
+      s->ResetPointCapture();
+      AddBox(area, s);
+    }
+  }
+  const bool any = keep.size() != m_selected.size();
+  m_selected.swap(keep);
+  if (m_selected.empty()) m_nSnapLev = 0;
+  if (any) Tell(CStoreChange::SELECTION, false, area);
+  return int(m_selected.size());
+}
+
+CMyObList* CObjManage::MakeGroupFromSnap(const CDPoint& offset, int bCapture) {
+  auto* out = new CMyObList;
+  for (CStroke* s : GetSnapedList()) {
+    CStroke* c = s->Copy(offset);
+    if (!c) continue;
+    if (!bCapture) c->ResetPointCapture();
+    out->CStrokeList::AddTail(c);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Picking and snapping
+
+CStroke* CObjManage::GetSnapedStroke(const CDPoint& p, CDPoint& near, double& dist, int mode, int /*flag*/,
+                                     const int* filter) {
+  EnsureIndex();
+  CStroke* best = nullptr;
+  uint64_t bestSeq = 0;
+  double bestD = std::numeric_limits<double>::infinity();
+  m_index->Nearest(p.x, p.y, [&](const CStrokeIndex::Item& it, double boxDist) {
+    if (boxDist > bestD) return false;
+    CStroke* s = it.stroke;
+    if (!Pickable(s, mode)) return true;
+    if (filter) {
+      const int t = s->GetStrokeType();
+      if (t < 0 || t > 8 || !filter[t]) return true;
+    }
+    CDPoint q = p;
+    double d = 0.0;
+    if (!s->GetOnlineNear(q, nullptr, &d)) return true;
+    if (d < bestD || (d == bestD && it.seq < bestSeq)) {
+      bestD = d;
+      best = s;
+      bestSeq = it.seq;
+      near = q;
+    }
+    return true;
+  });
+  if (best) dist = bestD;
+  return best;
+}
+
+int CObjManage::GetOldPoint(CDPoint& q) {
+  EnsureIndex();
+  const CDPoint p = q;
+  double bestD = std::numeric_limits<double>::infinity();
+  uint64_t bestSeq = 0;
+  bool found = false;
+  CDPoint bestPt;
+  m_index->Nearest(p.x, p.y, [&](const CStrokeIndex::Item& it, double boxDist) {
+    if (boxDist > bestD) return false;
+    const CStroke* s = it.stroke;
+    if (!Pickable(s, 1)) return true;
+    CDPoint r = p;
+    const double d = s->GetOldPoint(r);
+    if (d < 0.0) return true;
+    if (d < bestD || (d == bestD && it.seq < bestSeq)) {
+      bestD = d;
+      bestSeq = it.seq;
+      bestPt = r;
+      found = true;
+    }
+    return true;
+  });
+  if (!found) return 0;
+  q = CDPoint(bestPt.x, bestPt.y, q.flag);
+  return 1;
+}
+
+int CObjManage::GetOnlinePoint(CDPoint& q, int kind) {
+  CDPoint near;
+  double d = 0.0;
+  CStroke* s = GetSnapedStroke(q, near, d, 1, 1, nullptr);
+  if (!s) return 0;
+  const int flag = q.flag;
+  auto put = [&q, flag](const CDPoint& r) { q = CDPoint(r.x, r.y, flag); };
+  switch (kind) {
+    case 0:
+      put(near);
+      return 1;
+    case 1: {
+      if (CVect* seg = s->SectionPicup(q)) {
+        const CDPoint a = seg->start, b = seg->end;
+        delete seg;
+        put(std::hypot(a.x - q.x, a.y - q.y) <= std::hypot(b.x - q.x, b.y - q.y) ? a : b);
+        return 1;
+      }
+      std::vector<std::vector<CDPoint>> locus;
+      s->GetLocus(locus);
+      bool have = false;
+      CDPoint best;
+      double bd = 0.0;
+      for (const auto& part : locus) {
+        if (part.empty()) continue;
+        for (const CDPoint& e : {part.front(), part.back()}) {
+          const double dd = std::hypot(e.x - q.x, e.y - q.y);
+          if (!have || dd < bd) { have = true; bd = dd; best = e; }
+        }
+      }
+      if (!have) return 0;
+      put(best);
+      return 1;
+    }
+    case 2: {
+      if (CVect* seg = s->SectionPicup(q)) {
+        put(seg->GetMidPoint());
+        delete seg;
+        return 1;
+      }
+      put(s->GetMidPoint());
+      return 1;
+    }
+    case 3:
+      if (const auto* a = dynamic_cast<const CArc*>(s)) { put(a->GetOri()); return 1; }
+      if (const auto* e = dynamic_cast<const CEllipse*>(s)) { put(e->GetOri()); return 1; }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Visible list and drawing
+
+int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CViewInfo* view) {
+  if (layers) m_pLayers = layers;
+  if (view) m_pView = view;
+  auto& r = m_rgn.Items();
+  r.clear();
+  if (!rect) {
+    m_bRgnAll = true;
+    for (CStroke* s : m_list.Items())
+      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+    return 0;
+  }
+  m_bRgnAll = false;
+  CDPoint lo, hi;
+  NormBox(*rect, lo, hi);
+  m_rgnRect = CVect(lo, hi);
+  for (CStroke* s : QueryBox(m_rgnRect))
+    if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+  return 0;
+}
+
+int CObjManage::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset) {
+  if (!pDC || !pView) return 0;
+  m_pView = pView;
+  const bool shifted = offset.x != 0.0 || offset.y != 0.0;
+  const int every = std::max(CMyObList::ViewRectCount, 1);
+  int n = 0;
+  for (CStroke* s : m_rgn.Items()) {
+    if (m_rgn.CanStop() && CMyObList::StopRequested && ++n % every == 0 && CMyObList::StopRequested()) return 1;
+    const int mode = s->GetSnap() > 0 ? DRAW_HILIGHT : DRAW_NORMAL;
+    if (shifted) s->DrawOffset(pDC, pView, offset, 0, mode);
+    else s->Draw(pDC, pView, mode);
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Groups
+
+int CObjManage::GetMaxGroupID() {
+  if (m_bGroupDirty) {
+    int m = 0;
+    for (const CStroke* s : m_list.Items()) m = std::max(m, s->GetGroupID());
+    auto scan = [&m](const Step* st) {
+      if (!st) return;
+      for (const Op& op : st->ops)
+        for (const CStroke* s : op.strokes) m = std::max(m, s->GetGroupID());
+    };
+    scan(m_open.get());
+    for (const auto& st : m_undo) scan(st.get());
+    for (const auto& st : m_redo) scan(st.get());
+    m_nMaxGroup = m;
+    m_bGroupDirty = false;
+  }
+  return m_nMaxGroup;
+}
+
+int CObjManage::TidyGroupID() {
+  std::unordered_map<int, int> map;
+  int next = 0;
+  auto renumber = [&](CStroke* s) {
+    const int id = s->GetGroupID();
+    if (id == 0) return;
+    auto it = map.find(id);
+    if (it == map.end()) it = map.emplace(id, ++next).first;
+    s->SetGroupID(it->second);
+  };
+  for (CStroke* s : m_list.Items()) renumber(s);
+  // Strokes the record may bring back keep their grouping with the same ids.
+  auto scan = [&](Step* st) {
+    if (!st) return;
+    for (Op& op : st->ops)
+      for (CStroke* s : op.strokes)
+        if (!InStore(s)) renumber(s);
+  };
+  scan(m_open.get());
+  for (auto& st : m_undo) scan(st.get());
+  for (auto& st : m_redo) scan(st.get());
+  m_nMaxGroup = next;
+  m_bGroupDirty = false;
+  if (!map.empty()) Tell(CStoreChange::MODIFY, true, EmptyBox());
+  return next;
+}
+
+// ---------------------------------------------------------------------------
+// Undo record
+
+CObjManage::Step& CObjManage::OpenStep() {
+  // A change after an undo makes the undone steps unreachable.
+  DropRedo();
+  if (!m_open) m_open = std::make_unique<Step>();
+  return *m_open;
+}
+
+bool CObjManage::HasOpenStep() const { return m_open && !m_open->empty(); }
+
+void CObjManage::FreeStep(Step& step, bool done) {
+  std::unordered_set<CStroke*> del;
+  for (Op& op : step.ops) {
+    switch (op.kind) {
+      case Op::ADD:
+        if (!done)
+          for (CStroke* s : op.strokes)
+            if (!InStore(s)) del.insert(s);
+        break;
+      case Op::ERASE:
+        if (done)
+          for (CStroke* s : op.strokes)
+            if (!InStore(s)) del.insert(s);
+        break;
+      case Op::MODIFY:
+        for (CStroke* s : op.strokes)
+          if (!InStore(s)) del.insert(s);
+        break;
+    }
+  }
+  step.ops.clear();
+  for (CStroke* s : del) delete s;
+}
+
+void CObjManage::DropRedo() {
+  while (!m_redo.empty()) {
+    FreeStep(*m_redo.back(), false);
+    m_redo.pop_back();
+  }
+}
+
+void CObjManage::TrimUndo() {
+  const size_t keep = size_t(std::max(nMaxUndoTimes, 0));
+  if (m_undo.size() <= keep) return;
+  const size_t drop = m_undo.size() - keep;
+  for (size_t i = 0; i < drop; ++i) FreeStep(*m_undo[i], true);
+  m_undo.erase(m_undo.begin(), m_undo.begin() + long(drop));
+}
+
+void CObjManage::CountOneUp() {
+  if (HasOpenStep()) {
+    m_undo.push_back(std::move(m_open));
+    TrimUndo();
+  }
+  m_open.reset();
+}
+
+void CObjManage::DelUpperCount() { DropRedo(); }
+
+void CObjManage::ResetDelCount(int /*n*/) { CountOneUp(); }
+
+void CObjManage::ClearUndoList() {
+  if (m_open) FreeStep(*m_open, true);
+  m_open.reset();
+  for (auto& st : m_undo) FreeStep(*st, true);
+  m_undo.clear();
+  DropRedo();
+  m_nUndoCount = 0;
+}
+
+void CObjManage::SetMaxUndoTimes(int n) {
+  nMaxUndoTimes = std::max(n, 0);
+  TrimUndo();
+}
+
+int CObjManage::CanUndo() const { return (HasOpenStep() || !m_undo.empty()) ? 1 : 0; }
+
+int CObjManage::CanRedo() const { return (!HasOpenStep() && !m_redo.empty()) ? 1 : 0; }
+
+void CObjManage::RemoveTail(const std::vector<CStroke*>& strokes) {
+  auto& v = m_list.Items();
+  const size_t k = strokes.size();
+  bool atTail = v.size() >= k && std::equal(strokes.begin(), strokes.end(), v.end() - long(k));
+  if (atTail) {
+    v.resize(v.size() - k);
+  } else {
+    std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
+  }
+  for (CStroke* s : strokes) IndexRemove(s);
+  DropFromSelectionAndRgn(strokes);
+}
+
+void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
+                                   const std::vector<uint64_t>& seqs) {
+  auto& v = m_list.Items();
+  std::vector<CStroke*> out;
+  out.reserve(v.size() + strokes.size());
+  size_t src = 0;
+  for (size_t k = 0; k < strokes.size(); ++k) {
+    while (out.size() < positions[k] && src < v.size()) out.push_back(v[src++]);
+    out.push_back(strokes[k]);
+  }
+  while (src < v.size()) out.push_back(v[src++]);
+  v.swap(out);
+  for (size_t k = 0; k < strokes.size(); ++k) {
+    IndexInsert(strokes[k], seqs[k]);
+    if (strokes[k]->GetSnap() > 0) m_selected.push_back(strokes[k]);
+  }
+}
+
+void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes) {
+  auto& v = m_list.Items();
+  bool exact = true;
+  for (size_t k = 0; k < strokes.size() && exact; ++k)
+    exact = positions[k] < v.size() && v[positions[k]] == strokes[k];
+  if (exact) {
+    std::vector<CStroke*> out;
+    out.reserve(v.size() - strokes.size());
+    size_t k = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (k < positions.size() && positions[k] == i) { ++k; continue; }
+      out.push_back(v[i]);
+    }
+    v.swap(out);
+  } else {
+    std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
+  }
+  for (CStroke* s : strokes) IndexRemove(s);
+  DropFromSelectionAndRgn(strokes);
+}
+
+namespace {
+// Puts `other` where `live` is in the list; returns false when live is gone.
+bool SwapInList(std::vector<CStroke*>& v, size_t pos, CStroke* live, CStroke* other) {
+  if (pos < v.size() && v[pos] == live) {
+    v[pos] = other;
+    return true;
+  }
+  auto it = std::find(v.begin(), v.end(), live);
+  if (it == v.end()) return false;
+  *it = other;
+  return true;
+}
+}  // namespace
+
+void CObjManage::ApplyUndo(Step& step) {
+  CVect area = EmptyBox();
+  for (auto it = step.ops.rbegin(); it != step.ops.rend(); ++it) {
+    Op& op = *it;
+    switch (op.kind) {
+      case Op::ADD:
+        for (CStroke* s : op.strokes) AddBox(area, s);
+        RemoveTail(op.strokes);
+        break;
+      case Op::ERASE:
+        InsertAtPositions(op.positions, op.strokes, op.seqs);
+        for (CStroke* s : op.strokes) AddBox(area, s);
+        break;
+      case Op::MODIFY: {
+        CStroke* other = op.strokes[0];
+        AddBox(area, op.live);
+        AddBox(area, other);
+        if (SwapInList(m_list.Items(), op.positions[0], op.live, other)) {
+          IndexRemove(op.live);
+          DropFromSelectionAndRgn({op.live});
+          IndexInsert(other, op.seqs[0]);
+          if (other->GetSnap() > 0) m_selected.push_back(other);
+          op.strokes[0] = op.live;
+          op.live = other;
+        }
+        break;
+      }
+    }
+  }
+  m_bGroupDirty = true;
+  m_bSelDirty = true;
+  if (!m_bRgnAll || m_rgn.GetCount()) SetWndRgnList(m_bRgnAll ? nullptr : &m_rgnRect, nullptr, nullptr);
+  Tell(CStoreChange::UNDO, true, area);
+}
+
+void CObjManage::ApplyRedo(Step& step) {
+  CVect area = EmptyBox();
+  for (Op& op : step.ops) {
+    switch (op.kind) {
+      case Op::ADD: {
+        auto& v = m_list.Items();
+        for (size_t k = 0; k < op.strokes.size(); ++k) {
+          v.push_back(op.strokes[k]);
+          IndexInsert(op.strokes[k], op.seqs[k]);
+          AddBox(area, op.strokes[k]);
+        }
+        break;
+      }
+      case Op::ERASE:
+        for (CStroke* s : op.strokes) AddBox(area, s);
+        RemoveAtPositions(op.positions, op.strokes);
+        break;
+      case Op::MODIFY: {
+        CStroke* other = op.strokes[0];
+        AddBox(area, op.live);
+        AddBox(area, other);
+        if (SwapInList(m_list.Items(), op.positions[0], op.live, other)) {
+          IndexRemove(op.live);
+          DropFromSelectionAndRgn({op.live});
+          IndexInsert(other, op.seqs[0]);
+          op.strokes[0] = op.live;
+          op.live = other;
+        }
+        break;
+      }
+    }
+  }
+  m_bGroupDirty = true;
+  m_bSelDirty = true;
+  if (!m_bRgnAll || m_rgn.GetCount()) SetWndRgnList(m_bRgnAll ? nullptr : &m_rgnRect, nullptr, nullptr);
+  Tell(CStoreChange::REDO, true, area);
+}
+
+int CObjManage::OnUndo() {
+  CountOneUp();
+  if (m_undo.empty()) return 0;
+  std::unique_ptr<Step> st = std::move(m_undo.back());
+  m_undo.pop_back();
+  ApplyUndo(*st);
+  m_redo.push_back(std::move(st));
+  return 1;
+}
+
+int CObjManage::OnRedo() {
+  if (HasOpenStep() || m_redo.empty()) return 0;
+  std::unique_ptr<Step> st = std::move(m_redo.back());
+  m_redo.pop_back();
+  ApplyRedo(*st);
+  m_undo.push_back(std::move(st));
+  TrimUndo();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Tables and files
+
+void CObjManage::UsedLineType(CLTypeArray* table) {
+  if (!table) return;
+  table->ClearUsed();
+  for (const CStroke* s : m_list.Items())
+    if (CLineType2* lt = table->GetLtype(s->GetProperty(PROP_LTYPE))) lt->SetUsed(1);
+}
+
+void CObjManage::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << int32_t(LAYOUT_VERSION);
+    m_list.CStrokeList::Serialize(ar);
+    return;
+  }
+  int32_t version = 0;
+  ar >> version;
+  if (version < 1 || version > LAYOUT_VERSION)
+    CArchive::Throw(CArchiveException::badSchema, "stroke store: unknown layout " + std::to_string(version));
+  // Read into a list of our own: a damaged store changes nothing.
+  CMyObList read;
+  read.CStrokeList::Serialize(ar);
+  auto f = std::move(m_onChange);
+  RemoveAllStrokes();
+  m_onChange = std::move(f);
+  m_list.Items().swap(read.Items());
+  std::vector<CStrokeIndex::Item> items;
+  items.reserve(size_t(m_list.GetCount()));
+  for (CStroke* s : m_list.Items()) items.push_back({CStrokeIndex::BoxOf(s), s, ++m_nextSeq});
+  m_index->BulkLoad(std::move(items));
+  m_bIndexDirty = false;
+  m_bSelDirty = true;
+  m_bGroupDirty = true;
+  m_rgn.CStrokeList::RemoveAll();
+  m_bRgnAll = true;
+  Tell(CStoreChange::LOAD, false, EmptyBox());
+}

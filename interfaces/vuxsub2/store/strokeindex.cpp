@@ -1,0 +1,122 @@
+#include "interfaces/vuxsub2/store/strokeindex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+// Boost 1.74's geometry headers include a header that Boost itself marks as
+// deprecated; the note it prints is not ours to fix.
+#define BOOST_ALLOW_DEPRECATED_HEADERS 1
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "interfaces/vuxsub2/strokes/stroke.h"
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+using Point = bg::model::point<double, 2, bg::cs::cartesian>;
+using Box = bg::model::box<Point>;
+struct Payload {
+  CStroke* stroke;
+  uint64_t seq;
+  bool operator==(const Payload& o) const { return stroke == o.stroke && seq == o.seq; }
+};
+using Value = std::pair<Box, Payload>;
+using Tree = bgi::rtree<Value, bgi::rstar<16>>;
+
+Box ToBox(const CIndexBox& b) { return Box(Point(b.x0, b.y0), Point(b.x1, b.y1)); }
+CIndexBox FromBox(const Box& b) {
+  return {b.min_corner().get<0>(), b.min_corner().get<1>(), b.max_corner().get<0>(), b.max_corner().get<1>()};
+}
+}  // namespace
+
+struct CStrokeIndex::Impl {
+  Tree tree;
+  std::unordered_map<const CStroke*, Value> entries;
+};
+
+CStrokeIndex::CStrokeIndex() : m(std::make_unique<Impl>()) {}
+CStrokeIndex::~CStrokeIndex() = default;
+
+CIndexBox CStrokeIndex::BoxOf(const CStroke* s) {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  auto add = [&](double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  };
+  if (s) {
+    CDPoint lo, hi;
+    if (s->GetMinMax(lo, hi)) {
+      add(lo.x, lo.y);
+      add(hi.x, hi.y);
+    }
+    const int n = s->GetDefPointCount();
+    for (int i = 0; i < n; ++i)
+      if (const CDPoint* p = s->GetDefPoint(i)) add(p->x, p->y);
+  }
+  if (x0 > x1 || y0 > y1) return {0, 0, 0, 0};
+  return {x0, y0, x1, y1};
+}
+
+void CStrokeIndex::Clear() {
+  m->tree.clear();
+  m->entries.clear();
+}
+
+void CStrokeIndex::BulkLoad(std::vector<Item> items) {
+  std::vector<Value> values;
+  values.reserve(items.size());
+  m->entries.clear();
+  m->entries.reserve(items.size());
+  for (const Item& it : items) {
+    Value v(ToBox(it.box), Payload{it.stroke, it.seq});
+    if (m->entries.emplace(it.stroke, v).second) values.push_back(v);
+  }
+  m->tree = Tree(values.begin(), values.end());
+}
+
+void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {
+  if (!s || m->entries.count(s)) return;
+  Value v(ToBox(BoxOf(s)), Payload{s, seq});
+  m->tree.insert(v);
+  m->entries.emplace(s, v);
+}
+
+bool CStrokeIndex::Remove(const CStroke* s) {
+  auto it = m->entries.find(s);
+  if (it == m->entries.end()) return false;
+  m->tree.remove(it->second);
+  m->entries.erase(it);
+  return true;
+}
+
+bool CStrokeIndex::Contains(const CStroke* s) const { return m->entries.count(s) != 0; }
+
+uint64_t CStrokeIndex::Seq(const CStroke* s) const {
+  auto it = m->entries.find(s);
+  return it == m->entries.end() ? 0 : it->second.second.seq;
+}
+
+size_t CStrokeIndex::Size() const { return m->entries.size(); }
+
+void CStrokeIndex::Query(const CIndexBox& box, std::vector<Item>& out) const {
+  const Box q = ToBox(box);
+  for (auto it = m->tree.qbegin(bgi::intersects(q)); it != m->tree.qend(); ++it)
+    out.push_back(Item{FromBox(it->first), it->second.stroke, it->second.seq});
+}
+
+void CStrokeIndex::Nearest(double x, double y, const std::function<bool(const Item&, double)>& visit) const {
+  if (m->tree.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
+  const Point p(x, y);
+  for (auto it = m->tree.qbegin(bgi::nearest(p, unsigned(m->tree.size()))); it != m->tree.qend(); ++it) {
+    const CIndexBox b = FromBox(it->first);
+    const double dx = std::max({b.x0 - x, 0.0, x - b.x1});
+    const double dy = std::max({b.y0 - y, 0.0, y - b.y1});
+    if (!visit(Item{b, it->second.stroke, it->second.seq}, std::hypot(dx, dy))) return;
+  }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Spatial index of a store's strokes: an R-tree of boxes (Boost.Geometry)
+// with each stroke's order key, plus a table stroke -> entry so that a stroke
+// can be taken out with the exact box it went in with.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CStroke;
+
+struct CIndexBox {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+class CStrokeIndex {
+ public:
+  struct Item {
+    CIndexBox box;
+    CStroke* stroke = nullptr;
+    uint64_t seq = 0;
+  };
+
+  CStrokeIndex();
+  ~CStrokeIndex();
+  CStrokeIndex(const CStrokeIndex&) = delete;
+  CStrokeIndex& operator=(const CStrokeIndex&) = delete;
+
+  // Box of a stroke: its extent together with its defining points; strokes
+  // without a finite extent get a point box at (0, 0).
+  static CIndexBox BoxOf(const CStroke* s);
+
+  void Clear();
+  // Replaces the content by the items (packed build).
+  void BulkLoad(std::vector<Item> items);
+  void Insert(CStroke* s, uint64_t seq);
+  // False when the stroke is not indexed.
+  bool Remove(const CStroke* s);
+  bool Contains(const CStroke* s) const;
+  // Order key of an indexed stroke (0 when absent).
+  uint64_t Seq(const CStroke* s) const;
+  size_t Size() const;
+
+  // Items whose box meets the query box.
+  void Query(const CIndexBox& box, std::vector<Item>& out) const;
+  // Items in order of their box's distance from (x, y); the visitor gets the
+  // item and that distance and returns false to stop.
+  void Nearest(double x, double y, const std::function<bool(const Item&, double)>& visit) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
