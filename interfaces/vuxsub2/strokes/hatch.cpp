@@ -144,6 +144,16 @@ void ScanCrossings(const std::vector<std::vector<CDPoint>>& loops, double y, std
       if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
     }
 }
+bool InsideRotated(const std::vector<std::vector<CDPoint>>& loops, double x, double y) {
+  bool in = false;
+  for (const auto& l : loops)
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+      const CDPoint& u = l[i];
+      const CDPoint& v = l[i + 1];
+      if ((u.y > y) != (v.y > y) && x < (v.x - u.x) * (y - u.y) / (v.y - u.y) + u.x) in = !in;
+    }
+  return in;
+}
 }  // namespace
 
 void CHatch::FamilyLines(double ang, double pitch, double shift, std::vector<Segment>& out, size_t limit) const {
@@ -171,6 +181,9 @@ void CHatch::FamilyLines(double ang, double pitch, double shift, std::vector<Seg
     std::sort(xs.begin(), xs.end());
     for (size_t i = 0; i + 1 < xs.size(); i += 2) {
       if (xs[i + 1] - xs[i] <= 1e-12) continue;
+      // A line lying on a straight edge of the outline is the edge itself.
+      double mx = (xs[i] + xs[i + 1]) / 2, e = 1e-9 * std::max(1.0, hi - lo);
+      if (!InsideRotated(rl, mx, y + e) || !InsideRotated(rl, mx, y - e)) continue;
       out.emplace_back(locus::RotPt(CDPoint(xs[i], y), CDPoint(), ang), locus::RotPt(CDPoint(xs[i + 1], y), CDPoint(), ang));
     }
   }

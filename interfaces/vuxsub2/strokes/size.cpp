@@ -327,7 +327,7 @@ void CSizeObj::Serialize(CArchive& ar) {
   ar.CheckCount(n, 16);
   std::vector<CDPoint> pts(n);
   for (auto& p : pts) ar >> p.x >> p.y;
-  int32_t v[12];
+  int32_t v[11];
   for (auto& x : v) ar >> x;
   ar >> m_dSizeExt >> m_dSubExt >> m_dSubBlk >> m_dTextDist;
   int32_t lt2;
@@ -340,7 +340,6 @@ void CSizeObj::Serialize(CArchive& ar) {
   m_pts = std::move(pts);
   m_nDirect = v[0]; m_nShape = v[1]; m_bSubS = v[2]; m_bSubE = v[3]; m_nTextMode = v[4];
   m_nLUnit = v[5]; m_nLDigit = v[6]; m_bLBUnit = v[7]; m_nAUnit = v[8]; m_nADigit = v[9]; m_bABUnit = v[10];
-  (void)v[11];
   m_n2ndLType = lt2;
   m_markS.Serialize(ar);
   m_markE.Serialize(ar);
