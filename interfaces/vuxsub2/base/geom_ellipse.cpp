@@ -84,10 +84,23 @@ void FlattenEllipse(const EllipseShape& e, double tol, std::vector<CDPoint>& out
   }
   n = std::clamp(n, 1, 65536);
   out.reserve(out.size() + size_t(n) + 1);
+  // Step (cos t, sin t) by a fixed rotation; exact sin/cos every 64 steps
+  // keeps the drift far below any tolerance.
+  const double ca = std::cos(e.angle), sa = std::sin(e.angle);
+  const double dt = sweep / n, cd = std::cos(dt), sd = std::sin(dt);
+  double c = 1.0, s = 0.0;
   for (int i = 0; i <= n; ++i) {
     const double t = e.start + sweep * i / n;
-    out.push_back(EllipsePoint(e, t));
+    if ((i & 63) == 0 || i == n) {
+      c = std::cos(t);
+      s = std::sin(t);
+    }
+    const double x = e.a * c, y = e.b * s;
+    out.push_back(CDPoint(e.centre.x + x * ca - y * sa, e.centre.y + x * sa + y * ca));
     if (params) params->push_back(t);
+    const double nc = c * cd - s * sd;
+    s = s * cd + c * sd;
+    c = nc;
   }
 }
 

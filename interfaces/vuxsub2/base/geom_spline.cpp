@@ -7,8 +7,6 @@ namespace geom {
 
 namespace {
 
-double Dot(const CDPoint& a, const CDPoint& b) { return a.x * b.x + a.y * b.y; }
-
 // Solves the tridiagonal system a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = d[i]
 // (a[0] and c[n-1] unused) in place; d becomes x.
 void SolveTridiagonal(std::vector<double> a, std::vector<double> b, std::vector<double> c,
@@ -61,57 +59,23 @@ CDPoint EvalBezier(const CDPoint* cp, int degree, double u, CDPoint* deriv) {
     r.flag = 0;
     return r;
   }
-  std::vector<CDPoint> w(cp, cp + degree + 1);
+  CDPoint small[32];
+  std::vector<CDPoint> big;
+  CDPoint* w = small;
+  if (degree + 1 > 32) {
+    big.assign(cp, cp + degree + 1);
+    w = big.data();
+  } else {
+    std::copy(cp, cp + degree + 1, small);
+  }
   for (int k = degree; k > 0; --k) {
     if (k == 1 && deriv) *deriv = (w[1] - w[0]) * double(degree);
-    for (int i = 0; i < k; ++i) w[size_t(i)] = w[size_t(i)] * (1.0 - u) + w[size_t(i) + 1] * u;
+    for (int i = 0; i < k; ++i) w[i] = w[i] * (1.0 - u) + w[i + 1] * u;
   }
   if (degree == 0 && deriv) *deriv = CDPoint(0, 0);
   if (deriv) deriv->flag = 0;
   w[0].flag = 0;
   return w[0];
-}
-
-// Splits a piece at its middle into left and right control polygons.
-void SplitHalf(const CDPoint* cp, int degree, CDPoint* left, CDPoint* right) {
-  CDPoint w[64];
-  std::vector<CDPoint> big;
-  CDPoint* v = w;
-  if (degree + 1 > 64) {
-    big.assign(cp, cp + degree + 1);
-    v = big.data();
-  } else {
-    std::copy(cp, cp + degree + 1, w);
-  }
-  left[0] = v[0];
-  right[degree] = v[degree];
-  for (int k = 1; k <= degree; ++k) {
-    for (int i = 0; i + k <= degree; ++i) v[i] = (v[i] + v[i + 1]) * 0.5;
-    left[k] = v[0];
-    right[degree - k] = v[degree - k];
-  }
-}
-
-// Largest distance of the inner control points from the chord segment: the
-// piece lies within it of the chord (convex hull).
-double Flatness(const CDPoint* cp, int degree) {
-  const CDPoint& a = cp[0];
-  const CDPoint& b = cp[degree];
-  const CDPoint d = b - a;
-  const double l2 = Dot(d, d);
-  double worst = 0.0;
-  for (int i = 1; i < degree; ++i) {
-    const CDPoint q = cp[i] - a;
-    double dist;
-    if (l2 == 0.0) {
-      dist = std::hypot(q.x, q.y);
-    } else {
-      const double t = std::clamp(Dot(q, d) / l2, 0.0, 1.0);
-      dist = std::hypot(q.x - d.x * t, q.y - d.y * t);
-    }
-    worst = std::max(worst, dist);
-  }
-  return worst;
 }
 
 }  // namespace
@@ -256,35 +220,29 @@ void BezierPath::Flatten(double tol, std::vector<CDPoint>& out, std::vector<doub
   const int deg = m_degree;
   out.push_back(m_cp[0]);
   if (params) params->push_back(0.0);
-  struct Item {
-    double t0, t1;
-    int depth;
-    size_t at;  // offset of the control polygon in the work buffer
-  };
-  std::vector<CDPoint> buf;
-  std::vector<Item> stack;
+  // Wang's bound: a Bezier piece of degree n cut into N equal parameter
+  // steps stays within n (n - 1) / 8 * max|second difference| / N^2 of its
+  // chords, so N follows from the tolerance per piece: flat pieces get few
+  // points, tight bends many.
+  const double factor = deg * (deg - 1) / 8.0;
   for (int piece = 0; piece < m_pieces; ++piece) {
-    buf.assign(m_cp.begin() + piece * deg, m_cp.begin() + piece * deg + deg + 1);
-    stack.clear();
-    stack.push_back({double(piece), double(piece + 1), 0, 0});
-    while (!stack.empty()) {
-      const Item it = stack.back();
-      stack.pop_back();
-      const CDPoint* cp = &buf[it.at];
-      if (deg <= 1 || it.depth >= 30 || Flatness(cp, deg) <= tol) {
-        out.push_back(cp[deg]);
-        if (params) params->push_back(it.t1);
-        continue;
-      }
-      // Right half pushed first so the left half is emitted first.
-      const size_t l = buf.size();
-      buf.resize(l + 2 * size_t(deg + 1));
-      cp = &buf[it.at];  // buffer may have moved
-      SplitHalf(cp, deg, &buf[l], &buf[l + size_t(deg + 1)]);
-      const double tm = (it.t0 + it.t1) / 2.0;
-      stack.push_back({tm, it.t1, it.depth + 1, l + size_t(deg + 1)});
-      stack.push_back({it.t0, tm, it.depth + 1, l});
+    const CDPoint* cp = &m_cp[size_t(piece * deg)];
+    double m2 = 0.0;
+    for (int i = 0; i + 2 <= deg; ++i) {
+      const double dx = cp[i].x - 2.0 * cp[i + 1].x + cp[i + 2].x;
+      const double dy = cp[i].y - 2.0 * cp[i + 1].y + cp[i + 2].y;
+      m2 = std::max(m2, std::hypot(dx, dy));
     }
+    const double need = std::sqrt(factor * m2 / tol);
+    const int n = need < 1.0 ? 1 : int(std::min(std::ceil(need), 65536.0));
+    out.reserve(out.size() + size_t(n));
+    for (int k = 1; k < n; ++k) {
+      const double u = double(k) / n;
+      out.push_back(EvalBezier(cp, deg, u, nullptr));
+      if (params) params->push_back(piece + u);
+    }
+    out.push_back(cp[deg]);
+    if (params) params->push_back(double(piece + 1));
   }
 }
 

@@ -52,7 +52,8 @@ class BezierPath : public ParamCurve {
   double T1() const override { return double(m_pieces); }
   CDPoint At(double t) const override;
   CDPoint Deriv(double t) const override;
-  // Adaptive subdivision: every chord stays within tol of the curve.
+  // Every chord stays within tol of the curve; the point count per piece
+  // follows its bend and the tolerance.
   void Flatten(double tol, std::vector<CDPoint>& out, std::vector<double>* params) const override;
   bool IsClosed() const override { return m_closed; }
   CVect Box() const override;
