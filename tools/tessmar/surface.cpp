@@ -1,20 +1,22 @@
 // The surface estimator of TessmarWrapper.  This is the one translation unit
 // that includes CGAL.
 //
-// Inside the convex hull of the points: natural-neighbour (Sibson) coordinates
-// over the Delaunay triangulation (or linear interpolation on its triangles).
-// Both honour the data points and reproduce a plane exactly.
+// The surface is natural-neighbour (Sibson) interpolation, or linear
+// interpolation on the triangles, over the Delaunay triangulation of the data
+// points and of a ring of ghost points round their convex hull (see
+// AddGhostRing).  It honours the data points and reproduces a plane exactly.
 //
-// Outside the hull the value at p is
+// Beyond the ghost ring the value at p is
 //     s * h(p) + (1 - s) * w(p),   s = S(d / D),  S(t) = 1 - t^2 (3 - 2t) for t < 1, else 0,
-// where d is the distance from p to the hull, h(p) the value at the nearest
-// hull point (linear along the hull edge, which is also the limit of the
-// natural-neighbour surface there), D the blend distance and w(p) the
-// inverse-distance weighting of the nearest points with Franke-Little weights
+// where d is the distance from p to the ring's hull, h(p) the value at the
+// nearest point of that hull (linear along the hull edge, which is also the
+// limit of the interpolation there), D the blend distance and w(p) the
+// inverse-distance weighting of the nearest data points with Franke-Little
+// weights
 //     w_i = ((R - d_i) / (R d_i))^power,  R = distance of the (k+1)-th nearest point,
 // which vanish before a point leaves the neighbour set.  So the surface is
-// continuous across the hull and everywhere outside it, and every value lies
-// within the range of the data.
+// continuous everywhere.  Every value is finally limited to the range of the
+// data values.
 #include "tessmar.h"
 
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -23,6 +25,7 @@
 #include <CGAL/Search_traits_2.h>
 #include <CGAL/Search_traits_adapter.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/convex_hull_2.h>
 #include <CGAL/natural_neighbor_coordinates_2.h>
 #include <CGAL/property_map.h>
 
@@ -63,26 +66,46 @@ constexpr double kReproductionTolerance = 1e-12;
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
+// Hull vertices of the triangulation, counter-clockwise.
+std::vector<Vertex> HullVertices(const Dt& dt) {
+  std::vector<Vertex> hull;
+  auto h = dt.incident_vertices(dt.infinite_vertex()), end = h;
+  do hull.push_back(h); while (++h != end);
+  double area = 0;
+  for (std::size_t k = 0; k < hull.size(); ++k) {
+    const Point &a = hull[k]->point(), &b = hull[(k + 1) % hull.size()]->point();
+    area += Cross(a.x(), a.y(), b.x(), b.y());
+  }
+  if (area < 0) std::reverse(hull.begin(), hull.end());
+  return hull;
+}
+
 }  // namespace
 
 struct Surface::Impl {
   Params params;
-  Dt dt;
-  std::vector<Point> points;
-  std::vector<double> values;
-  std::optional<KdTree> tree;  // built on first use
-  std::vector<Vertex> hull;    // counter-clockwise
+  Dt dt;                       // the data points and the ghost ring round them
+  std::vector<Point> points;   // the data points ...
+  std::vector<double> values;  // ... and their values
+  std::optional<KdTree> tree;  // over the data points, built on first use
+  std::vector<Point> data_hull;  // counter-clockwise
+  std::vector<Vertex> hull;      // of the triangulation (the ghost ring), counter-clockwise
   double zmin = 0, zmax = 0;
+  double spacing = 0;  // median distance from a data point to its nearest neighbour
   double blend = 0;
   double tolerance = 0;
   Face hint;
   std::vector<std::pair<Vertex, double>> coords;
+  std::vector<std::pair<std::size_t, double>> near;
 
+  void AddGhostRing();
   double Evaluate(double x, double y);
   double Linear(Face f, const Point& p) const;
   double NaturalNeighbour(Face f, const Point& p);
   double Outside(Face f, const Point& p);
   double Weighted(const Point& p);
+  double LocalPlane(const Point& p);
+  void Nearest(const Point& p, unsigned k);
   void Remember(Face f) { hint = dt.is_infinite(f) ? f->neighbor(f->index(dt.infinite_vertex())) : f; }
 };
 
@@ -126,24 +149,83 @@ Surface::Surface(const std::vector<DataPoint>& data, const Params& params) : imp
     } while (++w != end);
     spacing.push_back(std::sqrt(nearest));
   }
+  std::nth_element(spacing.begin(), spacing.begin() + spacing.size() / 2, spacing.end());
+  m.spacing = spacing[spacing.size() / 2];
+  m.blend = params.blend_distance > 0 ? params.blend_distance : 3 * m.spacing;
   m.tolerance = kReproductionTolerance * std::max(xmax - xmin, ymax - ymin);
+  for (Vertex v : HullVertices(m.dt)) m.data_hull.push_back(v->point());
 
-  auto h = m.dt.incident_vertices(m.dt.infinite_vertex()), hend = h;
-  do m.hull.push_back(h); while (++h != hend);
-  double area = 0;
-  for (std::size_t k = 0; k < m.hull.size(); ++k) {
-    const Point &a = m.hull[k]->point(), &b = m.hull[(k + 1) % m.hull.size()]->point();
-    area += Cross(a.x(), a.y(), b.x(), b.y());
-  }
-  if (area < 0) std::reverse(m.hull.begin(), m.hull.end());
+  if (params.method != Method::Idw) m.AddGhostRing();
+  m.hull = HullVertices(m.dt);
   for (std::size_t k = 0; k < m.hull.size(); ++k) m.hull[k]->info().hull = static_cast<int>(k);
+}
 
-  if (params.blend_distance > 0) {
-    m.blend = params.blend_distance;
-  } else {
-    std::nth_element(spacing.begin(), spacing.begin() + spacing.size() / 2, spacing.end());
-    m.blend = 3 * spacing[spacing.size() / 2];
+// Along the hull of the data, natural neighbours (and triangles) join points
+// far apart, and the surface there follows the straight line between them: a
+// long hull edge beside points slightly inside it makes a cliff.  A ring of
+// ghost points round the hull, at twice the point spacing and about that far
+// apart, each carrying the value of the local plane of its nearest data
+// points, keeps the surface near the hull local.  A plane is still reproduced
+// exactly (its local planes are the plane itself).
+//
+// The ring must be strictly convex: ghosts in a straight row would, after
+// rounding, leave some of them a hair inside the ring's hull, and the surface
+// would jump across the sliver between them and the hull edge.  So the offset
+// curve of the hull is drawn in slightly towards a centre point, the more the
+// farther out (which bends its straight parts outwards), and only the corners
+// of the result's convex hull are kept.
+void Surface::Impl::AddGhostRing() {
+  const std::size_t k = data_hull.size();
+  double perimeter = 0;
+  for (std::size_t i = 0; i < k; ++i) perimeter += std::sqrt(CGAL::squared_distance(data_hull[i], data_hull[(i + 1) % k]));
+  const double gap = std::max(spacing, perimeter / 2000), margin = 2 * gap;
+
+  std::vector<double> nx(k), ny(k), len(k);  // outward normals and lengths of the hull edges
+  for (std::size_t i = 0; i < k; ++i) {
+    const Point &a = data_hull[i], &b = data_hull[(i + 1) % k];
+    len[i] = std::sqrt(CGAL::squared_distance(a, b));
+    nx[i] = (b.y() - a.y()) / len[i];
+    ny[i] = (a.x() - b.x()) / len[i];
   }
+  auto turn = [&](std::size_t i) {  // from the normal of edge i-1 to that of edge i
+    const std::size_t j = (i + k - 1) % k;
+    return std::atan2(Cross(nx[j], ny[j], nx[i], ny[i]), nx[j] * nx[i] + ny[j] * ny[i]);
+  };
+  std::vector<Point> ring;
+  for (std::size_t i = 0; i < k; ++i) {
+    const Point& a = data_hull[i];
+    const std::size_t j = (i + k - 1) % k;
+    const double theta = turn(i);
+    const int arc = static_cast<int>(std::ceil(theta * margin / gap));
+    for (int s = 1; s < arc; ++s) {
+      const double phi = theta * s / arc, c = std::cos(phi), sn = std::sin(phi);
+      ring.emplace_back(a.x() + margin * (c * nx[j] - sn * ny[j]), a.y() + margin * (sn * nx[j] + c * ny[j]));
+    }
+    const Point& b = data_hull[(i + 1) % k];
+    const int pieces = std::max(1, static_cast<int>(std::ceil(len[i] / gap)));
+    const int last = turn((i + 1) % k) > 1e-6 ? pieces : pieces - 1;  // the end point unless the next edge goes on straight
+    for (int s = 0; s <= last; ++s) {
+      const double t = static_cast<double>(s) / pieces;
+      ring.emplace_back(a.x() + t * (b.x() - a.x()) + margin * nx[i], a.y() + t * (b.y() - a.y()) + margin * ny[i]);
+    }
+  }
+  double cx = 0, cy = 0, r2max = 0;
+  for (const Point& p : data_hull) {
+    cx += p.x() / static_cast<double>(k);
+    cy += p.y() / static_cast<double>(k);
+  }
+  for (const Point& p : ring) r2max = std::max(r2max, (p.x() - cx) * (p.x() - cx) + (p.y() - cy) * (p.y() - cy));
+  const double pull = margin / 4 / std::sqrt(r2max);  // moves no ghost by more than margin / 4
+  for (Point& p : ring) {
+    const double f = 1 - pull * ((p.x() - cx) * (p.x() - cx) + (p.y() - cy) * (p.y() - cy)) / r2max;
+    p = Point(cx + (p.x() - cx) * f, cy + (p.y() - cy) * f);
+  }
+  std::vector<Point> corners;
+  CGAL::convex_hull_2(ring.begin(), ring.end(), std::back_inserter(corners));
+  std::vector<std::pair<Point, VertexInfo>> ghosts;
+  ghosts.reserve(corners.size());
+  for (const Point& g : corners) ghosts.push_back({g, VertexInfo{LocalPlane(g), -1}});
+  dt.insert(ghosts.begin(), ghosts.end());
 }
 
 Surface::~Surface() = default;
@@ -160,10 +242,11 @@ void Surface::Row(double y, double x0, double step, int n, double* out) {
 }
 
 bool Surface::InsideHull(double x, double y) const {
-  Dt::Locate_type lt;
-  int li;
-  impl_->dt.locate(Point(x, y), lt, li);
-  return lt != Dt::OUTSIDE_CONVEX_HULL;
+  const std::vector<Point>& h = impl_->data_hull;
+  const Point p(x, y);
+  for (std::size_t k = 0; k < h.size(); ++k)
+    if (CGAL::orientation(h[k], h[(k + 1) % h.size()], p) == CGAL::RIGHT_TURN) return false;
+  return true;
 }
 
 double Surface::BlendDistance() const { return impl_->blend; }
@@ -263,30 +346,61 @@ double Surface::Impl::Outside(Face f, const Point& p) {
   return s == 1 ? on_hull : s * on_hull + (1 - s) * Weighted(p);
 }
 
-double Surface::Impl::Weighted(const Point& p) {
+// The k nearest data points of p into `near` (index, squared distance), nearest first.
+void Surface::Impl::Nearest(const Point& p, unsigned k) {
   const PointMap map = CGAL::make_property_map(points);
   if (!tree) tree.emplace(boost::counting_iterator<std::size_t>(0), boost::counting_iterator<std::size_t>(points.size()),
                           KdTree::Splitter(), SearchTraits(map));
-  const unsigned k = static_cast<unsigned>(std::min<std::size_t>(params.neighbours + 1, points.size()));
-  Knn search(*tree, p, k, 0.0, true, Knn::Distance(map));
-  double r = 0;
-  for (const auto& [index, d2] : search) {
-    if (d2 == 0) return values[index];
-    r = d2;  // sorted nearest first: ends as the farthest one
-  }
-  r = std::sqrt(r);
+  Knn search(*tree, p, std::min<unsigned>(k, static_cast<unsigned>(points.size())), 0.0, true, Knn::Distance(map));
+  near.assign(search.begin(), search.end());
+}
+
+double Surface::Impl::Weighted(const Point& p) {
+  Nearest(p, static_cast<unsigned>(params.neighbours) + 1);
+  if (near.front().second == 0) return values[near.front().first];
+  const double r = std::sqrt(near.back().second);
   double sum = 0, z = 0, plain = 0;
-  int count = 0;
-  for (const auto& [index, d2] : search) {
+  for (const auto& [index, d2] : near) {
     const double d = std::sqrt(d2);
     const double w = std::pow(std::max(0.0, r - d) / (r * d), params.power);
     sum += w;
     z += w * values[index];
     plain += values[index];
-    ++count;
   }
   // All neighbours at the same distance: their plain mean.
-  return sum > 0 ? z / sum : plain / count;
+  return sum > 0 ? z / sum : plain / static_cast<double>(near.size());
+}
+
+// The value at p (away from the data points) of the plane fitted by least
+// squares to p's nearest data points, weighted by inverse squared distance;
+// the weighted mean of those points when they (nearly) lie on one line.
+double Surface::Impl::LocalPlane(const Point& p) {
+  Nearest(p, static_cast<unsigned>(std::max(params.neighbours, 3)));
+  double sw = 0, mx = 0, my = 0, mz = 0;
+  for (const auto& [index, d2] : near) {
+    const double w = 1 / d2;
+    sw += w;
+    mx += w * (points[index].x() - p.x());
+    my += w * (points[index].y() - p.y());
+    mz += w * values[index];
+  }
+  mx /= sw;
+  my /= sw;
+  mz /= sw;
+  double sxx = 0, sxy = 0, syy = 0, sxz = 0, syz = 0;
+  for (const auto& [index, d2] : near) {
+    const double w = 1 / d2, dx = points[index].x() - p.x() - mx, dy = points[index].y() - p.y() - my,
+                 dz = values[index] - mz;
+    sxx += w * dx * dx;
+    sxy += w * dx * dy;
+    syy += w * dy * dy;
+    sxz += w * dx * dz;
+    syz += w * dy * dz;
+  }
+  const double det = sxx * syy - sxy * sxy, trace = sxx + syy;
+  if (!(det > 1e-6 * trace * trace)) return Weighted(p);
+  const double gx = (syy * sxz - sxy * syz) / det, gy = (sxx * syz - sxy * sxz) / det;
+  return mz - gx * mx - gy * my;
 }
 
 }  // namespace tessmar
