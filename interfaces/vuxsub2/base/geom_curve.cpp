@@ -60,7 +60,10 @@ double RefineNearest(const ParamCurve& c, const CDPoint& p, double t, double lo,
     if (!(g2 > 0.0)) break;
     const double next = std::clamp(best - g1 / g2, lo, hi);
     const double dn = d2(next);
-    if (!(dn <= bestD)) break;
+    // At a flat minimum the squared distances differ only by rounding, so
+    // judge the step by the slope it leaves.
+    if (!(dn <= bestD * (1.0 + 1e-12))) break;
+    if (!(std::fabs(Dot(c.At(next) - p, c.Deriv(next))) <= std::fabs(g1))) break;
     best = next;
     bestD = dn;
   }
@@ -96,6 +99,40 @@ CVect LineCurve::Box() const {
   b.SetEmptyBox();
   b.AddToBox(m_a);
   b.AddToBox(m_b);
+  return b;
+}
+
+PolylineCurve::PolylineCurve(const CDPoint* pts, int n, bool closed) {
+  if (pts && n > 0) m_pts.assign(pts, pts + n);
+  for (auto& p : m_pts) p.flag = 0;
+  m_closed = closed && n > 2;
+  if (m_closed && !(m_pts.front() == m_pts.back())) m_pts.push_back(m_pts.front());
+  m_segs = m_pts.size() > 1 ? int(m_pts.size()) - 1 : 0;
+}
+CDPoint PolylineCurve::At(double t) const {
+  if (m_pts.empty()) return CDPoint();
+  if (m_segs == 0) return m_pts[0];
+  const int i = std::clamp(int(std::floor(t)), 0, m_segs - 1);
+  const double u = std::clamp(t - i, 0.0, 1.0);
+  const CDPoint& a = m_pts[size_t(i)];
+  const CDPoint& b = m_pts[size_t(i) + 1];
+  return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
+}
+CDPoint PolylineCurve::Deriv(double t) const {
+  if (m_segs == 0) return CDPoint();
+  const int i = std::clamp(int(std::floor(t)), 0, m_segs - 1);
+  return m_pts[size_t(i) + 1] - m_pts[size_t(i)];
+}
+void PolylineCurve::Flatten(double, std::vector<CDPoint>& out, std::vector<double>* params) const {
+  for (size_t i = 0; i < m_pts.size(); ++i) {
+    out.push_back(m_pts[i]);
+    if (params) params->push_back(double(i));
+  }
+}
+CVect PolylineCurve::Box() const {
+  CVect b;
+  b.SetEmptyBox();
+  for (const CDPoint& p : m_pts) b.AddToBox(p);
   return b;
 }
 

@@ -45,6 +45,26 @@ class LineCurve : public ParamCurve {
   CDPoint m_a, m_b;
 };
 
+// A polyline through pts (closed: back to the first point), t in
+// [0, segment count], segment i covering [i, i + 1].  The points are
+// copied.
+class PolylineCurve : public ParamCurve {
+ public:
+  PolylineCurve(const CDPoint* pts, int n, bool closed = false);
+  double T0() const override { return 0.0; }
+  double T1() const override { return double(m_segs); }
+  CDPoint At(double t) const override;
+  CDPoint Deriv(double t) const override;
+  void Flatten(double tol, std::vector<CDPoint>& out, std::vector<double>* params) const override;
+  bool IsClosed() const override { return m_closed; }
+  CVect Box() const override;
+
+ private:
+  std::vector<CDPoint> m_pts;
+  int m_segs = 0;
+  bool m_closed = false;
+};
+
 // Circular arc (see geom_arc.h), t = the angle from sa to sa + sweep.
 class ArcCurve : public ParamCurve {
  public:

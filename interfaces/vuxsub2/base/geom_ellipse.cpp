@@ -104,6 +104,49 @@ void FlattenEllipse(const EllipseShape& e, double tol, std::vector<CDPoint>& out
   }
 }
 
+EllipseShape EllipseFromArc(const CDPoint& c, double r, double sa, double ea) {
+  EllipseShape e;
+  e.centre = CDPoint(c.x, c.y);
+  e.a = e.b = std::fabs(r);
+  e.angle = 0.0;
+  e.start = sa;
+  e.end = ea;
+  return e;
+}
+
+EllipseShape TransformEllipse(const EllipseShape& e, double m00, double m01, double m10, double m11,
+                              double tx, double ty) {
+  // P(t) = c + A (cos t, sin t) with A = R(angle) diag(a, b).  The image is
+  // c' + M A (cos t, sin t); split M A = R(phi) diag(sx, sy) R(theta)
+  // (closed-form 2x2 singular value decomposition).
+  const double ca = std::cos(e.angle), sa = std::sin(e.angle);
+  const double a00 = ca * e.a, a01 = -sa * e.b, a10 = sa * e.a, a11 = ca * e.b;
+  const double p = m00 * a00 + m01 * a10, q = m00 * a01 + m01 * a11;
+  const double r = m10 * a00 + m11 * a10, s = m10 * a01 + m11 * a11;
+  const double E = (p + s) / 2, F = (p - s) / 2, G = (r + q) / 2, H = (r - q) / 2;
+  const double Q = std::hypot(E, H), R = std::hypot(F, G);
+  const double sx = Q + R, sy = Q - R;
+  const double a1 = std::atan2(G, F), a2 = std::atan2(H, E);
+  const double theta = (a2 - a1) / 2, phi = (a2 + a1) / 2;
+  EllipseShape out;
+  out.centre = CDPoint(m00 * e.centre.x + m01 * e.centre.y + tx, m10 * e.centre.x + m11 * e.centre.y + ty);
+  out.angle = NormalizeAngle(phi);
+  out.a = sx;
+  out.b = std::fabs(sy);
+  const bool full = EllipseSweep(e) >= 2.0 * kPi;
+  if (sy >= 0.0) {
+    // t' = t + theta
+    out.start = NormalizeAngle(e.start + theta);
+    out.end = full ? out.start + 2.0 * kPi : NormalizeAngle(e.end + theta);
+  } else {
+    // diag(sx, sy) (cos u, sin u) = diag(sx, |sy|) (cos -u, sin -u): t' = -(t + theta),
+    // so the arc runs the other way and its ends swap.
+    out.start = NormalizeAngle(-(e.end + theta));
+    out.end = full ? out.start + 2.0 * kPi : NormalizeAngle(-(e.start + theta));
+  }
+  return out;
+}
+
 bool EllipseCurve::IsClosed() const { return m_sweep >= 2.0 * kPi; }
 
 CDPoint NearestOnEllipse(const EllipseShape& e, const CDPoint& p, double* t, double* dist) {

@@ -59,6 +59,18 @@ CDPoint NearestOnEllipse(const EllipseShape& e, const CDPoint& p, double* t = nu
 int CrossLineEllipse(const CDPoint& a, const CDPoint& b, double segmentTol, const EllipseShape& e,
                      CDPoint out[2], double tparams[2] = nullptr);
 
+// The circle or arc (c, r, sa, ea) as an ellipse (a = b = r, angle 0).
+EllipseShape EllipseFromArc(const CDPoint& c, double r, double sa, double ea);
+
+// The image of the ellipse (or arc) under the affine map
+// p -> (m00 x + m01 y + tx, m10 x + m11 y + ty), as an ellipse again: the
+// same point set, still running counter-clockwise (a mirroring map turns
+// the arc's direction, so its ends swap).  Non-uniform scaling of a circle
+// gives an ellipse with the scaled axes.  A singular map gives a flat
+// ellipse (b = 0).
+EllipseShape TransformEllipse(const EllipseShape& e, double m00, double m01, double m10, double m11,
+                              double tx, double ty);
+
 // The arc as a curve for NearestOnCurve / CrossCurves; t runs from start to
 // start + sweep.
 class EllipseCurve : public ParamCurve {

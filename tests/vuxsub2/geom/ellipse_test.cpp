@@ -222,3 +222,76 @@ TEST(CurveLength, CircleAndEllipse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The transformed ellipse must be the image of the original, point by
+// point, with the same ends (swapped under a mirror) and the same sweep
+// direction.
+void CheckImage(const EllipseShape& e, double m00, double m01, double m10, double m11, double tx, double ty) {
+  const EllipseShape t = TransformEllipse(e, m00, m01, m10, m11, tx, ty);
+  auto map = [&](const CDPoint& p) { return CDPoint(m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty); };
+  const bool mirror = m00 * m11 - m01 * m10 < 0;
+  const double sweep = EllipseSweep(e);
+  EXPECT_NEAR(EllipseSweep(t), sweep, 1e-9);
+  const CDPoint s0 = map(EllipsePoint(e, e.start)), s1 = map(EllipsePoint(e, e.start + sweep));
+  EXPECT_PT_NEAR(EllipsePoint(t, t.start), (mirror ? s1 : s0).x, (mirror ? s1 : s0).y, 1e-9);
+  EXPECT_PT_NEAR(EllipsePoint(t, t.start + EllipseSweep(t)), (mirror ? s0 : s1).x, (mirror ? s0 : s1).y, 1e-9);
+  for (int i = 0; i <= 16; ++i) {
+    const CDPoint img = map(EllipsePoint(e, e.start + sweep * i / 16));
+    double d = 1;
+    NearestOnEllipse(t, img, nullptr, &d);
+    EXPECT_LT(d, 1e-7) << i;
+  }
+}
+
+}  // namespace
+
+TEST(EllipseTransform, ImagesUnderAffineMaps) {
+  const EllipseShape circleArc = EllipseFromArc(CDPoint(2, 3), 5, 0.3, 2.2);
+  const EllipseShape full = MakeEllipse(-1, 4, 6, 2, 0.7);
+  const EllipseShape arc = MakeEllipse(-1, 4, 6, 2, 0.7, 2.5, -2.0);
+  for (const EllipseShape& e : {circleArc, full, arc}) {
+    CheckImage(e, 2, 0, 0, 0.5, 0, 0);                          // non-uniform scale
+    CheckImage(e, -1, 0, 0, 1, 10, 0);                          // mirror in y axis
+    CheckImage(e, std::cos(1.0), -std::sin(1.0), std::sin(1.0), std::cos(1.0), 3, -4);  // rotation
+    CheckImage(e, 1, 0.5, 0, 1, 0, 0);                          // shear
+    CheckImage(e, 3, 1, -2, -0.5, 1, 1);                        // general, mirroring
+  }
+}
+
+TEST(EllipseTransform, ScaledCircleHasTheScaledAxes) {
+  const EllipseShape t = TransformEllipse(EllipseFromArc(CDPoint(1, 1), 2, 0, 2 * kPi), 3, 0, 0, 1, 0, 0);
+  EXPECT_PT_NEAR(t.centre, 3, 1, 1e-12);
+  EXPECT_NEAR(std::max(t.a, t.b), 6, 1e-12);
+  EXPECT_NEAR(std::min(t.a, t.b), 2, 1e-12);
+  // The long axis lies along x.
+  const double longAngle = t.a >= t.b ? t.angle : t.angle + kPi / 2;
+  EXPECT_NEAR(std::fabs(std::sin(longAngle)), 0, 1e-12);
+  EXPECT_GE(EllipseSweep(t), 2 * kPi - 1e-12);
+}
+
+TEST(CurveCrossings, PolylineWithCircleAndSelfConsistency) {
+  const std::vector<CDPoint> zig = {{-10, -1}, {0, 1}, {10, -1}};
+  std::vector<CDPoint> out;
+  std::vector<double> tp;
+  // Each leg of the zigzag crosses the circle once; the vertex lies inside.
+  ASSERT_EQ(CrossCurves(PolylineCurve(zig.data(), 3), ArcCurve(CDPoint(0, 0), 5, 0, 2 * kPi), out, &tp), 2);
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_NEAR(Hypot(out[i], CDPoint(0, 0)), 5, 1e-9);
+    EXPECT_EQ(int(tp[i]), int(i));  // one per segment, in order
+  }
+  // A closed square around the circle does not meet it; a smaller one crosses 8 times.
+  const std::vector<CDPoint> big = {{-6, -6}, {6, -6}, {6, 6}, {-6, 6}};
+  const std::vector<CDPoint> small = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
+  out.clear();
+  EXPECT_EQ(CrossCurves(PolylineCurve(big.data(), 4, true), ArcCurve(CDPoint(0, 0), 5, 0, 2 * kPi), out), 0);
+  out.clear();
+  EXPECT_EQ(CrossCurves(PolylineCurve(small.data(), 4, true), ArcCurve(CDPoint(0, 0), 5, 0, 2 * kPi), out), 8);
+  // Nearest point on a polyline is the foot on the nearest segment.
+  double d = 0;
+  const CDPoint q = NearestOnCurve(PolylineCurve(zig.data(), 3), CDPoint(5, 5), nullptr, &d);
+  CDPoint f;
+  CrossLP(zig[1], zig[2], CDPoint(5, 5), &f);
+  EXPECT_PT_NEAR(q, f.x, f.y, 1e-9);
+}
