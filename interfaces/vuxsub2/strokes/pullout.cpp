@@ -107,7 +107,7 @@ void CPulloutLine::ArrangeBase(double w, CDPoint& origin, double& angle, bool& r
   double bound = (90.0 + defTextPosAngleBoundary) * kPi / 180.0;
   double d = std::remainder(dir, 2 * kPi);  // (-pi, pi]
   reversed = d > bound || d <= -bound;
-  angle = reversed ? dir + kPi : dir;
+  angle = std::remainder(reversed ? dir + kPi : dir, 2 * kPi);
   double up = CSizeObj::defTextDist + m_dTextShift;
   const CDPoint& start = reversed ? *b : *a;
   origin = CDPoint(start.x - up * std::sin(angle), start.y + up * std::cos(angle));
@@ -130,7 +130,7 @@ void CPulloutLine::Offset(const CDPoint& p, int bAll) {
   m_line.Offset(p, bAll);
   if (bAll) {
     ForEachText([](CText& t, void* c) { t.Offset(*static_cast<CDPoint*>(c), 1); }, const_cast<CDPoint*>(&p));
-    UpdateMark();
+    UpdateParts();
   } else if (any) {
     Arrange();
   }
@@ -306,6 +306,11 @@ void CPulloutBalloon::Arrange() {
   m_text2.SetOri(m_balloonCentre);
   m_text2.SetAngle(0.0);
   m_text2.SetPosition(6 + 16);
+}
+
+void CPulloutBalloon::UpdateParts() {
+  UpdateMark();
+  UpdateBalloonCentre();
 }
 
 void CPulloutBalloon::UpdateBalloonCentre() {

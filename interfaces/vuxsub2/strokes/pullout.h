@@ -70,6 +70,8 @@ class CPulloutLine : public CStroke {
   virtual void Arrange();
   void ArrangeBase(double totalWidth, CDPoint& origin, double& angle, bool& reversed);
   void UpdateMark();
+  // Places the parts that follow the line (mark, balloon) after a move.
+  virtual void UpdateParts() { UpdateMark(); }
   virtual void ForEachText(void (*fn)(CText&, void*), void* ctx);
 
   CLine m_line;
@@ -136,6 +138,7 @@ class CPulloutBalloon : public CPulloutLine {
   void Arrange() override;
   void ForEachText(void (*fn)(CText&, void*), void* ctx) override;
   void UpdateBalloonCentre();
+  void UpdateParts() override;
 
  private:
   CText m_text2;
