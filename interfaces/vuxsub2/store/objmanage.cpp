@@ -784,8 +784,10 @@ int CObjManage::GetMaxGroupID() {
 
 int CObjManage::TidyGroupID() {
   std::unordered_map<int, int> map;
+  std::unordered_set<const CStroke*> done;
   int next = 0;
   auto renumber = [&](CStroke* s) {
+    if (!done.insert(s).second) return;  // a stroke named by several records
     const int id = s->GetGroupID();
     if (id == 0) return;
     auto it = map.find(id);

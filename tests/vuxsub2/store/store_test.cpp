@@ -1,0 +1,525 @@
+// Stroke store: undo steps, selection by point, window, fence and polygon
+// with levels, groups, snapping queries, the visible list, notices to the
+// owner and the archive round trip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/archive.h"
+
+namespace {
+
+CLine* Seg(double x0, double y0, double x1, double y1, int layer = 0) {
+  auto* l = new CLine(CDPoint(x0, y0), CDPoint(x1, y1));
+  l->SetProperty(PROP_LAYER, layer);
+  return l;
+}
+
+// x of the first point of every stroke, in store order.
+std::vector<double> Xs(CObjManage& m) {
+  std::vector<double> v;
+  for (CStroke* s : m.GetStrokeList()->Items()) v.push_back(s->GetDefPoint(0)->x);
+  return v;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = CObjManage::nMaxUndoTimes;
+    CObjManage::nMaxUndoTimes = 10;
+    store.SetOnChange([this](const CStoreChange& c) { changes.push_back(c); });
+  }
+  void TearDown() override { CObjManage::nMaxUndoTimes = saved; }
+  int saved = 10;
+  CObjManage store;
+  std::vector<CStoreChange> changes;
+};
+
+using Undo = StoreTest;
+
+TEST_F(Undo, ThreeLinesInTwoStepsUndoRedoAndANewStepDropsRedo) {
+  store.AddTail(Seg(1, 0, 1, 10), 0);
+  store.AddTail(Seg(2, 0, 2, 10), 0);
+  store.CountOneUp();
+  store.AddTail(Seg(3, 0, 3, 10), 0);
+  store.CountOneUp();
+  EXPECT_EQ(store.GetSubOpCount(), 2);
+  EXPECT_TRUE(store.CanUndo());
+  EXPECT_FALSE(store.CanRedo());
+
+  EXPECT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2}));
+  EXPECT_TRUE(store.CanRedo());
+  EXPECT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(store.GetCount(), 0);
+  EXPECT_EQ(store.OnUndo(), 0);
+  EXPECT_EQ(store.OnRedo(), 1);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2}));
+  EXPECT_EQ(store.OnRedo(), 1);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(store.OnRedo(), 0);
+
+  store.OnUndo();
+  store.AddTail(Seg(4, 0, 4, 10), 0);
+  EXPECT_FALSE(store.CanRedo());
+  store.CountOneUp();
+  EXPECT_EQ(store.OnRedo(), 0);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2, 4}));
+  EXPECT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2}));
+}
+
+TEST_F(Undo, EmptyStepsAreNotRecordedAndPendingChangesUndoTogether) {
+  store.CountOneUp();
+  store.ResetDelCount(store.GetSubOpCount() + 1);
+  store.DelUpperCount();
+  EXPECT_EQ(store.GetSubOpCount(), 0);
+  EXPECT_FALSE(store.CanUndo());
+  // A paste: strokes handed over with no count of its own.
+  CMyObList paste;
+  paste.AddTail(Seg(1, 0, 1, 1));
+  paste.AddTail(Seg(2, 0, 2, 1));
+  store.AddTailList(&paste, 0);
+  EXPECT_EQ(paste.GetCount(), 2);  // the caller's list still names them
+  EXPECT_TRUE(store.CanUndo());
+  EXPECT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(store.GetCount(), 0);
+  EXPECT_EQ(store.OnRedo(), 1);
+  EXPECT_EQ(store.GetCount(), 2);
+}
+
+TEST_F(Undo, ErasedStrokesComeBackInPlaceAndSelected) {
+  for (int i = 1; i <= 5; ++i) store.AddTail(Seg(i, 0, i, 10), 0);
+  store.CountOneUp();
+  CStroke* second = store.GetStrokeList()->GetAt(1);
+  CStroke* fourth = store.GetStrokeList()->GetAt(3);
+  second->SetSnap(1);
+  fourth->SetSnap(1);
+  store.SetSnapLev(1);
+  EXPECT_EQ(store.EraseSnapedStroke(1, 0, 0), 2);
+  EXPECT_EQ(store.GetSnapLev(), 0);
+  EXPECT_FALSE(store.IsSnaped());
+  store.CountOneUp();
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 3, 5}));
+
+  ASSERT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(store.GetStrokeList()->GetAt(1), second);
+  EXPECT_TRUE(store.IsSnaped());  // the document then sets level 1
+  EXPECT_EQ(store.GetSnapedList(), (std::vector<CStroke*>{second, fourth}));
+  ASSERT_EQ(store.OnRedo(), 1);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 3, 5}));
+  EXPECT_FALSE(store.IsSnaped());
+}
+
+TEST_F(Undo, ReplacingTheSelectionIsOneStep) {
+  store.AddTail(Seg(1, 0, 1, 1), 0);
+  store.AddTail(Seg(2, 0, 2, 1), 0);
+  store.CountOneUp();
+  store.GetStrokeList()->GetAt(0)->SetSnap(1);
+  store.SetSnapLev(1);
+  std::unique_ptr<CMyObList> copies(store.MakeGroupFromSnap(CDPoint(), 1));
+  ASSERT_EQ(copies->GetCount(), 1);
+  copies->ChangeProperty(PROP_LAYER, 7);
+  store.DelUpperCount();
+  store.EraseSnapedStroke(1, 0, 0);
+  store.AddTailList(copies.get(), 0);
+  store.CountOneUp();
+  EXPECT_EQ(Xs(store), (std::vector<double>{2, 1}));
+  EXPECT_EQ(store.GetStrokeList()->GetAt(1)->GetProperty(PROP_LAYER), 7);
+  store.OnUndo();
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2}));
+  EXPECT_EQ(store.GetStrokeList()->GetAt(0)->GetProperty(PROP_LAYER), 0);
+  EXPECT_EQ(store.GetSubOpCount(), 1);
+}
+
+TEST_F(Undo, InPlaceChangeIsRecordedOnce) {
+  store.AddTail(Seg(0, 0, 10, 0), 0);
+  store.CountOneUp();
+  auto* l = static_cast<CLine*>(store.GetStrokeList()->GetAt(0));
+  store.BeginChange(l);
+  l->GetPt(1)->x = 20;
+  store.BeginChange(l);  // a second call in the same step records nothing
+  l->GetPt(1)->x = 30;
+  store.EndChange(l);
+  store.CountOneUp();
+  CDPoint near;
+  double d = 0;
+  EXPECT_NE(store.GetSnapedStroke(CDPoint(29, 0), near, d), nullptr);
+  EXPECT_NEAR(d, 0.0, 1e-9);
+  store.OnUndo();
+  auto* back = static_cast<CLine*>(store.GetStrokeList()->GetAt(0));
+  EXPECT_EQ(back->GetPt(1)->x, 10);
+  // The index follows: nothing lies at x = 29 any more.
+  CStroke* s = store.GetSnapedStroke(CDPoint(29, 0), near, d);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NEAR(d, 19.0, 1e-9);
+  store.OnRedo();
+  EXPECT_EQ(static_cast<CLine*>(store.GetStrokeList()->GetAt(0))->GetPt(1)->x, 30);
+}
+
+TEST_F(Undo, DepthLimitKeepsTheNewestSteps) {
+  store.SetMaxUndoTimes(3);
+  for (int i = 1; i <= 5; ++i) {
+    store.AddTail(Seg(i, 0, i, 1), 0);
+    store.CountOneUp();
+  }
+  // An erase in a step that falls off the record: its stroke is freed then.
+  store.GetStrokeList()->GetAt(0)->SetSnap(1);
+  store.SetSnapLev(1);
+  store.EraseSnapedStroke(0, 0, 0);
+  store.CountOneUp();
+  EXPECT_EQ(store.GetSubOpCount(), 3);
+  int undone = 0;
+  while (store.OnUndo()) ++undone;
+  EXPECT_EQ(undone, 3);
+  EXPECT_EQ(Xs(store), (std::vector<double>{1, 2, 3}));
+  store.SetMaxUndoTimes(0);
+  store.AddTail(Seg(9, 0, 9, 1), 0);
+  store.CountOneUp();
+  EXPECT_FALSE(store.CanUndo());
+  EXPECT_FALSE(store.CanRedo());
+}
+
+TEST_F(Undo, ClearUndoListKeepsTheDrawing) {
+  store.AddTail(Seg(1, 0, 1, 1), 0);
+  store.CountOneUp();
+  store.GetStrokeList()->GetAt(0)->SetSnap(1);
+  store.SetSnapLev(1);
+  store.EraseSnapedStroke(1, 0, 0);
+  store.AddTail(Seg(2, 0, 2, 1), 0);
+  store.ClearUndoList();
+  EXPECT_FALSE(store.CanUndo());
+  EXPECT_EQ(Xs(store), (std::vector<double>{2}));
+}
+
+using Selection = StoreTest;
+
+TEST_F(Selection, NearestStrokeWithLayersAndTypeFilter) {
+  CLayerActivation layers;
+  store.SetLayerActivation(&layers);
+  store.AddTail(Seg(0, 0, 10, 0, 0), 0);
+  store.AddTail(Seg(0, 5, 10, 5, 1), 0);
+  store.AddTail(new CArc(CDPoint(5, 2), 1.0), 0);
+  CDPoint near;
+  double d = -1;
+  EXPECT_EQ(store.GetSnapedStroke(CDPoint(5, 4.5), near, d, 1, 1), store.GetStrokeList()->GetAt(1));
+  EXPECT_NEAR(d, 0.5, 1e-9);
+  EXPECT_NEAR(near.y, 5.0, 1e-9);
+  EXPECT_EQ(store.GetSnapedStroke(CDPoint(5, 3.2), near, d), store.GetStrokeList()->GetAt(2));
+  const int linesOnly[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(store.GetSnapedStroke(CDPoint(5, 3.2), near, d, 1, 1, linesOnly), store.GetStrokeList()->GetAt(1));
+  // Layer 1 locked: mode 1 skips it, mode 0 (visible layers) does not.
+  layers.GetLayer(1)->SetEditable(0);
+  EXPECT_EQ(store.GetSnapedStroke(CDPoint(5, 4.9), near, d, 1, 1, linesOnly), store.GetStrokeList()->GetAt(0));
+  EXPECT_EQ(store.GetSnapedStroke(CDPoint(5, 4.9), near, d, 0, 1, linesOnly), store.GetStrokeList()->GetAt(1));
+  layers.GetLayer(1)->SetVisible(0);
+  EXPECT_EQ(store.GetSnapedStroke(CDPoint(5, 4.9), near, d, 0, 1, linesOnly), store.GetStrokeList()->GetAt(0));
+  CObjManage empty;
+  EXPECT_EQ(empty.GetSnapedStroke(CDPoint(), near, d), nullptr);
+}
+
+TEST_F(Selection, WindowModesFenceAndPolygonWithLevels) {
+  store.AddTail(Seg(1, 1, 2, 2), 0);      // inside the window
+  store.AddTail(Seg(3, 3, 20, 3), 0);     // crosses its edge, one point inside
+  store.AddTail(Seg(30, 30, 40, 40), 0);  // outside
+  CMyObList* list = store.GetStrokeList();
+  const CVect window(CDPoint(10, 10), CDPoint(0, 0));  // corners in any order
+
+  EXPECT_EQ(store.SetSnapRect(nullptr, 1, window, 1, 0), 1);
+  store.SetSnapLev(1);
+  EXPECT_EQ(list->GetAt(0)->GetSnap(), 1);
+  EXPECT_EQ(list->GetAt(1)->GetSnap(), 0);
+  EXPECT_EQ(store.SetSnapRect(nullptr, 2, window, 2, 0), 1);
+  store.SetSnapLev(2);
+  EXPECT_EQ(list->GetAt(1)->GetSnap(), 2);
+  EXPECT_EQ(list->GetAt(0)->GetSnap(), 1);  // keeps its first level
+  store.ResetSnapOnece(1);
+  EXPECT_EQ(store.GetSnapLev(), 1);
+  EXPECT_EQ(list->GetAt(1)->GetSnap(), 0);
+  EXPECT_EQ(list->GetAt(0)->GetSnap(), 1);
+  store.ResetSnapAll(1);
+  EXPECT_FALSE(store.IsSnaped());
+
+  // Mode 0 captures the defining points inside.
+  EXPECT_EQ(store.SetSnapRect(nullptr, 1, window, 0, 0), 2);
+  auto* crossing = static_cast<CLine*>(list->GetAt(1));
+  EXPECT_EQ(crossing->GetPt(0)->flag, 1);
+  EXPECT_EQ(crossing->GetPt(1)->flag, 0);
+  std::unique_ptr<CMyObList> moved(store.MakeGroupFromSnap(CDPoint(), 1));
+  moved->Offset(CDPoint(-1, 0), 0);  // captured points only, by +1 in x
+  EXPECT_EQ(static_cast<CLine*>(moved->GetAt(1))->GetPt(0)->x, 4);
+  EXPECT_EQ(static_cast<CLine*>(moved->GetAt(1))->GetPt(1)->x, 20);
+  moved->DeleteAll();
+  store.ResetSnapAll(1);
+  EXPECT_EQ(crossing->GetPt(0)->flag, 0);
+
+  // Fence: strokes the segment crosses.
+  EXPECT_EQ(store.SetSnapArrow(nullptr, 1, CVect(CDPoint(10, 0), CDPoint(10, 50)), 0), 1);
+  EXPECT_EQ(list->GetAt(1)->GetSnap(), 1);
+  store.ResetSnapAll(1);
+  EXPECT_EQ(store.SetSnapArrow(nullptr, 1, CVect(CDPoint(0, 35), CDPoint(50, 35)), 0), 1);
+  EXPECT_EQ(list->GetAt(2)->GetSnap(), 1);
+  store.ResetSnapAll(1);
+
+  // Polygon (as entered, not closed).
+  CLine poly(std::vector<CDPoint>{{0, 0}, {25, 0}, {25, 25}, {0, 25}});
+  EXPECT_EQ(store.SetSnapPolygon(nullptr, 1, &poly, 1, 0), 2);
+  EXPECT_EQ(list->GetAt(2)->GetSnap(), 0);
+  store.ResetSnapAll(1);
+  CLine big(std::vector<CDPoint>{{0, 0}, {35, 0}, {35, 35}, {0, 35}});
+  EXPECT_EQ(store.SetSnapPolygon(nullptr, 1, &big, 1, 0), 2);
+  store.ResetSnapAll(1);
+  EXPECT_EQ(store.SetSnapPolygon(nullptr, 1, &big, 2, 0), 3);  // the last one crosses an edge
+  store.ResetSnapAll(1);
+  CLine two(std::vector<CDPoint>{{0, 0}, {5, 5}});
+  EXPECT_EQ(store.SetSnapPolygon(nullptr, 1, &two, 1, 0), 0);
+}
+
+TEST_F(Selection, ByTypeAndByName) {
+  store.AddTail(Seg(0, 0, 1, 1), 0);
+  store.AddTail(new CArc(CDPoint(5, 5), 1.0), 0);
+  store.GetStrokeList()->GetAt(1)->SetEntName("A-1");
+  store.GetStrokeList()->SetSnapAll(1);
+  store.SetSnapLev(1);
+  EXPECT_EQ(store.ResetSnapByType(STROKE_LINE, 1, 1), 1);
+  EXPECT_EQ(store.GetSnapedList(), (std::vector<CStroke*>{store.GetStrokeList()->GetAt(0)}));
+  store.ResetSnapAll(1);
+  EXPECT_EQ(store.SetSnapFromName({CString("A-1"), CString("none")}), 1);
+  EXPECT_EQ(store.GetSnapLev(), 1);
+  EXPECT_EQ(store.GetSnapedList(), (std::vector<CStroke*>{store.GetStrokeList()->GetAt(1)}));
+}
+
+using Groups = StoreTest;
+
+TEST_F(Groups, MaxIdAndTidyKeepGroupingAlsoForErasedStrokes) {
+  const int ids[] = {5, 9, 5, 0, 100};
+  for (int i = 0; i < 5; ++i) {
+    CStroke* s = Seg(i, 0, i, 1);
+    s->SetGroupID(ids[i]);
+    store.AddTail(s, 0);
+  }
+  store.CountOneUp();
+  EXPECT_EQ(store.GetMaxGroupID(), 100);
+  // Erase the stroke of group 100: undo must bring it back in its own group.
+  store.GetStrokeList()->GetAt(4)->SetSnap(1);
+  store.SetSnapLev(1);
+  store.EraseSnapedStroke(1, 0, 0);
+  store.CountOneUp();
+  EXPECT_EQ(store.GetMaxGroupID(), 100);
+  EXPECT_EQ(store.TidyGroupID(), 3);
+  std::vector<int> got;
+  for (CStroke* s : store.GetStrokeList()->Items()) got.push_back(s->GetGroupID());
+  EXPECT_EQ(got, (std::vector<int>{1, 2, 1, 0}));
+  store.OnUndo();
+  EXPECT_EQ(store.GetStrokeList()->GetAt(4)->GetGroupID(), 3);
+  EXPECT_EQ(store.GetMaxGroupID(), 3);
+  CMyObList list;
+  list.AddTail(Seg(0, 0, 1, 1));
+  list.AddTail(Seg(0, 0, 1, 1));
+  list.AddTail(Seg(0, 0, 1, 1));
+  list.GetAt(0)->SetGroupID(7);
+  list.GetAt(1)->SetGroupID(8);
+  list.GetAt(2)->SetGroupID(7);
+  EXPECT_EQ(list.SetAnotherGroupID(store.GetMaxGroupID()), 5);
+  EXPECT_EQ(list.GetAt(2)->GetGroupID(), 4);
+  list.DeleteAll();
+}
+
+using Snapping = StoreTest;
+
+TEST_F(Snapping, DefiningPointsAndPointsOnFigures) {
+  CLayerActivation layers;
+  store.SetLayerActivation(&layers);
+  store.AddTail(Seg(0, 0, 10, 0), 0);
+  CStroke* circle = new CArc(CDPoint(50, 50), 5.0);
+  circle->SetProperty(PROP_LAYER, 1);
+  store.AddTail(circle, 0);
+  CDPoint q(9, 1);
+  ASSERT_EQ(store.GetOldPoint(q), 1);
+  EXPECT_EQ(q, CDPoint(10, 0));
+  q = CDPoint(3, 2);
+  ASSERT_EQ(store.GetOnlinePoint(q, 0), 1);
+  EXPECT_NEAR(q.x, 3, 1e-9);
+  EXPECT_NEAR(q.y, 0, 1e-9);
+  q = CDPoint(3, 2);
+  ASSERT_EQ(store.GetOnlinePoint(q, 1), 1);
+  EXPECT_EQ(q, CDPoint(0, 0));
+  q = CDPoint(3, 2);
+  ASSERT_EQ(store.GetOnlinePoint(q, 2), 1);
+  EXPECT_EQ(q, CDPoint(5, 0));
+  q = CDPoint(50, 56);
+  ASSERT_EQ(store.GetOnlinePoint(q, 3), 1);
+  EXPECT_EQ(q, CDPoint(50, 50));
+  q = CDPoint(3, 2);
+  EXPECT_EQ(store.GetOnlinePoint(q, 3), 0);
+  // Locked layers are not snapped to.
+  layers.GetLayer(0)->SetEditable(0);
+  q = CDPoint(9, 1);
+  EXPECT_EQ(store.GetOldPoint(q), 1);
+  EXPECT_NEAR(q.x, 50, 5.0 + 1e-9);  // a point of the circle now
+  CObjManage empty;
+  q = CDPoint(1, 1);
+  EXPECT_EQ(empty.GetOldPoint(q), 0);
+  EXPECT_EQ(q, CDPoint(1, 1));
+}
+
+TEST_F(Snapping, IndexFollowsMovesOfTheWholeList) {
+  store.AddTail(Seg(0, 0, 1, 0), 0);
+  store.GetStrokeList()->Offset(CDPoint(-100, -100), 1);  // moves by +100
+  CDPoint q(101, 101);
+  ASSERT_EQ(store.GetOldPoint(q), 1);
+  EXPECT_EQ(q, CDPoint(101, 100));
+}
+
+using VisibleList = StoreTest;
+
+TEST_F(VisibleList, RectLayersOrderAndErase) {
+  CLayerActivation layers;
+  for (int i = 0; i < 10; ++i) store.AddTail(Seg(i * 10, 0, i * 10 + 5, 5, i % 2), 0);
+  store.CountOneUp();
+  ASSERT_EQ(store.SetWndRgnList(CVect(CDPoint(12, -1), CDPoint(61, 1)), &layers, nullptr), 0);
+  std::vector<double> xs;
+  for (CStroke* s : store.GetRgnList()->Items()) xs.push_back(s->GetDefPoint(0)->x);
+  EXPECT_EQ(xs, (std::vector<double>{10, 20, 30, 40, 50, 60}));
+  layers.GetLayer(1)->SetVisible(0);
+  store.SetWndRgnList(nullptr, &layers, nullptr);
+  EXPECT_EQ(store.GetRgnList()->GetCount(), 5);
+  // Erased strokes leave the visible list at once; new ones in the area join it.
+  store.GetRgnList()->GetAt(0)->SetSnap(1);
+  store.SetSnapLev(1);
+  store.EraseSnapedStroke(1, 0, 0);
+  EXPECT_EQ(store.GetRgnList()->GetCount(), 4);
+  store.AddTail(Seg(1, 1, 2, 2, 0), 0);
+  EXPECT_EQ(store.GetRgnList()->GetCount(), 5);
+  store.OnUndo();
+  EXPECT_EQ(store.GetRgnList()->GetCount(), 5);
+  std::vector<CStroke*> box = store.QueryBox(CVect(CDPoint(-1, -1), CDPoint(1000, 1000)));
+  EXPECT_EQ(box.size(), size_t(store.GetCount()));
+}
+
+TEST_F(VisibleList, BrokenStrokesAreTakenOutAndTheIndexFollows) {
+  store.AddTail(Seg(0, 0, 1, 1), 0);
+  store.AddTail(Seg(0, 0, std::nan(""), 1), 0);
+  store.AddTail(new CLine(), 0);
+  store.CountOneUp();
+  const CVect big(CDPoint(-1e6, -1e6), CDPoint(1e6, 1e6));
+  EXPECT_EQ(store.GetStrokeList()->CorrectStroke(&big), 2);
+  EXPECT_EQ(store.GetCount(), 1);
+  EXPECT_FALSE(store.CanUndo());  // the record could name the freed strokes
+  EXPECT_EQ(store.QueryBox(big).size(), 1u);
+}
+
+using Notices = StoreTest;
+
+TEST_F(Notices, EveryChangeTellsTheOwner) {
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    CStoreChange::Kind kind;
+    bool modified;
+  };
+  CLTypeArray table;
+  table.SetBuiltIn();
+  CStroke* kept = nullptr;
+  const std::vector<Step> steps = {
+      {"add", [&] { kept = Seg(0, 0, 1, 1); store.AddTail(kept, 0); }, CStoreChange::ADD, true},
+      {"add list", [&] { CMyObList l; l.AddTail(Seg(2, 2, 3, 3)); store.AddTailList(&l, 0); }, CStoreChange::ADD, true},
+      {"select", [&] { store.SetSnapRect(nullptr, 1, CVect(CDPoint(1.5, 1.5), CDPoint(4, 4)), 1, 0); },
+       CStoreChange::SELECTION, false},
+      {"erase", [&] { store.EraseSnapedStroke(1, 0, 0); }, CStoreChange::ERASE, true},
+      {"undo", [&] { store.OnUndo(); }, CStoreChange::UNDO, true},
+      {"redo", [&] { store.OnRedo(); }, CStoreChange::REDO, true},
+      {"change", [&] { store.BeginChange(kept); store.EndChange(kept); }, CStoreChange::MODIFY, true},
+      {"move all", [&] { store.GetStrokeList()->Offset(CDPoint(1, 1), 1); }, CStoreChange::MODIFY, true},
+      {"property", [&] { store.GetStrokeList()->ChangeProperty(PROP_LTYPE, 3); }, CStoreChange::MODIFY, true},
+      {"groups", [&] { store.GetStrokeList()->SetGroupID(4); }, CStoreChange::MODIFY, true},
+      {"tidy", [&] { store.TidyGroupID(); }, CStoreChange::MODIFY, true},
+      {"clear", [&] { store.RemoveAllStrokes(); }, CStoreChange::CLEAR, true},
+  };
+  for (const Step& s : steps) {
+    changes.clear();
+    s.run();
+    ASSERT_FALSE(changes.empty()) << s.what;
+    EXPECT_EQ(changes.back().kind, s.kind) << s.what;
+    EXPECT_EQ(changes.back().modified, s.modified) << s.what;
+  }
+  (void)table;
+}
+
+using Archive = StoreTest;
+
+TEST_F(Archive, RoundTripGoldenHeadAndDamagedInput) {
+  store.AddTail(Seg(1, 2, 3, 4, 5), 0);
+  store.AddTail(new CArc(CDPoint(5, 6), 7.0), 0);
+  store.GetStrokeList()->GetAt(1)->SetGroupID(3);
+  CArchive out;
+  out.SetVersion(700);
+  store.Serialize(out);
+  const std::string bytes = out.GetBuffer();
+  // layout version 1, framework count 2, then the first class tag.
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x01\0\0\0\x02\0\xFF\xFF", 8));
+
+  CObjManage back;
+  std::vector<CStoreChange> seen;
+  back.SetOnChange([&seen](const CStoreChange& c) { seen.push_back(c); });
+  back.AddTail(Seg(9, 9, 9, 9), 0);
+  seen.clear();
+  {
+    CArchive in(bytes);
+    in.SetVersion(700);
+    back.Serialize(in);
+  }
+  ASSERT_EQ(back.GetCount(), 2);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].kind, CStoreChange::LOAD);
+  EXPECT_FALSE(seen[0].modified);
+  EXPECT_EQ(back.GetStrokeList()->GetAt(0)->GetStrokeType(), STROKE_LINE);
+  EXPECT_EQ(back.GetStrokeList()->GetAt(0)->GetProperty(PROP_LAYER), 5);
+  EXPECT_EQ(back.GetStrokeList()->GetAt(1)->GetGroupID(), 3);
+  EXPECT_FALSE(back.CanUndo());
+  CDPoint q(5, 13.5);
+  ASSERT_EQ(back.GetOnlinePoint(q, 3), 1);  // the index was built after loading
+  EXPECT_EQ(q, CDPoint(5, 6));
+  // Storing again gives the same bytes.
+  CArchive again;
+  again.SetVersion(700);
+  back.Serialize(again);
+  EXPECT_EQ(again.GetBuffer(), bytes);
+
+  for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+    CArchive in(std::string_view(bytes).substr(0, cut));
+    in.SetVersion(700);
+    EXPECT_THROW(back.Serialize(in), CArchiveException) << cut;
+    EXPECT_EQ(back.GetCount(), 2);
+  }
+  std::string bad = bytes;
+  bad[0] = 2;
+  CArchive in(bad);
+  EXPECT_THROW(back.Serialize(in), CArchiveException);
+}
+
+TEST(StoreTables, UsedLineTypesAreMarked) {
+  CObjManage store;
+  CLTypeArray table;
+  table.SetBuiltIn();
+  table.GetLtype(8)->SetUsed(1);
+  CStroke* s = Seg(0, 0, 1, 1);
+  s->SetProperty(PROP_LTYPE, 4);
+  store.AddTail(s, 0);
+  CStroke* t = Seg(0, 0, 1, 1);
+  t->SetProperty(PROP_LTYPE, 42);  // outside the table: ignored
+  store.AddTail(t, 0);
+  store.UsedLineType(&table);
+  for (int i = 0; i < table.GetSize(); ++i) EXPECT_EQ(table.GetLtype(i)->IsUsed(), i == 4 ? 1 : 0) << i;
+}
+
+}  // namespace
