@@ -373,7 +373,7 @@ double Surface::Impl::Weighted(const Point& p) {
 
 // The value at p (away from the data points) of the plane fitted by least
 // squares to p's nearest data points, weighted by inverse squared distance;
-// the weighted mean of those points when they (nearly) lie on one line.
+// their inverse-distance weighting when they (nearly) lie on one line.
 double Surface::Impl::LocalPlane(const Point& p) {
   Nearest(p, static_cast<unsigned>(std::max(params.neighbours, 3)));
   double sw = 0, mx = 0, my = 0, mz = 0;

@@ -285,9 +285,10 @@ std::string DefaultParamsText() {
   t += "#   triangulation), linear (linear on the Delaunay triangles) or idw (inverse-distance\r\n";
   t += "#   weighting everywhere).\r\n";
   t += std::string("method,") + MethodName(d.method) + "\r\n";
-  t += "# Outside the convex hull of the points the surface passes, over blend_distance, from the\r\n";
-  t += "# values on the hull to an inverse-distance weighting of the nearest points.\r\n";
-  t += "# neighbours: points weighted (1 to 64); power: exponent of the weights (above 0, at most 10).\r\n";
+  t += "# Round the points the surface follows the planes through the nearest points a little way\r\n";
+  t += "# out; farther out it passes, over blend_distance, to an inverse-distance weighting of the\r\n";
+  t += "# nearest points.  Every value stays within the range of the point values.\r\n";
+  t += "# neighbours: nearest points used (1 to 64); power: exponent of the weights (above 0, at most 10).\r\n";
   t += "neighbours," + std::to_string(d.neighbours) + "\r\n";
   t += "power," + FormatNumber(d.power) + "\r\n";
   t += "# blend_distance: in drawing units; 0 = three times the median spacing of the points.\r\n";

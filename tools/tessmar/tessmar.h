@@ -4,10 +4,13 @@
 //
 // Reads scattered points "x,y,value", estimates a surface and writes its values
 // on a regular grid of nx by ny nodes from corner (X0, Y0) to far corner
-// (X1, Y1) (see WriteGrid for the file layout).  Inside the convex hull of the
-// points the surface is natural-neighbour (Sibson) interpolation over their
-// Delaunay triangulation; outside it, it passes smoothly from the hull's values
-// to an inverse-distance weighting of the nearest points.
+// (X1, Y1) (see WriteGrid for the file layout).  The surface is
+// natural-neighbour (Sibson) interpolation over the Delaunay triangulation of
+// the points and of a ring of ghost points round their convex hull, which
+// carry the values of the local planes of the nearest points; beyond the ring
+// it passes smoothly to an inverse-distance weighting of the nearest points.
+// It honours the points, reproduces a plane exactly inside their hull, is
+// continuous everywhere and stays within the range of the point values.
 //
 // This header is free of CGAL; the estimator lives in surface.cpp alone.
 #pragma once
@@ -49,7 +52,7 @@ enum class Method { NaturalNeighbour, Linear, Idw };
 // Contents of the parameter file.
 struct Params {
   Method method = Method::NaturalNeighbour;
-  int neighbours = 8;          // points used by the inverse-distance weighting
+  int neighbours = 8;          // nearest points used by the weighting and the local planes
   double power = 2.0;          // exponent of the inverse-distance weights
   double blend_distance = 0;   // 0: automatic (see Surface)
 };
@@ -127,9 +130,9 @@ void WriteGrid(const std::string& path, const GridSpec& grid, Surface& surface);
 void WriteFileAtomically(const std::string& path, const std::string& text);
 
 // The whole tool: arguments (without the program name), messages to `err`.
-// On failure the output file named by -o is removed (when it is a file other
-// than the input and parameter files), so no earlier grid can be taken for
-// this run's result.  Returns the exit code.
+// When a run with a sound command line fails, the output file named by -o is
+// removed (-o never names the input or parameter file), so no earlier grid can
+// be taken for this run's result.  Returns the exit code.
 int Run(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace tessmar
