@@ -195,9 +195,9 @@ bool CompoundFile::Load(const CString& path) {
   m_root.isStorage = true;
   m_wasCompound = false;
   std::ifstream in(path.c_str(), std::ios::binary);
-  if (!in) return Fail(Error::cannotRead, ErrnoText(path.c_str(), errno));
+  if (!in) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), errno));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(Error::cannotRead, ErrnoText(path.c_str(), errno));
+  if (in.bad()) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), errno));
   return LoadBytes(std::move(bytes));
 }
 
@@ -217,14 +217,15 @@ bool CompoundFile::LoadBytes(std::string bytes) {
   GError* err = nullptr;
   GRef<GsfInfile> ole(input ? gsf_infile_msole_new(input.p, &err) : nullptr);
   if (!ole) {
-    CString text = CString("damaged compound file") + (err && err->message ? CString(": ") + err->message : CString());
+    CString text = CString("ファイルが壊れています (複合ファイルとして読めません)") +
+                   (err && err->message ? CString(": ") + err->message : CString());
     if (err) g_error_free(err);
     return Fail(Error::damaged, text);
   }
   CompoundEntry root;
   root.isStorage = true;
   gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.p), root.clsid.data());
-  if (!ReadStorage(ole.p, root, 0)) return Fail(Error::damaged, "damaged compound file: a storage cannot be read");
+  if (!ReadStorage(ole.p, root, 0)) return Fail(Error::damaged, "ファイルが壊れています (複合ファイルの一部が読めません)");
   m_root = std::move(root);
   m_wasCompound = true;
   return true;
@@ -241,7 +242,7 @@ std::string CompoundFile::SaveBytes() const {
   m_error = Error::none;
   m_errorText = CString();
   if (const char* bad = NameCheck(m_root)) {
-    Fail(Error::badName, CString("name not allowed in a compound file: ") + bad);
+    Fail(Error::badName, CString("複合ファイルに使えない名前です: ") + bad);
     return std::string();
   }
   InitGsf();
@@ -263,7 +264,7 @@ std::string CompoundFile::SaveBytes() const {
     if (data && size > 0) bytes.assign(reinterpret_cast<const char*>(data), size_t(size));
     else ok = false;
   }
-  if (!ok) Fail(Error::cannotWrite, "the compound file could not be built");
+  if (!ok) Fail(Error::cannotWrite, "複合ファイルを作れません。");
   return bytes;
 }
 
@@ -271,7 +272,7 @@ bool CompoundFile::Save(const CString& path) const {
   const std::string bytes = SaveBytes();
   if (bytes.empty()) return false;
   CString error;
-  if (!WriteFileReplacing(path, bytes, &error)) return Fail(Error::cannotWrite, error);
+  if (!WriteFileReplacing(path, bytes, &error)) return Fail(Error::cannotWrite, CString("ファイルを書き込めません: ") + error);
   return true;
 }
 
@@ -290,7 +291,7 @@ bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* er
     }
   }
   const bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return fail(CString(target) + ": not a regular file");
+  if (exists && !S_ISREG(st.st_mode)) return fail(CString(target) + ": 通常のファイルではありません");
 
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));

@@ -191,6 +191,12 @@ struct DCState {
 
 }  // namespace
 
+static bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
+         a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut &&
+         a.lfFaceName == b.lfFaceName;
+}
+
 struct CDC::Impl {
   std::shared_ptr<CBitmapData> own;     // image made by CreateImage
   std::shared_ptr<CBitmapData> target;  // what is drawn on (own or a bitmap's)
@@ -204,6 +210,20 @@ struct CDC::Impl {
   int dpi = 96;
   DCState st;
   std::vector<DCState> saved;
+  // The Qt font of the last logical font used (text is drawn often with the same one).
+  bool fontCached = false;
+  LOGFONT cachedLogFont;
+  QFont cachedFont;
+
+  const QFont& Font() {
+    const LOGFONT& lf = st.font.LogFont();
+    if (!fontCached || !SameFont(lf, cachedLogFont)) {
+      cachedFont = ToQFont(lf);
+      cachedLogFont = lf;
+      fontCached = true;
+    }
+    return cachedFont;
+  }
 
   Impl() {
     st.penObj = GetStockPen(BLACK_PEN);
@@ -592,7 +612,7 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
   // Text is drawn in its own colour whatever the raster mode of pens.
   QPainter* p = d->ForCopy();
   if (!p) return FALSE;
-  const QFont font = ToQFont(d->st.font.LogFont());
+  const QFont font = d->Font();
   const QString s = ToQString(text);
   QFontMetricsF fm(font);
   const qreal w = fm.horizontalAdvance(s);
@@ -618,13 +638,13 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
-  QFontMetricsF fm(ToQFont(d->st.font.LogFont()));
+  QFontMetricsF fm(d->Font());
   return CSize(int(std::ceil(fm.horizontalAdvance(ToQString(text)))), int(std::ceil(fm.ascent() + fm.descent())));
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
   if (!tm) return FALSE;
-  const QFont font = ToQFont(d->st.font.LogFont());
+  const QFont font = d->Font();
   QFontMetrics fm(font);
   tm->tmAscent = fm.ascent();
   tm->tmDescent = fm.descent();
