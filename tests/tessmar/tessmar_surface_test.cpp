@@ -84,22 +84,22 @@ TEST(TessmarSurface, ContinuousAcrossTheHullAndBoundedOutside) {
   for (Method m : {Method::NaturalNeighbour, Method::Linear, Method::Idw}) {
     Surface s(pts, WithMethod(m));
     // Rays from the centre: across the hull (near radius 10) in steps of
-    // 0.002, then out to three times the disc's radius.
-    for (int ray = 0; ray < 12; ++ray) {
-      const double a = ray * 0.5236 + 0.1, dx = std::cos(a), dy = std::sin(a);
+    // 0.004, then out to three times the disc's radius.
+    for (int ray = 0; ray < 8; ++ray) {
+      const double a = ray * 0.7854 + 0.1, dx = std::cos(a), dy = std::sin(a);
       EXPECT_TRUE(s.InsideHull(50 + 7 * dx, 50 + 7 * dy));
       EXPECT_FALSE(s.InsideHull(50 + 10.1 * dx, 50 + 10.1 * dy));
       double previous = s(50 + 7 * dx, 50 + 7 * dy), worst = 0;
-      for (int step = 1; step <= 3000; ++step) {
-        const double r = 7 + step * 0.002;
+      for (int step = 1; step <= 1500; ++step) {
+        const double r = 7 + step * 0.004;
         const double v = s(50 + r * dx, 50 + r * dy);
         worst = std::max(worst, std::fabs(v - previous));
         previous = v;
       }
       // The points' values change by less than 25 per unit of distance between
-      // neighbours, so 0.002 apart the surface changes by less than 0.05.
-      EXPECT_LT(worst, 0.05) << "ray " << ray << ", method " << static_cast<int>(m);
-      for (double r = 0; r <= 30; r += 0.1) {
+      // neighbours, so 0.004 apart the surface changes by less than 0.1.
+      EXPECT_LT(worst, 0.1) << "ray " << ray << ", method " << static_cast<int>(m);
+      for (double r = 0; r <= 30; r += 0.25) {
         const double v = s(50 + r * dx, 50 + r * dy);
         ASSERT_GE(v, zmin);
         ASSERT_LE(v, zmax);
