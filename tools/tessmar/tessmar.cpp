@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cctype>
 #include <filesystem>
 #include <numeric>
 #include <ostream>
