@@ -1,0 +1,32 @@
+#pragma once
+// Small anchor grids for the tests: extra tension length 1.5, anchor body
+// length 4.5, step 0.5, limits 4 and 30.
+#include "slope/anchors/anchor.h"
+
+namespace anctest {
+
+inline CAncArray Grid(int tiers, int columns) {
+  CAncArray g;
+  g.m_dExtraLen = 1.5;
+  g.m_dBodyLen = 4.5;
+  g.m_dStep = 0.5;
+  g.m_dLower = 4.0;
+  g.m_dUpper = 30.0;
+  g.SetGridSize(tiers, columns);
+  return g;
+}
+
+inline CAncArray OneTier(int columns) { return Grid(1, columns); }
+
+// Makes the anchor at the index an input with the given thickness, clay and
+// soft rock (0 means none) and derives its lengths.
+inline void SetInput(CAncArray& g, int index, double thickness, double clay, double softRock) {
+  CAnchor* a = g.GetAnc(index);
+  a->m_nKind = ANC_INPUT;
+  a->m_dThickness = thickness;
+  a->m_dSoil[SOIL_CLAY_SAND] = clay > 0.0 ? clay : slope::NOVALUE;
+  a->m_dSoil[SOIL_SOFT_ROCK] = softRock > 0.0 ? softRock : slope::NOVALUE;
+  g.UpdateDerived(index);
+}
+
+}  // namespace anctest
