@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include "interfaces/win/app_init.h"
+#include "interfaces/win/dc_qt.h"
+#include "interfaces/win/prompter_qt.h"
+
+namespace {
+
+TEST(DcQt, ContextOverAnOutsidePainterKeepsThePaintersState) {
+  EnsureGuiApplication();
+  QImage image(60, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QImage before = image;
+  {
+    QPainter painter(&image);
+    painter.translate(10, 5);
+    painter.setPen(QPen(Qt::green, 3));
+    {
+      std::unique_ptr<CDC> dc = MakePainterDC(&painter, true, 600);
+      EXPECT_TRUE(dc->IsPrinting());
+      EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSX), 600);
+      EXPECT_EQ(dc->GetDeviceCaps(HORZRES), 60);
+      dc->SetViewportOrg(2, 1);
+      dc->MoveTo(0, 0);
+      dc->LineTo(20, 0);
+    }
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::green));  // restored
+    EXPECT_EQ(painter.pen().width(), 3);
+    EXPECT_EQ(painter.transform(), QTransform::fromTranslate(10, 5));
+  }
+  EXPECT_EQ(image.pixel(12, 6), qRgb(0, 0, 0));  // painter offset + viewport origin
+  EXPECT_EQ(image.pixel(31, 6), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(32, 6), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(12, 7), qRgb(255, 255, 255));
+
+  QPainter painter(&image);
+  std::unique_ptr<CDC> dc = MakePainterDC(&painter);
+  dc->SetROP2(R2_XORPEN);
+  CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+  dc->SelectObject(&pen);
+  dc->MoveTo(12, 6);
+  dc->LineTo(32, 6);  // erases what the first line drew
+  dc.reset();
+  painter.end();
+  EXPECT_EQ(image, before);
+}
+
+TEST(DcQt, ImagesOfContextsAndBitmaps) {
+  EnsureGuiApplication();
+  CDC dc;
+  EXPECT_EQ(GetImage(dc), nullptr);
+  dc.CreateImage(8, 6, RGB(10, 20, 30));
+  QImage* image = GetImage(dc);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->size(), QSize(8, 6));
+  EXPECT_EQ(image->pixel(3, 3), qRgb(10, 20, 30));
+  dc.MoveTo(0, 2);
+  dc.LineTo(8, 2);
+  EXPECT_EQ(GetImage(dc)->pixel(5, 2), qRgb(0, 0, 0));  // pending drawing is finished first
+
+  CBitmap bmp;
+  EXPECT_EQ(GetImage(bmp), nullptr);
+  ASSERT_TRUE(bmp.CreateBitmap(4, 4));
+  CDC mem;
+  mem.SelectObject(&bmp);
+  mem.SetPixel(1, 1, RGB(255, 0, 0));
+  EXPECT_EQ(GetImage(mem), GetImage(bmp));
+  EXPECT_EQ(GetImage(bmp)->pixel(1, 1), qRgb(255, 0, 0));
+}
+
+TEST(DcQt, LogicalFontsBecomeQtFonts) {
+  EnsureGuiApplication();
+  LOGFONT lf;
+  lf.lfHeight = -20;
+  lf.lfWeight = FW_BOLD;
+  lf.lfItalic = 1;
+  lf.lfFaceName = "ＭＳ 明朝";
+  const QFont f = ToQFont(lf);
+  EXPECT_EQ(f.family(), QString("IPAMincho"));
+  EXPECT_EQ(QFontInfo(f).family(), QString("IPAMincho"));  // installed
+  EXPECT_EQ(f.pixelSize(), 20);
+  EXPECT_TRUE(f.bold());
+  EXPECT_TRUE(f.italic());
+  lf.lfHeight = 20;  // cell height: the em is smaller
+  EXPECT_LT(ToQFont(lf).pixelSize(), 20);
+  lf.lfFaceName = "ＭＳ ゴシック";
+  EXPECT_EQ(QFontInfo(ToQFont(lf)).family(), QString("IPAGothic"));
+}
+
+TEST(PrompterQt, FilterTextBecomesQtNameFilters) {
+  EXPECT_EQ(ToQtNameFilters("図面 (*.zrv)|*.zrv|テンプレート|*.zrt;*.ZRT|すべて (*.*)|*.*||"),
+            (QStringList{"図面 (*.zrv)", "テンプレート (*.zrt *.ZRT)", "すべて (*.*)"}));
+  EXPECT_TRUE(ToQtNameFilters("").isEmpty());
+}
+
+}  // namespace
