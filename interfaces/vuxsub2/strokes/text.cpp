@@ -177,6 +177,14 @@ void CText::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
   if (!pDC || !pView) return;
   double f = pView->PapToViewLength(1.0);
   int hp = int(std::lround(m_dHeight * f));
+  if (nMode == DRAW_TEMP) {
+    // Rubber bands show the text's frame: glyphs are smoothed and would not
+    // vanish when drawn twice in XOR.
+    CDPoint k[4];
+    GetCorners(k);
+    DrawPolyline(pDC, pView, {k[0], k[1], k[2], k[3], k[0]});
+    return;
+  }
   if (hp < 1) {
     // Too small to read: a line along the base.
     CDPoint k[4];

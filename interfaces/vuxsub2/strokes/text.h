@@ -9,7 +9,8 @@
 // block: horizontal 0 left end, 2 right end, 6 centre, plus vertical 0 top,
 // 8 bottom, 16 middle (default 14 = centre bottom... 6 + 8).
 // Drawing puts each glyph of the outline font into its cell, so what is
-// drawn and the extent computed here agree whatever the font.
+// drawn and the extent computed here agree whatever the font.  Temporary
+// (XOR) drawing shows the block's frame instead of the glyphs.
 #include <vector>
 
 #include "interfaces/vuxsub2/strokes/stroke.h"

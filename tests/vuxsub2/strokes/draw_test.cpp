@@ -1,0 +1,92 @@
+// Drawing through the device context: every kind leaves marks where it
+// lies, and drawing it twice in XOR gives the picture back.
+#include <gtest/gtest.h>
+
+#include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/win/dc.h"
+#include "samples.h"
+
+namespace {
+
+struct Canvas {
+  CDC dc;
+  CViewInfo view;
+  Canvas() {
+    dc.CreateImage(400, 300, RGB(255, 255, 255));
+    view.SetClientSize(400, 300);
+    view.SetCenter(CDPoint(5, 3));
+    view.SetZoomFactor(10.0);
+  }
+  int Changed(COLORREF bg = RGB(255, 255, 255)) const {
+    int n = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) n += dc.GetPixel(x, y) != bg;
+    return n;
+  }
+  std::vector<COLORREF> Pixels() const {
+    std::vector<COLORREF> v;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) v.push_back(dc.GetPixel(x, y));
+    return v;
+  }
+};
+
+}  // namespace
+
+class Drawing : public ::testing::TestWithParam<samples::Sample> {};
+
+TEST_P(Drawing, NormalDrawingMarksTheSheet) {
+  Canvas c;
+  std::unique_ptr<CStroke> s(GetParam().make());
+  CPen* old = s->SelectPen(&c.dc, DRAW_NORMAL, &c.view);
+  s->Draw(&c.dc, &c.view, DRAW_NORMAL);
+  c.dc.SelectObject(old);
+  EXPECT_GT(c.Changed(), 0);
+}
+
+TEST_P(Drawing, XorTwiceRestoresThePicture) {
+  Canvas c;
+  CLine base(CDPoint(-5, -5), CDPoint(20, 15));
+  base.Draw(&c.dc, &c.view);
+  auto before = c.Pixels();
+  std::unique_ptr<CStroke> s(GetParam().make());
+  c.dc.SetROP2(R2_XORPEN);
+  CPen* old = s->SelectPen(&c.dc, DRAW_TEMP, &c.view);
+  s->Draw(&c.dc, &c.view, DRAW_TEMP);
+  s->Draw(&c.dc, &c.view, DRAW_TEMP);
+  c.dc.SelectObject(old);
+  EXPECT_TRUE(c.Pixels() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Drawing, ::testing::ValuesIn(samples::All()),
+                         [](const ::testing::TestParamInfo<samples::Sample>& i) { return std::string(i.param.name); });
+
+TEST(DrawingSwitches, HighlightUsesTheHighlightColour) {
+  Canvas c;
+  CLine l(CDPoint(0, 0), CDPoint(10, 5));
+  l.Hilight(&c.dc, &c.view, 2);
+  EXPECT_EQ(l.GetSnap(), 2);
+  bool red = false;
+  for (auto p : c.Pixels()) red = red || p == CStroke::crHilight;
+  EXPECT_TRUE(red);
+  l.CancelHilight();
+  EXPECT_EQ(l.GetSnap(), 0);
+}
+
+TEST(DrawingSwitches, VertexMarksOnlyWhenShownAndSymbolsOn) {
+  CLine l(CDPoint(0, 0), CDPoint(10, 0));
+  auto count = [&] {
+    Canvas c;
+    l.Draw(&c.dc, &c.view);
+    return c.Changed();
+  };
+  int plain = count();
+  CStroke::SetShowVertex(TRUE);
+  int marked = count();
+  CStroke::SetDrawSymbol(FALSE);
+  int printing = count();
+  CStroke::SetDrawSymbol(TRUE);
+  CStroke::SetShowVertex(FALSE);
+  EXPECT_GT(marked, plain);
+  EXPECT_EQ(printing, plain);
+}
