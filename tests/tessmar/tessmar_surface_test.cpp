@@ -108,6 +108,26 @@ TEST(TessmarSurface, ContinuousAcrossTheHullAndBoundedOutside) {
   }
 }
 
+TEST(TessmarSurface, PointsOnOneCircle) {
+  // Every triangle shares one circumcircle, so each inner node has all the
+  // points as natural neighbours; the surface still honours and bounds them.
+  std::vector<DataPoint> pts;
+  for (int k = 0; k < 1000; ++k) {
+    const double a = k * 2 * M_PI / 1000;
+    pts.push_back({100 + 50 * std::cos(a), 100 + 50 * std::sin(a), std::sin(3 * a)});
+  }
+  Surface s(pts, Params{});
+  for (int k = 0; k < 1000; k += 97) EXPECT_EQ(s(pts[k].x, pts[k].y), pts[k].z);
+  std::vector<double> row(31);
+  for (int i = 0; i <= 30; ++i) {
+    s.Row(40 + i * 4, 40, 4, 31, row.data());
+    for (double v : row) {
+      ASSERT_GE(v, -1);
+      ASSERT_LE(v, 1);
+    }
+  }
+}
+
 TEST(TessmarSurface, FarAwayTheNearestPointsDecide) {
   // Two clusters: far to the left only the left values count.
   std::vector<DataPoint> pts;

@@ -24,6 +24,7 @@
 #include <CGAL/Orthogonal_k_neighbor_search.h>
 #include <CGAL/Search_traits_2.h>
 #include <CGAL/Search_traits_adapter.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/convex_hull_2.h>
 #include <CGAL/natural_neighbor_coordinates_2.h>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -47,7 +49,7 @@ struct VertexInfo {
   int hull = -1;  // index in the hull list, -1 for an inner point
 };
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, K>;
-using Fb = CGAL::Triangulation_face_base_2<K>;
+using Fb = CGAL::Triangulation_face_base_with_info_2<std::uint64_t, K>;  // visit mark
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 using Dt = CGAL::Delaunay_triangulation_2<K, Tds>;
 using Vertex = Dt::Vertex_handle;
@@ -63,6 +65,12 @@ using KdTree = Knn::Tree;
 // back the query point to this fraction of the data's extent, the point is
 // interpolated linearly in its triangle instead (also exact for a plane).
 constexpr double kReproductionTolerance = 1e-12;
+
+// A point whose natural neighbours are spread over more triangles than this
+// (points on or near one circle: every triangle's circumcircle is that circle)
+// is interpolated linearly in its triangle, so that one node never costs time
+// in proportion to the number of points.
+constexpr int kMaxConflictFaces = 256;
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -95,6 +103,8 @@ struct Surface::Impl {
   double blend = 0;
   double tolerance = 0;
   Face hint;
+  std::uint64_t visit = 0;
+  std::vector<Face> stack;
   std::vector<std::pair<Vertex, double>> coords;
   std::vector<std::pair<std::size_t, double>> near;
 
@@ -102,6 +112,7 @@ struct Surface::Impl {
   double Evaluate(double x, double y);
   double Linear(Face f, const Point& p) const;
   double NaturalNeighbour(Face f, const Point& p);
+  bool SmallConflictZone(Face f, const Point& p);
   double Outside(Face f, const Point& p);
   double Weighted(const Point& p);
   double LocalPlane(const Point& p);
@@ -288,7 +299,29 @@ double Surface::Impl::Linear(Face f, const Point& p) const {
   return z;
 }
 
+// Whether the triangles whose circumcircle holds p, found from f (one of
+// them), number at most kMaxConflictFaces.
+bool Surface::Impl::SmallConflictZone(Face f, const Point& p) {
+  ++visit;
+  stack.assign(1, f);
+  f->info() = visit;
+  int count = 0;
+  while (!stack.empty()) {
+    const Face g = stack.back();
+    stack.pop_back();
+    if (++count > kMaxConflictFaces) return false;
+    for (int i = 0; i < 3; ++i) {
+      const Face h = g->neighbor(i);
+      if (h->info() == visit || dt.is_infinite(h)) continue;
+      h->info() = visit;
+      if (dt.side_of_oriented_circle(h, p, true) == CGAL::ON_POSITIVE_SIDE) stack.push_back(h);
+    }
+  }
+  return true;
+}
+
 double Surface::Impl::NaturalNeighbour(Face f, const Point& p) {
+  if (!SmallConflictZone(f, p)) return Linear(f, p);
   coords.clear();
   auto result = CGAL::natural_neighbor_coordinates_2(
       dt, p, std::back_inserter(coords), [](const std::pair<Vertex, double>& c) { return c; }, f);
