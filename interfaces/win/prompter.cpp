@@ -10,7 +10,7 @@ namespace {
 PromptBackend* g_installed = nullptr;
 
 CString& CaptionStore() {
-  static CString caption = "ZOREK5";
+  static CString caption = "ZOREK5 Ver7.0";  // the application title
   return caption;
 }
 
@@ -162,7 +162,9 @@ int AfxMessageBox(const CString& text, UINT type, const CString& caption) {
 bool PromptFileName(const FileDialogRequest& request, CString& path) {
   CString chosen;
   if (!CurrentPrompter().FileDialog(request, chosen) || chosen.IsEmpty()) return false;
-  path = ApplyDefaultExtension(chosen, request.defaultExt);
+  // A file chosen to open is taken as it is (it exists under that name); a
+  // name typed to save gets the default extension when it has none.
+  path = request.open ? chosen : ApplyDefaultExtension(chosen, request.defaultExt);
   return true;
 }
 

@@ -92,7 +92,7 @@ struct FileDialogRequest {
   bool open = true;       // false: save
   CString title;          // empty: the dialog's own title
   CString filter;         // "図面ファイル (*.zrv)|*.zrv|すべてのファイル (*.*)|*.*||"
-  CString defaultExt;     // "zrv": added to a typed name without extension
+  CString defaultExt;     // "zrv": added to a name without extension chosen to save
   CString initialName;    // proposed file name or path
   CString initialDir;
   int filterIndex = 1;    // 1-based, as in the filter text
@@ -142,7 +142,8 @@ PromptBackend& CurrentPrompter();
 // Returns the one installed before.
 PromptBackend* SetPrompter(PromptBackend* prompter);
 
-// Caption of message boxes that give none (the program's name).
+// Caption of message boxes that give none: the application title,
+// "ZOREK5 Ver7.0" unless set otherwise.
 void SetMessageBoxCaption(const CString& caption);
 const CString& MessageBoxCaption();
 

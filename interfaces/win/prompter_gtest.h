@@ -6,7 +6,7 @@
 //   TestPrompter prompts;
 //   prompts.AnswerMessageBox(IDYES, "保存しますか");
 //   … code under test …
-//   EXPECT_EQ(prompts.Last()->caption, "ZOREK5");
+//   EXPECT_EQ(prompts.Last()->text, CString("図面1 への変更を保存しますか?"));
 #include <gtest/gtest.h>
 
 #include "interfaces/win/prompter.h"

@@ -111,7 +111,7 @@ class QtPrompter : public PromptBackend {
       const int index = request.filterIndex - 1;
       if (index >= 0 && index < filters.size()) dlg.selectNameFilter(filters[index]);
     }
-    if (!request.defaultExt.IsEmpty()) {
+    if (!request.open && !request.defaultExt.IsEmpty()) {
       CString ext = request.defaultExt;
       ext.TrimLeft('.');
       dlg.setDefaultSuffix(Q(ext));

@@ -36,7 +36,7 @@ TEST(Prompter, MessageBoxesAreAnsweredAndRecordedExactly) {
   ASSERT_EQ(prompts.Shown().size(), 2u);
   const PromptRecord& first = prompts.Shown()[0];
   EXPECT_EQ(first.kind, PromptRecord::Kind::MessageBox);
-  EXPECT_EQ(first.caption, CString("ZOREK5"));  // no caption given: the program's name
+  EXPECT_EQ(first.caption, CString("ZOREK5 Ver7.0"));  // no caption given: the application title
   EXPECT_EQ(first.text, CString("図面1 への変更を保存しますか?"));
   EXPECT_EQ(first.type, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   const PromptRecord& second = prompts.Shown()[1];
@@ -94,6 +94,11 @@ TEST(Prompter, FileDialogsRecordTheRequestAndAddTheDefaultExtension) {
   path = "kept";
   EXPECT_FALSE(PromptFileName(save, path));
   EXPECT_EQ(path, CString("kept"));
+  FileDialogRequest open = save;
+  open.open = true;
+  prompts.AnswerFile("/tmp/README");
+  ASSERT_TRUE(PromptFileName(open, path));
+  EXPECT_EQ(path, CString("/tmp/README"));  // an existing file is opened under its own name
   const PromptRecord& r = prompts.Shown().front();
   EXPECT_EQ(r.kind, PromptRecord::Kind::FileDialog);
   EXPECT_FALSE(r.file.open);
