@@ -216,7 +216,11 @@ void CHatch::ClipSegment(const CDPoint& a, const CDPoint& b, std::vector<Segment
     if (t1 - t0 <= 1e-12) continue;
     double tm = (t0 + t1) / 2;
     CDPoint m(a.x + (b.x - a.x) * tm, a.y + (b.y - a.y) * tm);
-    if (inside(m))
+    // Both sides of the piece must be inside: a piece on an edge is the edge.
+    double len = std::hypot(b.x - a.x, b.y - a.y);
+    double e = 1e-9 * std::max(1.0, len);
+    CDPoint nrm(-(b.y - a.y) / len * e, (b.x - a.x) / len * e);
+    if (inside(CDPoint(m.x + nrm.x, m.y + nrm.y)) && inside(CDPoint(m.x - nrm.x, m.y - nrm.y)))
       out.emplace_back(CDPoint(a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0), CDPoint(a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1));
   }
 }

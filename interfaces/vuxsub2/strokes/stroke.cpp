@@ -85,6 +85,8 @@ void CStroke::SetShowVertex(BOOL on) { g_showVertex = on ? TRUE : FALSE; }
 BOOL CStroke::IsShowVertex() { return g_showVertex; }
 void CStroke::SetDrawSymbol(BOOL on) { g_drawSymbol = on ? TRUE : FALSE; }
 BOOL CStroke::IsDrawSymbol() { return g_drawSymbol; }
+BOOL CStroke::bReverseColor = FALSE;
+
 void CStroke::SetLTypeArray(CLTypeArray* table) { g_ltypes = table; }
 CLTypeArray* CStroke::GetLTypeArray() { return g_ltypes; }
 
@@ -295,7 +297,8 @@ CPen* CStroke::SelectPen(CDC* pDC, int nMode, CViewInfo* /*pView*/) {
     return pDC->SelectObject(&hilight);
   }
   if (lt) {
-    if (CPen* pen = lt->GetPen()) return pDC->SelectObject(pen);
+    CPen* pen = (bReverseColor && !pDC->IsPrinting()) ? lt->GetRevPen() : lt->GetPen();
+    if (pen) return pDC->SelectObject(pen);
   }
   return pDC->SelectObject(GetStockPen(BLACK_PEN));
 }

@@ -200,6 +200,9 @@ class CStroke : public CObject {
   static CLTypeArray* GetLTypeArray();
   // Colour of highlighted strokes.
   static COLORREF crHilight;
+  // Reversed-colour display (dark background): strokes drawn on the screen
+  // take the reversed-colour pen of their line type.  Never for printing.
+  static BOOL bReverseColor;
 
   // ---- program-wide switches ----
   static BOOL bAbleSnap;  // this kind may be picked (each kind has its own)

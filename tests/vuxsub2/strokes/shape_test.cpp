@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/vuxsub2/strokes/dib.h"
 #include "samples.h"
 
 namespace {
@@ -262,4 +266,86 @@ TEST(Hatch, LinesInsideTheOutline) {
   EXPECT_FALSE(h.Create(&open, "_NORMAL_CROSS", 0.0, 2.0, 0.0));
   EXPECT_FALSE(h.Create(&sq, "/nonexistent/x.hat", 1.0, 2.0, 0.0));
   EXPECT_EQ(h.GetLoops().size(), 2u);
+}
+
+TEST(Hatch, PatternFileCellRepeatedOverTheFigure) {
+  // A pattern file: picture, extent of the cell, a list with one part that
+  // holds the cell's lines; written in the version-1.04 layouts.
+  std::string path = ::testing::TempDir() + "/strokes_cell.hat";
+  {
+    CArchive ar;
+    ar.SetVersion(104);
+    CDib dib;
+    dib.Serialize(ar);
+    ar << -5.0 << -5.0 << 5.0 << 5.0;
+    CStrokeList cell;
+    cell.AddTail(new CLine(CDPoint(-5, 0), CDPoint(5, 0)));
+    CStrokeList list;
+    list.AddTail(new CBlock(CString(path.c_str()), &cell));
+    list.Serialize(ar);
+    list.DeleteAll();
+    std::ofstream(path, std::ios::binary) << ar.GetBuffer();
+  }
+  CLine sq(std::vector<CDPoint>{{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});
+  CHatch h;
+  ASSERT_TRUE(h.Create(&sq, CString(path.c_str()), 1.0, 2.0, 0.0));
+  std::vector<CHatch::Segment> s;
+  h.GenerateLines(s);
+  double total = 0;
+  for (const auto& g : s) {
+    EXPECT_NEAR(g.first.y, 10, 1e-9);  // y = 0 and 20 lie on the outline
+    total += std::fabs(g.second.x - g.first.x);
+  }
+  EXPECT_NEAR(total, 20, 1e-9);
+  // The cell travels with the hatch: the file is not needed any more.
+  std::remove(path.c_str());
+  std::string bytes = samples::Store(&h);
+  auto back = samples::Load(bytes);
+  std::vector<CHatch::Segment> s2;
+  static_cast<CHatch*>(back.get())->GenerateLines(s2);
+  EXPECT_EQ(s2.size(), s.size());
+  // A file that is no pattern is refused.
+  std::ofstream(path, std::ios::binary) << "not a pattern";
+  EXPECT_FALSE(h.Create(&sq, CString(path.c_str()), 2.0, 2.0, 0.0));
+  std::remove(path.c_str());
+}
+
+TEST(Arc, CommonTangentsOfTwoCircles) {
+  CArc a(CDPoint(0, 0), 1), b(CDPoint(10, 0), 2);
+  for (int sa : {1, -1})
+    for (int sb : {1, -1}) {
+      double slope;
+      ASSERT_EQ(a.mKatamuki(&b, sa, sb, &slope), 1);
+      CDPoint p = a.Setten(slope, sa), q = b.Setten(slope, sb);
+      // The line p-q touches both circles.
+      EXPECT_NEAR(CLine(p, q).GetDistance(a.GetOri()), 1, 1e-9);
+      EXPECT_NEAR(GetDistLP(p, q, b.GetOri()), 2, 1e-9);
+    }
+  CArc inner(CDPoint(0.5, 0), 5);
+  double slope;
+  EXPECT_EQ(a.mKatamuki(&inner, 1, 1, &slope), 0);  // one inside the other
+}
+
+TEST(Polyline, CornerCutAndContourSettings) {
+  CLine l(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  std::unique_ptr<CLine> k(l.CreateKado(1.0, nullptr, 0.0, 0.0));
+  ASSERT_TRUE(k);
+  EXPECT_TRUE(k->IsClosed());
+  EXPECT_EQ(k->GetSize(), 9);  // every corner cut
+  EXPECT_NEAR(k->GetArea(), 100 - 4 * 0.5, 1e-9);
+  EXPECT_EQ(CLine(CDPoint(0, 0), CDPoint(1, 1)).CreateKado(1.0, nullptr, 0, 0), nullptr);
+
+  CContourSettings c;
+  c.dLow = 10;
+  c.dHigh = 50;
+  c.dPitch = 2.5;
+  c.nNumberSize = 3;
+  l.SetContourParam(&c);
+  auto back = samples::Load(samples::Store(&l));
+  auto* bl = static_cast<CLine*>(back.get());
+  ASSERT_TRUE(bl->GetContourParam());
+  EXPECT_EQ(*bl->GetContourParam(), c);
+  // Older layouts have no contour settings.
+  auto old = samples::Load(samples::Store(&l, 600), 600);
+  EXPECT_EQ(static_cast<CLine*>(old.get())->GetContourParam(), nullptr);
 }
