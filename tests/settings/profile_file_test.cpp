@@ -9,16 +9,14 @@
 #include "app/settings/printer_defaults.h"
 #include "app/settings/profile_file.h"
 #include "app/settings/profile_values.h"
+#include "interfaces/vuxsub2/strokes/pointmark.h"
+#include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/win/profile_binding.h"
 #include "settings_test_util.h"
 #include "slope/area/com100.h"
 #include "slope/area/com130setting.h"
 #include "slope/frames/com103.h"
 #include "slope/frames/com107.h"
-
-namespace core_profile_placeholder {
-extern CString CSizeObj_defTextFont;
-}
 
 namespace {
 
@@ -80,7 +78,8 @@ TEST(ProfileBindingTest, KeysBindTheOwnersVariables) {
   } cases[] = {
       {24, &AppProfileValues().nUndoDepth, profile::ValueType::Int},
       {16, &AppPrinterDefaults().dmOrientation, profile::ValueType::Short},
-      {59, &core_profile_placeholder::CSizeObj_defTextFont, profile::ValueType::Text},
+      {59, &CSizeObj::defTextFont, profile::ValueType::Text},
+      {47, &CMarkPoint::defMarkAngleArrow, profile::ValueType::Double},
       {103, &CCom100::defZuTextH, profile::ValueType::Double},
       {145, &CCom100::defMarume[3], profile::ValueType::Int},
       {165, &CCom100::def5Tan[3], profile::ValueType::Int},
