@@ -58,17 +58,61 @@ size_t Convert(iconv_t cd, std::string_view in, std::string& out) {
   return std::string_view::npos;
 }
 
+// Bytes that are not CP932 (a character cut in half by a length limit, a
+// stray byte) are kept as the private-use characters U+F780 + (byte - 0x80),
+// which CP932 does not use, and written back as the same byte: such text
+// reads, shows and saves without losing a byte.
+constexpr char32_t kRawBase = 0xF700;
+
+void PutRaw(std::string& out, unsigned char b) {
+  const char32_t c = kRawBase + b;
+  out += char(0xE0 | (c >> 12));
+  out += char(0x80 | ((c >> 6) & 0x3F));
+  out += char(0x80 | (c & 0x3F));
+}
+
+// The raw byte kept at utf8[i] (three bytes), or -1.
+int RawAt(std::string_view utf8, size_t i) {
+  if (i + 2 >= utf8.size() || static_cast<unsigned char>(utf8[i]) != 0xEF) return -1;
+  const unsigned char b1 = static_cast<unsigned char>(utf8[i + 1]);
+  const unsigned char b2 = static_cast<unsigned char>(utf8[i + 2]);
+  if ((b1 != 0x9E && b1 != 0x9F) || (b2 & 0xC0) != 0x80) return -1;
+  const char32_t c = 0xF000 | (char32_t(b1 & 0x3F) << 6) | (b2 & 0x3F);
+  return (c >= kRawBase + 0x80 && c <= kRawBase + 0xFF) ? int(c - kRawBase) : -1;
+}
+
 }  // namespace
 
 bool Encode(std::string_view utf8, std::string& out, std::string* bad) {
-  size_t stop = Convert(ToCp932(), utf8, out);
-  if (stop == std::string_view::npos) return true;
   out.clear();
-  if (bad) {
-    size_t n = stop < utf8.size() ? Utf8SeqLen(static_cast<unsigned char>(utf8[stop])) : 0;
-    *bad = std::string(utf8.substr(stop, n));
+  std::string part;
+  size_t start = 0;  // start of the text not yet converted
+  auto flush = [&](size_t end) {
+    const std::string_view piece = utf8.substr(start, end - start);
+    const size_t stop = Convert(ToCp932(), piece, part);
+    if (stop != std::string_view::npos) {
+      out.clear();
+      if (bad) {
+        const size_t n = stop < piece.size() ? Utf8SeqLen(static_cast<unsigned char>(piece[stop])) : 0;
+        *bad = std::string(piece.substr(stop, n));
+      }
+      return false;
+    }
+    out += part;
+    return true;
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const int raw = RawAt(utf8, i);
+    if (raw < 0) {
+      ++i;
+      continue;
+    }
+    if (!flush(i)) return false;
+    out += char(raw);
+    i += 3;
+    start = i;
   }
-  return false;
+  return flush(utf8.size());
 }
 
 bool Decode(std::string_view bytes, std::string& out) {
@@ -80,7 +124,7 @@ bool Decode(std::string_view bytes, std::string& out) {
     out += part;
     if (stop == std::string_view::npos) break;
     ok = false;
-    out += "\xEF\xBF\xBD";  // U+FFFD for the byte that is not CP932
+    if (stop < bytes.size()) PutRaw(out, static_cast<unsigned char>(bytes[stop]));
     // Skip one byte (a broken lead byte swallows nothing more).
     bytes = bytes.substr(std::min(bytes.size(), stop + 1));
     if (bytes.empty()) break;
@@ -130,13 +174,13 @@ std::string FromUtf16(const char16_t* units, size_t count) {
 
 int Length(std::string_view utf8) {
   std::string out;
-  if (Convert(ToCp932(), utf8, out) == std::string_view::npos) return int(out.size());
+  if (Encode(utf8, out)) return int(out.size());
   // Slow path: count character by character.
   int n = 0;
   for (size_t i = 0; i < utf8.size();) {
     size_t k = std::min(Utf8SeqLen(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
     std::string one;
-    if (Convert(ToCp932(), utf8.substr(i, k), one) == std::string_view::npos) n += int(one.size());
+    if (Encode(utf8.substr(i, k), one)) n += int(one.size());
     else n += 1;
     i += k;
   }

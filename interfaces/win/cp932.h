@@ -12,8 +12,10 @@ namespace cp932 {
 // then names the first such character (UTF-8) and `out` is left empty.
 bool Encode(std::string_view utf8, std::string& out, std::string* bad = nullptr);
 
-// CP932 → UTF-8.  Returns false on a byte sequence that is not CP932; the
-// undecodable bytes become U+FFFD in `out` so that text is never lost silently.
+// CP932 → UTF-8.  Returns false on bytes that are not CP932.  Each such byte
+// b is kept as the private-use character U+F700 + b (U+F780 … U+F7FF), which
+// Encode writes back as the byte b: a broken string survives a read and a
+// write unchanged.
 bool Decode(std::string_view bytes, std::string& out);
 
 // Convenience forms.

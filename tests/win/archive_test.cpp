@@ -151,6 +151,16 @@ TEST_F(ArchiveTest, Utf16StringsAreReadAsText) {
   }
 }
 
+TEST_F(ArchiveTest, BrokenCp932StringsAreWrittenBackAsRead) {
+  // A text cut inside a double-byte character, as old files may hold.
+  const std::string bytes = Bytes({5, 0x97, 0x70, 0x8E, 0x86, 0x90});
+  CArchive in(bytes);
+  CString s;
+  in >> s;
+  EXPECT_EQ(s.Left(6), CString("用紙"));
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar << s; }), bytes);
+}
+
 TEST_F(ArchiveTest, TextOutsideCp932IsRefusedOnWriting) {
   CArchive ar;
   ar << int32_t(7);

@@ -53,12 +53,28 @@ TEST(Cp932, CharactersOutsideAreReportedNotReplaced) {
   }
 }
 
-TEST(Cp932, BytesThatAreNotCp932DecodeToReplacementCharacters) {
-  std::string out;
-  // 0x81 0x20 is a lead byte without a valid trail; a lone lead byte ends the text.
-  EXPECT_FALSE(cp932::Decode(Bytes({'A', 0x81, 0x20, 'B', 0x97}), out));
-  EXPECT_EQ(out, "A\xEF\xBF\xBD B\xEF\xBF\xBD");
+TEST(Cp932, BytesThatAreNotCp932SurviveARoundTrip) {
+  // 0x81 0x20 is a lead byte without a valid trail; a lone lead byte ends
+  // the text (a character cut in half); 0x80 and 0xFF are no characters.
+  struct Case { std::string bytes; std::string text; };
+  const Case cases[] = {
+      {Bytes({'A', 0x81, 0x20, 'B', 0x97}), "A\uF781 B\uF797"},
+      {Bytes({0x80, 0xFF, 0x97, 0x70}), "\uF780\uF7FF用"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_FALSE(cp932::Decode(c.bytes, text));  // reported
+    EXPECT_EQ(text, c.text);
+    std::string back;
+    ASSERT_TRUE(cp932::Encode(text, back));
+    EXPECT_EQ(back, c.bytes);
+    EXPECT_EQ(cp932::Length(text), int(c.bytes.size()));
+  }
   EXPECT_EQ(cp932::FromBytes(Bytes({0x97, 0x70})), CString("用"));
+  // Other private-use characters are not raw bytes.
+  std::string out, bad;
+  EXPECT_FALSE(cp932::Encode("\uF700", out, &bad));
+  EXPECT_EQ(bad, "\uF700");
 }
 
 TEST(Cp932, Utf16UnitsBecomeUtf8) {
