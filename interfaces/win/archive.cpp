@@ -115,7 +115,7 @@ uint64_t CArchive::ReadStringLength(bool& unicode) {
 void CArchive::WriteCString(const CString& s) {
   std::string bytes, bad;
   if (!cp932::Encode(s.view(), bytes, &bad))
-    Throw(CArchiveException::badData, "character cannot be saved in CP932: " + bad);
+    Throw(CArchiveException::badData, "図面に保存できない文字 (CP932 にない文字) があります: " + bad);
   WriteStringLength(bytes.size());
   Write(bytes.data(), bytes.size());
 }
