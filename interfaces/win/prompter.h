@@ -2,7 +2,9 @@
 // Every question the program puts to the user goes through the prompter:
 // message boxes, modal dialogs, file dialogs and context menus.  The program
 // runs the Qt backend (real dialogs); tests install a ScriptedPrompter that
-// answers from a script and records every text shown.
+// answers from a script and records every text shown.  Without a widget
+// application, or on the off-screen platform, the Qt backend cancels every
+// prompt at once (nobody could answer it).
 #include <functional>
 #include <memory>
 #include <vector>

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,12 +21,21 @@ QPointer<QWidget> g_parent;
 QString Q(const CString& s) { return QString::fromUtf8(s.c_str(), s.GetLength()); }
 CString C(const QString& s) { return CString(s.toUtf8().toStdString()); }
 
-// Widgets need a QApplication; without one (a tool or a test without a
-// script) nothing can be shown and the prompt is cancelled.
+// Widgets need a QApplication, and someone must see them: without one (a
+// tool) or on the off-screen platform (tests without a script for this
+// prompt) nothing is shown and the prompt is cancelled instead of waiting
+// for an answer that cannot come.
 bool CanShowWidgets(const char* what) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
-  std::fprintf(stderr, "no window system for the %s: cancelled\n", what);
-  return false;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "no window system for the %s: cancelled\n", what);
+    return false;
+  }
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") {
+    std::fprintf(stderr, "nobody can answer the %s on the %s platform: cancelled\n", what, qPrintable(platform));
+    return false;
+  }
+  return true;
 }
 
 void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
@@ -125,7 +135,10 @@ class QtPrompter : public PromptBackend {
     return true;
   }
 
-  int RunDialog(ModalDialog& dialog) override { return dialog.RunInteractive(); }
+  int RunDialog(ModalDialog& dialog) override {
+    if (!CanShowWidgets("dialog")) return IDCANCEL;
+    return dialog.RunInteractive();
+  }
 
   UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) override {
     if (!CanShowWidgets("context menu")) return 0;
