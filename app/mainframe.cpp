@@ -1,0 +1,310 @@
+#include "app/mainframe.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/appprompts.h"
+#include "app/childframe.h"
+#include "app/progmodes.h"
+#include "app/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/win/messages.h"
+#include "interfaces/win/prompter.h"
+#include "view/vuxwinview.h"
+
+const char* const kDrawingFilter = "ZOREK5 図面 (*.zrv)|*.zrv|テンプレート (*.zrt)|*.zrt|全てのﾌｧｲﾙ (*.*)|*.*||";
+
+namespace {
+
+// Drawing commands of the menu: item id, caption, command number.
+struct CommandItem {
+  unsigned id;
+  const char* caption;
+  int number;
+  const char* shortcut;
+};
+const CommandItem kDrawItems[] = {
+    {32772, "単独線(&O)...", 1, nullptr},
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  setWindowTitle("ZOREK5");
+  m_pMdi = new QMdiArea(this);
+  setCentralWidget(m_pMdi);
+  m_pGuidePane = new QLabel(this);
+  m_pCoordPane = new QLabel(this);
+  statusBar()->addWidget(m_pGuidePane, 1);
+  statusBar()->addPermanentWidget(m_pCoordPane);
+  CreateMenus();
+  connect(m_pMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { UpdateActions(); });
+  resize(1200, 850);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateMenus() {
+  QMenu* file = menuBar()->addMenu("ファイル(&F)");
+  QAction* a = file->addAction("新規作成(&N)\tCtrl+N", this, [this] { OnFileNew(); });
+  a->setShortcut(QKeySequence::New);
+  a = file->addAction("開く(&O)...\tCtrl+O", this, [this] { OnFileOpen(); });
+  a->setShortcut(QKeySequence::Open);
+  a = file->addAction("上書き保存(&S)\tCtrl+S", this, [this] { OnFileSave(); });
+  a->setShortcut(QKeySequence::Save);
+  file->addAction("名前を付けて保存(&A)...", this, [this] { OnFileSaveAs(); });
+  file->addSeparator();
+  file->addAction("アプリケーションの終了(&X)", this, [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu("編集(&E)");
+  m_pUndo = edit->addAction("アンドゥ(&U)\tCtrl+Z", this, [this] { OnUndo(); });
+  m_pUndo->setShortcut(QKeySequence("Ctrl+Z"));
+  m_pRedo = edit->addAction("リドゥ(&R)\tCtrl+Y", this, [this] { OnRedo(); });
+  m_pRedo->setShortcut(QKeySequence("Ctrl+Y"));
+  connect(edit, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+
+  QMenu* draw = menuBar()->addMenu("作図(&D)");
+  QToolBar* bar = addToolBar("作図");
+  bar->setObjectName("Tool");
+  for (const CommandItem& item : kDrawItems) {
+    QAction* act = draw->addAction(QString::fromUtf8(item.caption));
+    act->setCheckable(true);
+    int n = item.number;
+    connect(act, &QAction::triggered, this, [this, n] { SetCurrentCommand(n); });
+    m_commandActions[n] = act;
+    QAction* button = bar->addAction("直線");
+    button->setCheckable(true);
+    connect(button, &QAction::triggered, this, [this, n] { SetCurrentCommand(n); });
+  }
+
+  QMenu* view = menuBar()->addMenu("表示(&V)");
+  view->addAction("表示縮小(&O)", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->ZoomOut();
+  });
+  view->addAction("再表示(&R)", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->Invalidate();
+  });
+  view->addAction("拡大解除(&N)", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->ZoomReset();
+  });
+
+  // The view's accelerators.
+  struct Key { const char* seq; unsigned id; };
+  const Key keys[] = {{"Return", ID_ENTRY_CONFIRM}, {"Enter", ID_ENTRY_CONFIRM}, {"Esc", ID_OPERATION_END},
+                      {"Ctrl+W", ID_BACK_POINT},   {"Ctrl+A", ID_RESET_SNAPALL}, {"Ctrl+Q", ID_RESET_SNAPONE},
+                      {"Ctrl+R", ID_COMMAND_REPEAT}};
+  for (const Key& k : keys) {
+    auto* act = new QAction(this);
+    act->setShortcut(QKeySequence(k.seq));
+    act->setShortcutContext(Qt::WindowShortcut);
+    unsigned id = k.id;
+    connect(act, &QAction::triggered, this, [this, id] { SendViewCommand(id); });
+    addAction(act);
+  }
+}
+
+void CMainFrame::UpdateActions() {
+  CChildFrame* child = ActiveChild();
+  if (m_pUndo) m_pUndo->setEnabled(child && child->GetDocument()->CanUndo());
+  if (m_pRedo) m_pRedo->setEnabled(child && child->GetDocument()->CanRedo());
+  for (auto& [n, act] : m_commandActions) act->setChecked(ProgramModes::nCommand == n);
+}
+
+CChildFrame* CMainFrame::ActiveChild() const {
+  QMdiSubWindow* sub = m_pMdi->activeSubWindow();
+  if (!sub) sub = m_pMdi->currentSubWindow();
+  if (!sub) {
+    auto list = m_pMdi->subWindowList(QMdiArea::StackingOrder);
+    if (!list.isEmpty()) sub = list.back();
+  }
+  return dynamic_cast<CChildFrame*>(sub);
+}
+
+CVuxWinView* CMainFrame::ActiveView() const {
+  CChildFrame* child = ActiveChild();
+  return child ? child->GetView() : nullptr;
+}
+
+CChildFrame* CMainFrame::NewDocument() {
+  auto* child = new CChildFrame;
+  m_pMdi->addSubWindow(child);
+  child->show();
+  m_pMdi->setActiveSubWindow(child);
+  child->GetView()->OnInitialUpdate();
+  return child;
+}
+
+bool CMainFrame::OpenDocument(const CString& path) {
+  CommandState(1);
+  auto* child = new CChildFrame;
+  CString error;
+  bool ok = child->GetDocument()->OnOpenDocument(path, error);
+  CommandState(0);
+  if (!ok) {
+    delete child;
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  m_pMdi->addSubWindow(child);
+  child->UpdateTitle();
+  child->show();
+  m_pMdi->setActiveSubWindow(child);
+  child->GetView()->OnInitialUpdate();
+  PostSetCommand(0);
+  return true;
+}
+
+void CMainFrame::OnFileNew() { NewDocument(); }
+
+void CMainFrame::OnFileOpen() {
+  CString path;
+  if (!PromptFileName(DrawingFileRequest(true, CString()), path)) return;
+  OpenDocument(path);
+}
+
+bool CMainFrame::SaveDocument(CChildFrame* child, bool saveAs) {
+  if (!child) return false;
+  CVuxWinDoc* doc = child->GetDocument();
+  CString path = doc->GetPathName();
+  if (saveAs || path.IsEmpty()) {
+    if (!PromptFileName(DrawingFileRequest(false, doc->GetTitle()), path)) return false;
+  }
+  CString error;
+  if (!doc->DoFileSave(path, error)) {
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  child->UpdateTitle();
+  return true;
+}
+
+bool CMainFrame::OnFileSave() { return SaveDocument(ActiveChild(), false); }
+bool CMainFrame::OnFileSaveAs() { return SaveDocument(ActiveChild(), true); }
+
+void CMainFrame::OnUndo() {
+  if (CChildFrame* child = ActiveChild()) child->GetDocument()->OnUndo();
+  UpdateActions();
+}
+
+void CMainFrame::OnRedo() {
+  if (CChildFrame* child = ActiveChild()) child->GetDocument()->OnRedo();
+  UpdateActions();
+}
+
+void CMainFrame::SendViewCommand(unsigned id) {
+  if (CVuxWinView* v = ActiveView()) v->SendCommand(id);
+}
+
+void CMainFrame::SetCurrentCommand(int n) {
+  int p = ProgramModes::nCommand;
+  if (n != 0 && n != p) {
+    ProgramModes::nCommand = n;
+  } else {
+    ProgramModes::nCommand = 0;
+    SetViewCursorKind(3);
+    CVuxWinView* v = ActiveView();
+    if (v && v->GetDocument()->GetSnapLevel() > 0) v->SendCommand(ID_RESET_SNAPALL);
+  }
+  if (CVuxWinView* v = ActiveView()) v->SetCommand(ProgramModes::nCommand, p);
+  CommandState(ProgramModes::nCommand != 0 ? 1 : 0);
+  UpdateActions();
+}
+
+void CMainFrame::SetSnapMode(int mode) {
+  int p = ProgramModes::nSnapMode;
+  ProgramModes::nSnapMode = (mode == p) ? 0 : mode;
+  if (CVuxWinView* v = ActiveView()) v->SnapModeChanged(ProgramModes::nSnapMode, p);
+}
+
+void CMainFrame::SetSelectMode(int mode) { ProgramModes::nSelectMode = mode; }
+
+// ---- IMainFrame ----
+
+void CMainFrame::SetCommand(int number) { SetCurrentCommand(number); }
+
+void CMainFrame::SyncToolbars(IVuxView* view, int) {
+  if (view) m_pCurrentView = view;
+  UpdateActions();
+}
+
+void CMainFrame::SetCurrentView(IVuxView* view) { m_pCurrentView = view; }
+
+int CMainFrame::GetSelectMode() { return ProgramModes::nSelectMode; }
+
+void CMainFrame::CommandState(int running) { m_bCommandRunning = running; }
+
+void CMainFrame::SetSlopeDirty(int dirty) { m_bSlopeDirty = dirty; }
+
+void CMainFrame::SetAnchorDirty(int dirty) { m_bAnchorDirty = dirty; }
+
+void CMainFrame::LayerChanged(IVuxView* view, int layer) {
+  m_pCurrentView = view;
+  if (layer != -1 && view) view->SetActiveLayer(layer);
+}
+
+void CMainFrame::RefreshLayerDlg() { UpdateActions(); }
+
+int CMainFrame::KeyInPoint(const char* text, int unitMode) {
+  CVuxWinView* v = ActiveView();
+  return v ? v->KeyInPoint(text, unitMode) : 0;
+}
+
+int CMainFrame::ShowOriginMark(int show) {
+  CVuxWinView* v = ActiveView();
+  return v ? v->ShowOriginMark(show) : 0;
+}
+
+void CMainFrame::SetGuidePaneText(const CString& text) {
+  m_strGuide = text;
+  m_pGuidePane->setText(QString::fromUtf8(text.c_str()));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  for (QMdiSubWindow* sub : m_pMdi->subWindowList()) {
+    auto* child = dynamic_cast<CChildFrame*>(sub);
+    if (child && child->GetDocument()->IsModified() && !SaveModified(child)) {
+      e->ignore();
+      return;
+    }
+  }
+  // Every question was answered: close the windows without asking again.
+  for (QMdiSubWindow* sub : m_pMdi->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(sub)) child->GetDocument()->SetModifiedFlag(false);
+  m_pMdi->closeAllSubWindows();
+  e->accept();
+}
+
+FileDialogRequest DrawingFileRequest(bool open, const CString& name) {
+  FileDialogRequest r;
+  r.open = open;
+  r.filter = kDrawingFilter;
+  r.defaultExt = "zrv";
+  r.initialName = name;
+  return r;
+}
+
+bool SaveModified(CChildFrame* child) {
+  CVuxWinDoc* doc = child->GetDocument();
+  CString text;
+  text.Format("%s への変更を保存しますか?", doc->GetTitle());
+  int answer = AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  if (answer == IDCANCEL) return false;
+  if (answer == IDNO) {
+    doc->SetModifiedFlag(false);
+    return true;
+  }
+  CString path = doc->GetPathName();
+  if (path.IsEmpty() && !PromptFileName(DrawingFileRequest(false, doc->GetTitle()), path)) return false;
+  CString error;
+  if (!doc->DoFileSave(path, error)) {
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// CMainFrame: the MDI main window.  Turns menu items and tool-bar buttons into
+// command numbers for the active drawing view, keeps the program-wide command
+// number, selection mode and coordinate mode, and answers the private
+// messages that views, commands and dialogs send it (IMainFrame).
+#include <QMainWindow>
+#include <map>
+
+#include "framework/viewlink.h"
+
+class QMdiArea;
+class QLabel;
+class QAction;
+class CChildFrame;
+class CVuxWinView;
+class CVuxWinDoc;
+
+class CMainFrame : public QMainWindow, public IMainFrame {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The command item of number n (toggles it: the running one ends).
+  void SetCurrentCommand(int number);
+  void SetSnapMode(int mode);
+  void SetSelectMode(int mode);
+
+  // Drawing windows.
+  CChildFrame* NewDocument();
+  // Opens a drawing in a new window; false (and a message) when it cannot be read.
+  bool OpenDocument(const CString& path);
+  CChildFrame* ActiveChild() const;
+  CVuxWinView* ActiveView() const;
+
+  // File menu handlers (through the prompter for every dialog).
+  void OnFileNew();
+  void OnFileOpen();
+  bool OnFileSave();
+  bool OnFileSaveAs();
+  void OnUndo();
+  void OnRedo();
+  // A view's command id (confirm, end, step back …) to the active view.
+  void SendViewCommand(unsigned id);
+
+  // ---- IMainFrame ----
+  void SetCommand(int number) override;
+  void SyncToolbars(IVuxView* view, int scaleOnly) override;
+  void SetCurrentView(IVuxView* view) override;
+  int GetSelectMode() override;
+  void CommandState(int running) override;
+  void SetSlopeDirty(int dirty) override;
+  void SetAnchorDirty(int dirty) override;
+  void LayerChanged(IVuxView* view, int layer) override;
+  void RefreshLayerDlg() override;
+  int KeyInPoint(const char* text, int unitMode) override;
+  int ShowOriginMark(int show) override;
+  void SetGuidePaneText(const CString& text) override;
+
+  const CString& GuidePaneText() const { return m_strGuide; }
+  int IsCommandRunning() const { return m_bCommandRunning; }
+  QMdiArea* MdiArea() const { return m_pMdi; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void CreateMenus();
+  void UpdateActions();
+  bool SaveDocument(CChildFrame* child, bool saveAs);
+
+  QMdiArea* m_pMdi;
+  QLabel* m_pGuidePane;
+  QLabel* m_pCoordPane;
+  CString m_strGuide;
+  int m_bCommandRunning = 0;
+  int m_bSlopeDirty = 0;
+  int m_bAnchorDirty = 0;
+  IVuxView* m_pCurrentView = nullptr;
+  std::map<int, QAction*> m_commandActions;
+  QAction* m_pUndo = nullptr;
+  QAction* m_pRedo = nullptr;
+};

@@ -1,0 +1,128 @@
+#pragma once
+// CVuxWinDoc: the drawing document.  Owns everything a drawing consists of
+// (stroke store, layers, line types, paper sheets, coordinate origin, scale
+// list) and reads and writes the native drawing format: a compound file whose
+// stream "Contents" holds the archive laid out by Serialize.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/base/paper.h"
+#include "interfaces/vuxsub2/base/scalelist.h"
+#include "interfaces/win/compound_file.h"
+#include "interfaces/win/cstring.h"
+
+class CArchive;
+class CObjManage;
+class IVuxView;
+
+// Header texts of the native format.
+inline constexpr const char* kHeader700 = "ZOREK5 ver7.00 DATE 2020/06/29";
+inline constexpr const char* kHeader600 = "ZOREK5 ver6.00 DATE 2015/10/01";
+inline constexpr const char* kHeader500 = "ZOREK5 ver5.00 DATE 2011/10/13";
+inline constexpr const char* kHeader400 = "ZOREK5 ver4.00 DATE 2005/06/08";
+inline constexpr const char* kHeader304 = "ZOREK5 ver3.04 DATE 2005/03/25";
+inline constexpr const char* kHeader150 = "ZOREK5 ver1.50 DATE 2001/05/01";
+inline constexpr const char* kHeader104 = "ZOREK5 ver1.04 DATE 1998/03/17";
+
+class CVuxWinDoc {
+ public:
+  CVuxWinDoc();
+  ~CVuxWinDoc();
+  CVuxWinDoc(const CVuxWinDoc&) = delete;
+  CVuxWinDoc& operator=(const CVuxWinDoc&) = delete;
+
+  // ---- the native format ----
+  void Serialize(CArchive& ar);
+  void SerializeHeader(CArchive& ar);
+  void SerializeReserved(CArchive& ar);
+  void SerializeLineTypes(CArchive& ar, CLTypeArray* table);
+  void SerializeFrameQuantities(CArchive& ar);
+  // Version number of the header text (100 for an empty header).
+  int ParseFileVersion() const;
+  // The program-wide serialisation version.
+  static int GetFileVersion();
+  static void SetFileVersion(int v);
+  // Sets the header, parses it, stores the result program-wide and returns it.
+  int SetHeaderText(const CString& header);
+  const CString& GetHeaderText() const { return m_strHeader; }
+  CString& Title(int i) { return m_strTitle[i]; }
+
+  // ---- files ----
+  // Reads a drawing.  On failure `error` holds the message and nothing of
+  // this document has changed.
+  bool OnOpenDocument(const CString& path, CString& error);
+  // Writes the drawing with the header the document holds (temporary file
+  // beside the target, renamed over it when complete).
+  bool OnSaveDocument(const CString& path, CString& error);
+  // The Save / Save As step: header 7.00, undo list cleared, then save.
+  bool DoFileSave(const CString& path, CString& error);
+  const CString& GetPathName() const { return m_strPathName; }
+  void SetPathName(const CString& p) { m_strPathName = p; }
+  CString GetTitle() const;
+
+  // ---- state ----
+  bool IsModified() const { return m_bModified; }
+  void SetModifiedFlag(bool modified = true);
+  // Called whenever the modified flag changes (the frame updates its title).
+  std::function<void(bool)> onModifiedChanged;
+
+  // ---- undo ----
+  void OnUndo();
+  void OnRedo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+
+  // ---- members reached by the view ----
+  CObjManage* GetObjManage() { return m_pObjManage.get(); }
+  CLayerActivation* GetLayerActivation() { return &m_layers; }
+  CLTypeArray* GetLTypeArray() { return &m_ltypes; }
+  CLTypeArray* GetPrintLTypeArray() { return &m_printLTypes; }
+  CCombo1Array* GetScaleList() { return &m_scales; }
+  CUserFieldArray* GetPaperArray() { return &m_papers; }
+  CPaperSpec* GetActivePaper() { return m_pActivePaper; }
+  void SetActiveSheet(int id);
+  CDPoint* GetCoordOriginPoint() { return &m_originPoint; }
+  CDPoint* GetCoordOriginValue() { return &m_originValue; }
+  int GetSnapLevel() const;
+  void SetMaxUndoTimes(int n);
+  int m_bKeepUndoList = 0;
+
+  // ---- line types and scales ----
+  void LoadLineTypes();
+  void ResetScaleList();
+  void RebuildScaleList();
+
+  // Views showing this document.
+  void AddView(IVuxView* v);
+  void RemoveView(IVuxView* v);
+  const std::vector<IVuxView*>& Views() const { return m_views; }
+  void UpdateAllViews();
+
+ private:
+  void ReadHeaderBlock(CArchive& ar);
+  void WriteHeaderBlock(CArchive& ar);
+  void OffsetAllStrokes(const CDPoint& d);
+  void BindStore();
+
+  CString m_strHeader;
+  CString m_strTitle[5];
+  CDPoint m_originPoint{0, 0};
+  CDPoint m_originValue{0, 0};
+  int m_nPrintBai = 0;
+  std::unique_ptr<CObjManage> m_pObjManage;
+  CPaperSpec* m_pActivePaper = nullptr;
+  CLayerActivation m_layers;
+  CLTypeArray m_ltypes;
+  CLTypeArray m_printLTypes;
+  CCombo1Array m_scales;
+  CUserFieldArray m_papers;
+
+  CompoundFile m_storage;  // the file's storages, kept for the next save
+  CString m_strPathName;
+  bool m_bModified = false;
+  std::vector<IVuxView*> m_views;
+};

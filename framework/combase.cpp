@@ -1,0 +1,170 @@
+#include "framework/combase.h"
+
+#include "interfaces/win/messages.h"
+#include "interfaces/win/prompter.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/ellipse.h"
+#include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
+#include "interfaces/vuxsub2/strokes/size.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
+#include "interfaces/vuxsub2/strokes/text.h"
+
+CComBase::CComBase()
+    : m_CurPoint(0, 0, 0),
+      m_bAutoSet(0),
+      m_bPreConv(0),
+      m_bMemorize(1),
+      m_bSelected(0),
+      m_pSizeInput(nullptr),
+      m_pStroke(nullptr),
+      m_nCT(0),
+      m_nMoveStat(0),
+      m_bEnough(0),
+      m_bContinue(1),
+      m_bSelecting(0),
+      m_bPointInput(1) {
+  SetMouseType(0);
+}
+
+// Neither m_pStroke nor m_pSizeInput is freed here: some commands keep a
+// stroke of the document in m_pStroke, so freeing is the deriving command's.
+CComBase::~CComBase() = default;
+
+unsigned long CComBase::OnLButtonDown(CDC*, CPoint) { return 0; }
+unsigned long CComBase::OnLButtonDown(CDC*, CDPoint) { return 0; }
+void CComBase::OnMouseMove(CDC*, CPoint) {}
+void CComBase::OnMouseMove(CDC*, CDPoint) {}
+void CComBase::OnLButtonUp(CDC*, CPoint) {}
+void CComBase::OnLButtonUp(CDC*, CDPoint) {}
+
+void CComBase::OnContextMenu(IVuxView* owner, CPoint screenPoint) {
+  PopupMenu menu;
+  if (m_bPointInput) {
+    menu.AppendMenu((!GetEnough()) ? MF_GRAYED : MF_STRING, ID_ENTRY_CONFIRM, "確定 \tEnter");
+    menu.AppendSeparator();
+    menu.AppendMenu((!GetEnBack()) ? MF_GRAYED : MF_STRING, ID_BACK_POINT, "1点 戻る\tCtrl+W");
+    menu.AppendMenu(MF_STRING, ID_OPERATION_END, "操作終了\tESC");
+  } else {
+    IVuxView* view = FindActiveView();
+    int selecting = view ? view->GetSelectState() : 0;
+    const char* repeat = view ? view->GetRepeatName() : nullptr;
+    CObjManage* manage = GetManage();
+    int selected = manage ? manage->IsSnaped() : 0;
+    if (selecting) menu.AppendMenu((!selected) ? MF_GRAYED : MF_STRING, ID_ENTRY_CONFIRM, "確定 \tEnter");
+    if (!selecting) {
+      if (repeat) {
+        CString text;
+        text.Format("ﾘﾋﾟｰﾄ...%s\tCtrl+R", repeat);
+        menu.AppendMenu(MF_STRING, ID_COMMAND_REPEAT, text);
+      } else {
+        menu.AppendMenu(MF_GRAYED, ID_COMMAND_REPEAT, "ﾘﾋﾟｰﾄ\tCtrl+R");
+      }
+    }
+    menu.AppendSeparator();
+    menu.AppendMenu((!selected) ? MF_GRAYED : MF_STRING, ID_RESET_SNAPONE, "１  選択解除\tCtrl+Q");
+    menu.AppendMenu((!selected) ? MF_GRAYED : MF_STRING, ID_RESET_SNAPALL, "全 選択解除\tCtrl+A");
+    menu.AppendMenu((!selecting) ? MF_GRAYED : MF_STRING, ID_OPERATION_END, "操作終了\tESC");
+    menu.AppendSeparator();
+    menu.AppendMenu((selecting || !selected) ? MF_GRAYED : MF_STRING, ID_STROKE_PROPERTY, "ﾌﾟﾛﾊﾟﾃｨ\tCtrl+D");
+  }
+  UINT chosen = TrackPopupMenu(menu, screenPoint);
+  if (chosen && owner) owner->SendCommand(chosen);
+}
+
+CStroke* CComBase::OnEntryStroke() {
+  m_nMoveStat = 2;
+  if (IVuxView* view = FindActiveView()) view->SendCommand(ID_REFRESH_TEMPDRAW);
+  PostToMainFrame([] {
+    if (IMainFrame* frame = FindMainFrame()) frame->RefreshLayerDlg();
+  });
+  m_nCT = 0;
+  return nullptr;
+}
+
+void CComBase::OnBackPoint() {}
+void CComBase::DrawTemp(CDC*) { m_nMoveStat = 0; }
+void CComBase::OnCommandChoice() {}
+void CComBase::OnCommandEnd() {}
+int CComBase::IsSetCounter() { return 1; }
+int CComBase::GetSnapClassType() { return -1; }
+void CComBase::OnInputParam(double) {}
+int CComBase::GetEnBack() { return 0; }
+void CComBase::SetSelectEnter() {}
+void CComBase::GetGuideString(CString& guide) { guide.Empty(); }
+int CComBase::IsEntryQuiq() { return 0; }
+CString CComBase::GetComCaption() { return CString(" "); }
+int CComBase::IsEndTrue() { return 1; }
+
+CObjManage* CComBase::GetManage() {
+  IVuxView* view = FindActiveView();
+  return view ? view->GetObjManage() : nullptr;
+}
+
+CStroke* CComBase::OnEntryStrokeAfter() {
+  m_bEnough = 0;
+  CStroke* taken = m_pStroke;
+  m_pStroke = nullptr;
+  if (CObjManage* manage = GetManage()) manage->CountOneUp();
+  if (m_bContinue == 0) PostSetCommand(0);
+  return taken;
+}
+
+void CComBase::MoveShiftOrign(CDPoint* point) {
+  if (IVuxView* view = FindActiveView()) view->MoveShiftOrigin(point);
+}
+
+CLine* CComBase::CreateOneLine(double x1, double y1, double x2, double y2) {
+  CLine* line = new CLine;
+  line->SetSize(2, -1);
+  line->SetPoint(0, CDPoint(x1, y1, 0));
+  line->SetPoint(1, CDPoint(x2, y2, 0));
+  return line;
+}
+
+void CComBase::DispGuideString(const CString& text) {
+  if (IVuxView* view = FindActiveView()) view->DispGuideString(text.c_str());
+}
+
+int CComBase::SetMouseType(int kind) {
+  IVuxView* view = FindActiveView();
+  return view ? view->SetMouseType(1, kind) : 2;
+}
+
+double CComBase::ConvertCoordinate(double x, int kind, double scale) {
+  if (scale == 0.0) {
+    IVuxView* view = FindActiveView();
+    scale = view ? double(view->GetDrawingValue(2)) : 1.0;
+    if (scale == 0.0) scale = 1.0;
+  }
+  switch (kind) {
+    case 0: return x / scale;
+    case 1: return x / scale * 1000.0;
+    case 3: return x * 1000.0;
+    default: return x;
+  }
+}
+
+void CComBase::SetSnapFilter(const int filter[9]) {
+  CLine::bAbleSnap = filter[1];
+  CArc::bAbleSnap = filter[2];
+  CEllipse::bAbleSnap = filter[3];
+  CSpline::bAbleSnap = filter[4];
+  CText::bAbleSnap = filter[5];
+  CPulloutLine::bAbleSnap = filter[6];
+  CSizeObj::bAbleSnap = filter[7];
+  CHatch::bAbleSnap = filter[8];
+}
+
+void CComBase::GetSnapFilter(int filter[9]) {
+  filter[1] = CLine::bAbleSnap;
+  filter[2] = CArc::bAbleSnap;
+  filter[3] = CEllipse::bAbleSnap;
+  filter[4] = CSpline::bAbleSnap;
+  filter[5] = CText::bAbleSnap;
+  filter[6] = CPulloutLine::bAbleSnap;
+  filter[7] = CSizeObj::bAbleSnap;
+  filter[8] = CHatch::bAbleSnap;
+}

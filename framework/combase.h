@@ -1,0 +1,103 @@
+#pragma once
+// CComBase: the base of every interactive command.  The view's command
+// holder drives it through the virtual operations below, in a fixed order;
+// the command reaches the view only through FindActiveView() (it never keeps
+// a pointer to its view).
+//
+// Rubber-band protocol (m_nMoveStat), followed by every command; temporary
+// figures are drawn in XOR, so drawing one twice removes it:
+//   0 nothing drawn: the next move stores the point, draws, state 1;
+//   1 drawn at m_CurPoint: a move draws again there (erase), stores, draws;
+//   2 drawn and to be erased: a move draws again there and nothing new.
+#include "framework/viewlink.h"
+#include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/win/cstring.h"
+#include "interfaces/win/wintypes.h"
+
+class CDC;
+class CStroke;
+class CLine;
+class CObjManage;
+class CSizeInput1;
+
+class CComBase {
+ public:
+  CComBase();
+  virtual ~CComBase();
+  CComBase(const CComBase&) = delete;
+  CComBase& operator=(const CComBase&) = delete;
+
+  // Virtual operations, in slot order.
+  virtual unsigned long OnLButtonDown(CDC* dc, CPoint point);
+  virtual unsigned long OnLButtonDown(CDC* dc, CDPoint point);
+  virtual void OnMouseMove(CDC* dc, CPoint point);
+  virtual void OnMouseMove(CDC* dc, CDPoint point);
+  virtual void OnLButtonUp(CDC* dc, CPoint point);
+  virtual void OnLButtonUp(CDC* dc, CDPoint point);
+  virtual void OnContextMenu(IVuxView* owner, CPoint screenPoint);
+  virtual CStroke* OnEntryStroke();
+  virtual void OnBackPoint();
+  virtual void DrawTemp(CDC* dc);
+  virtual void OnCommandChoice();
+  virtual void OnCommandEnd();
+  virtual int IsSetCounter();
+  virtual int GetSnapClassType();
+  virtual void OnInputParam(double value);
+  virtual int GetEnBack();
+  virtual void SetSelectEnter();
+  virtual void GetGuideString(CString& guide);
+  virtual int IsEntryQuiq();
+  virtual CString GetComCaption();
+  virtual int IsEndTrue();
+
+  // Flags that the view reads.
+  int IsEnAutoSet() const { return m_bAutoSet; }
+  int IsEnPreConv() const { return m_bPreConv; }
+  int MemorizePoint() const { return m_bMemorize; }
+
+  int GetMoveStat() const { return m_nMoveStat; }
+  void SetMoveStat(int stat) { m_nMoveStat = stat; }
+  int GetEnough() const { return m_bEnough; }
+  void SetEnough() { m_bEnough = 1; }
+  void ReSetEnough() { m_bEnough = 0; }
+
+  // The document's stroke store (owned by the document), or null without a view.
+  CObjManage* GetManage();
+  // After the finished stroke went to the view: clears m_bEnough, takes
+  // m_pStroke, counts one undo step, ends the command when m_bContinue is 0.
+  CStroke* OnEntryStrokeAfter();
+  void MoveShiftOrign(CDPoint* point);
+  // A new two-point line; the caller owns it.
+  CLine* CreateOneLine(double x1, double y1, double x2, double y2);
+  void DispGuideString(const CString& text);
+  int SetMouseType(int kind);
+
+ protected:
+  int GetCT() const { return m_nCT; }
+  void SetCT(int n) { m_nCT = n; }
+  void AddCT() { ++m_nCT; }
+  void DecCT() { if (m_nCT > 0) --m_nCT; }
+
+  // Converts a typed length to paper millimetres (unit modes 0 real mm,
+  // 1 real m, 3 paper m; others unchanged).  Scale 0.0 means the drawing's scale.
+  double ConvertCoordinate(double x, int kind, double scale);
+  // Pick filter by stroke type code (indexes 1 to 8).
+  void SetSnapFilter(const int filter[9]);
+  void GetSnapFilter(int filter[9]);
+
+ public:
+  CDPoint m_CurPoint;
+  int m_bAutoSet;
+  int m_bPreConv;
+  int m_bMemorize;
+  int m_bSelected;
+  CSizeInput1* m_pSizeInput;
+  CString m_strGuide[10];
+  CStroke* m_pStroke;
+  int m_nCT;
+  int m_nMoveStat;
+  int m_bEnough;
+  int m_bContinue;
+  int m_bSelecting;
+  int m_bPointInput;
+};

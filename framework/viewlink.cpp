@@ -1,0 +1,33 @@
+#include "framework/viewlink.h"
+
+#include "interfaces/win/post_queue.h"
+
+namespace {
+ViewLinks& Links() {
+  static ViewLinks links;
+  return links;
+}
+}  // namespace
+
+void SetViewLinks(ViewLinks links) { Links() = std::move(links); }
+
+const ViewLinks& GetViewLinks() { return Links(); }
+
+IVuxView* FindActiveView() { return Links().activeView ? Links().activeView() : nullptr; }
+
+IMainFrame* FindMainFrame() { return Links().mainFrame ? Links().mainFrame() : nullptr; }
+
+void PostToMainFrame(std::function<void()> call) {
+  if (Links().post) Links().post(std::move(call));
+  else PostCall(std::move(call));
+}
+
+void PostSetCommand(int number) {
+  PostToMainFrame([number] {
+    if (IMainFrame* frame = FindMainFrame()) frame->SetCommand(number);
+  });
+}
+
+void SetGuidePaneText(const CString& text) {
+  if (IMainFrame* frame = FindMainFrame()) frame->SetGuidePaneText(text);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The typed form of the private view messages.  Commands, dialogs and the
+// part browser reach the drawing view (and through it the document) and the
+// main frame only through these two interfaces: one method per message,
+// named after it.  The message numbers themselves are kept in
+// interfaces/win/messages.h for the places that still need the number.
+//
+// "Send" is a direct call on the interface.  "Post" queues the call to run
+// after the current input event (PostToMainFrame); a command that ends itself
+// is therefore never deleted while its own handler runs.
+#include <functional>
+
+#include "interfaces/win/cstring.h"
+#include "interfaces/win/wintypes.h"
+#include "interfaces/vuxsub2/base/dpoint.h"
+
+class CDC;
+class CPen;
+class CStroke;
+class CMyObList;
+class CObjManage;
+class CViewInfo;
+class CLayerActivation;
+class CLTypeArray;
+class CBlock;
+class CCom105table;
+
+// The drawing view as commands see it.
+class IVuxView {
+ public:
+  virtual ~IVuxView() = default;
+
+  // WM_SNAPMODECHANGED
+  virtual void SnapModeChanged(int newMode, int prevMode) = 0;
+  // WM_SETCOMMAND (to the view): the command holder's factory.
+  virtual void SetCommand(int newNumber, int prevNumber) = 0;
+  // WM_KEYINPOINT: 1 accepted, 0 rejected.
+  virtual int KeyInPoint(const char* text, int unitMode) = 0;
+  // WM_SETCURLTYPE (1-based number) and WM_SETACTIVELAYER
+  virtual void SetCurLType(int number) = 0;
+  virtual void SetActiveLayer(int layer) = 0;
+  // WM_GETPENOBJECT: kind 0 screen pen of a line type, 1 rubber band, 2 selection pen.
+  virtual CPen* GetPenObject(int kind, int lineType) = 0;
+  // WM_GETVIEWINFO
+  virtual CViewInfo* GetViewInfo() = 0;
+  // WM_GETDRAWINGVALUE: 0 current line type, 1 active layer, 2 scale denominator.
+  virtual int GetDrawingValue(int which) = 0;
+  // WM_GETLAYERACTIVATION
+  virtual CLayerActivation* GetLayerActivation() = 0;
+  // WM_UPDATEWNDRGN
+  virtual int UpdateWndRgn() = 0;
+  // WM_GETOBJMANAGE
+  virtual CObjManage* GetObjManage() = 0;
+  // WM_ENTRYSTROKE: the store takes the stroke; returns its list position.
+  virtual long EntryStroke(CStroke* stroke, int flag) = 0;
+  // WM_ENTRYSTROKELIST: the strokes move into the store; the list stays the sender's.
+  virtual void EntryStrokeList(CMyObList* list, int flag) = 0;
+  // WM_SETMOUSETYPE: set != 0 sets the cursor kind and returns the previous one.
+  virtual int SetMouseType(int set, int kind) = 0;
+  // WM_INPUTPARAM
+  virtual void InputParam(const double* value, int unitMode) = 0;
+  // WM_MOVESHIFTORIGIN
+  virtual void MoveShiftOrigin(const CDPoint* point) = 0;
+  // WM_SHOWORIGINMARK
+  virtual int ShowOriginMark(int show) = 0;
+  // WM_GETSELECTSTATE: 1 while a command is current.
+  virtual int GetSelectState() = 0;
+  // WM_DISPGUIDESTRING
+  virtual void DispGuideString(const char* text) = 0;
+  // WM_SETBLOCKPART
+  virtual void SetBlockPart(CBlock* block) = 0;
+  // WM_GETSIZELTYPEL, WM_GETSIZELTYPEM, WM_SETSIZELTYPES
+  virtual int GetSizeLTypeL() = 0;
+  virtual int GetSizeLTypeM() = 0;
+  virtual void SetSizeLTypes(int first, int second) = 0;
+  // WM_GETLTYPEARRAY
+  virtual CLTypeArray* GetLTypeArray() = 0;
+  // WM_GETREPEATNAME: the caption of the last command, or null.
+  virtual const char* GetRepeatName() = 0;
+  // WM_GETARCHIVEVERSION, WM_SETARCHIVEVERSION
+  virtual int GetArchiveVersion() = 0;
+  virtual void SetArchiveVersion(const char* header) = 0;
+  // WM_GETQUANTITYTABLE
+  virtual CCom105table* GetQuantityTable() = 0;
+  // WM_GETREALORIGIN
+  virtual CDPoint* GetRealOrigin() = 0;
+
+  // WM_COMMAND with one of the view's command ids (ID_ENTRY_CONFIRM …).
+  virtual void SendCommand(UINT id) = 0;
+
+  // A device context on the view's window (the client DC of the framework):
+  // what is drawn there shows at once and is wiped by the next repaint.
+  virtual CDC* GetClientDC() = 0;
+  virtual void ReleaseClientDC(CDC* dc) = 0;
+  // Invalidate the whole view (a repaint follows after the current event).
+  virtual void Invalidate() = 0;
+};
+
+// The main frame as views, commands and dialogs see it.
+class IMainFrame {
+ public:
+  virtual ~IMainFrame() = default;
+  // WM_SETCOMMAND (to the frame): toggles the program-wide command number.
+  virtual void SetCommand(int number) = 0;
+  // WM_SYNCTOOLBARS
+  virtual void SyncToolbars(IVuxView* view, int scaleOnly) = 0;
+  // WM_SETCURRENTVIEW
+  virtual void SetCurrentView(IVuxView* view) = 0;
+  // WM_GETSELECTMODE
+  virtual int GetSelectMode() = 0;
+  // WM_COMMANDSTATE
+  virtual void CommandState(int running) = 0;
+  // WM_SETSLOPEDIRTY, WM_SETANCHORDIRTY
+  virtual void SetSlopeDirty(int dirty) = 0;
+  virtual void SetAnchorDirty(int dirty) = 0;
+  // WM_LAYERCHANGED, WM_REFRESHLAYERDLG
+  virtual void LayerChanged(IVuxView* view, int layer) = 0;
+  virtual void RefreshLayerDlg() = 0;
+  // WM_KEYINPOINT and WM_SHOWORIGINMARK, forwarded to the active view.
+  virtual int KeyInPoint(const char* text, int unitMode) = 0;
+  virtual int ShowOriginMark(int show) = 0;
+  // The status bar's guide pane (SetGuidePaneText).
+  virtual void SetGuidePaneText(const CString& text) = 0;
+};
+
+// Where commands find the view and the frame.  The program installs the
+// providers; tests install their own.
+struct ViewLinks {
+  std::function<IVuxView*()> activeView;
+  std::function<IMainFrame*()> mainFrame;
+  // Runs a call after the current event (the framework's PostMessage).
+  std::function<void(std::function<void()>)> post;
+};
+void SetViewLinks(ViewLinks links);
+const ViewLinks& GetViewLinks();
+
+// The view that commands talk to (null when no drawing window is open).
+IVuxView* FindActiveView();
+IMainFrame* FindMainFrame();
+// Posts a call to run after the current event.
+void PostToMainFrame(std::function<void()> call);
+// Posts WM_SETCOMMAND (n, 0) to the main frame.
+void PostSetCommand(int number);
+// Program-wide guide pane text (status bar pane 1); nothing without a frame.
+void SetGuidePaneText(const CString& text);

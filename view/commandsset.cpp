@@ -1,0 +1,296 @@
+#include "view/commandsset.h"
+
+#include "app/progmodes.h"
+#include "interfaces/vuxsub2/base/drawhelpers.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/win/dc.h"
+#include "view/pointoffset.h"
+#include "view/vuxwinview.h"
+#include "view/zoomcommand.h"
+
+bool (*CCommandsSet::IsShiftDown)() = [] { return false; };
+
+// Counts the nesting of the holder's entry points; commands replaced while a
+// handler runs are deleted when the outermost call returns.
+struct CCommandsSet::CallGuard {
+  explicit CallGuard(CCommandsSet* h) : holder(h) { ++holder->m_nDepth; }
+  ~CallGuard() {
+    if (--holder->m_nDepth == 0) {
+      auto pending = std::move(holder->m_deferred);
+      holder->m_deferred.clear();
+      for (CComBase* c : pending) delete c;
+    }
+  }
+  CCommandsSet* holder;
+};
+
+CCommandsSet::CCommandsSet() : m_pZoom(new CZoomCommand) {
+  m_pOffset[0] = new CPointOffsetFree;
+  m_pOffset[1] = new CPointOffsetGrid(10.0);
+}
+
+CCommandsSet::~CCommandsSet() {
+  delete m_pZoom;
+  delete m_pCurrent;
+  for (CComBase* c : m_deferred) delete c;
+  for (CComBase*& s : m_pSelector) delete s;
+  for (CPointOffset*& o : m_pOffset) delete o;
+}
+
+void CCommandsSet::Dispose(CComBase* command) {
+  if (!command) return;
+  if (m_nDepth > 0) m_deferred.push_back(command);
+  else delete command;
+}
+
+CObjManage* CCommandsSet::GetObjManage() { return m_pView ? m_pView->GetObjManage() : nullptr; }
+
+CComBase* CCommandsSet::GetReceiver() {
+  if (m_pZoom->m_nState != 0) return m_pZoom;
+  if (m_pCurrent) return m_pCurrent;
+  int mode = ProgramModes::nSelectMode;
+  return (mode >= 0 && mode < 5) ? m_pSelector[mode] : nullptr;
+}
+
+CComBase* CCommandsSet::MouseReceiver() {
+  CComBase* r = GetReceiver();
+  if (r && r->m_bSelecting) {
+    int mode = ProgramModes::nSelectMode;
+    r = (mode >= 0 && mode < 5) ? m_pSelector[mode] : nullptr;
+  }
+  return r;
+}
+
+void CCommandsSet::ShowGuide() {
+  if (!m_pCurrent) return;
+  CString guide;
+  m_pCurrent->GetGuideString(guide);
+  SetGuidePaneText(guide);
+}
+
+void CCommandsSet::SetCommand(int newNumber, int prevNumber) {
+  if (newNumber == prevNumber) return;
+  CallGuard guard(this);
+  SetGuidePaneText(CString());
+  if (m_pCurrent) {
+    CComBase* old = m_pCurrent;
+    m_pCurrent = nullptr;
+    old->OnCommandEnd();
+    Dispose(old);
+  }
+  if (newNumber != 0) m_nLastCommand = newNumber;
+  m_pCurrent = CreateCommand(newNumber);
+  if (m_pCurrent) m_strLastCaption = m_pCurrent->GetComCaption();
+  if (CComBase* r = GetReceiver()) r->OnCommandChoice();
+  ShowGuide();
+}
+
+void CCommandsSet::OnLButtonDown(CPoint point) {
+  if (!m_pView) return;
+  CallGuard guard(this);
+  CComBase* r = MouseReceiver();
+  if (!r) return;
+  CDC* dc = m_pView->GetClientDC();
+  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  if (r->IsEnPreConv()) {
+    CDPoint p = m_pView->GetViewInfo()->ViewToPap(point);
+    int accepted = 1;
+    if (r->IsEnAutoSet()) accepted = SnapPoint(p, 1);
+    if (ProgramModes::nSnapMode != 4 || accepted == 1) {
+      if (r->MemorizePoint()) m_ptLast = p;
+      r->OnLButtonDown(dc, p);
+    }
+  } else {
+    r->OnLButtonDown(dc, point);
+  }
+  dc->SelectObject(oldBrush);
+  m_pView->ReleaseClientDC(dc);
+  ShowGuide();
+}
+
+CDPoint CCommandsSet::OnMouseMove(CPoint point) {
+  if (!m_pView) return CDPoint();
+  CallGuard guard(this);
+  CDC* dc = m_pView->GetClientDC();
+  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(BLACK_PEN));
+  XORmode(dc);
+  CDPoint p = m_pView->GetViewInfo()->ViewToPap(point);
+  if (CComBase* r = MouseReceiver()) {
+    if (r->IsEnPreConv()) {
+      if (r->IsEnAutoSet()) SnapPoint(p, 0);
+      r->OnMouseMove(dc, p);
+    } else {
+      r->OnMouseMove(dc, point);
+    }
+  }
+  PSETmode(dc);
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldBrush);
+  m_pView->ReleaseClientDC(dc);
+  return p;
+}
+
+void CCommandsSet::OnLButtonUp(CPoint point) {
+  if (!m_pView) return;
+  CallGuard guard(this);
+  CComBase* r = MouseReceiver();
+  if (!r) return;
+  CDC* dc = m_pView->GetClientDC();
+  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  if (r->IsEnPreConv()) r->OnLButtonUp(dc, m_pView->GetViewInfo()->ViewToPap(point));
+  else r->OnLButtonUp(dc, point);
+  dc->SelectObject(oldBrush);
+  m_pView->ReleaseClientDC(dc);
+}
+
+void CCommandsSet::OnRButtonDown(IVuxView* owner, CPoint screenPoint) {
+  CallGuard guard(this);
+  if (CComBase* r = MouseReceiver()) r->OnContextMenu(owner, screenPoint);
+}
+
+void CCommandsSet::OnEntry() {
+  CallGuard guard(this);
+  CComBase* r = GetReceiver();
+  if (!r) return;
+  if (r->IsSetCounter() != 0 && r->m_bSelecting == 0) {
+    if (CObjManage* manage = GetObjManage()) {
+      manage->ResetDelCount(manage->GetSubOpCount() + 1);
+      manage->DelUpperCount();
+    }
+  }
+  if (r->m_bSelecting == 1) {
+    int mode = ProgramModes::nSelectMode;
+    CComBase* selector = (mode >= 0 && mode < 5) ? m_pSelector[mode] : nullptr;
+    if (mode == 4 && selector && selector->m_pStroke == nullptr) {
+      r->m_bSelecting = 0;
+      r->m_bPointInput = 1;
+      if (m_pCurrent) {
+        m_pCurrent->SetSelectEnter();
+        if (m_pCurrent) ShowGuide();
+        else SetGuidePaneText(CString());
+      } else {
+        SetGuidePaneText(CString());
+      }
+      return;
+    }
+    if (mode == 4 && selector) {
+      selector->OnEntryStroke();
+    } else if (!m_pCurrent) {
+      r->m_bSelecting = 1;
+      r->m_bPointInput = 0;
+      return;
+    } else {
+      r->m_bSelecting = 0;
+      r->m_bPointInput = 1;
+      m_pCurrent->SetSelectEnter();
+      // The command may have ended itself synchronously: read it again.
+      if (!m_pCurrent) {
+        SetGuidePaneText(CString());
+        return;
+      }
+      ShowGuide();
+      if (r != m_pCurrent || r->IsEntryQuiq() == 0) return;
+    }
+  }
+  r->OnEntryStroke();
+  if (m_pCurrent) ShowGuide();
+  else SetGuidePaneText(CString());
+}
+
+void CCommandsSet::OnEscape() {
+  CallGuard guard(this);
+  if (m_pZoom->m_nState != 0) {
+    CancelZoom();
+    return;
+  }
+  CComBase* r = GetReceiver();
+  if (!r) return;
+  r->ReSetEnough();
+  int endTrue = r->IsEndTrue();
+  r->OnEntryStroke();
+  if (endTrue != 0) PostSetCommand(0);
+}
+
+void CCommandsSet::OnBackPoint() {
+  CallGuard guard(this);
+  if (CComBase* r = GetReceiver()) r->OnBackPoint();
+}
+
+void CCommandsSet::DrawTemp(CDC* dc) {
+  CallGuard guard(this);
+  CPen* oldPen = dc->SelectObject(m_pView ? m_pView->GetPenObject(1, 0) : nullptr);
+  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  XORmode(dc);
+  if (CComBase* r = GetReceiver()) {
+    r->DrawTemp(dc);
+    r->SetMoveStat(0);
+  }
+  PSETmode(dc);
+  if (oldPen) dc->SelectObject(oldPen);
+  dc->SelectObject(oldBrush);
+}
+
+void CCommandsSet::InputPoint(CDPoint point) {
+  if (!m_pView) return;
+  CallGuard guard(this);
+  CComBase* r = GetReceiver();
+  if (!r) return;
+  CDC* dc = m_pView->GetClientDC();
+  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  m_ptLast = point;
+  XORmode(dc);
+  r->OnMouseMove(dc, point);
+  PSETmode(dc);
+  Symbol(dc, m_pView->GetViewInfo(), point, 2);
+  r->OnLButtonDown(dc, point);
+  dc->SelectObject(oldBrush);
+  m_pView->ReleaseClientDC(dc);
+}
+
+void CCommandsSet::InputParam(double value) {
+  CallGuard guard(this);
+  if (CComBase* r = GetReceiver()) r->OnInputParam(value);
+}
+
+int CCommandsSet::SnapPoint(CDPoint& point, int click) {
+  if (IsShiftDown()) {
+    MakeOrthoPoint(point);
+    return 1;
+  }
+  int mode = ProgramModes::nSnapMode;
+  CPointOffset* s = (mode >= 0 && mode < 5) ? m_pOffset[mode] : nullptr;
+  if (!s) return 0;
+  if (mode == 1) {
+    double mainPitch = 100.0, subPitch = 10.0;
+    if (m_pView) m_pView->GetGridPitch(mainPitch, subPitch);
+    static_cast<CPointOffsetGrid*>(s)->m_dPitch = std::min(mainPitch, subPitch);
+  }
+  return s->Snap(&point, click, &m_ptLast);
+}
+
+void CCommandsSet::MakeOrthoPoint(CDPoint& point) {
+  double dx = std::abs(m_ptLast.x - point.x);
+  double dy = std::abs(m_ptLast.y - point.y);
+  if (dy < dx) point.y = m_ptLast.y;
+  else point.x = m_ptLast.x;
+}
+
+void CCommandsSet::ResetPointOffset() {
+  int mode = ProgramModes::nSnapMode;
+  if (mode >= 0 && mode < 5 && m_pOffset[mode]) m_pOffset[mode]->Reset();
+}
+
+void CCommandsSet::StartZoom(int state) {
+  m_pZoom->m_nState = state;
+  m_pZoom->m_nSavedCursor = SetViewCursorKind(1);
+}
+
+int CCommandsSet::IsZoomActive() const { return m_pZoom->m_nState; }
+
+void CCommandsSet::CancelZoom() {
+  if (m_pView) m_pZoom->Cancel(m_pView);
+}
+
+int CCommandsSet::IsIdle() const { return (m_pZoom->m_nState == 0 && !m_pCurrent) ? 1 : 0; }

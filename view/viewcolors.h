@@ -1,0 +1,16 @@
+#pragma once
+// The colour and grid settings that the view paints with (program-wide
+// values kept with the registry settings).
+#include "interfaces/win/wintypes.h"
+
+namespace ViewColors {
+COLORREF BackColor();
+COLORREF GridColor();
+COLORREF TempColor();
+COLORREF SnapColor();
+int BlackRev();
+int ShowMemori();
+// Grid display modes: 0 always shown, 1 shown in grid mode only, other values hidden.
+int MainGridMode();
+int SubGridMode();
+}  // namespace ViewColors

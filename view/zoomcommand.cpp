@@ -1,0 +1,83 @@
+#include "view/zoomcommand.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/progmodes.h"
+#include "interfaces/vuxsub2/base/drawhelpers.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/win/dc.h"
+#include "view/vuxwinview.h"
+
+CZoomCommand::CZoomCommand() = default;
+CZoomCommand::~CZoomCommand() = default;
+
+namespace {
+void DrawFrame(CDC* dc, CPoint a, CPoint b) {
+  dc->Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+}  // namespace
+
+unsigned long CZoomCommand::OnLButtonDown(CDC* dc, CPoint point) {
+  CVuxWinView* view = CVuxWinView::ActiveView();
+  if (m_nState == 1) {
+    m_ptCorner1 = m_ptCorner2 = point;
+    m_nState = 2;
+    CPen* old = static_cast<CPen*>(dc->SelectStockObject(WHITE_PEN));
+    XORmode(dc);
+    DrawFrame(dc, m_ptCorner1, m_ptCorner2);
+    PSETmode(dc);
+    dc->SelectObject(old);
+    return 0;
+  }
+  if (m_nState == 2 && view) {
+    m_ptCorner2 = point;
+    CPoint a(std::min(m_ptCorner1.x, m_ptCorner2.x), std::min(m_ptCorner1.y, m_ptCorner2.y));
+    CPoint b(std::max(m_ptCorner1.x, m_ptCorner2.x), std::max(m_ptCorner1.y, m_ptCorner2.y));
+    m_ptCorner1 = a;
+    m_ptCorner2 = b;
+    m_nState = 0;
+    CViewInfo* vi = view->GetViewInfo();
+    CDPoint p1 = vi->ViewToPap(a), p2 = vi->ViewToPap(b);
+    double w = std::abs(p2.x - p1.x), h = std::abs(p2.y - p1.y);
+    CSize client = vi->GetClientSize();
+    // A window of no width or height gives no finite factor: only the centre moves.
+    if (w > 0 && h > 0) vi->SetZoomFactor(std::min(client.cx / w, client.cy / h));
+    vi->SetCenter((p1 + p2) / 2.0);
+    view->ZoomedByWindow();
+    SetViewCursorKind(m_nSavedCursor);
+  }
+  return 0;
+}
+
+void CZoomCommand::OnMouseMove(CDC* dc, CPoint point) {
+  if (m_nState != 2) return;
+  CVuxWinView* view = CVuxWinView::ActiveView();
+  CPen* old = dc->SelectObject(view ? view->GetPenObject(1, 0) : nullptr);
+  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  XORmode(dc);
+  DrawFrame(dc, m_ptCorner1, m_ptCorner2);
+  DrawFrame(dc, m_ptCorner1, point);
+  m_ptCorner2 = point;
+  if (old) dc->SelectObject(old);
+  dc->SelectObject(oldBrush);
+}
+
+void CZoomCommand::DrawTemp(CDC*) { m_nMoveStat = 0; }
+
+void CZoomCommand::Cancel(CVuxWinView* view) {
+  if (m_nState == 2 && view) {
+    if (CDC* dc = view->GetClientDC()) {
+      CPen* old = dc->SelectObject(view->GetPenObject(1, 0));
+      CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+      XORmode(dc);
+      DrawFrame(dc, m_ptCorner1, m_ptCorner2);
+      PSETmode(dc);
+      if (old) dc->SelectObject(old);
+      dc->SelectObject(oldBrush);
+      view->ReleaseClientDC(dc);
+    }
+  }
+  SetViewCursorKind(m_nSavedCursor);
+  m_nState = 0;
+}
