@@ -42,3 +42,4 @@ int CCom100::defKeta1[4] = {3, 2, 2, 2};
 int CCom100::defKeta2[4] = {2, 2, 2, 2};
 int CCom100::def5Tan[4] = {0, 0, 0, 0};
 int CCom100::defXYZtypeGeo = 0;
+int CCom100::defCopyCtoA = 1;

@@ -4,8 +4,13 @@
 // class when it is built.
 #include "interfaces/win/cstring.h"
 
+class CBlockArray;
+
 class CCom100 {
  public:
+  // The slope-face site of the run (defined with the site classes).
+  static CBlockArray trBlockArray;
+
   // Drawing of the slope blocks
   static double defZuTextH;     // text height
   static double defZuTextW;     // text width
@@ -39,4 +44,6 @@ class CCom100 {
   static int def5Tan[4];    // five-unit rounding
   // Points are survey (1) or mathematical (0) coordinates
   static int defXYZtypeGeo;
+  // Enter in column C copies C into the next row's A
+  static int defCopyCtoA;
 };

@@ -1,0 +1,322 @@
+#include "slope/area/triblock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
+#include "slope/area/areatext.h"
+#include "slope/area/com100.h"
+
+CBlockArray CCom100::trBlockArray;
+
+// ---------------------------------------------------------------------------
+// Points
+
+double CSlopePoint::GetPlanX() const { return CCom100::defXYZtypeGeo == 1 ? y : x; }
+double CSlopePoint::GetPlanY() const { return CCom100::defXYZtypeGeo == 1 ? x : y; }
+
+// ---------------------------------------------------------------------------
+// CTriangle
+
+CVect CTriangle::GetExtent() const {
+  CVect box(kSlopeBoxStart, kSlopeBoxStart, -kSlopeBoxStart, -kSlopeBoxStart);
+  for (const CDPoint& p : Pt) {
+    box.start.x = std::min(box.start.x, p.x);
+    box.start.y = std::min(box.start.y, p.y);
+    box.end.x = std::max(box.end.x, p.x);
+    box.end.y = std::max(box.end.y, p.y);
+  }
+  return box;
+}
+
+int CTriangle::GetTurn() const {
+  const double area = CoordArea(Pt, 4);
+  if (area == 0.0) return -1;
+  return area < 0.0 ? 1 : 0;
+}
+
+namespace {
+
+bool Crosses(const CDPoint& a0, const CDPoint& a1, const CDPoint& b0, const CDPoint& b1, CDPoint* at = nullptr) {
+  CDPoint p;
+  const bool hit = CrossLL(0.0, a0, a1, b0, b1, &p) == 3;
+  if (hit && at) *at = p;
+  return hit;
+}
+
+// A crossing point computed from two segments that meet at an end of one of
+// them lies on that end up to rounding noise.
+bool SamePlace(const CDPoint& a, const CDPoint& b) {
+  const double scale = 1.0 + std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+  return std::hypot(a.x - b.x, a.y - b.y) <= 1e-9 * scale;
+}
+
+}  // namespace
+
+int CTriangle::IsPointInside(const CDPoint& p) const {
+  const CDPoint far(p.x + 1000.0, p.y + 1000.0);
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (Crosses(Pt[i], Pt[(i + 1) % 4], p, far)) ++count;
+  }
+  return count % 2 == 1 ? 1 : 0;
+}
+
+int CTriangle::IsApartFrom(const CTriangle& other) const {
+  const CDPoint& p0 = Pt[0];
+  const CDPoint& p1 = Pt[1];
+  const CDPoint& p2 = Pt[2];
+  const CDPoint& q0 = other.Pt[0];
+  const CDPoint& q1 = other.Pt[1];
+  const CDPoint& q2 = other.Pt[2];
+  // 1. The median from the apex to the middle of the base.
+  const CDPoint mid = (p0 + p1) / 2.0;
+  if (Crosses(p2, mid, q0, q1) || Crosses(p2, mid, q1, q2)) return 0;
+  // 2. The two sides from the apex against the first two edges of the other
+  //    figure, meeting them anywhere but at the base ends.
+  if (C != other.A) {
+    struct Test {
+      const CDPoint& end;
+      const CDPoint& e0;
+      const CDPoint& e1;
+    };
+    const Test tests[] = {{p0, q0, q1}, {p1, q0, q1}, {p0, q1, q2}, {p1, q1, q2}};
+    for (const Test& t : tests) {
+      CDPoint at;
+      if (Crosses(p2, t.end, t.e0, t.e1, &at) && !SamePlace(at, t.end)) return 0;
+    }
+  }
+  // 3. The apex inside the other figure.
+  const CDPoint far(p2.x + 1000.0, p2.y + 1000.0);
+  int count = 0;
+  if (Crosses(q0, q1, p2, far)) ++count;
+  if (Crosses(q1, q2, p2, far)) ++count;
+  if (Crosses(q2, q0, p2, far)) ++count;
+  return count % 2 == 1 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// CTriangleBlock: figures and points
+
+CTriangle* CTriangleBlock::GetTriangle(int i) const {
+  return (i >= 0 && i < GetSize()) ? m_Triangles[size_t(i)] : nullptr;
+}
+
+int CTriangleBlock::AddTriangle(CTriangle* t) {
+  if (!t) return -1;
+  m_Triangles.push_back(t);
+  return GetSize() - 1;
+}
+
+void CTriangleBlock::InsertTriangle(int i) {
+  if (i < 0 || i >= GetSize()) return;
+  m_Triangles.insert(m_Triangles.begin() + i, new CTriangle());
+}
+
+void CTriangleBlock::RemoveTriangle(int i) {
+  if (i < 0 || i >= GetSize()) return;
+  delete m_Triangles[size_t(i)];
+  m_Triangles.erase(m_Triangles.begin() + i);
+}
+
+void CTriangleBlock::RemoveAllTriangles() {
+  for (CTriangle* t : m_Triangles) delete t;
+  m_Triangles.clear();
+}
+
+void CTriangleBlock::InsertPoint(int i) {
+  if (i < 0 || i >= kSlopeMaxPoints) return;
+  for (int k = kSlopeMaxPoints - 1; k > i; --k) m_Points[size_t(k)] = m_Points[size_t(k - 1)];
+  m_Points[size_t(i)].Unset();
+}
+
+void CTriangleBlock::RemovePoint(int i) {
+  if (i < 0 || i >= kSlopeMaxPoints) return;
+  for (int k = i; k < kSlopeMaxPoints - 1; ++k) m_Points[size_t(k)] = m_Points[size_t(k + 1)];
+  m_Points[size_t(kSlopeMaxPoints - 1)].Unset();
+}
+
+int CTriangleBlock::GetPointCount() const {
+  int n = 0;
+  while (n < kSlopeMaxPoints && m_Points[size_t(n)].IsSet()) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// CBlockArray
+
+CTriangleBlock* CBlockArray::GetBlock(int i) const {
+  return (i >= 0 && i < GetSize()) ? m_Blocks[size_t(i)] : nullptr;
+}
+
+int CBlockArray::AddBlock(CTriangleBlock* b) {
+  if (!b) return -1;
+  m_Blocks.push_back(b);
+  return GetSize() - 1;
+}
+
+int CBlockArray::InsertBlock(int i, CTriangleBlock* b) {
+  if (!b || i < 0 || i > GetSize()) return -1;
+  m_Blocks.insert(m_Blocks.begin() + i, b);
+  return i;
+}
+
+void CBlockArray::RemoveBlock(int i) {
+  delete DetachBlock(i);
+}
+
+CTriangleBlock* CBlockArray::DetachBlock(int i) {
+  if (i < 0 || i >= GetSize()) return nullptr;
+  CTriangleBlock* b = m_Blocks[size_t(i)];
+  m_Blocks.erase(m_Blocks.begin() + i);
+  return b;
+}
+
+void CBlockArray::RemoveAllBlocks() {
+  for (CTriangleBlock* b : m_Blocks) {
+    b->RemoveAllTriangles();
+    delete b;
+  }
+  m_Blocks.clear();
+  if (m_pOutlineGroup) {
+    m_pOutlineGroup->DeleteAll();
+    delete m_pOutlineGroup;
+    m_pOutlineGroup = nullptr;
+  }
+}
+
+void CBlockArray::TakeSiteFrom(CBlockArray& other) {
+  if (&other == this) return;
+  RemoveAllBlocks();
+  m_Blocks.swap(other.m_Blocks);
+  m_SiteName = other.m_SiteName;
+  m_Scale = other.m_Scale;
+  m_XYZtypeGeo = other.m_XYZtypeGeo;
+  m_CurBlock = 0;
+}
+
+int CBlockArray::RenumberBlocks() {
+  for (int i = 0; i < GetSize(); ++i) {
+    CTriangleBlock* b = m_Blocks[size_t(i)];
+    if (b->m_HeadFlag != 1) continue;
+    if (i == 0) {
+      b->m_Head = 1;
+    } else {
+      const CTriangleBlock* prev = m_Blocks[size_t(i - 1)];
+      b->m_Head = prev->GetSize() + prev->m_Head;
+    }
+  }
+  return GetSize();
+}
+
+void CBlockArray::ApplyDefaultSettings() {
+  for (int k = 0; k < 4; ++k) {
+    m_Keta1[k] = CCom100::defKeta1[k];
+    m_Keta2[k] = CCom100::defKeta2[k];
+    m_Marume[k] = CCom100::defMarume[k];
+    m_5Tan[k] = CCom100::def5Tan[k];
+  }
+  m_BangouSize = CCom100::defBangouSize;
+  m_KakkoOn1 = CCom100::defKakkoOn1;
+  m_KakkoDisp1 = CCom100::defKakkoDisp1;
+  m_ZuTextW = CCom100::defZuTextW;
+  m_ZuTextH = CCom100::defZuTextH;
+  m_KakkoPos = CCom100::defKakkoPos;
+  m_CellH = CCom100::defCellH;
+  m_CellW = CCom100::defCellW;
+  m_StrH = CCom100::defStrH;
+  m_KakkoOn2 = CCom100::defKakkoOn2;
+  m_KakkoDisp2 = CCom100::defKakkoDisp2;
+  m_KakkoDisp3 = CCom100::defKakkoDisp3;
+  m_CellTytle = CCom100::defCellTytle;
+  m_HyouTytleOn = CCom100::defHyouTytleOn;
+  m_StrW = CCom100::defStrW;
+  m_Font = CCom100::defFont;
+  m_CharSet = CCom100::defCharSet;
+  const int ltypes[6] = {CCom100::defLType1, CCom100::defLType2, CCom100::defLType3,
+                         CCom100::defLType4, CCom100::defLType5, CCom100::defLType6};
+  std::copy(std::begin(ltypes), std::end(ltypes), m_LType);
+  const int layers[7] = {CCom100::defLayerNum1, CCom100::defLayerNum2, CCom100::defLayerNum3, CCom100::defLayerNum4,
+                         CCom100::defLayerNum5, CCom100::defLayerNum6, CCom100::defLayerNum7};
+  std::copy(std::begin(layers), std::end(layers), m_LayerNum);
+  m_MaxRow = CCom100::defMaxRow;
+  m_CopyCtoA = CCom100::defCopyCtoA;
+  m_XYZtypeGeo = CCom100::defXYZtypeGeo;
+  AreaEngine().CopyRounding(*this);
+}
+
+void CBlockArray::StoreDefaultSettings() const {
+  for (int k = 0; k < 4; ++k) {
+    CCom100::defKeta1[k] = m_Keta1[k];
+    CCom100::defKeta2[k] = m_Keta2[k];
+    CCom100::defMarume[k] = m_Marume[k];
+    CCom100::def5Tan[k] = m_5Tan[k];
+  }
+  CCom100::defBangouSize = m_BangouSize;
+  CCom100::defKakkoOn1 = m_KakkoOn1;
+  CCom100::defKakkoDisp1 = m_KakkoDisp1;
+  CCom100::defZuTextW = m_ZuTextW;
+  CCom100::defZuTextH = m_ZuTextH;
+  CCom100::defKakkoPos = m_KakkoPos;
+  CCom100::defCellH = m_CellH;
+  CCom100::defCellW = m_CellW;
+  CCom100::defStrH = m_StrH;
+  CCom100::defKakkoOn2 = m_KakkoOn2;
+  CCom100::defKakkoDisp2 = m_KakkoDisp2;
+  CCom100::defKakkoDisp3 = m_KakkoDisp3;
+  CCom100::defCellTytle = m_CellTytle;
+  CCom100::defHyouTytleOn = m_HyouTytleOn;
+  CCom100::defStrW = m_StrW;
+  CCom100::defFont = m_Font;
+  CCom100::defCharSet = m_CharSet;
+  CCom100::defLType1 = m_LType[0];
+  CCom100::defLType2 = m_LType[1];
+  CCom100::defLType3 = m_LType[2];
+  CCom100::defLType4 = m_LType[3];
+  CCom100::defLType5 = m_LType[4];
+  CCom100::defLType6 = m_LType[5];
+  CCom100::defLayerNum1 = m_LayerNum[0];
+  CCom100::defLayerNum2 = m_LayerNum[1];
+  CCom100::defLayerNum3 = m_LayerNum[2];
+  CCom100::defLayerNum4 = m_LayerNum[3];
+  CCom100::defLayerNum5 = m_LayerNum[4];
+  CCom100::defLayerNum6 = m_LayerNum[5];
+  CCom100::defLayerNum7 = m_LayerNum[6];
+  CCom100::defMaxRow = m_MaxRow;
+  CCom100::defCopyCtoA = m_CopyCtoA;
+  CCom100::defXYZtypeGeo = m_XYZtypeGeo;
+}
+
+// ---------------------------------------------------------------------------
+// Table rows and groups
+
+int CBlockArray::CountTableRows(int start) const {
+  const CTriangleBlock* head = GetBlock(start);
+  if (!head) return 0;
+  int rows = head->GetSize();
+  for (int j = start + 1; j < GetSize(); ++j) {
+    if (m_Blocks[size_t(j)]->m_Group == start) rows += m_Blocks[size_t(j)]->GetSize();
+  }
+  return rows;
+}
+
+CTriangle* CBlockArray::GetTableRowTriangle(int start, int row) const {
+  const CTriangleBlock* head = GetBlock(start);
+  if (!head || row < 0) return nullptr;
+  if (row < head->GetSize()) return head->GetTriangle(row);
+  row -= head->GetSize();
+  for (int j = start + 1; j < GetSize(); ++j) {
+    const CTriangleBlock* b = m_Blocks[size_t(j)];
+    if (b->m_Group != start) continue;
+    if (row < b->GetSize()) return b->GetTriangle(row);
+    row -= b->GetSize();
+  }
+  return nullptr;
+}
+
+int CBlockArray::GetMaxGroup() const {
+  int g = -1;
+  for (const CTriangleBlock* b : m_Blocks) g = std::max(g, b->m_Group);
+  return g;
+}

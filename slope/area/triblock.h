@@ -1,0 +1,244 @@
+#pragma once
+// Slope-face site data: one figure (CTriangle), a block of figures with its
+// chain of surveyed points (CTriangleBlock) and the site with its drawing and
+// table settings (CBlockArray).  The program holds one site for the whole run,
+// CCom100::trBlockArray.
+//
+// Units: sides and point coordinates are metres as typed, areas square
+// metres, angles radians.  Development coordinates (the figure vertices) are
+// plane metres, x to the right and y upwards.
+#include <array>
+#include <vector>
+
+#include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/win/cstring.h"
+#include "interfaces/win/object.h"
+
+class CLTypeArray;
+class CLine;
+class CMyObList;
+class CObjManage;
+
+// The unset value of a point coordinate and of an empty numeric grid cell:
+// -9e20 held in single precision, widened to double.
+inline constexpr double kSlopeUnset = double(-9e20f);
+// Start corners of an extent search (+/-9e20 in single precision).
+inline constexpr double kSlopeBoxStart = double(9e20f);
+
+// Points of one block and figures typed in the grid are limited to this.
+inline constexpr int kSlopeMaxPoints = 200;
+// Blocks of one site.
+inline constexpr int kSlopeMaxBlocks = 200;
+
+// One surveyed point.  A new record is unset in all three coordinates.
+struct CSlopePoint {
+  double x = kSlopeUnset;
+  double y = kSlopeUnset;
+  double z = kSlopeUnset;
+
+  // True when no coordinate holds the unset value.
+  bool IsSet() const { return x != kSlopeUnset && y != kSlopeUnset && z != kSlopeUnset; }
+  void Unset() { x = y = z = kSlopeUnset; }
+  // Plan coordinates follow CCom100::defXYZtypeGeo: with survey coordinates
+  // (1) the plan x is the stored y and the plan y the stored x.
+  double GetPlanX() const;
+  double GetPlanY() const;
+  double GetZ() const { return z; }
+};
+
+// One figure: a triangle, or a right trapezoid (SD 1) whose parallel sides
+// are A and C and whose height is B.
+class CTriangle : public CObject {
+ public:
+  double A = -1.0, B = -1.0, C = -1.0;
+  // Bracketed second values; any negative value means none.
+  double KakkoA = -1.0, KakkoB = -1.0, KakkoC = -1.0;
+  int LR = 0;   // 0 'L' counter-clockwise, 1 'R' clockwise
+  int UDN = 0;  // 0 'U', 1 'D', 2 'N': how side A lies on the previous figure
+  int SD = 0;   // 0 'S' triangle, 1 'D' right trapezoid
+  // Vertices: side A runs 0 -> 1, B 1 -> 2, C 2 -> 0 (a trapezoid's C 2 -> 3);
+  // a triangle's vertex 3 equals vertex 0.
+  CDPoint Pt[4];
+
+  CTriangle() = default;
+  CTriangle(double a, double b, double c) : A(a), B(b), C(c) {}
+
+  // A new figure with the same values and vertices (the caller owns it).
+  CTriangle* Clone() const { return new CTriangle(*this); }
+  // Bounding box of the four vertices.
+  CVect GetExtent() const;
+  // 1 clockwise, 0 counter-clockwise, -1 no area.
+  int GetTurn() const;
+  // 1 when p lies inside the quadrilateral of the vertices, else 0.
+  int IsPointInside(const CDPoint& p) const;
+  // 1 when this figure (just placed, vertex 2 its apex) keeps clear of the
+  // earlier figure `other`, 0 when they overlap.
+  int IsApartFrom(const CTriangle& other) const;
+
+  // Table text of a column: 0 side A, 1 side B, 2 side C, 3 half perimeter,
+  // 4 area; `bracketed` uses the bracketed values and value kinds.  Rounded
+  // by the area engine's settings (see areatext.h).  Empty for any other
+  // column, for a missing side and for sides that form no triangle.
+  CString GetText(int column, int bracketed) const;
+  // The number that text gives (0 for an empty text).
+  double GetValue(int column, int bracketed) const;
+
+ private:
+  CTriangle(const CTriangle&) = default;
+};
+
+class CTriangleBlock : public CObject {
+ public:
+  int m_CurTriangle = 0;
+  int m_Head = 1;
+  int m_HeadFlag = 1;
+  double m_Angle = 0.0;
+  int m_Group = -1;
+  int m_SettingMark = 0;
+  CString m_Name;
+  int m_InputMode = 0;
+  std::array<CSlopePoint, kSlopeMaxPoints> m_Points{};
+  int m_NumSymbolCode = 1;
+  int m_NumMojiCode = 0;
+
+  CTriangleBlock() = default;
+  explicit CTriangleBlock(const CString& name) : m_Name(name) {}
+  ~CTriangleBlock() override { RemoveAllTriangles(); }
+  CTriangleBlock(const CTriangleBlock&) = delete;
+  CTriangleBlock& operator=(const CTriangleBlock&) = delete;
+
+  // ---- figures (owned) ----
+  int GetSize() const { return int(m_Triangles.size()); }
+  CTriangle* GetTriangle(int i) const;
+  // Appends (the block owns it from now on); returns its index.
+  int AddTriangle(CTriangle* t);
+  // A new empty figure before figure i; nothing when i is not a figure.
+  void InsertTriangle(int i);
+  void RemoveTriangle(int i);
+  void RemoveAllTriangles();
+
+  // ---- points ----
+  void InsertPoint(int i);
+  void RemovePoint(int i);
+  // Points before the first point with an unset coordinate.
+  int GetPointCount() const;
+
+  void SetCurrentTriangle(int i) { m_CurTriangle = i; }
+  int GetFirstNumber() const { return m_Head; }
+
+  // ---- development layout ----
+  // Lays out every figure from its sides.  -1 when all are placed, else the
+  // index of the first figure that cannot be placed.
+  int LayOutFromSides();
+  // Places figure `index` against the previous one; 1 on success.
+  int PlaceTriangle(int index, int mirrored);
+  // 1 when `figure`, the candidate position of figure `index`, is clear of
+  // the figures before it.
+  int IsPlacementClear(int index, const CTriangle* figure) const;
+  // Rebuilds the figures from the point chain; the figure count (0 when the
+  // chain is too short or cannot be laid out).
+  int MakeFromPoints();
+  // Chain layout of the first `count` points; appends the figures only when
+  // the whole chain succeeds.  count - 2, or negative on failure.
+  int LayOutChain(int count);
+  // Reverses the order of the figures and lays them out again.
+  int Reverse();
+  // Block angle from a two-point line (its first two points).
+  void SetAngleFromLine(const CLine* line);
+  // Same from the line's end points.
+  void SetAngleFromPoints(const CDPoint& p0, const CDPoint& p1);
+  // Box of all figures; inverted (+9e20 .. -9e20) for an empty block.
+  CVect GetExtent() const;
+  // New blocks owned by the caller.
+  CTriangleBlock* CreateRotatedCopy(const CDPoint& centre, double angle) const;
+  CTriangleBlock* Duplicate() const;
+
+  // ---- texts ----
+  // Number of a figure in the block's numbering style.
+  CString GetNumberText(int number) const;
+  double GetTotalArea(int bracketed) const;
+  CString GetTotalAreaText(int bracketed) const;
+
+ private:
+  std::vector<CTriangle*> m_Triangles;
+};
+
+class CBlockArray : public CObject {
+ public:
+  CLTypeArray* m_pLTypeArray = nullptr;  // not owned
+  CString m_SiteName;
+  double m_Scale = 100.0;
+  int m_Keta1[4] = {3, 2, 2, 2};
+  int m_Keta2[4] = {2, 2, 2, 2};
+  int m_Marume[4] = {0, 0, 0, 0};
+  int m_5Tan[4] = {0, 0, 0, 0};
+  double m_BangouSize = 5.0;
+  int m_KakkoOn1 = 1, m_KakkoDisp1 = 1;
+  double m_ZuTextW = 2.0, m_ZuTextH = 2.0;
+  int m_KakkoPos = 0;
+  double m_CellH = 6.0, m_CellW = 20.0;
+  double m_StrH = 2.5;
+  int m_KakkoOn2 = 1, m_KakkoDisp2 = 1, m_KakkoDisp3 = 1;
+  int m_CellTytle = 0;
+  int m_HyouTytleOn = 1;
+  double m_StrW = 2.5;
+  CString m_Font;
+  int m_CharSet = 1;
+  int m_LType[6] = {11, 2, 11, 2, 4, 2};
+  int m_LayerNum[7] = {2, 3, 4, 5, 6, 7, 8};
+  int m_MaxRow = 10;
+  int m_CurBlock = 0;
+  int m_CopyCtoA = 1;
+  int m_XYZtypeGeo = 0;
+  CObjManage* m_pManage = nullptr;  // not owned
+  int m_GroupID = 0;
+  int m_LabelNumber = 0;
+  int m_FirstNewBlock = -1;
+  CMyObList* m_pOutlineGroup = nullptr;  // owned, with its strokes
+
+  CBlockArray() = default;
+  ~CBlockArray() override { RemoveAllBlocks(); }
+  CBlockArray(const CBlockArray&) = delete;
+  CBlockArray& operator=(const CBlockArray&) = delete;
+
+  int GetSize() const { return int(m_Blocks.size()); }
+  CTriangleBlock* GetBlock(int i) const;
+  // The block at m_CurBlock (null when m_CurBlock names none).
+  CTriangleBlock* GetCurBlock() const { return GetBlock(m_CurBlock); }
+  // Appends (owned from now on); returns its index.
+  int AddBlock(CTriangleBlock* b);
+  // Inserts before index i (i == size appends); returns the index or -1.
+  int InsertBlock(int i, CTriangleBlock* b);
+  // Deletes block i; nothing for an index out of range.
+  void RemoveBlock(int i);
+  // Takes block i out without deleting it (null when out of range).
+  CTriangleBlock* DetachBlock(int i);
+  void RemoveAllBlocks();
+  // Moves the blocks of `other` into this array (this one's blocks are
+  // deleted first) together with the site name, scale and coordinate type;
+  // the drawing and table settings of this array stay.  `other` is left
+  // without blocks.
+  void TakeSiteFrom(CBlockArray& other);
+
+  // First figure numbers of the blocks that follow on; the block count.
+  int RenumberBlocks();
+
+  // Copies the command-100 settings into this array and the area engine's
+  // rounding settings.  The line-type table is set by the caller
+  // (m_pLTypeArray), which knows the active view.
+  void ApplyDefaultSettings();
+  // Copies this array's settings back into the command-100 settings.
+  void StoreDefaultSettings() const;
+
+  // ---- area texts ----
+  // "面積: " and the total of the block's table group (with the bracketed
+  // total in parentheses when above 0).
+  CString GetGroupAreaText(int blockIndex) const;
+  // Rows of the area table of block `start`.
+  int CountTableRows(int start) const;
+  CTriangle* GetTableRowTriangle(int start, int row) const;
+  int GetMaxGroup() const;
+
+ private:
+  std::vector<CTriangleBlock*> m_Blocks;
+};

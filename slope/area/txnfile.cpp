@@ -1,0 +1,387 @@
+#include "slope/area/txnfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/win/cp932.h"
+#include "interfaces/win/numtext.h"
+#include "slope/area/com100.h"
+#include "slope/area/triblock.h"
+
+namespace {
+
+constexpr double kDegPi = 3.141592654;
+
+const char* const kForeign = "読み込めない形式のファイルです。";
+
+// ---------------------------------------------------------------------------
+// Writing
+
+char LrLetter(int v) { return v == 0 ? 'L' : 'R'; }
+char UdnLetter(int v) { return v == 1 ? 'D' : v == 2 ? 'N' : 'U'; }
+char SdLetter(int v) { return v == 1 ? 'D' : 'S'; }
+
+void Line(std::string& out, const CString& s) {
+  out += s.str();
+  out += "\r\n";
+}
+
+CString SaveFailed(const CString& path) { return path + " の保存に失敗しました"; }
+
+// Writes all bytes to a new temporary file beside the target, flushes it to
+// disk and renames it over the target; the temporary file goes on failure.
+bool WriteReplacing(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string tmp = dir + ".txn-XXXXXX";
+  const int fd = mkstemp(tmp.data());
+  if (fd < 0) return false;
+  struct stat st {};
+  mode_t mode;
+  if (stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+    } else {
+      done += size_t(n);
+    }
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+struct TextLine {
+  std::string_view text;
+  int number = 0;  // 1-based
+};
+
+std::vector<TextLine> SplitLines(std::string_view text) {
+  std::vector<TextLine> lines;
+  size_t pos = 0;
+  int number = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back({line, ++number});
+    pos = next;
+  }
+  return lines;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) ++i;
+    if (i > start) words.push_back(s.substr(start, i - start));
+  }
+  return words;
+}
+
+bool FiniteNumber(std::string_view word, double& v) { return numtext::Parse(word, v) && std::isfinite(v); }
+
+class Reader {
+ public:
+  Reader(std::string_view text, CBlockArray& site) : m_lines(SplitLines(text)), m_site(site) {}
+
+  bool Run(CString* error, bool* xyzRead);
+
+ private:
+  bool Fail(int line, const char* what) {
+    m_error = CString::Formatted("%d 行目: %s", line, what);
+    return false;
+  }
+  // The next line that is not blank, or null at the end of the text.
+  const TextLine* NextDataLine() {
+    while (m_next < m_lines.size()) {
+      const TextLine& l = m_lines[m_next++];
+      if (!Trim(l.text).empty()) return &l;
+    }
+    return nullptr;
+  }
+  bool ReadCount(const TextLine& line, std::string_view value, const char* key, int max, int& n) {
+    if (!numtext::Parse(Trim(value), n) || n < 0) {
+      return Fail(line.number, CString::Formatted("%s の数が正しくありません。", key).c_str());
+    }
+    if (max >= 0 && n > max) {
+      return Fail(line.number, CString::Formatted("%s の数は %d までです。", key, max).c_str());
+    }
+    return true;
+  }
+  CTriangleBlock* NewBlock() {
+    auto* b = new CTriangleBlock(m_name);
+    m_site.AddBlock(b);
+    return b;
+  }
+  void SetRunningValues(CTriangleBlock* b) const {
+    b->m_Angle = m_angle;
+    b->m_Head = m_head;
+    b->m_HeadFlag = m_headFlag;
+    b->m_Group = m_group;
+    b->m_NumSymbolCode = m_symbol;
+    b->m_NumMojiCode = m_moji;
+    b->m_InputMode = m_inputMode;
+  }
+  bool ReadFigures(const TextLine& line, int n);
+  bool ReadPoints(const TextLine& line, int m);
+
+  std::vector<TextLine> m_lines;
+  size_t m_next = 0;
+  CBlockArray& m_site;
+  CString m_error;
+  // Running block values: a block takes what the file does not give again
+  // from the block before it.
+  CString m_name;
+  double m_angle = 0.0;
+  int m_head = 1, m_headFlag = 1, m_group = -1, m_symbol = 1, m_moji = 0, m_inputMode = 0;
+  CTriangleBlock* m_current = nullptr;
+};
+
+bool Reader::ReadFigures(const TextLine& keyLine, int n) {
+  for (int i = 0; i < n; ++i) {
+    const TextLine* line = NextDataLine();
+    if (!line) return Fail(keyLine.number, "ファイルが図形の行の途中で終わっています。");
+    const std::vector<std::string_view> w = Words(line->text);
+    double v[7];
+    bool ok = w.size() >= 8;
+    for (size_t k = 0; ok && k < 7; ++k) ok = FiniteNumber(w[k], v[k]);
+    // The three letters, blanks between them optional.
+    std::string letters;
+    for (size_t k = 7; ok && k < w.size(); ++k) letters.append(w[k]);
+    if (!ok || letters.size() < 3) return Fail(line->number, "図形の行が読めません。");
+    auto* t = new CTriangle();
+    t->A = v[1];
+    t->B = v[2];
+    t->C = v[3];
+    t->KakkoA = v[4];
+    t->KakkoB = v[5];
+    t->KakkoC = v[6];
+    t->LR = letters[0] == 'L' ? 0 : 1;
+    t->UDN = letters[1] == 'D' ? 1 : letters[1] == 'N' ? 2 : 0;
+    t->SD = letters[2] == 'D' ? 1 : 0;
+    m_current->AddTriangle(t);
+  }
+  return true;
+}
+
+bool Reader::ReadPoints(const TextLine& keyLine, int m) {
+  for (int i = 0; i < m; ++i) {
+    const TextLine* line = NextDataLine();
+    if (!line) return Fail(keyLine.number, "ファイルが点の行の途中で終わっています。");
+    const std::vector<std::string_view> w = Words(line->text);
+    double v[3];
+    bool ok = w.size() >= 3;
+    for (size_t k = 0; ok && k < 3; ++k) ok = FiniteNumber(w[k], v[k]);
+    if (!ok) return Fail(line->number, "点の行が読めません。");
+    CSlopePoint& p = m_current->m_Points[size_t(i)];
+    p.x = v[0];
+    p.y = v[1];
+    p.z = v[2];
+  }
+  return true;
+}
+
+bool Reader::Run(CString* error, bool* xyzRead) {
+  bool known = false;
+  bool ok = true;
+  while (ok) {
+    const TextLine* line = NextDataLine();
+    if (!line) break;
+    // Key word, then the value: the rest of the line after one blank (names
+    // keep their blanks; numbers are read with blanks around them).
+    std::string_view s = line->text;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    size_t e = 0;
+    while (e < s.size() && s[e] != ' ' && s[e] != '\t') ++e;
+    const std::string_view key = s.substr(0, e);
+    std::string_view value = s.substr(e);
+    if (!value.empty()) value.remove_prefix(1);
+
+    if (key == "GBNAME") {
+      m_site.m_SiteName = CString(value);
+    } else if (key == "GBCOUNT") {
+    } else if (key == "GBSCALE") {
+      const double scale = numtext::Atof(value);
+      if (!(scale > 0.0) || !std::isfinite(scale)) ok = Fail(line->number, "縮尺が正しくありません。");
+      m_site.m_Scale = scale;
+    } else if (key == "GBXYZTYPE") {
+      m_site.m_XYZtypeGeo = numtext::Atoi(value);
+      if (xyzRead) *xyzRead = true;
+    } else if (key == "BLOCKNAME") {
+      m_name = CString(value);
+    } else if (key == "BLOCKANGLE") {
+      const double deg = numtext::Atof(value);
+      if (!std::isfinite(deg)) ok = Fail(line->number, "ブロックの角度が正しくありません。");
+      m_angle = deg / 180.0 * kDegPi;
+    } else if (key == "BLOCKHEAD") {
+      m_head = numtext::Atoi(value);
+    } else if (key == "BHEADFLAG") {
+      m_headFlag = numtext::Atoi(value);
+    } else if (key == "BLOCKGROUP") {
+      m_group = numtext::Atoi(value);
+    } else if (key == "BLOCKNUMSYMBOLCODE") {
+      m_symbol = numtext::Atoi(value);
+    } else if (key == "BLOCKNUMMOJICODE") {
+      m_moji = numtext::Atoi(value);
+    } else if (key == "BLOCKINPUTMODE") {
+      m_inputMode = numtext::Atoi(value);
+    } else if (key == "BLOCKSIZE") {
+      int n = 0;
+      ok = ReadCount(*line, value, "BLOCKSIZE (図形)", -1, n);
+      if (ok) {
+        m_current = NewBlock();
+        SetRunningValues(m_current);
+        ok = ReadFigures(*line, n);
+      }
+    } else if (key == "POINTSIZE") {
+      int m = 0;
+      ok = ReadCount(*line, value, "POINTSIZE (点)", kSlopeMaxPoints, m);
+      if (ok) {
+        if (!m_current) m_current = NewBlock();
+        SetRunningValues(m_current);
+        ok = ReadPoints(*line, m);
+        m_current = nullptr;
+      }
+    } else {
+      continue;  // other keys are not ours
+    }
+    known = true;
+  }
+  if (ok && !known) {
+    m_error = kForeign;
+    ok = false;
+  }
+  if (!ok && error) *error = m_error;
+  return ok;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::string CSlopeFile::Format(const CBlockArray& site) {
+  std::string out;
+  if (!site.m_SiteName.IsEmpty()) Line(out, CString::Formatted("GBNAME %s", site.m_SiteName));
+  Line(out, CString::Formatted("GBCOUNT %d", site.GetSize()));
+  Line(out, CString::Formatted("GBSCALE %lf", site.m_Scale));
+  Line(out, CString::Formatted("GBXYZTYPE %d", site.m_XYZtypeGeo));
+  for (int i = 0; i < site.GetSize(); ++i) {
+    const CTriangleBlock* b = site.GetBlock(i);
+    Line(out, CString::Formatted(" BLOCKNAME %s", b->m_Name));
+    Line(out, CString::Formatted(" BLOCKANGLE %8.3lf", NormalizeAngle(b->m_Angle) / kDegPi * 180.0));
+    Line(out, CString::Formatted(" BHEADFLAG %d", b->m_HeadFlag));
+    Line(out, CString::Formatted(" BLOCKHEAD %d", b->m_Head));
+    Line(out, CString::Formatted(" BLOCKGROUP %d", b->m_Group));
+    Line(out, CString::Formatted(" BLOCKNUMSYMBOLCODE %d", b->m_NumSymbolCode));
+    Line(out, CString::Formatted(" BLOCKNUMMOJICODE %d", b->m_NumMojiCode));
+    Line(out, CString::Formatted(" BLOCKINPUTMODE %d", b->m_InputMode));
+    Line(out, CString::Formatted(" BLOCKSIZE %d", b->GetSize()));
+    for (int j = 0; j < b->GetSize(); ++j) {
+      const CTriangle* t = b->GetTriangle(j);
+      Line(out, CString::Formatted("  %3d %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf %c %c %c", b->m_Head + j, t->A, t->B,
+                                   t->C, t->KakkoA, t->KakkoB, t->KakkoC, LrLetter(t->LR), UdnLetter(t->UDN),
+                                   SdLetter(t->SD)));
+    }
+    const int m = b->GetPointCount();
+    Line(out, CString::Formatted(" POINTSIZE %d", m));
+    for (int j = 0; j < m; ++j) {
+      const CSlopePoint& p = b->m_Points[size_t(j)];
+      Line(out, CString::Formatted("  %8.3lf %8.3lf %8.3lf", p.x, p.y, p.z));
+    }
+  }
+  return out;
+}
+
+bool CSlopeFile::Parse(std::string_view text, CBlockArray& out, CString* error, bool* xyzRead) {
+  Reader reader(text, out);
+  return reader.Run(error, xyzRead);
+}
+
+int CSlopeFile::WriteStream(const CBlockArray& site, const CString& path, CString* error) {
+  std::string bytes;
+  std::string bad;
+  if (!cp932::Encode(Format(site), bytes, &bad)) {
+    if (error) *error = SaveFailed(path) + "\n(「" + CString(bad) + "」はファイルに書けない文字です)";
+    return 0;
+  }
+  if (path.IsEmpty() || !WriteReplacing(path.str(), bytes)) {
+    if (error) *error = SaveFailed(path);
+    return 0;
+  }
+  return 1;
+}
+
+int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* error) {
+  if (path.GetLength() >= 4 && path.Right(4) == kPolylineExt) {
+    if (error) *error = "点群ポリラインファイル (.tvq) の読み込みにはまだ対応していません。";
+    return 0;
+  }
+  std::ifstream in(path.str(), std::ios::binary);
+  if (!in) {
+    if (error) *error = path + " を開けませんでした。";
+    return 0;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    if (error) *error = path + " を読めませんでした。";
+    return 0;
+  }
+  std::string text;
+  if (bytes.find('\0') != std::string::npos || !cp932::Decode(bytes, text)) {
+    if (error) *error = kForeign;
+    return 0;
+  }
+  CBlockArray fresh;
+  fresh.m_Scale = site.m_Scale;
+  fresh.m_XYZtypeGeo = site.m_XYZtypeGeo;
+  bool xyzRead = false;
+  CString why;
+  if (!Parse(text, fresh, &why, &xyzRead)) {
+    if (error) *error = why == kForeign ? why : path + " の " + why;
+    return 0;
+  }
+  if (fresh.GetSize() == 0) fresh.AddBlock(new CTriangleBlock("1"));
+  site.TakeSiteFrom(fresh);
+  if (xyzRead) CCom100::defXYZtypeGeo = site.m_XYZtypeGeo;
+  return 1;
+}

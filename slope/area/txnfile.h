@@ -1,0 +1,39 @@
+#pragma once
+// The slope-face site as a text file (".txn", file type "法面ﾌｧｲﾙ"):
+// CP932, one item a line, lines ending in CR LF (LF alone is read too).
+//
+// Reading parses into a fresh site and replaces the caller's site only when
+// the whole file was read; a refused file leaves the site as it was.
+// Writing goes to a temporary file beside the target, renamed over it when
+// complete.  Neither function shows anything or marks the slope data saved
+// or unsaved: the caller does that from the result.
+#include <string>
+#include <string_view>
+
+#include "interfaces/win/cstring.h"
+
+class CBlockArray;
+
+class CSlopeFile {
+ public:
+  // Writes the site.  1 on success; 0 with *error set (the text the user is
+  // shown) when the file cannot be written completely.  The site is not
+  // changed either way.
+  static int WriteStream(const CBlockArray& site, const CString& path, CString* error = nullptr);
+  // Replaces the blocks, site name, scale and coordinate type of `site` by
+  // the file's (the drawing and table settings stay), makes block 0 current
+  // and sets CCom100::defXYZtypeGeo from the file.  A file without blocks
+  // gives the site one empty block "1".  1 on success; 0 with *error set,
+  // and `site` untouched, when the file cannot be read or is refused.
+  static int ReadStream(CBlockArray& site, const CString& path, CString* error = nullptr);
+
+  // The file's text (UTF-8, CR LF line ends) for a site.
+  static std::string Format(const CBlockArray& site);
+  // Parses file text (UTF-8) into `out`, which should be a new site.
+  // Returns false with *error set on a damaged or foreign text.
+  // `xyzRead` tells whether the text gave the coordinate type.
+  static bool Parse(std::string_view text, CBlockArray& out, CString* error, bool* xyzRead = nullptr);
+
+  // Extension of the point-cloud polyline files.
+  static constexpr const char* kPolylineExt = ".tvq";
+};
