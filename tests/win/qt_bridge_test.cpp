@@ -61,6 +61,19 @@ TEST(DcQt, ImagesOfContextsAndBitmaps) {
   dc.MoveTo(0, 2);
   dc.LineTo(8, 2);
   EXPECT_EQ(GetImage(dc)->pixel(5, 2), qRgb(0, 0, 0));  // pending drawing is finished first
+  // Raster operations leave the image opaque (the view shows it as it is).
+  dc.SetROP2(R2_XORPEN);
+  CPen pen(PS_SOLID, 1, RGB(200, 100, 50));
+  dc.SelectObject(&pen);
+  CBrush brush(RGB(1, 2, 3));
+  dc.SelectObject(&brush);
+  dc.Rectangle(0, 0, 8, 6);
+  dc.SetROP2(R2_NOT);
+  dc.MoveTo(0, 4);
+  dc.LineTo(8, 4);
+  const QImage* after = GetImage(dc);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(qAlpha(after->pixel(x, y)), 255) << x << "," << y;
 
   CBitmap bmp;
   EXPECT_EQ(GetImage(bmp), nullptr);
