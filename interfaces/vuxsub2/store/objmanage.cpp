@@ -95,8 +95,9 @@ void CObjManage::RebuildIndex() {
   uint64_t last = 0;
   bool ordered = true;
   for (CStroke* s : m_list.Items()) {
-    uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : 0;
-    if (seq == 0 || seq <= last) ordered = false;
+    // Strokes new to the index (appended at the tail) get the next keys.
+    const uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : ++m_nextSeq;
+    if (seq <= last) ordered = false;
     last = seq;
     items.push_back({CStrokeIndex::BoxOf(s), s, seq});
   }
@@ -133,18 +134,27 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
   switch (kind) {
     case ADDED: {
       auto& v = m_list.Items();
+      // Large batches (a loaded or imported drawing) rebuild the index in one
+      // packed pass; small ones go in one by one.
+      const bool bulk = count > 4096 && count * 4 > m_index->Size();
+      std::unordered_set<const CStroke*> batch;
       // A stroke already in the store (or twice in the batch) is not taken again.
       std::vector<CStroke*> added;
       size_t w = first;
       for (size_t i = first; i < v.size() && i < first + count; ++i) {
         CStroke* s = v[i];
         if (!s || m_index->Contains(s)) continue;
-        IndexInsert(s, ++m_nextSeq);
+        if (bulk) {
+          if (!batch.insert(s).second) continue;
+        } else {
+          IndexInsert(s, ++m_nextSeq);
+        }
         added.push_back(s);
         v[w++] = s;
       }
       for (size_t i = first + count; i < v.size(); ++i) v[w++] = v[i];
       v.resize(w);
+      if (bulk && !added.empty()) RebuildIndex();
       if (added.empty()) return;
       Step& st = OpenStep();
       if (!st.ops.empty() && st.ops.back().kind == Op::ADD) {

@@ -113,10 +113,26 @@ void CStrokeIndex::Query(const CIndexBox& box, std::vector<Item>& out) const {
 void CStrokeIndex::Nearest(double x, double y, const std::function<bool(const Item&, double)>& visit) const {
   if (m->tree.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
   const Point p(x, y);
-  for (auto it = m->tree.qbegin(bgi::nearest(p, unsigned(m->tree.size()))); it != m->tree.qend(); ++it) {
-    const CIndexBox b = FromBox(it->first);
-    const double dx = std::max({b.x0 - x, 0.0, x - b.x1});
-    const double dy = std::max({b.y0 - y, 0.0, y - b.y1});
-    if (!visit(Item{b, it->second.stroke, it->second.seq}, std::hypot(dx, dy))) return;
+  // k nearest boxes at a time, k growing: the library's incremental query
+  // sorts everything it has met on every leaf, which is quadratic for a
+  // large k.  Items already visited are skipped in the next round.
+  std::unordered_map<const CStroke*, bool> seen;
+  std::vector<std::pair<double, Item>> batch;
+  for (size_t k = 16;; k *= 4) {
+    batch.clear();
+    for (auto it = m->tree.qbegin(bgi::nearest(p, unsigned(std::min(k, m->tree.size())))); it != m->tree.qend(); ++it) {
+      const CIndexBox b = FromBox(it->first);
+      const double dx = std::max({b.x0 - x, 0.0, x - b.x1});
+      const double dy = std::max({b.y0 - y, 0.0, y - b.y1});
+      batch.emplace_back(std::hypot(dx, dy), Item{b, it->second.stroke, it->second.seq});
+    }
+    std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+      return a.first < b.first || (a.first == b.first && a.second.seq < b.second.seq);
+    });
+    for (const auto& [d, item] : batch) {
+      if (!seen.emplace(item.stroke, true).second) continue;
+      if (!visit(item, d)) return;
+    }
+    if (batch.size() < k || k >= m->tree.size()) return;
   }
 }
