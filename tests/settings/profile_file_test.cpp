@@ -179,6 +179,10 @@ TEST_F(ProfileFileTest, ShippedDefaultIsReadWhenTheUserHasNone) {
   WriteCp932(dir / "shipped.prf", " 24 30\r\n");
   EXPECT_TRUE(f.Load(CString(dir / "user/_VuxProfl.prf"), CString(dir / "shipped.prf")));
   EXPECT_EQ(AppProfileValues().nUndoDepth, 20);
+
+  CProfileFile none;
+  EXPECT_FALSE(none.Load(CString(dir / "no/_VuxProfl.prf"), CString(dir / "no/shipped.prf")));
+  EXPECT_EQ(none.GetPath(), CString(dir / "no/_VuxProfl.prf"));
 }
 
 TEST_F(ProfileFileTest, InitialValuesGiveTheGoldenFile) {

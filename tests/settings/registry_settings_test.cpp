@@ -114,6 +114,12 @@ TEST_F(RegistryTest, StoreValues) {
   EXPECT_EQ(again.GetInt("S", "n", 0), -42);
 }
 
+TEST_F(RegistryTest, FailedWriteIsReported) {
+  std::filesystem::create_directories(dir / "folder.ini");
+  CSettingsStore store(CString(dir / "folder.ini"));
+  EXPECT_FALSE(SaveFrameSettings(store, CFrameSettings()));
+}
+
 TEST_F(RegistryTest, RecentFilesKeepTen) {
   CSettingsStore store(file);
   std::vector<CString> files;
