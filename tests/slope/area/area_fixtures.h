@@ -16,6 +16,8 @@ class SlopeAreaTest : public ::testing::Test {
     CCom100::defXYZtypeGeo = 0;
   }
 
+
+ public:
   // A new figure with its sides and codes; the block takes it.
   static CTriangle* Add(CTriangleBlock& b, double a, double bb, double c, int lr = 0, int udn = 2, int sd = 0) {
     auto* t = new CTriangle(a, bb, c);
