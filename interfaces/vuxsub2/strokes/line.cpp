@@ -204,6 +204,15 @@ BOOL CLine::MakeCut(int index, CLine** ppFirst, CLine** ppSecond) const {
   return TRUE;
 }
 
+BOOL CLine::MakeCut(int index, CStroke** ppFirst, CStroke** ppSecond) const {
+  CLine* a = nullptr;
+  CLine* b = nullptr;
+  BOOL ok = MakeCut(index, ppFirst ? &a : nullptr, ppSecond ? &b : nullptr);
+  if (ppFirst) *ppFirst = a;
+  if (ppSecond) *ppSecond = b;
+  return ok;
+}
+
 void CLine::Draw(CDC* pDC, CViewInfo* pView, int /*nMode*/) {
   if (!pDC || !pView) return;
   if (IsFilled() && IsClosed()) FillLocus(pDC, pView, {m_pts});

@@ -97,6 +97,7 @@ class CLine : public CStroke {
   // Splits at vertex `index`: the part up to it and the part from it (either
   // may be null when empty); used to move one vertex of a segment apart.
   BOOL MakeCut(int index, CLine** ppFirst, CLine** ppSecond) const;
+  BOOL MakeCut(int index, CStroke** ppFirst, CStroke** ppSecond) const override;
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
   void Serialize(CArchive& ar) override;
 

@@ -181,6 +181,13 @@ class CStroke : public CObject {
   // side of `side` (null: the sign of dist chooses; positive = left).  `seg`
   // restricts a polyline base to the given segment when not null.
   virtual BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist);
+  // Splits a polyline at vertex `index` into the part up to it and the part
+  // from it (new strokes, null when empty); FALSE for other kinds.
+  virtual BOOL MakeCut(int /*index*/, CStroke** ppFirst, CStroke** ppSecond) const {
+    if (ppFirst) *ppFirst = nullptr;
+    if (ppSecond) *ppSecond = nullptr;
+    return FALSE;
+  }
 
   // ---- drawing ----
   // mode 0 normal, 1 temporary (the caller has set XOR), 2 highlighted.

@@ -180,7 +180,9 @@ TEST(Curves, SplinesPassThroughTheirPointsAndClosedOnesClose) {
     std::vector<CDPoint> c;
     sp->GetCurvePoints(c);
     EXPECT_EQ(sp->IsPolygon(), sp->GetSplineType() == 1);
-    if (sp->GetSplineType() == 1) EXPECT_EQ(c.front(), c.back());
+    if (sp->GetSplineType() == 1) {
+      EXPECT_EQ(c.front(), c.back());
+    }
   }
   CBezeirCurve b(std::vector<CDPoint>{{0, 0}, {0, 4}, {4, 4}, {4, 0}});
   EXPECT_LT(b.GetDistance(CDPoint(2, 3)), 0.01);  // B(1/2) = (2, 3)
@@ -348,4 +350,23 @@ TEST(Polyline, CornerCutAndContourSettings) {
   // Older layouts have no contour settings.
   auto old = samples::Load(samples::Store(&l, 600), 600);
   EXPECT_EQ(static_cast<CLine*>(old.get())->GetContourParam(), nullptr);
+}
+
+TEST(Polyline, MakeCutAtAVertex) {
+  CLine l(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const CStroke& s = l;
+  CStroke *a = nullptr, *b = nullptr;
+  ASSERT_TRUE(s.MakeCut(2, &a, &b));
+  std::unique_ptr<CStroke> pa(a), pb(b);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(static_cast<CLine*>(a)->GetSize(), 3);
+  EXPECT_EQ(*static_cast<CLine*>(b)->GetPt(0), CDPoint(10, 10));
+  CStroke *c = nullptr, *d = nullptr;
+  ASSERT_TRUE(s.MakeCut(0, &c, &d));
+  std::unique_ptr<CStroke> pd(d);
+  EXPECT_EQ(c, nullptr);
+  EXPECT_EQ(static_cast<CLine*>(d)->GetSize(), 4);
+  EXPECT_FALSE(s.MakeCut(4, &c, &d));
+  CArc arc(CDPoint(0, 0), 1);
+  EXPECT_FALSE(static_cast<const CStroke&>(arc).MakeCut(0, &c, &d));
 }
