@@ -222,7 +222,7 @@ void CLine::Draw(CDC* pDC, CViewInfo* pView, int /*nMode*/) {
 
 // Layout after the common record:
 //   point count (framework count), then per point x, y (doubles);
-//   v >= 700: contour flag (BYTE); with flag 1 the contour settings:
+//   v >= 104: contour flag (BYTE); with flag 1 the contour settings:
 //   int32 take-first, int32 clear, int32 direction, double low, high, pitch,
 //   int32 main line type, int32 index line type, int32 number size.
 void CLine::Serialize(CArchive& ar) {
@@ -231,7 +231,7 @@ void CLine::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar.WriteCount(uint32_t(m_pts.size()));
     for (const CDPoint& p : m_pts) ar << p.x << p.y;
-    if (v >= 700) {
+    if (v >= 104) {
       ar << BYTE(m_pContour ? 1 : 0);
       if (m_pContour) {
         const CContourSettings& c = *m_pContour;
@@ -247,7 +247,7 @@ void CLine::Serialize(CArchive& ar) {
   for (CDPoint& p : pts) ar >> p.x >> p.y;
   m_pts = std::move(pts);
   m_pContour.reset();
-  if (v >= 700) {
+  if (v >= 104) {
     BYTE f;
     ar >> f;
     if (f > 1) CArchive::Throw(CArchiveException::badData, "line: bad contour flag");

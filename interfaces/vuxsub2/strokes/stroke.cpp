@@ -365,16 +365,19 @@ void CStroke::FillLocus(CDC* pDC, CViewInfo* pView, const std::vector<std::vecto
 //
 // Common record of every stroke (little-endian, the archive's version v):
 //   int32 group id, int32 line type, int32 layer, int32 scale;
-//   v >= 500: entity name (string);
-//   v >= 600: uint32 fill colour (0xFFFFFFFF = not filled).
+//   v >= 104: entity name (string), uint32 fill colour (0xFFFFFFFF = not
+//   filled).
+// Parts and the clipboard are written in the version-1.04 and 4.00 layouts,
+// so every version that can be written keeps the name and the fill (a part's
+// name is the path of its file); only headerless archives (version 100)
+// have the bare record.
 // Reading checks: layer 0..255, line type >= -1, group id >= 0; anything else
 // is a damaged record.  A scale below 1 is read as 1.
 void CStroke::Serialize(CArchive& ar) {
   int v = ar.GetVersion();
   if (ar.IsStoring()) {
     ar << int32_t(m_nGroupID) << int32_t(m_nLType) << int32_t(m_nLayer) << int32_t(m_nScale);
-    if (v >= 500) ar << m_strEntName;
-    if (v >= 600) ar << uint32_t(m_crFill);
+    if (v >= 104) ar << m_strEntName << uint32_t(m_crFill);
   } else {
     int32_t g, lt, la, sc;
     ar >> g >> lt >> la >> sc;
@@ -386,8 +389,8 @@ void CStroke::Serialize(CArchive& ar) {
     m_nScale = sc < 1 ? 1 : sc;
     m_strEntName.Empty();
     m_crFill = STROKE_NOFILL;
-    if (v >= 500) ar >> m_strEntName;
-    if (v >= 600) {
+    if (v >= 104) {
+      ar >> m_strEntName;
       uint32_t c;
       ar >> c;
       m_crFill = c;

@@ -37,7 +37,7 @@ TEST_P(EveryKind, RoundTripGivesTheSameBytesAndShape) {
     EXPECT_EQ(Store(back.get(), version), a) << "version " << version;
     EXPECT_EQ(back->GetProperty(PROP_LAYER), s->GetProperty(PROP_LAYER));
     EXPECT_EQ(back->GetGroupID(), 7);
-    EXPECT_EQ(back->GetEntName(), version >= 500 ? CString("名前") : CString());
+    EXPECT_EQ(back->GetEntName(), CString("名前"));
     CDPoint lo1, hi1, lo2, hi2;
     ASSERT_EQ(s->GetMinMax(lo1, hi1), back->GetMinMax(lo2, hi2));
     EXPECT_NEAR(lo1.x, lo2.x, 1e-9);
@@ -79,9 +79,9 @@ TEST(StrokeRecord, CommonFieldsFollowTheVersion) {
   // tag + schema + name, then group, line type, layer, scale.
   std::string head = "ffff0100" "0a00" + Hex("CPointMark") + "09000000" "01000000" "02000000" "f4010000";
   std::string pt = "000000000000f03f" "0000000000000040" "03000000" "04000000";
-  EXPECT_EQ(Hex(Store(&m, 104)), head + pt);
-  EXPECT_EQ(Hex(Store(&m, 500)), head + "0141" + pt);
-  EXPECT_EQ(Hex(Store(&m, 600)), head + "0141" + "01020300" + pt);
+  EXPECT_EQ(Hex(Store(&m, 100)), head + pt);
+  EXPECT_EQ(Hex(Store(&m, 104)), head + "0141" + "01020300" + pt);
+  EXPECT_EQ(Hex(Store(&m, 700)), head + "0141" + "01020300" + pt);
 }
 
 TEST(StrokeRecord, ScaleBelowOneIsStoredAsOne) {

@@ -347,9 +347,12 @@ TEST(Polyline, CornerCutAndContourSettings) {
   auto* bl = static_cast<CLine*>(back.get());
   ASSERT_TRUE(bl->GetContourParam());
   EXPECT_EQ(*bl->GetContourParam(), c);
-  // Older layouts have no contour settings.
-  auto old = samples::Load(samples::Store(&l, 600), 600);
-  EXPECT_EQ(static_cast<CLine*>(old.get())->GetContourParam(), nullptr);
+  // Parts and the clipboard (old layouts) keep them too; a headerless
+  // archive has none.
+  auto part = samples::Load(samples::Store(&l, 104), 104);
+  ASSERT_TRUE(static_cast<CLine*>(part.get())->GetContourParam());
+  auto bare = samples::Load(samples::Store(&l, 100), 100);
+  EXPECT_EQ(static_cast<CLine*>(bare.get())->GetContourParam(), nullptr);
 }
 
 TEST(Polyline, MakeCutAtAVertex) {
