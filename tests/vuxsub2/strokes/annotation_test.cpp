@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "interfaces/vuxsub2/base/linetype.h"
 #include "samples.h"
 
 namespace {
@@ -159,4 +160,43 @@ TEST(Leader, LastSegmentCarriesTheText) {
   // The balloon touches the end of the last segment.
   const CDPoint* end = b.GetLine()->GetLastPoint();
   EXPECT_LT(CLine(o).GetDistance(*end), 0.02);
+}
+
+TEST(SecondLineType, RemappedThroughAPartsTable) {
+  CLTypeArray table;
+  table.SetBuiltIn();
+  ASSERT_GE(table.GetSize(), 2);
+  table.GetLtype(0)->SetID(5);
+  table.GetLtype(1)->SetID(9);
+  CSizeObj d(CDPoint(0, 0), CDPoint(10, 0), CDPoint(0, 5));
+  d.GetStartMark()->SetProperty(PROP_LTYPE, 1);
+  d.GetEndMark()->SetProperty(PROP_LTYPE, 0);
+  d.GetText()->SetProperty(PROP_LTYPE, 77);
+  d.m_n2ndLType = 1;
+  d.Set2ndLineType(&table);
+  EXPECT_EQ(d.GetStartMark()->GetProperty(PROP_LTYPE), 9);
+  EXPECT_EQ(d.GetEndMark()->GetProperty(PROP_LTYPE), 5);
+  EXPECT_EQ(d.GetText()->GetProperty(PROP_LTYPE), -1);
+  EXPECT_EQ(d.m_n2ndLType, 9);
+
+  CLine l(CDPoint(0, 0), CDPoint(5, 0));
+  CText t("A", CDPoint(), 3, 3, 0, 0);
+  t.SetProperty(PROP_LTYPE, 1);
+  CPulloutLine p(&l, &t);
+  p.GetMarkPoint()->SetProperty(PROP_LTYPE, 0);
+  p.Set2ndLineType(&table);
+  EXPECT_EQ(p.GetText()->GetProperty(PROP_LTYPE), 9);
+  EXPECT_EQ(p.GetMarkPoint()->GetProperty(PROP_LTYPE), 5);
+
+  // A part keeps the tables it carries through a round trip.
+  CStrokeList strokes;
+  strokes.AddTail(new CLine(CDPoint(0, 0), CDPoint(1, 0)));
+  CBlock b("p", &strokes);
+  b.SetLineTypeArray(&table);
+  auto back = samples::Load(samples::Store(&b));
+  auto* bb = static_cast<CBlock*>(back.get());
+  ASSERT_TRUE(bb->GetLineTypeArray());
+  EXPECT_EQ(bb->GetLineTypeArray()->GetSize(), table.GetSize());
+  EXPECT_EQ(bb->GetLayers(), nullptr);
+  EXPECT_EQ(bb->GetSourceList()->GetCount(), 1);
 }
