@@ -13,7 +13,9 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/archive.h"
+#include "interfaces/win/dc.h"
 
 namespace {
 
@@ -520,6 +522,35 @@ TEST(StoreTables, UsedLineTypesAreMarked) {
   store.AddTail(t, 0);
   store.UsedLineType(&table);
   for (int i = 0; i < table.GetSize(); ++i) EXPECT_EQ(table.GetLtype(i)->IsUsed(), i == 4 ? 1 : 0) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoreDrawing, StopRequestsInterruptOnlyWhenAllowed) {
+  CLTypeArray table;
+  table.SetBuiltIn();
+  CStroke::SetLTypeArray(&table);
+  CObjManage store;
+  for (int i = 0; i < 10; ++i) store.AddTail(Seg(-20 + 4 * i, -10, -20 + 4 * i, 10), 0);
+  CViewInfo view;
+  view.SetClientSize(100, 100);
+  view.SetZoomFactor(2.0);
+  CDC dc;
+  dc.CreateImage(100, 100, RGB(255, 255, 255));
+  store.SetWndRgnList(nullptr, nullptr, &view);
+  const int savedCount = CMyObList::ViewRectCount;
+  CMyObList::ViewRectCount = 1;
+  CMyObList::StopRequested = [] { return true; };
+  store.SetStop(1);
+  EXPECT_EQ(store.Draw(&dc, &view), 1);
+  store.SetStop(0);
+  EXPECT_EQ(store.Draw(&dc, &view), 0);
+  EXPECT_NE(dc.GetPixel(50 + 2 * 16, 50), RGB(255, 255, 255));  // the line at x = 16 mm
+  CMyObList::StopRequested = nullptr;
+  CMyObList::ViewRectCount = savedCount;
+  CStroke::SetLTypeArray(nullptr);
 }
 
 }  // namespace
