@@ -62,6 +62,8 @@ class CTriangle : public CObject {
 
   CTriangle() = default;
   CTriangle(double a, double b, double c) : A(a), B(b), C(c) {}
+  CTriangle(const CTriangle&) = default;
+  CTriangle& operator=(const CTriangle&) = default;
 
   // A new figure with the same values and vertices (the caller owns it).
   CTriangle* Clone() const { return new CTriangle(*this); }
@@ -82,9 +84,6 @@ class CTriangle : public CObject {
   CString GetText(int column, int bracketed) const;
   // The number that text gives (0 for an empty text).
   double GetValue(int column, int bracketed) const;
-
- private:
-  CTriangle(const CTriangle&) = default;
 };
 
 class CTriangleBlock : public CObject {

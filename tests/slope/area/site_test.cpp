@@ -158,3 +158,27 @@ TEST_F(SiteTest, TableRowsOfAGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+CTriangle Tri(CDPoint a, CDPoint b, CDPoint c) {
+  CTriangle t(std::hypot(b.x - a.x, b.y - a.y), std::hypot(c.x - b.x, c.y - b.y), std::hypot(a.x - c.x, a.y - c.y));
+  t.Pt[0] = a;
+  t.Pt[1] = b;
+  t.Pt[2] = c;
+  t.Pt[3] = a;
+  return t;
+}
+
+TEST(TriangleOverlap, NeighbourAcrossTheSharedSideIsApart) {
+  // The earlier figure and a candidate on either side of its side C.
+  const CTriangle earlier = Tri({0, 0}, {0, -3}, {4, -3});
+  const CTriangle beyond = Tri({4, -3}, {0, 0}, {4, 1});
+  const CTriangle back = Tri({4, -3}, {0, 0}, {1, -2.5});
+  const CTriangle across = Tri({4, -3}, {0, 0}, {-1, -4});
+  EXPECT_EQ(beyond.IsApartFrom(earlier), 1);
+  EXPECT_EQ(back.IsApartFrom(earlier), 0);    // apex inside
+  EXPECT_EQ(across.IsApartFrom(earlier), 0);  // reaches over the figure
+}
+
+}  // namespace
