@@ -956,6 +956,22 @@ void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const s
   DropFromSelectionAndRgn(strokes);
 }
 
+void CObjManage::RepointRecord(CStroke* from, CStroke* to, const Op* skip, Step* current) {
+  auto fix = [&](Step* st) {
+    if (!st) return;
+    for (Op& op : st->ops) {
+      if (&op == skip) continue;
+      for (CStroke*& s : op.strokes)
+        if (s == from) s = to;
+      if (op.live == from) op.live = to;
+    }
+  };
+  fix(current);
+  fix(m_open.get());
+  for (auto& st : m_undo) fix(st.get());
+  for (auto& st : m_redo) fix(st.get());
+}
+
 namespace {
 // Puts `other` where `live` is in the list; returns false when live is gone.
 bool SwapInList(std::vector<CStroke*>& v, size_t pos, CStroke* live, CStroke* other) {
@@ -992,6 +1008,8 @@ void CObjManage::ApplyUndo(Step& step) {
           DropFromSelectionAndRgn({op.live});
           IndexInsert(other, op.seqs[0]);
           if (other->GetSnap() > 0) m_selected.push_back(other);
+          // The other records now name the version in the list.
+          RepointRecord(op.live, other, &op, &step);
           op.strokes[0] = op.live;
           op.live = other;
         }
@@ -1030,6 +1048,7 @@ void CObjManage::ApplyRedo(Step& step) {
           IndexRemove(op.live);
           DropFromSelectionAndRgn({op.live});
           IndexInsert(other, op.seqs[0]);
+          RepointRecord(op.live, other, &op, &step);
           op.strokes[0] = op.live;
           op.live = other;
         }

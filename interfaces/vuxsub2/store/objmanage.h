@@ -239,6 +239,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
                          const std::vector<uint64_t>& seqs);
   void RemoveTail(const std::vector<CStroke*>& strokes);
+  // After a changed stroke and its copy swap places: every record but `skip`
+  // that named `from` names `to` (the step being applied included).
+  void RepointRecord(CStroke* from, CStroke* to, const Op* skip, Step* current);
 
   // Selection upkeep.
   void RefreshSelection();

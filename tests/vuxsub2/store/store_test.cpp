@@ -554,3 +554,33 @@ TEST(StoreDrawing, StopRequestsInterruptOnlyWhenAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreUndoMix, ChangesOfNewStrokesUndoWithTheirAddition) {
+  for (bool sameStep : {true, false}) {
+    CObjManage store;
+    store.AddTail(Seg(0, 0, 1, 0), 0);
+    store.CountOneUp();
+    auto* added = Seg(5, 0, 6, 0);
+    store.AddTail(added, 0);
+    if (!sameStep) store.CountOneUp();
+    store.BeginChange(added);
+    added->GetPt(1)->x = 9;
+    store.EndChange(added);
+    store.CountOneUp();
+    while (store.GetCount() > 1 && store.OnUndo()) {
+    }
+    EXPECT_EQ(Xs(store), (std::vector<double>{0})) << sameStep;
+    while (store.OnRedo()) {
+    }
+    ASSERT_EQ(store.GetCount(), 2) << sameStep;
+    EXPECT_EQ(static_cast<CLine*>(store.GetStrokeList()->GetAt(1))->GetPt(1)->x, 9) << sameStep;
+    // Dropping everything frees every version exactly once (checked by the sanitizer build).
+    store.OnUndo();
+    store.AddTail(Seg(7, 0, 8, 0), 0);
+    store.CountOneUp();
+  }
+}
+
+}  // namespace
