@@ -331,15 +331,7 @@ void CVuxWinDoc::SerializeLineTypes(CArchive& ar, CLTypeArray* table) {
   for (auto& lt : read) table->Add(lt.release());
 }
 
-void CVuxWinDoc::SerializeFrameQuantities(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << uint32_t(0);
-    return;
-  }
-  uint32_t sets;
-  ar >> sets;
-  if (sets != 0) CArchive::Throw(CArchiveException::badData, "frame quantity tables are not supported yet");
-}
+void CVuxWinDoc::SerializeFrameQuantities(CArchive& ar) { m_quantity.Serialize(ar); }
 
 // ---- files ----
 
@@ -375,6 +367,7 @@ bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
   std::swap(m_originPoint, fresh.m_originPoint);
   std::swap(m_originValue, fresh.m_originValue);
   std::swap(m_pObjManage, fresh.m_pObjManage);
+  std::swap(m_quantity, fresh.m_quantity);
   m_layers = fresh.m_layers;
   m_ltypes.CopyFrom(fresh.m_ltypes);
   m_printLTypes.CopyFrom(m_ltypes);

@@ -13,6 +13,7 @@
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/base/scalelist.h"
 #include "interfaces/win/compound_file.h"
+#include "slope/frames/com105data.h"
 #include "interfaces/win/cstring.h"
 
 class CArchive;
@@ -85,6 +86,7 @@ class CVuxWinDoc {
   CUserFieldArray* GetPaperArray() { return &m_papers; }
   CPaperSpec* GetActivePaper() { return m_pActivePaper; }
   void SetActiveSheet(int id);
+  CCom105table* GetQuantityTable() { return &m_quantity; }
   CDPoint* GetCoordOriginPoint() { return &m_originPoint; }
   CDPoint* GetCoordOriginValue() { return &m_originValue; }
   int GetSnapLevel() const;
@@ -120,6 +122,7 @@ class CVuxWinDoc {
   CLTypeArray m_printLTypes;
   CCombo1Array m_scales;
   CUserFieldArray m_papers;
+  CCom105table m_quantity;  // frame quantities, saved after the strokes
 
   CompoundFile m_storage;  // the file's storages, kept for the next save
   CString m_strPathName;

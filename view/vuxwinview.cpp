@@ -408,7 +408,7 @@ int CVuxWinView::GetArchiveVersion() { return CVuxWinDoc::GetFileVersion(); }
 
 void CVuxWinView::SetArchiveVersion(const char* header) { m_pDoc->SetHeaderText(CString(header)); }
 
-CCom105table* CVuxWinView::GetQuantityTable() { return nullptr; }
+CCom105table* CVuxWinView::GetQuantityTable() { return m_pDoc->GetQuantityTable(); }
 
 CDPoint* CVuxWinView::GetRealOrigin() { return m_pDoc->GetCoordOriginValue(); }
 

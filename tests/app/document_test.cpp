@@ -1,0 +1,225 @@
+// The native drawing format: header versions, the layouts that depend on
+// them, round trips through the compound file, and damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/archive.h"
+#include "interfaces/win/compound_file.h"
+#include "tests/app/widget_app.h"
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("zorek5_doc_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  CString File(const char* name) const { return CString((path_ / name).string()); }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
+CLine* NewLine(double x1, double y1, double x2, double y2) {
+  auto* line = new CLine;
+  line->AddPt(x1, y1);
+  line->AddPt(x2, y2);
+  return line;
+}
+
+TEST(DocumentHeader, VersionNumberFromTheHeaderText) {
+  struct Case {
+    const char* header;
+    int version;
+  } cases[] = {
+      {"", 100},
+      {"ZOREK5 ver7.00 DATE 2020/06/29", 700},
+      {"ZOREK5 ver6.00 DATE 2015/10/01", 600},
+      {"ZOREK5 ver3.04 DATE 2005/03/25", 304},
+      {"ZOREK5 ver1.50 DATE 2001/05/01", 150},
+      {"ZOREK5 ver1.04 DATE 1998/03/17", 104},
+  };
+  EnsureWidgetApplication();
+  CVuxWinDoc doc;
+  for (const Case& c : cases) {
+    EXPECT_EQ(doc.SetHeaderText(c.header), c.version) << c.header;
+    EXPECT_EQ(CVuxWinDoc::GetFileVersion(), c.version);
+  }
+}
+
+TEST(DocumentHeader, ANewDocumentHasTheVersion6HeaderAndOneSheet) {
+  EnsureWidgetApplication();
+  CVuxWinDoc doc;
+  EXPECT_EQ(doc.GetHeaderText(), CString("ZOREK5 ver6.00 DATE 2015/10/01"));
+  ASSERT_EQ(doc.GetPaperArray()->GetSize(), 1);
+  const CPaperSpec* sheet = doc.GetActivePaper();
+  EXPECT_EQ(sheet->GetName(), CString("用紙設定-1"));
+  EXPECT_DOUBLE_EQ(sheet->GetWidth(), 841.0);
+  EXPECT_DOUBLE_EQ(sheet->GetHeight(), 594.0);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(DocumentFile, SaveAndOpenKeepStrokesSheetsOriginsTitlesAndFrameQuantities) {
+  EnsureWidgetApplication();
+  TempDir dir;
+  CVuxWinDoc doc;
+  doc.GetObjManage()->AddTail(NewLine(1, 2, 3, 4), 0);
+  doc.GetObjManage()->CountOneUp();
+  doc.Title(1) = "図面名称";
+  doc.GetCoordOriginPoint()->SetXY(10, 20);
+  doc.GetCoordOriginValue()->SetXY(-5000.5, 1234.25);
+  doc.GetPaperArray()->Add(new CPaperSpec(420, 297, 5, 4, "用紙設定-2", 900, 0));
+  doc.GetQuantityTable()->AddData();
+  CString error;
+  ASSERT_TRUE(doc.DoFileSave(dir.File("a.zrv"), error)) << error.c_str();
+
+  CVuxWinDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(dir.File("a.zrv"), error)) << error.c_str();
+  EXPECT_EQ(back.GetHeaderText(), CString("ZOREK5 ver7.00 DATE 2020/06/29"));
+  EXPECT_EQ(back.Title(1), CString("図面名称"));
+  EXPECT_EQ(*back.GetCoordOriginPoint(), CDPoint(10, 20));
+  EXPECT_EQ(*back.GetCoordOriginValue(), CDPoint(-5000.5, 1234.25));
+  ASSERT_EQ(back.GetPaperArray()->GetSize(), 2);
+  EXPECT_EQ(back.GetPaperArray()->GetAt(1)->GetName(), CString("用紙設定-2"));
+  EXPECT_DOUBLE_EQ(back.GetPaperArray()->GetAt(1)->GetX(), 900.0);
+  EXPECT_EQ(back.GetQuantityTable()->GetDataCount(), 2);
+  ASSERT_EQ(back.GetObjManage()->GetStrokeList()->GetCount(), 1);
+  auto* line = dynamic_cast<CLine*>(back.GetObjManage()->GetStrokeList()->GetAt(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(*line->GetPt(1), CDPoint(3, 4));
+  // Saving cleared the undo list; a reopened drawing has none either.
+  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_FALSE(back.CanUndo());
+  EXPECT_FALSE(back.IsModified());
+}
+
+TEST(DocumentFile, EveryTruncationIsRefusedAndLeavesTheOpenDrawingAsItWas) {
+  EnsureWidgetApplication();
+  TempDir dir;
+  CVuxWinDoc doc;
+  doc.GetObjManage()->AddTail(NewLine(0, 0, 100, 50), 0);
+  CString error;
+  ASSERT_TRUE(doc.DoFileSave(dir.File("full.zrv"), error));
+  CompoundFile file;
+  ASSERT_TRUE(file.Load(dir.File("full.zrv")));
+  const std::string contents = *file.Contents();
+
+  CVuxWinDoc target;
+  target.GetObjManage()->AddTail(NewLine(7, 7, 8, 8), 0);
+  target.SetModifiedFlag(false);
+  // A bare archive is read as the Contents stream; cut it at every length.
+  for (size_t cut = 0; cut < contents.size(); ++cut) {
+    CompoundFile part;
+    part.SetContents(contents.substr(0, cut));
+    ASSERT_TRUE(part.Save(dir.File("cut.zrv")));
+    EXPECT_FALSE(target.OnOpenDocument(dir.File("cut.zrv"), error)) << "cut at " << cut;
+    ASSERT_EQ(target.GetObjManage()->GetStrokeList()->GetCount(), 1);
+    EXPECT_FALSE(target.IsModified());
+  }
+  EXPECT_EQ(*dynamic_cast<CLine*>(target.GetObjManage()->GetStrokeList()->GetAt(0))->GetPt(0), CDPoint(7, 7));
+}
+
+TEST(DocumentFile, AnEmptyHeaderIsReadAsTheVersion6LayoutWithoutTheFirstTitle) {
+  EnsureWidgetApplication();
+  TempDir dir;
+  // Write a version-600 drawing by hand, header empty and title 1 left out.
+  CVuxWinDoc model;
+  model.SetHeaderText("ZOREK5 ver6.00 DATE 2015/10/01");
+  CArchive full;
+  model.Serialize(full);
+  CArchive head;
+  head << CString("") << CString("t2") << CString("t3") << CString("t4") << CString("t5");
+  // Skip the header string and the five titles of the model's archive
+  // (each title empty: one length byte).
+  size_t skip = 1 + CString("ZOREK5 ver6.00 DATE 2015/10/01").GetLength() + 5;
+  std::string bytes = head.GetBuffer() + full.GetBuffer().substr(skip);
+  CompoundFile f;
+  f.SetContents(bytes);
+  ASSERT_TRUE(f.Save(dir.File("empty.zrv")));
+
+  CVuxWinDoc doc;
+  CString error;
+  ASSERT_TRUE(doc.OnOpenDocument(dir.File("empty.zrv"), error)) << error.c_str();
+  EXPECT_EQ(doc.GetHeaderText(), CString("ZOREK5 ver6.00 DATE 2015/10/01"));
+  EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 600);
+  EXPECT_EQ(doc.Title(0), CString(""));
+  EXPECT_EQ(doc.Title(1), CString("t2"));
+  EXPECT_EQ(doc.Title(4), CString("t5"));
+}
+
+TEST(DocumentLineTypes, Version150WritesThirdWidthsNoDarkColoursAndASecondTable) {
+  EnsureWidgetApplication();
+  CVuxWinDoc doc;
+  CLTypeArray table;
+  table.Add(new CLineType2("直線", 0, 3, 0x008000, 0x00FF00));
+  table.Add(new CLineType2("細線", 0, 2, 0x0000FF, 0x0000FF));
+  doc.SetHeaderText("ZOREK5 ver1.50 DATE 2001/05/01");
+  CArchive ar;
+  doc.SerializeLineTypes(ar, &table);
+  CArchive in{std::string_view(ar.GetBuffer())};
+  int32_t count, kind, width;
+  uint32_t light;
+  CString name;
+  in >> count;
+  ASSERT_EQ(count, 2);
+  in >> name >> kind >> width >> light;
+  EXPECT_EQ(width, 1);  // 3 / 3
+  EXPECT_EQ(light, 0x008000u);
+  double lineWidth;
+  int32_t segs;
+  in >> lineWidth >> segs;  // from version 113 on: width, segment count, eight segments
+  for (int i = 0; i < 8; ++i) in >> lineWidth;
+  in >> name >> kind >> width;
+  EXPECT_EQ(width, 0);  // 2 / 3 truncated
+
+  // Reading the same bytes back derives the dark colours.
+  CLTypeArray back;
+  CArchive again{std::string_view(ar.GetBuffer())};
+  doc.SerializeLineTypes(again, &back);
+  ASSERT_EQ(back.GetSize(), 2);
+  EXPECT_EQ(back.GetLtype(0)->GetColor2(), 0x00FF00u);
+  EXPECT_EQ(back.GetLtype(1)->GetColor2(), 0x0000FFu);
+}
+
+TEST(DocumentLineTypes, AnEmptyTableInAFileKeepsTheDocumentsLineTypes) {
+  EnsureWidgetApplication();
+  CVuxWinDoc doc;
+  int before = doc.GetLTypeArray()->GetSize();
+  ASSERT_GT(before, 0);
+  CArchive ar;
+  ar << int32_t(0);
+  CArchive in{std::string_view(ar.GetBuffer())};
+  doc.SerializeLineTypes(in, doc.GetLTypeArray());
+  EXPECT_EQ(doc.GetLTypeArray()->GetSize(), before);
+}
+
+TEST(DocumentFile, Version500ExportMeasuresStrokesFromTheSheetMiddle) {
+  EnsureWidgetApplication();
+  TempDir dir;
+  CVuxWinDoc doc;
+  doc.GetObjManage()->AddTail(NewLine(420.5, 297, 841, 594), 0);
+  doc.SetHeaderText("ZOREK5 ver5.00 DATE 2011/10/13");
+  CString error;
+  ASSERT_TRUE(doc.OnSaveDocument(dir.File("v5.zrv"), error)) << error.c_str();
+  // The drawing itself is unchanged after the save.
+  auto* line = dynamic_cast<CLine*>(doc.GetObjManage()->GetStrokeList()->GetAt(0));
+  EXPECT_EQ(*line->GetPt(0), CDPoint(420.5, 297));
+
+  CVuxWinDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(dir.File("v5.zrv"), error)) << error.c_str();
+  EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 500);
+  auto* read = dynamic_cast<CLine*>(back.GetObjManage()->GetStrokeList()->GetAt(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_NEAR(read->GetPt(0)->x, 420.5, 1e-9);
+  EXPECT_NEAR(read->GetPt(1)->y, 594, 1e-9);
+}
+
+}  // namespace
