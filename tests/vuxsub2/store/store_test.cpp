@@ -13,6 +13,7 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/dc.h"
@@ -581,6 +582,68 @@ TEST(StoreUndoMix, ChangesOfNewStrokesUndoWithTheirAddition) {
     store.AddTail(Seg(7, 0, 8, 0), 0);
     store.CountOneUp();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrokeList, CopiesExtentsLookupsAndCounts) {
+  CMyObList list;
+  list.AddTail(Seg(0, 0, 10, 0, 3));
+  list.AddTail(Seg(5, -5, 5, 5, 3));
+  list.AddTail(new CArc(CDPoint(20, 20), 2.0));
+  list.GetAt(2)->SetEntName("balloon-1");
+  list.GetAt(2)->SetProperty(PROP_LAYER, 255);
+
+  ASSERT_TRUE(list.SetMinMax());
+  EXPECT_EQ(list.GetMinMax().start, CDPoint(0, -5));
+  EXPECT_NEAR(list.GetMinMax().end.x, 22.0, 1e-9);
+  const CVect area = list.GetInvalidateArea(1, 0);
+  EXPECT_EQ(area.start, CDPoint(-1, -6));
+
+  // Copies land moved by minus the point; the original stays.
+  std::unique_ptr<CMyObList> copy(list.Copy(CDPoint(-100, 0)));
+  ASSERT_EQ(copy->GetCount(), 3);
+  EXPECT_EQ(copy->GetAt(0)->GetDefPoint(0)->x, 100);
+  EXPECT_EQ(list.GetAt(0)->GetDefPoint(0)->x, 0);
+  std::unique_ptr<CMyObList> big(list.CopyMagnify(CDPoint(2, 2), CDPoint(0, 0), 1));
+  EXPECT_EQ(big->GetAt(0)->GetDefPoint(1)->x, 20);
+  copy->DeleteAll();
+  big->DeleteAll();
+
+  // Crossings of the list with a stroke: the two segments cross at (5, 0).
+  std::unique_ptr<CDPArray> cross(list.MakeCrossPointArray(list.GetAt(1)));
+  ASSERT_EQ(cross->GetSize(), 1);
+  EXPECT_NEAR(cross->GetAt(0)->x, 5, 1e-9);
+
+  CMyObList found;
+  EXPECT_EQ(list.MakeListFromEntName("balloon-1", &found), 1);
+  EXPECT_EQ(found.GetAt(0), list.GetAt(2));
+  found.RemoveAll();
+  EXPECT_EQ(list.MakeListFromEntName("none", &found), 0);
+
+  const std::vector<int> perLayer = list.CountStrokeEachLayer();
+  EXPECT_EQ(perLayer[3], 2);
+  EXPECT_EQ(perLayer[255], 1);
+  const auto perType = list.CountStrokeEachLayerType();
+  EXPECT_EQ(perType[3][STROKE_LINE], 2);
+  EXPECT_EQ(perType[255][STROKE_ARC], 1);
+
+  auto* t1 = new CText("a", CDPoint(), 3, 3, 0, 0);
+  t1->SetFontName("ＭＳ 明朝");
+  auto* t2 = new CText("b", CDPoint(), 3, 3, 0, 0);
+  t2->SetFontName("ＭＳ 明朝");
+  list.AddTail(t1);
+  list.AddTail(t2);
+  std::vector<CString> fonts{CString("ＭＳ ゴシック")};
+  list.ListupUsedFontName(fonts);
+  EXPECT_EQ(fonts, (std::vector<CString>{CString("ＭＳ ゴシック"), CString("ＭＳ 明朝")}));
+
+  list.ChangeProperty(PROP_SCALE, 0);  // below 1 is kept as 1
+  EXPECT_EQ(list.GetAt(1)->GetScale(), 1);
+  list.DeleteAll();
+  EXPECT_FALSE(list.SetMinMax());
 }
 
 }  // namespace
