@@ -41,6 +41,18 @@ TEST(LayerTable, MovePosShiftsTheLayersBetween) {
   EXPECT_EQ(t.GetLayer(0)->GetName(), "0");
 }
 
+TEST(LayerTable, DefaultTableBytes) {
+  CLayerActivation t;
+  CArchive out;
+  t.Serialize(out);
+  // layout 1, 256 layers, active 0, OLE visible 1, editable 1, transparent 0
+  std::string want("\x01\0\0\0\0\x01\0\0\0\0\0\0\x01\0\0\0\x01\0\0\0\0\0\0\0", 24);
+  // per layer: heading "", name "", visible 1, editable 1, line type 0, export name ""
+  const std::string layer("\0\0\x01\0\0\0\x01\0\0\0\0\0\0\0\0", 15);
+  for (int i = 0; i < 256; ++i) want += layer;
+  EXPECT_EQ(out.GetBuffer(), want);
+}
+
 TEST(LayerTable, ArchiveRoundTripAndDamagedInputChangesNothing) {
   CLayerActivation t;
   t.SetActive(17);
