@@ -1,11 +1,13 @@
 #include "interfaces/vuxsub2/store/myoblist.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/dc.h"
@@ -279,4 +281,193 @@ void CMyObList::DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCa
 CPen* CMyObList::SelectPen(CDC* pDC, int nMode) {
   if (!pDC || IsEmpty()) return nullptr;
   return GetHead()->SelectPen(pDC, nMode);
+}
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+namespace {
+
+// Polyline of a stroke for joining and clipping: the points of a line, the
+// line form of other figures; empty for kinds without one.
+std::vector<CDPoint> LineForm(const CStroke* s) {
+  if (const auto* l = dynamic_cast<const CLine*>(s)) return l->Points();
+  const int t = s->GetStrokeType();
+  if (t != STROKE_ARC && t != STROKE_ELLIPSE && t != STROKE_SPLINE) return {};
+  std::unique_ptr<CLine> e(s->GetEdgeLine());
+  return e ? e->Points() : std::vector<CDPoint>{};
+}
+
+CLine* NewLine(const CStroke* like, std::vector<CDPoint> pts) {
+  auto* l = new CLine(pts);
+  l->CopyBase(*like);
+  for (CDPoint& p : l->Points()) p.flag = 0;
+  return l;
+}
+
+bool Near(const CDPoint& a, const CDPoint& b, double tol) {
+  return tol <= 0.0 ? (a.x == b.x && a.y == b.y) : std::hypot(a.x - b.x, a.y - b.y) <= tol;
+}
+
+bool Inside(const std::vector<CDPoint>& poly, const CDPoint& p) {
+  bool in = false;
+  const size_t n = poly.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const CDPoint& a = poly[i];
+    const CDPoint& b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// Parameters t in (0, 1) along a-b where it crosses the polygon's edges.
+void Crossings(const CDPoint& a, const CDPoint& b, const std::vector<CDPoint>& poly, std::vector<double>& ts) {
+  const size_t n = poly.size();
+  const double rx = b.x - a.x, ry = b.y - a.y;
+  for (size_t i = 0; i < n; ++i) {
+    const CDPoint& c = poly[i];
+    const CDPoint& d = poly[(i + 1) % n];
+    const double sx = d.x - c.x, sy = d.y - c.y;
+    const double den = rx * sy - ry * sx;
+    if (den == 0.0) continue;
+    const double t = ((c.x - a.x) * sy - (c.y - a.y) * sx) / den;
+    const double u = ((c.x - a.x) * ry - (c.y - a.y) * rx) / den;
+    if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) ts.push_back(t);
+  }
+}
+
+}  // namespace
+
+CMyObList* CMyObList::MakeSeparateLines() const {
+  auto* out = new CMyObList;
+  for (const CStroke* s : Items()) {
+    const auto* l = dynamic_cast<const CLine*>(s);
+    if (!l || l->GetSize() <= 2) {
+      if (CStroke* c = s->Copy(CDPoint())) out->CStrokeList::AddTail(c);
+      continue;
+    }
+    const auto& p = l->Points();
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+      if (!(p[i] == p[i + 1])) out->CStrokeList::AddTail(NewLine(s, {p[i], p[i + 1]}));
+  }
+  return out;
+}
+
+CMyObList* CMyObList::MakeConnectList(void* /*progress*/, int /*from*/, int /*to*/, double tolerance) const {
+  if (IsEmpty()) return nullptr;
+  auto* out = new CMyObList;
+  struct Piece {
+    const CStroke* src;
+    std::vector<CDPoint> pts;
+    bool used = false;
+  };
+  std::vector<Piece> pieces;
+  for (const CStroke* s : Items()) {
+    std::vector<CDPoint> pts = LineForm(s);
+    if (pts.size() >= 2) pieces.push_back({s, std::move(pts)});
+    else if (CStroke* c = s->Copy(CDPoint())) out->CStrokeList::AddTail(c);
+  }
+  // End points by position: exact doubles, or cells of the tolerance.
+  const double cell = tolerance > 0.0 ? tolerance : 0.0;
+  auto key = [cell](const CDPoint& p) -> std::pair<double, double> {
+    if (cell <= 0.0) return {p.x, p.y};
+    return {std::floor(p.x / cell), std::floor(p.y / cell)};
+  };
+  struct PairHash {
+    size_t operator()(const std::pair<double, double>& k) const {
+      return std::hash<double>()(k.first) * 31 + std::hash<double>()(k.second);
+    }
+  };
+  std::unordered_multimap<std::pair<double, double>, size_t, PairHash> ends;
+  auto isClosed = [tolerance](const std::vector<CDPoint>& p) { return p.size() >= 3 && Near(p.front(), p.back(), tolerance); };
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (isClosed(pieces[i].pts)) continue;
+    ends.emplace(key(pieces[i].pts.front()), i);
+    ends.emplace(key(pieces[i].pts.back()), i);
+  }
+  // Unused piece with an end at p (checking neighbouring cells with a tolerance).
+  auto find = [&](const CDPoint& p) -> std::pair<size_t, bool> {
+    const auto k = key(p);
+    const int r = cell > 0.0 ? 1 : 0;
+    for (int dx = -r; dx <= r; ++dx)
+      for (int dy = -r; dy <= r; ++dy) {
+        auto range = ends.equal_range({k.first + dx, k.second + dy});
+        for (auto it = range.first; it != range.second; ++it) {
+          Piece& c = pieces[it->second];
+          if (c.used) continue;
+          if (Near(c.pts.front(), p, tolerance)) return {it->second, false};
+          if (Near(c.pts.back(), p, tolerance)) return {it->second, true};
+        }
+      }
+    return {size_t(-1), false};
+  };
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].used) continue;
+    pieces[i].used = true;
+    std::vector<CDPoint> chain = pieces[i].pts;
+    if (!isClosed(chain)) {
+      for (int side = 0; side < 2; ++side) {
+        for (;;) {
+          if (isClosed(chain)) break;
+          auto [j, reversed] = find(chain.back());
+          if (j == size_t(-1)) break;
+          pieces[j].used = true;
+          std::vector<CDPoint> add = pieces[j].pts;
+          if (reversed) std::reverse(add.begin(), add.end());
+          chain.insert(chain.end(), add.begin() + 1, add.end());
+        }
+        std::reverse(chain.begin(), chain.end());
+      }
+      // Ends that meet within the tolerance meet exactly.
+      if (isClosed(chain)) chain.back() = chain.front();
+    }
+    out->CStrokeList::AddTail(NewLine(pieces[i].src, std::move(chain)));
+  }
+  return out;
+}
+
+CMyObList* CMyObList::MakeClipList(const CLine* outline, void* /*progress*/, int /*from*/, int /*to*/) const {
+  if (!outline) return nullptr;
+  std::vector<CDPoint> poly = outline->Points();
+  if (poly.size() >= 2 && poly.front() == poly.back()) poly.pop_back();
+  if (poly.size() < 3) return nullptr;
+  auto* out = new CMyObList;
+  for (const CStroke* s : Items()) {
+    std::vector<CDPoint> pts = LineForm(s);
+    if (pts.size() < 2) {
+      const CDPoint* p = s->GetDefPoint(0);
+      if (p && Inside(poly, *p))
+        if (CStroke* c = s->Copy(CDPoint())) out->CStrokeList::AddTail(c);
+      continue;
+    }
+    // Walk the polyline, cutting at the outline; keep the runs inside.
+    std::vector<CDPoint> run;
+    auto flush = [&] {
+      if (run.size() >= 2) out->CStrokeList::AddTail(NewLine(s, run));
+      run.clear();
+    };
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const CDPoint a = pts[i], b = pts[i + 1];
+      std::vector<double> ts{0.0, 1.0};
+      Crossings(a, b, poly, ts);
+      std::sort(ts.begin(), ts.end());
+      for (size_t k = 0; k + 1 < ts.size(); ++k) {
+        if (ts[k + 1] - ts[k] <= 1e-12) continue;
+        const CDPoint p0(a.x + (b.x - a.x) * ts[k], a.y + (b.y - a.y) * ts[k]);
+        const CDPoint p1(a.x + (b.x - a.x) * ts[k + 1], a.y + (b.y - a.y) * ts[k + 1]);
+        const CDPoint mid((p0.x + p1.x) / 2, (p0.y + p1.y) / 2);
+        if (Inside(poly, mid)) {
+          if (run.empty() || !(run.back() == p0)) {
+            flush();
+            run.push_back(p0);
+          }
+          run.push_back(p1);
+        } else {
+          flush();
+        }
+      }
+    }
+    flush();
+  }
+  return out;
 }

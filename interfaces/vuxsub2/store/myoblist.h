@@ -18,6 +18,7 @@
 #include "interfaces/win/wintypes.h"
 
 class CDC;
+class CLine;
 class CPen;
 class CStroke;
 class CViewInfo;
@@ -110,6 +111,23 @@ class CMyObList : public CStrokeList {
   // (dropping them would lose work); the rectangle only bounds the check.
   // Returns the number of strokes removed.
   int CorrectStroke(const CVect* rect);
+
+  // ---- conversions (new lists of new strokes, owned by the caller) ----
+  // Every polyline broken at its bend points into two-point lines; other
+  // strokes copied.
+  CMyObList* MakeSeparateLines() const;
+  // The strokes joined end to end into polylines where their ends meet
+  // (within `tolerance` mm; 0 = the same point).  Lines take part as they
+  // are, arcs, ellipses and curves by their line form; texts, dimensions and
+  // the other kinds are copied unchanged.  A joined polyline takes the
+  // properties of its first piece; one whose ends meet is closed.  Null for
+  // an empty list.  The progress arguments are accepted for the callers.
+  CMyObList* MakeConnectList(void* progress = nullptr, int from = 0, int to = 100, double tolerance = 0.0) const;
+  // The parts of the strokes inside a closed polyline (the outline's points,
+  // closed implicitly): lines and line forms of curves are cut at the
+  // outline; other kinds are kept whole when their first defining point is
+  // inside.  Null when the outline has fewer than three points.
+  CMyObList* MakeClipList(const CLine* outline, void* progress = nullptr, int from = 0, int to = 100) const;
 
   // ---- queries ----
   // Adds to `out` (without copying) the strokes whose entity name is `name`;

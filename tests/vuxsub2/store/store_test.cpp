@@ -647,3 +647,66 @@ TEST(StrokeList, CopiesExtentsLookupsAndCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<CDPoint> Pts(const CStroke* s) { return static_cast<const CLine*>(s)->Points(); }
+
+TEST(StrokeListConversions, SeparateConnectAndClip) {
+  CMyObList list;
+  list.AddTail(new CLine(std::vector<CDPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+  std::unique_ptr<CMyObList> parts(list.MakeSeparateLines());
+  ASSERT_EQ(parts->GetCount(), 3);
+  EXPECT_EQ(Pts(parts->GetAt(2)), (std::vector<CDPoint>{{1, 1}, {0, 1}}));
+
+  // The three parts plus the closing side and a reversed piece join into one
+  // closed polyline; a loose segment stays alone; a text is copied.
+  parts->AddTail(Seg(0, 0, 0, 1));
+  parts->AddTail(Seg(5, 5, 6, 6, 2));
+  parts->AddTail(new CText("x", CDPoint(9, 9), 3, 3, 0, 0));
+  std::unique_ptr<CMyObList> joined(parts->MakeConnectList(nullptr, 0, 100, 0.0));
+  ASSERT_EQ(joined->GetCount(), 3);
+  EXPECT_EQ(joined->GetAt(0)->GetStrokeType(), STROKE_TEXT);
+  const std::vector<CDPoint> ring = Pts(joined->GetAt(1));
+  ASSERT_EQ(ring.size(), 5u);
+  EXPECT_EQ(ring.front(), ring.back());
+  EXPECT_TRUE(static_cast<CLine*>(joined->GetAt(1))->IsClosed());
+  EXPECT_EQ(joined->GetAt(2)->GetProperty(PROP_LAYER), 2);
+  joined->DeleteAll();
+
+  // Ends a little apart meet only within the tolerance.
+  CMyObList gap;
+  gap.AddTail(Seg(0, 0, 1, 0));
+  gap.AddTail(Seg(1.001, 0, 2, 0));
+  std::unique_ptr<CMyObList> exact(gap.MakeConnectList(nullptr, 0, 100, 0.0));
+  EXPECT_EQ(exact->GetCount(), 2);
+  std::unique_ptr<CMyObList> loose(gap.MakeConnectList(nullptr, 0, 100, 0.01));
+  ASSERT_EQ(loose->GetCount(), 1);
+  EXPECT_EQ(Pts(loose->GetAt(0)).size(), 3u);
+  exact->DeleteAll();
+  loose->DeleteAll();
+  gap.DeleteAll();
+  CMyObList none;
+  EXPECT_EQ(none.MakeConnectList(), nullptr);
+
+  // Clipping to a square: a crossing line is cut at both sides; a polyline
+  // that leaves and comes back gives two pieces.
+  CMyObList clip;
+  clip.AddTail(Seg(-5, 5, 15, 5));
+  clip.AddTail(new CLine(std::vector<CDPoint>{{2, 2}, {20, 2}, {20, 8}, {2, 8}}));
+  clip.AddTail(Seg(30, 30, 40, 40));
+  CLine square(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  std::unique_ptr<CMyObList> in(clip.MakeClipList(&square, nullptr, 0, 100));
+  ASSERT_EQ(in->GetCount(), 3);
+  EXPECT_EQ(Pts(in->GetAt(0)), (std::vector<CDPoint>{{0, 5}, {10, 5}}));
+  EXPECT_EQ(Pts(in->GetAt(1)), (std::vector<CDPoint>{{2, 2}, {10, 2}}));
+  EXPECT_EQ(Pts(in->GetAt(2)), (std::vector<CDPoint>{{10, 8}, {2, 8}}));
+  in->DeleteAll();
+  CLine two(std::vector<CDPoint>{{0, 0}, {1, 1}});
+  EXPECT_EQ(clip.MakeClipList(&two), nullptr);
+  clip.DeleteAll();
+  parts->DeleteAll();
+  list.DeleteAll();
+}
+
+}  // namespace
