@@ -27,6 +27,7 @@ class CCombo1Array {
 
   int GetSize() const { return int(m_items.size()); }
   CCombo1Info* GetAt(int i) const { return (i >= 0 && i < GetSize()) ? m_items[size_t(i)] : nullptr; }
+  CCombo1Info* GetCombo1Info(int i) const { return GetAt(i); }
   // Appends (takes ownership); returns the index.
   int Add(CCombo1Info* info);
   // Appends "1:%d" of the denominator truncated to an integer; returns the index.

@@ -471,3 +471,44 @@ CMyObList* CMyObList::MakeClipList(const CLine* outline, void* /*progress*/, int
   }
   return out;
 }
+
+int CMyObList::RemoveSameShape(int bDelete) {
+  auto shape = [](const CStroke* s) {
+    std::vector<std::pair<double, double>> pts;
+    const int n = s->GetDefPointCount();
+    for (int i = 0; i < n; ++i)
+      if (const CDPoint* p = s->GetDefPoint(i)) pts.emplace_back(p->x, p->y);
+    return pts;
+  };
+  struct Key {
+    int type;
+    std::vector<std::pair<double, double>> pts;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = std::hash<int>()(k.type);
+      for (const auto& p : k.pts) h = h * 1000003u ^ (std::hash<double>()(p.first) * 31 + std::hash<double>()(p.second));
+      return h;
+    }
+  };
+  std::unordered_set<Key, KeyHash> seen;
+  std::vector<CStroke*> keep, removed;
+  for (CStroke* s : Items()) {
+    Key k{s->GetStrokeType(), shape(s)};
+    Key r = k;
+    std::reverse(r.pts.begin(), r.pts.end());
+    if (!k.pts.empty() && (seen.count(k) || seen.count(r))) {
+      removed.push_back(s);
+      continue;
+    }
+    seen.insert(std::move(k));
+    keep.push_back(s);
+  }
+  if (removed.empty()) return 0;
+  Items().swap(keep);
+  Notify(CStrokeListObserver::REMOVED, 0, removed.size());
+  if (bDelete)
+    for (CStroke* s : removed) delete s;
+  return int(removed.size());
+}

@@ -129,6 +129,11 @@ class CMyObList : public CStrokeList {
   // inside.  Null when the outline has fewer than three points.
   CMyObList* MakeClipList(const CLine* outline, void* progress = nullptr, int from = 0, int to = 100) const;
 
+  // Takes out strokes whose shape repeats an earlier one (same kind, same
+  // defining points, in the same or the reverse order); bDelete 1 deletes
+  // them.  Returns the number taken out.
+  int RemoveSameShape(int bDelete = 1);
+
   // ---- queries ----
   // Adds to `out` (without copying) the strokes whose entity name is `name`;
   // returns 1 when at least one was found.

@@ -705,6 +705,12 @@ TEST(StrokeListConversions, SeparateConnectAndClip) {
   CLine two(std::vector<CDPoint>{{0, 0}, {1, 1}});
   EXPECT_EQ(clip.MakeClipList(&two), nullptr);
   clip.DeleteAll();
+  // Repeated shapes, also reversed, go; the first of each stays.
+  parts->AddTail(Seg(0, 1, 1, 1));
+  parts->AddTail(Seg(1, 1, 0, 1));
+  const int before = parts->GetCount();
+  EXPECT_EQ(parts->RemoveSameShape(1), 2);
+  EXPECT_EQ(parts->GetCount(), before - 2);
   parts->DeleteAll();
   list.DeleteAll();
 }
