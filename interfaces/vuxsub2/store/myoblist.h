@@ -85,6 +85,9 @@ class CMyObList : public CStrokeList {
   // ---- geometry ----
   // Moves every stroke by minus p (bAll 1) or only the captured points (0).
   void Offset(const CDPoint& p, int bAll = 1);
+  void Offset(const CDPoint* p, int bAll) {
+    if (p) Offset(*p, bAll);
+  }
   void Rot(const CDPoint& centre, double angle);
   void Mirror(const CDPoint& a, const CDPoint& b);
   // New list of copies moved by minus p (the caller owns list and strokes).
@@ -156,6 +159,9 @@ class CMyObList : public CStrokeList {
   // raster mode itself for the call.  Returns 1 when a stop request ended the
   // drawing early (only while SetStop(1)), else 0.
   int Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset = CDPoint(), int nMode = 0, int bXor = 0);
+  int Draw(CDC* pDC, CViewInfo* pView, const CDPoint* offset, int nMode, int bXor) {
+    return Draw(pDC, pView, offset ? *offset : CDPoint(), nMode, bXor);
+  }
   // Draws the strokes moved by +d, captured points only when bCaptured is 1.
   void DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCaptured = 1);
   // Selects the pen of the first stroke; returns the pen selected before (null
