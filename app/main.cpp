@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   CMainFrame* frame = theApp.InitInstance(argc, argv);
   int rc = app.exec();
   delete frame;
+  CVuxWinApp::SaveSettings();
   return rc;
 }

@@ -4,7 +4,20 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/mainframe.h"
+#include "app/settings/profile_file.h"
+#include "app/settings/profile_values.h"
+#include "app/settings/registry_settings.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/ellipse.h"
+#include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
+#include "interfaces/win/prompter.h"
+#include "interfaces/win/settings_store.h"
 #include "framework/resstring.h"
 #include "interfaces/win/post_queue.h"
 #include "view/vuxwinview.h"
@@ -28,8 +41,45 @@ void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {
   SetViewLinks(std::move(links));
 }
 
+namespace {
+// The settings profile of this run: read at start, written back at exit.
+CProfileFile& AppProfile() {
+  static CProfileFile profile;
+  return profile;
+}
+}  // namespace
+
+CString CVuxWinApp::DataFolder() {
+  return CString((QCoreApplication::applicationDirPath() + "/data").toUtf8().toStdString());
+}
+
+void CVuxWinApp::LoadSettings(int screenWidth, int screenHeight) {
+  LoadFrameSettings(CSettingsStore::App(), AppFrameSettings(), screenWidth, screenHeight);
+  SetTemplateBaseFolder(DataFolder());
+  AppProfile().Load(CProfileFile::UserProfilePath(), CProfileFile::ShippedDefaultPath(DataFolder()));
+  const CProfileValues& v = AppProfileValues();
+  CObjManage::nMaxUndoTimes = v.nUndoDepth;
+  CHatch::ViewRectCount = v.nViewRectCount;
+  CMyObList::ViewRectCount = v.nViewRectCount;
+  CEllipse::nLocusPoints = v.nLocusPoints;
+  CSpline::nLocusPoints = v.nLocusPoints;
+}
+
+bool CVuxWinApp::SaveSettings() {
+  bool ok = true;
+  CProfileFile& profile = AppProfile();
+  if (!profile.Save()) {
+    AfxMessageBox(profile.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    ok = false;
+  }
+  if (!SaveFrameSettings(CSettingsStore::App(), AppFrameSettings())) ok = false;
+  return ok;
+}
+
 CMainFrame* CVuxWinApp::InitInstance(int argc, char** argv) {
   RegisterStrings();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  LoadSettings(screen ? screen->size().width() : 1280, screen ? screen->size().height() : 1024);
   InstallQtPostPump();
   auto* frame = new CMainFrame;
   InstallViewLinks(frame);

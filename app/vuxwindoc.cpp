@@ -1,5 +1,7 @@
 #include "app/vuxwindoc.h"
 
+#include "app/settings/profile_values.h"
+
 #include <cmath>
 
 #include "framework/viewlink.h"
@@ -28,7 +30,10 @@ constexpr size_t kMinLineTypeBytes = 1 + 4 + 4 + 4;
 }  // namespace
 
 CVuxWinDoc::CVuxWinDoc() : m_pObjManage(std::make_unique<CObjManage>()) {
-  auto* sheet = new CPaperSpec(kNewSheetWidth, kNewSheetHeight, kNewSheetMargin, kNewSheetSizeIndex, "用紙設定-1");
+  // A new sheet takes the paper defaults of the settings profile.
+  const CProfileValues& profile = AppProfileValues();
+  auto* sheet = new CPaperSpec(profile.dPaperWidth, profile.dPaperHeight, profile.dPaperMargin, profile.nPaperSize,
+                               "用紙設定-1");
   m_papers.Add(sheet);
   m_papers.SetActiveId(0);
   m_pActivePaper = m_papers.GetActive();
@@ -36,6 +41,7 @@ CVuxWinDoc::CVuxWinDoc() : m_pObjManage(std::make_unique<CObjManage>()) {
   m_strHeader = kHeader600;
   LoadLineTypes();
   ResetScaleList();
+  m_nPrintBai = profile.nPrintScale;
   BindStore();
 }
 

@@ -1,12 +1,18 @@
 #include "view/viewcolors.h"
 
+#include "app/progmodes.h"
+#include "app/settings/registry_settings.h"
+
+// The view paints with the program-wide registry settings.
 namespace ViewColors {
-COLORREF BackColor() { return 0x000000; }
-COLORREF GridColor() { return 0x008000; }
-COLORREF TempColor() { return 0xFFFF00; }
-COLORREF SnapColor() { return 0x404040; }
-int BlackRev() { return 1; }
-int ShowMemori() { return 0; }
-int MainGridMode() { return 0; }
-int SubGridMode() { return 0; }
+COLORREF BackColor() { return AppFrameSettings().BackColor; }
+COLORREF GridColor() { return AppFrameSettings().GridColor; }
+COLORREF TempColor() { return AppFrameSettings().TempColor; }
+COLORREF SnapColor() { return AppFrameSettings().SnapColor; }
+int BlackRev() { return AppFrameSettings().BlackRev; }
+int ShowMemori() { return AppFrameSettings().ShowMemori; }
+int MainGridMode() { return AppFrameSettings().viewMainGrid; }
+int SubGridMode() { return AppFrameSettings().viewSubGrid; }
+bool GridPassShown(int mode) { return IsGridPassShown(mode, ProgramModes::nSnapMode); }
+bool GridFollowsSnapMode() { return GridFollowsCoordinateMode(MainGridMode(), SubGridMode()); }
 }  // namespace ViewColors

@@ -13,4 +13,8 @@ int ShowMemori();
 // Grid display modes: 0 always shown, 1 shown in grid mode only, other values hidden.
 int MainGridMode();
 int SubGridMode();
+// Whether a grid pass of that display mode shows in the current coordinate mode.
+bool GridPassShown(int mode);
+// Whether switching to or from grid mode shows or hides a grid.
+bool GridFollowsSnapMode();
 }  // namespace ViewColors

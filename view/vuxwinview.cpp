@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/progmodes.h"
+#include "app/settings/registry_settings.h"
 #include "app/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/geom.h"
@@ -144,8 +145,7 @@ void CVuxWinView::DrawGrid(CDC* dc) {
   struct Pass { double pitch; int mode; int style; } passes[2] = {
       {m_dSubGrid, ViewColors::SubGridMode(), PS_DOT}, {m_dMainGrid, ViewColors::MainGridMode(), PS_SOLID}};
   for (const Pass& p : passes) {
-    bool shown = p.mode == 0 || (p.mode == 1 && ProgramModes::nSnapMode == 1);
-    if (!shown || !(p.pitch > 0)) continue;
+    if (!ViewColors::GridPassShown(p.mode) || !(p.pitch > 0)) continue;
     // Too dense to tell apart: skip instead of drawing millions of lines.
     if (m_viewInfo.PapToViewLength(p.pitch) < 3.0) continue;
     CPen pen(p.style, 1, ViewColors::GridColor());
@@ -294,8 +294,7 @@ void CVuxWinView::UpdateCursor() {
 
 void CVuxWinView::SnapModeChanged(int newMode, int prevMode) {
   m_pCommands->ResetPointOffset();
-  if (newMode != prevMode && (ViewColors::MainGridMode() == 1 || ViewColors::SubGridMode() == 1) &&
-      (newMode == 1 || prevMode == 1))
+  if (newMode != prevMode && ViewColors::GridFollowsSnapMode() && (newMode == 1 || prevMode == 1))
     Invalidate();
 }
 
@@ -321,14 +320,11 @@ CPen* CVuxWinView::GetPenObject(int kind, int lineType) {
       return (m_viewInfo.IsScreen() && ViewColors::BlackRev()) ? lt->GetRevPen() : lt->GetPen();
     }
     case 1:
-      m_rubberPen.CreatePen(PS_SOLID, 1, ViewColors::BackColor() ^ ViewColors::TempColor());
-      return &m_rubberPen;
+      return const_cast<CPen*>(&TempDrawPen());
     case 2: {
       CLineType2* lt = m_pDoc->GetLTypeArray()->GetLtype(lineType);
       int w = lt && lt->GetPen() ? lt->GetPen()->GetWidth() : 1;
-      int idx = (w == 4 || w == 3 || w == 2) ? w - 1 : 0;
-      m_snapPens[idx].CreatePen(PS_SOLID, idx + 1, ViewColors::SnapColor());
-      return &m_snapPens[idx];
+      return const_cast<CPen*>(&SnapPen((w == 4 || w == 3 || w == 2) ? w : 1));
     }
     default:
       return nullptr;

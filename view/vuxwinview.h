@@ -113,6 +113,4 @@ class CVuxWinView : public QWidget, public IVuxView {
   bool m_bPanning = false;
   CPoint m_ptPanStart;
   CDPoint m_ptPanCentre;
-  CPen m_rubberPen;
-  CPen m_snapPens[4];
 };
