@@ -854,6 +854,22 @@ void CObjManage::FreeStep(Step& step, bool done) {
     }
   }
   step.ops.clear();
+  if (del.empty()) return;
+  // A stroke that another record still names (an erased stroke handed to the
+  // store again and erased once more) is freed by the last record only.
+  // Records hold a stroke out of the list when they erased it (done), added
+  // it (undone) or keep a version of a changed one.
+  auto keep = [&del, &step](const Step* st, bool stDone) {
+    if (!st || st == &step) return;
+    for (const Op& op : st->ops) {
+      const bool holds = op.kind == Op::MODIFY || (op.kind == Op::ERASE) == stDone;
+      if (holds)
+        for (CStroke* s : op.strokes) del.erase(s);
+    }
+  };
+  keep(m_open.get(), true);
+  for (const auto& st : m_undo) keep(st.get(), true);
+  for (const auto& st : m_redo) keep(st.get(), false);
   for (CStroke* s : del) delete s;
 }
 

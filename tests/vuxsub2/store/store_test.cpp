@@ -716,3 +716,30 @@ TEST(StrokeListConversions, SeparateConnectAndClip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreUndoMix, AStrokeErasedAddedAndErasedAgainIsFreedOnce) {
+  const int saved = CObjManage::nMaxUndoTimes;
+  CObjManage::nMaxUndoTimes = 2;
+  {
+    CObjManage store;
+    CStroke* s = Seg(0, 0, 1, 1);
+    store.AddTail(s, 0);
+    store.CountOneUp();
+    store.EraseStrokes({s});
+    store.CountOneUp();
+    store.AddTail(s, 0);  // the same object again
+    store.CountOneUp();
+    store.EraseStrokes({s});
+    store.CountOneUp();
+    // Trimming to two steps drops the first erase; the object lives on in the
+    // last one (the sanitizer build checks the frees).
+    EXPECT_EQ(store.OnUndo(), 1);
+    EXPECT_EQ(store.GetCount(), 1);
+    EXPECT_EQ(store.GetStrokeList()->GetAt(0), s);
+  }
+  CObjManage::nMaxUndoTimes = saved;
+}
+
+}  // namespace
