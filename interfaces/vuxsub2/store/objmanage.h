@@ -169,8 +169,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
 
   // ---- visible list and drawing ----
   // Rebuilds the list of strokes whose box meets `rect` (null: the whole
-  // drawing) on visible layers, in store order.  Returns 1 when a stop
-  // request interrupted the rebuild (the list is then incomplete).
+  // drawing) on visible layers, in store order.  The rebuild runs on the
+  // index and is not interrupted: it returns 0 (1 is reserved for an
+  // interrupted rebuild).
   int SetWndRgnList(const CVect* rect, CLayerActivation* layers, CViewInfo* view);
   int SetWndRgnList(const CVect& rect, CLayerActivation* layers, CViewInfo* view) {
     return SetWndRgnList(&rect, layers, view);
