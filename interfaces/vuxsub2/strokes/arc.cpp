@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/base/geom_arc.h"
+#include "interfaces/vuxsub2/base/geom_ellipse.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
@@ -23,19 +25,14 @@ CArc::CArc(const CDPoint& c, double r, int kind, double s, double e)
   Calc3Points();
 }
 
-double CArc::GetSweep() const {
-  if (IsCircle()) return 2 * kPi;
-  double s = locus::Norm2Pi(m_dEnd - m_dStart);
-  return s <= 0.0 ? 2 * kPi : s;
-}
+double CArc::GetSweep() const { return IsCircle() ? 2 * kPi : geom::ArcSweep(m_dStart, m_dEnd); }
 
 BOOL CArc::IsOnArcAngle(double a) const {
-  if (IsCircle()) return TRUE;
-  return locus::Norm2Pi(a - m_dStart) <= GetSweep() + 1e-12 ? TRUE : FALSE;
+  return (IsCircle() || geom::AngleInArc(a, m_dStart, m_dEnd)) ? TRUE : FALSE;
 }
 
 void CArc::Calc3Points() {
-  auto at = [&](double a) { return CDPoint(m_ori.x + m_dRad * std::cos(a), m_ori.y + m_dRad * std::sin(a)); };
+  auto at = [&](double a) { return geom::ArcPoint(m_ori, m_dRad, a); };
   int f[4] = {m_pts[0].flag, m_pts[1].flag, m_pts[2].flag, m_pts[3].flag};
   m_pts[0] = m_ori;
   m_pts[1] = at(m_dStart);
@@ -50,19 +47,13 @@ CDPoint CArc::GetMidPoint() const { return m_pts[3]; }
 double CArc::GetLength() const { return m_dRad * GetSweep(); }
 
 int CArc::P3toArc(const CDPoint& s, const CDPoint& m, const CDPoint& e) {
-  double ax = m.x - s.x, ay = m.y - s.y, bx = e.x - s.x, by = e.y - s.y;
-  double d = 2.0 * (ax * by - ay * bx);
-  double scale = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)});
-  if (scale == 0.0 || std::fabs(d) <= 1e-12 * scale * scale) return 0;
-  double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
-  double ux = (by * a2 - ay * b2) / d, uy = (ax * b2 - bx * a2) / d;
-  m_ori = CDPoint(s.x + ux, s.y + uy);
-  m_dRad = std::hypot(ux, uy);
-  double as = std::atan2(s.y - m_ori.y, s.x - m_ori.x);
-  double ae = std::atan2(e.y - m_ori.y, e.x - m_ori.x);
-  // Counter-clockwise when the passing point lies to the left of start→end... by orientation.
-  if (d > 0) { m_dStart = as; m_dEnd = ae; }
-  else { m_dStart = ae; m_dEnd = as; }
+  CDPoint c;
+  double r, sa, ea;
+  if (!geom::ArcFrom3Points(s, m, e, &c, &r, &sa, &ea)) return 0;
+  m_ori = CDPoint(c.x, c.y);
+  m_dRad = r;
+  m_dStart = sa;
+  m_dEnd = ea;
   m_nKind = ARC;
   Calc3Points();
   return 1;
@@ -147,18 +138,12 @@ CStroke* CArc::CopyMagnify(const CDPoint& f, const CDPoint& c, int bText) const 
     s->Magnify(f, c, bText);
     return s;
   }
-  // Uneven: the ellipse with axes along x and y; the parameter of a point at
-  // angle t stays t.
-  auto* e = new CEllipse(CDPoint(c.x + (m_ori.x - c.x) * f.x, c.y + (m_ori.y - c.y) * f.y), 0.0,
-                         IsCircle() ? 0 : 1, 0.0, 2 * kPi, m_dRad * std::fabs(f.x), m_dRad * std::fabs(f.y));
+  // Uneven: the image is an ellipse.
+  const geom::EllipseShape img = geom::TransformEllipse(
+      geom::EllipseFromArc(m_ori, m_dRad, m_dStart, IsCircle() ? m_dStart + 2 * kPi : m_dEnd), f.x, 0.0, 0.0, f.y,
+      c.x - c.x * f.x, c.y - c.y * f.y);
+  auto* e = new CEllipse(img.centre, img.angle, IsCircle() ? 0 : 1, img.start, img.end, img.a, img.b);
   e->CopyBase(*this);
-  if (!IsCircle()) {
-    double s = m_dStart, en = m_dEnd;
-    if (f.x < 0) { double ns = kPi - en, ne = kPi - s; s = ns; en = ne; }
-    if (f.y < 0) { double ns = -en, ne = -s; s = ns; en = ne; }
-    e->SetStart(s);
-    e->SetEndAngle(en);
-  }
   return e;
 }
 
@@ -170,31 +155,16 @@ void CArc::GetLocus(std::vector<std::vector<CDPoint>>& out) const {
 }
 
 BOOL CArc::GetMinMax(CDPoint& lo, CDPoint& hi) const {
-  CDPoint s = GetStartPoint(), e = GetEndPoint();
-  lo = CDPoint(std::min(s.x, e.x), std::min(s.y, e.y));
-  hi = CDPoint(std::max(s.x, e.x), std::max(s.y, e.y));
-  for (int k = 0; k < 4; ++k) {
-    double a = k * kPi / 2;
-    if (!IsOnArcAngle(a)) continue;
-    CDPoint p(m_ori.x + m_dRad * std::cos(a), m_ori.y + m_dRad * std::sin(a));
-    lo.x = std::min(lo.x, p.x); lo.y = std::min(lo.y, p.y);
-    hi.x = std::max(hi.x, p.x); hi.y = std::max(hi.y, p.y);
-  }
+  const CVect box = IsCircle() ? geom::ArcBox(m_ori, m_dRad, 0.0, 2 * kPi) : geom::ArcBox(m_ori, m_dRad, m_dStart, m_dEnd);
+  lo = CDPoint(box.start.x, box.start.y);
+  hi = CDPoint(box.end.x, box.end.y);
   return TRUE;
 }
 
 BOOL CArc::GetOnlineNear(CDPoint& p, int* pSegIndex, double* pDist, BOOL* pStraight, CVect*, int* pSide) const {
-  double dx = p.x - m_ori.x, dy = p.y - m_ori.y;
-  double d = std::hypot(dx, dy);
-  CDPoint q;
-  if (d > 0.0 && IsOnArcAngle(std::atan2(dy, dx))) {
-    q = CDPoint(m_ori.x + dx / d * m_dRad, m_ori.y + dy / d * m_dRad);
-  } else if (d == 0.0) {
-    q = GetStartPoint();
-  } else {
-    CDPoint s = GetStartPoint(), e = GetEndPoint();
-    q = locus::Dist(s, p) <= locus::Dist(e, p) ? s : e;
-  }
+  const double d = locus::Dist(m_ori, p);
+  const CDPoint q = IsCircle() ? geom::NearestOnArc(m_ori, m_dRad, m_dStart, m_dStart + 2 * kPi, p)
+                               : geom::NearestOnArc(m_ori, m_dRad, m_dStart, m_dEnd, p);
   if (pSegIndex) *pSegIndex = 0;
   if (pDist) *pDist = locus::Dist(q, p);
   if (pStraight) *pStraight = FALSE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interfaces/vuxsub2/base/geom_ellipse.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
 #include "interfaces/win/archive.h"
 
@@ -32,37 +33,37 @@ double CEllipse::GetTilt() const {
   return t;
 }
 
-double CEllipse::PointToParam(const CDPoint& p) const {
-  double dx = p.x - m_ori.x, dy = p.y - m_ori.y;
-  double c = std::cos(m_dAngleO), s = std::sin(m_dAngleO);
-  double u = dx * c + dy * s, v = -dx * s + dy * c;
-  double rx = m_dRx == 0.0 ? 1.0 : m_dRx, ry = m_dRy == 0.0 ? 1.0 : m_dRy;
-  return std::atan2(v / ry, u / rx);
+geom::EllipseShape CEllipse::Shape() const {
+  geom::EllipseShape e;
+  e.centre = m_ori;
+  e.a = m_dRx;
+  e.b = m_dRy;
+  e.angle = m_dAngleO;
+  e.start = m_dStart;
+  e.end = m_bArc ? m_dEnd : m_dStart + 2 * kPi;
+  return e;
 }
 
-CDPoint CEllipse::ParamToPoint(double t) const {
-  double x = m_dRx * std::cos(t), y = m_dRy * std::sin(t);
-  double c = std::cos(m_dAngleO), s = std::sin(m_dAngleO);
-  return CDPoint(m_ori.x + x * c - y * s, m_ori.y + x * s + y * c);
+void CEllipse::SetShape(const geom::EllipseShape& e) {
+  m_ori = CDPoint(e.centre.x, e.centre.y);
+  m_dRx = e.a;
+  m_dRy = e.b;
+  m_dAngleO = e.angle;
+  m_dStart = e.start;
+  m_dEnd = e.end;
 }
 
-double CEllipse::GetSweep() const {
-  if (!m_bArc) return 2 * kPi;
-  double s = locus::Norm2Pi(m_dEnd - m_dStart);
-  return s <= 0.0 ? 2 * kPi : s;
-}
+double CEllipse::PointToParam(const CDPoint& p) const { return geom::EllipseParamOfPoint(Shape(), p); }
+
+CDPoint CEllipse::ParamToPoint(double t) const { return geom::EllipsePoint(Shape(), t); }
+
+double CEllipse::GetSweep() const { return m_bArc ? geom::EllipseSweep(Shape()) : 2 * kPi; }
 
 void CEllipse::SetQuarterEllipse(const CDPoint& a, const CDPoint& b) {
-  m_ori = CDPoint(b.x, a.y);
-  m_dAngleO = 0.0;
-  m_dRx = std::fabs(a.x - b.x);
-  m_dRy = std::fabs(b.y - a.y);
+  geom::EllipseShape e;
+  if (!geom::QuarterEllipse(a, b, &e)) return;  // no quarter between points on one axis line
+  SetShape(e);
   m_bArc = 1;
-  double ta = a.x >= b.x ? 0.0 : kPi;           // start on the x axis
-  double tb = b.y >= a.y ? kPi / 2 : -kPi / 2;  // end on the y axis
-  // Run counter-clockwise through the quarter between them.
-  if (locus::Norm2Pi(tb - ta) <= kPi) { m_dStart = ta; m_dEnd = tb; }
-  else { m_dStart = tb; m_dEnd = ta; }
   SyncPoints();
 }
 
@@ -115,44 +116,8 @@ void CEllipse::Mirror(const CDPoint& a, const CDPoint& b) {
 }
 
 void CEllipse::Magnify(const CDPoint& f, const CDPoint& c, int) {
-  m_ori = CDPoint(c.x + (m_ori.x - c.x) * f.x, c.y + (m_ori.y - c.y) * f.y);
-  double co = std::cos(m_dAngleO), si = std::sin(m_dAngleO);
-  bool axisAligned = std::fabs(si) < 1e-12 || std::fabs(co) < 1e-12;
-  if (std::fabs(f.x) == std::fabs(f.y) || axisAligned) {
-    // Axes stay axes.
-    double ux = co * f.x, uy = si * f.y;  // image of the first axis direction
-    double vx = -si * f.x, vy = co * f.y;
-    double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    double na = std::atan2(uy, ux);
-    // Second axis after scaling may point the other way (mirror).
-    double cross = ux * vy - uy * vx;
-    m_dRx *= lu;
-    m_dRy *= lv;
-    m_dAngleO = na;
-    if (cross < 0) { double s = -m_dEnd, e = -m_dStart; m_dStart = s; m_dEnd = e; }
-  } else {
-    // General affine image of a tilted ellipse: resample its conjugate
-    // diameters into principal axes.
-    double ax = m_dRx * co * f.x, ay = m_dRx * si * f.y;     // image of the first half axis
-    double bx = -m_dRy * si * f.x, by = m_dRy * co * f.y;    // image of the second
-    // Principal axes of M = [a b]: t0 = 0.5 atan2(2 a·b, |a|²-|b|²).
-    double t0 = 0.5 * std::atan2(2 * (ax * bx + ay * by), (ax * ax + ay * ay) - (bx * bx + by * by));
-    double px = ax * std::cos(t0) + bx * std::sin(t0), py = ay * std::cos(t0) + by * std::sin(t0);
-    double qx = -ax * std::sin(t0) + bx * std::cos(t0), qy = -ay * std::sin(t0) + by * std::cos(t0);
-    double cross = ax * by - ay * bx;
-    m_dRx = std::hypot(px, py);
-    m_dRy = std::hypot(qx, qy);
-    m_dAngleO = std::atan2(py, px);
-    if (cross < 0) {
-      // q points clockwise from p: use -q and negate the parameters.
-      m_dStart = -(m_dStart - t0);
-      m_dEnd = -(m_dEnd - t0);
-      std::swap(m_dStart, m_dEnd);
-    } else {
-      m_dStart -= t0;
-      m_dEnd -= t0;
-    }
-  }
+  // The same point set, still counter-clockwise (a mirror swaps the ends).
+  SetShape(geom::TransformEllipse(Shape(), f.x, 0.0, 0.0, f.y, c.x - c.x * f.x, c.y - c.y * f.y));
   SyncPoints();
 }
 

@@ -6,6 +6,7 @@
 // across it); the arc runs counter-clockwise from start to end.  Flag 0 is
 // the full ellipse, 1 an arc.  Defining points: centre, start, end, the end
 // of the first axis.
+#include "interfaces/vuxsub2/base/geom_ellipse.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 
 class CEllipse : public CStroke {
@@ -41,11 +42,13 @@ class CEllipse : public CStroke {
   void SetEnd(const CDPoint& p) { m_dEnd = PointToParam(p); }
   double GetAngleS() const { return m_dStart; }
   double GetAngleE() const { return m_dEnd; }
-  // Quarter arc from `start` to `end`: the axes are parallel to the paper
-  // axes, the centre lies at (end.x, start.y) and the arc runs a quarter
-  // turn from start to end.
+  // Quarter arc from `start` to `end` (geom::QuarterEllipse): the axes are
+  // parallel to the paper axes and the arc runs a quarter turn
+  // counter-clockwise from start to end.  Unchanged when the two points
+  // share an x or y coordinate.
   void SetQuarterEllipse(const CDPoint& start, const CDPoint& end);
-  // Parameter of the direction from the centre to p.
+  // Parameter of the ellipse point on the ray from the centre through p
+  // (0 for the centre or a flat ellipse).
   double PointToParam(const CDPoint& p) const;
   CDPoint ParamToPoint(double t) const;
   double GetSweep() const;
@@ -69,6 +72,8 @@ class CEllipse : public CStroke {
 
  private:
   void SyncPoints();
+  geom::EllipseShape Shape() const;
+  void SetShape(const geom::EllipseShape& e);
   CDPoint m_ori;
   double m_dAngleO = 0.0;
   int m_bArc = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "interfaces/vuxsub2/base/geom_ellipse.h"
+
 namespace locus {
 
 CDPoint FootOnSegment(const CDPoint& a, const CDPoint& b, const CDPoint& p, double* t) {
@@ -122,21 +124,25 @@ bool SegTouchesBox(const CDPoint& a, const CDPoint& b, const CDPoint& lo, const 
 
 void FlattenEllipse(const CDPoint& c, double a, double b, double tilt, double t0, double t1, double tol,
                     Poly& out, int minSegments) {
-  double r = std::max(std::fabs(a), std::fabs(b));
-  double span = t1 - t0;
-  int n = minSegments;
-  if (r > tol && span > 0.0) {
-    double step = 2.0 * std::acos(std::max(-1.0, 1.0 - tol / r));
-    if (step > 0.0) n = std::max(n, int(std::ceil(span / step)));
+  geom::EllipseShape e;
+  e.centre = CDPoint(c.x, c.y);
+  e.a = a;
+  e.b = b;
+  e.angle = tilt;
+  e.start = t0;
+  e.end = t1;
+  const double span = t1 - t0;
+  const size_t first = out.size();
+  if (span > 1e-9) {
+    geom::FlattenEllipse(e, tol, out);
+    if (out.size() - first >= size_t(minSegments) + 1) return;
+    out.resize(first);
   }
-  n = std::min(n, 4096);
-  double co = std::cos(tilt), si = std::sin(tilt);
+  // Too few chords for the minimum asked for (or no span at all): equal
+  // parameter steps on the same curve.
+  const int n = std::max(1, minSegments);
   out.reserve(out.size() + size_t(n) + 1);
-  for (int i = 0; i <= n; ++i) {
-    double t = (i == n) ? t1 : t0 + span * i / n;
-    double x = a * std::cos(t), y = b * std::sin(t);
-    out.emplace_back(c.x + x * co - y * si, c.y + x * si + y * co);
-  }
+  for (int i = 0; i <= n; ++i) out.push_back(geom::EllipsePoint(e, i == n ? t1 : t0 + span * i / n));
 }
 
 CDPoint MirrorPt(const CDPoint& p, const CDPoint& a, const CDPoint& b) {

@@ -44,7 +44,9 @@ bool Bounds(const Polys& p, CDPoint& lo, CDPoint& hi);
 bool SegTouchesBox(const CDPoint& a, const CDPoint& b, const CDPoint& lo, const CDPoint& hi);
 
 // Points of an elliptic arc: centre c, half axes a (along angle tilt) and b,
-// parameter from t0 to t1 (t1 > t0), within `tol` mm of the true curve.
+// parameter from t0 to t1 (t1 > t0, at most a full turn), within `tol` mm
+// of the true curve (geom::FlattenEllipse) and in at least minSegments
+// chords.
 void FlattenEllipse(const CDPoint& c, double a, double b, double tilt, double t0, double t1, double tol,
                     Poly& out, int minSegments = 4);
 

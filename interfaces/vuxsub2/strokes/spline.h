@@ -1,14 +1,15 @@
 #pragma once
-// Curves (kind 4) through or along the points of a polyline:
-//   CSpline            0  open curve through its points (uniform Catmull-Rom
-//                         spline; the end tangents mirror the neighbours);
+// Curves (kind 4) through or along the points of a polyline, in the one
+// definition the geometry library gives them (geom::BezierPath):
+//   CSpline            0  open curve through its points (natural cubic
+//                         spline, parametrised by chord length);
 //   CClosedSpline      1  closed curve through its points; the last point is
 //                         the closing copy of the first (periodic spline);
-//   CBezeirCurve       2  chain of cubic Bezier segments P0 P1 P2 P3, P3 … P6
-//                         (a last incomplete segment is a line or quadratic);
+//   CBezeirCurve       2  one Bezier curve with the points as its control
+//                         polygon (through the first and last point);
 //   CClosedBezeirCurve 3  the same, closed (last point = first point).
-// Flattening is adaptive within LOCUS_TOLERANCE paper mm (and at least
-// nLocusPoints pieces per span).
+// Flattening follows the curve's bend within LOCUS_TOLERANCE paper mm, in
+// at least nLocusPoints chords per piece.
 #include "interfaces/vuxsub2/strokes/line.h"
 
 class CSpline : public CLine {

@@ -7,6 +7,7 @@
 
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/vuxsub2/base/geom_spline.h"
 #include "interfaces/vuxsub2/strokes/dib.h"
 #include "samples.h"
 
@@ -187,6 +188,30 @@ TEST(Curves, SplinesPassThroughTheirPointsAndClosedOnesClose) {
   CBezeirCurve b(std::vector<CDPoint>{{0, 0}, {0, 4}, {4, 4}, {4, 0}});
   EXPECT_LT(b.GetDistance(CDPoint(2, 3)), 0.01);  // B(1/2) = (2, 3)
   EXPECT_GT(b.GetDistance(CDPoint(0, 4)), 0.5);   // control points are not on the curve
+}
+
+TEST(Curves, StrokeCurvesFollowTheGeometryDefinition) {
+  // Every spline kind is the geometry library's curve: points of the
+  // geometric curve lie on the stroke's locus, whatever the point count.
+  std::vector<CDPoint> pts{{0, 0}, {2, 5}, {6, 6}, {9, 1}, {12, 4}, {15, 0}, {18, 3}};
+  std::vector<CDPoint> closed = pts;
+  closed.push_back(pts[0]);
+  std::unique_ptr<CSpline> kinds[] = {std::make_unique<CSpline>(pts), std::make_unique<CClosedSpline>(closed),
+                                      std::make_unique<CBezeirCurve>(pts),
+                                      std::make_unique<CClosedBezeirCurve>(closed)};
+  for (const auto& sp : kinds) {
+    const auto& own = sp->GetSplineType() % 2 ? closed : pts;
+    const geom::BezierPath path(own, sp->GetSplineType());
+    for (double f : {0.13, 0.37, 0.5, 0.81})
+      EXPECT_LT(sp->GetDistance(path.At(f * path.T1())), CStroke::LOCUS_TOLERANCE) << sp->GetSplineType() << " " << f;
+  }
+  // A gentle piece is still drawn in at least nLocusPoints chords.
+  const int keep = CSpline::nLocusPoints;
+  CSpline::nLocusPoints = 12;
+  std::vector<CDPoint> c;
+  CSpline(std::vector<CDPoint>{{0, 0}, {100, 0.001}}).GetCurvePoints(c);
+  EXPECT_EQ(c.size(), 13u);
+  CSpline::nLocusPoints = keep;
 }
 
 TEST(Conversions, LineFormsKeepEveryStroke) {
