@@ -1,6 +1,6 @@
 #include "app/settings/profile_values.h"
 
-#include "app/settings/paper_size_table.h"
+#include "interfaces/vuxsub2/base/paper.h"
 #include "app/settings/printer_defaults.h"
 #include "interfaces/win/profile_binding.h"
 
@@ -19,7 +19,7 @@ void RegisterAppProfileKeys() {
   using namespace profile;
   // The number after the variable is the key's line in the written file.
   Register("zorek5", {
-      IntKey(10, &v.nPaperSize, 1).Range(0, kPaperSizeCount - 1),
+      IntKey(10, &v.nPaperSize, 1).Range(0, PAPER_SIZE_COUNT - 1),
       DoubleKey(11, &v.dPaperWidth, 2).Range(1.0, 1.0e6),
       DoubleKey(12, &v.dPaperHeight, 3).Range(1.0, 1.0e6),
       DoubleKey(13, &v.dPaperMargin, 4).Range(0.0, 1.0e6),
