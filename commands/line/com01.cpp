@@ -81,7 +81,9 @@ CStroke* CCom01::HandOver() {
     view->EntryStroke(m_pStroke, 0);
     if (CDC* dc = view->GetClientDC()) {
       dc->SetBkMode(TRANSPARENT);
+      CPen* old = m_pStroke->SelectPen(dc, DRAW_NORMAL, view->GetViewInfo());
       m_pStroke->Draw(dc, view->GetViewInfo(), DRAW_NORMAL);
+      if (old) dc->SelectObject(old);
       view->ReleaseClientDC(dc);
     }
     return OnEntryStrokeAfter();

@@ -247,3 +247,27 @@ TEST_F(LinePath, AFileThatIsNotADrawingIsRefusedAndNothingOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LinePath, ALineHandedOverIsOnTheScreenAndStaysAfterARepaint) {
+  ProgramModes::nSnapMode = 1;
+  frame->SetCurrentCommand(1);
+  Click(100, 100);
+  Click(300, 100);
+  ASSERT_EQ(StrokeCount(), 1);
+  // A point of the line away from grid lines; on the default dark background
+  // the first line type is drawn white.
+  CPoint mid = ToClient(203, 100);
+  auto lit = [&] {
+    const QImage& img = view->ScreenImage();
+    for (int dy = -1; dy <= 1; ++dy)
+      if ((img.pixel(mid.x, mid.y + dy) & 0xFFFFFF) == 0xFFFFFF) return true;
+    return false;
+  };
+  EXPECT_TRUE(lit()) << "drawn at once by the command";
+  view->OnDraw();
+  EXPECT_TRUE(lit()) << "drawn by the repaint";
+}
+
+}  // namespace

@@ -266,8 +266,12 @@ int CMyObList::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset, int nMode
       m_bStopped = 1;
       break;
     }
+    // Temporary figures use the pen the caller selected; otherwise each
+    // stroke takes its own line type's pen.
+    CPen* old = nMode == DRAW_TEMP ? nullptr : s->SelectPen(pDC, nMode, pView);
     if (shifted) s->DrawOffset(pDC, pView, offset, 0, nMode);
     else s->Draw(pDC, pView, nMode);
+    if (old) pDC->SelectObject(old);
   }
   if (bXor) pDC->SetROP2(oldRop);
   return m_bStopped;

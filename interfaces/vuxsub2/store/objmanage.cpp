@@ -765,8 +765,11 @@ int CObjManage::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset) {
   for (CStroke* s : m_rgn.Items()) {
     if (m_rgn.CanStop() && CMyObList::StopRequested && ++n % every == 0 && CMyObList::StopRequested()) return 1;
     const int mode = s->GetSnap() > 0 ? DRAW_HILIGHT : DRAW_NORMAL;
+    // Strokes draw with the pen selected: each takes its own line type's.
+    CPen* old = s->SelectPen(pDC, mode, pView);
     if (shifted) s->DrawOffset(pDC, pView, offset, 0, mode);
     else s->Draw(pDC, pView, mode);
+    if (old) pDC->SelectObject(old);
   }
   return 0;
 }
