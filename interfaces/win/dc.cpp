@@ -743,6 +743,19 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
   return TRUE;
 }
 
+BOOL CDC::StretchPicture(int x, int y, int width, int height, const std::string& encoded) {
+  if (width == 0 || height == 0 || encoded.empty()) return FALSE;
+  QImage picture;
+  if (!picture.loadFromData(reinterpret_cast<const uchar*>(encoded.data()), int(encoded.size()))) return FALSE;
+  QPainter* p = d->P();
+  if (!p) return FALSE;
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p->drawImage(QRect(x, y, width, height).normalized(), picture);
+  p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  return TRUE;
+}
+
 int CDC::GetDeviceCaps(int index) const {
   const QSize s = d->SurfaceSize();
   switch (index) {

@@ -6,6 +6,7 @@
 // is drawn matches the pixel rules of the original platform closely enough
 // for XOR rubber bands to vanish when drawn twice.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "interfaces/win/cstring.h"
@@ -317,6 +318,10 @@ class CDC {
   COLORREF GetPixel(CPoint p) const { return GetPixel(p.x, p.y); }
   BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
   BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+  // Draws an encoded picture (PNG, JPEG, BMP, TIFF … file bytes) stretched
+  // into the rectangle x, y, width, height.  FALSE when the bytes are not a
+  // picture this system can decode.
+  BOOL StretchPicture(int x, int y, int width, int height, const std::string& encoded);
 
   int GetDeviceCaps(int index) const;
   void SetResolution(int dpi);  // pixels per inch reported by GetDeviceCaps (default 96)

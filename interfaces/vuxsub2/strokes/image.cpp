@@ -1,5 +1,8 @@
 #include "interfaces/vuxsub2/strokes/image.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"
 #include "interfaces/win/archive.h"
@@ -35,8 +38,16 @@ CStrokeList* CImageObject::TransformIntoLines() const {
 
 // The picture itself is painted by the view (it decodes the bytes); here the
 // frame marks its place.
-void CImageObject::Draw(CDC* pDC, CViewInfo* pView, int) {
+void CImageObject::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
   if (!pDC || !pView) return;
+  // The picture fills its corners; rubber bands, highlights and pictures
+  // that cannot be decoded show the frame.
+  if (nMode == DRAW_NORMAL && !m_dib.IsEmpty()) {
+    CPoint a = pView->PapToView(m_pts[0]);
+    CPoint b = pView->PapToView(m_pts[1]);
+    int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    if (pDC->StretchPicture(left, top, std::abs(b.x - a.x), std::abs(b.y - a.y), m_dib.GetBytes())) return;
+  }
   std::vector<std::vector<CDPoint>> l;
   GetLocus(l);
   DrawPolyline(pDC, pView, l[0]);

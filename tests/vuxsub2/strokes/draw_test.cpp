@@ -90,3 +90,42 @@ TEST(DrawingSwitches, VertexMarksOnlyWhenShownAndSymbolsOn) {
   EXPECT_GT(marked, plain);
   EXPECT_EQ(printing, plain);
 }
+
+namespace {
+
+// A 2 × 2 picture, all red, as a 24-bit BMP file.
+std::string RedBmp() {
+  std::string b;
+  auto u16 = [&b](int v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); };
+  auto u32 = [&b](uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+  const int row = 8;  // 2 pixels × 3 bytes, padded to 4
+  b += "BM";
+  u32(54 + row * 2); u16(0); u16(0); u32(54);
+  u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(row * 2); u32(2835); u32(2835); u32(0); u32(0);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) { b += char(0); b += char(0); b += char(255); }
+    b += std::string(2, '\0');
+  }
+  return b;
+}
+
+}  // namespace
+
+TEST(PictureDrawing, APictureFillsItsCornersAndAnUndecodableOneShowsItsFrame) {
+  Canvas c;
+  CImageObject picture;
+  picture.SetPoint(0, CDPoint(0, 0));
+  picture.SetPoint(1, CDPoint(10, 6));
+  ASSERT_TRUE(picture.GetDib().SetBytes(RedBmp()));
+  picture.Draw(&c.dc, &c.view, DRAW_NORMAL);
+  CPoint middle = c.view.PapToView(CDPoint(5, 3));
+  EXPECT_EQ(c.dc.GetPixel(middle), RGB(255, 0, 0));
+
+  Canvas frameOnly;
+  CImageObject empty;
+  empty.SetPoint(0, CDPoint(0, 0));
+  empty.SetPoint(1, CDPoint(10, 6));
+  empty.Draw(&frameOnly.dc, &frameOnly.view, DRAW_NORMAL);
+  EXPECT_EQ(frameOnly.dc.GetPixel(middle), RGB(255, 255, 255));
+  EXPECT_GT(frameOnly.Changed(), 0);
+}
