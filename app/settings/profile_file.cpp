@@ -15,6 +15,7 @@
 
 #include "app/settings/profile_values.h"
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/file_replace.h"
 #include "interfaces/win/numtext.h"
 #include "interfaces/win/profile_binding.h"
 #include "interfaces/win/settings_store.h"
@@ -187,7 +188,15 @@ bool CProfileFile::Save() {
   }
   std::vector<int> bad;
   std::string bytes = Render(&bad);
-  if (!WriteFileReplacing(m_path, bytes, &m_error)) return false;
+  // The user's settings folder may not exist yet.
+  const std::filesystem::path target(m_path.str());
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  FileReplaceFailure failure;
+  if (!WriteFileReplacing(m_path, bytes, nullptr, &failure)) {
+    m_error.Format("%s の保存に失敗しました (%s: %s)", m_path, failure.step, std::strerror(failure.err));
+    return false;
+  }
   if (!bad.empty()) {
     CString keys;
     for (int k : bad) keys.AppendFormat(keys.IsEmpty() ? "%d" : ", %d", k);
@@ -203,48 +212,4 @@ CString CProfileFile::ShippedDefaultPath(const CString& dataFolder) {
   CString f = dataFolder;
   if (!f.IsEmpty() && f[f.GetLength() - 1] != '/') f += '/';
   return f + kFileName;
-}
-
-bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error) {
-  auto fail = [&](const char* what, int err) {
-    if (error) error->Format("%s の保存に失敗しました (%s: %s)", path, what, std::strerror(err));
-    return false;
-  };
-  std::filesystem::path target(path.str());
-  std::error_code ec;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-
-  std::string tmp = path.str() + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return fail("open", errno);
-  ::fchmod(fd, 0644);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail("write", err);
-    }
-    done += size_t(n);
-  }
-  if (::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return fail("fsync", err);
-  }
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return fail("close", err);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return fail("rename", err);
-  }
-  return true;
 }

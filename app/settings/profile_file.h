@@ -59,8 +59,3 @@ class CProfileFile {
   CString m_path;
   CString m_error;
 };
-
-// Writes `bytes` to a temporary file beside `path` and renames it over
-// `path`.  On failure the temporary file is removed, `error` names the
-// cause, and `path` keeps its previous contents.
-bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error);

@@ -75,8 +75,3 @@ class CompoundFile {
   mutable Error m_error = Error::none;
   mutable CString m_errorText;
 };
-
-// Writes `bytes` to `path` through a temporary file beside it, renamed over
-// the target only when complete.  On failure the target is untouched and
-// `error` (when given) says why.
-bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error = nullptr);

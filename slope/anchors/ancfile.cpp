@@ -1,9 +1,5 @@
 #include "slope/anchors/ancfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +9,7 @@
 #include <string>
 
 #include "interfaces/win/archive.h"
+#include "interfaces/win/file_replace.h"
 #include "slope/anchors/anchor.h"
 #include "slope/anchors/anctype.h"
 
@@ -28,53 +25,14 @@ CAncFileResult Fail(CAncFileResult::Status status, const char* message, const CS
 
 CString ErrnoText(const char* what) { return CString(std::string(what) + ": " + std::strerror(errno)); }
 
-// Writes all bytes to a new temporary file in the target's folder, flushes
-// it to disk and renames it over the target.  The temporary file is removed
-// on any failure.
-bool WriteFileReplacing(const std::string& path, const std::string& bytes, CString& error) {
-  // The folder part of the path, kept with its slash ("" for the current folder).
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string tmp = dir + ".zka-XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    error = ErrnoText("cannot create a temporary file");
-    return false;
-  }
-  // The new file gets the mode of the file it replaces, or the usual mode of
-  // a new file.
-  struct stat st {};
-  mode_t mode;
-  if (stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += size_t(n);
-  }
-  if (ok) ok = fsync(fd) == 0;
-  if (!ok) error = ErrnoText("cannot write");
-  if (close(fd) != 0 && ok) {
-    error = ErrnoText("cannot close");
-    ok = false;
-  }
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = ErrnoText("cannot replace the file");
-    ok = false;
-  }
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+// The detail shown when writing the file fails, by the step that failed.
+CString ReplaceFailureText(const FileReplaceFailure& f) {
+  const std::string step = f.step ? f.step : "";
+  const char* what = step == "open"    ? "cannot create a temporary file"
+                     : step == "close"  ? "cannot close"
+                     : step == "rename" ? "cannot replace the file"
+                                        : "cannot write";
+  return CString(std::string(what) + ": " + std::strerror(f.err));
 }
 
 }  // namespace
@@ -118,9 +76,9 @@ CAncFileResult WriteAncFile(const CString& path, CAncArray& grid, CAncTypeArray&
     // A text that the file's code page cannot hold.
     return Fail(CAncFileResult::cannotWrite, kAncMsgCannotWrite, CString(e.what()));
   }
-  CString error;
-  if (!WriteFileReplacing(path.str(), ar.GetBuffer(), error))
-    return Fail(CAncFileResult::cannotWrite, kAncMsgCannotWrite, error);
+  FileReplaceFailure failure;
+  if (!WriteFileReplacing(path, ar.GetBuffer(), nullptr, &failure))
+    return Fail(CAncFileResult::cannotWrite, kAncMsgCannotWrite, ReplaceFailureText(failure));
   return {};
 }
 

@@ -1,8 +1,5 @@
 #include "slope/area/txnfile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +9,7 @@
 
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/file_replace.h"
 #include "interfaces/win/numtext.h"
 #include "slope/area/com100.h"
 #include "slope/area/triblock.h"
@@ -35,41 +33,6 @@ void Line(std::string& out, const CString& s) {
 }
 
 CString SaveFailed(const CString& path) { return path + " の保存に失敗しました"; }
-
-// Writes all bytes to a new temporary file beside the target, flushes it to
-// disk and renames it over the target; the temporary file goes on failure.
-bool WriteReplacing(const std::string& path, const std::string& bytes) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string tmp = dir + ".txn-XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  struct stat st {};
-  mode_t mode;
-  if (stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-    } else {
-      done += size_t(n);
-    }
-  }
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -341,7 +304,7 @@ int CSlopeFile::WriteStream(const CBlockArray& site, const CString& path, CStrin
     if (error) *error = SaveFailed(path) + "\n(「" + CString(bad) + "」はファイルに書けない文字です)";
     return 0;
   }
-  if (path.IsEmpty() || !WriteReplacing(path.str(), bytes)) {
+  if (path.IsEmpty() || !WriteFileReplacing(path, bytes)) {
     if (error) *error = SaveFailed(path);
     return 0;
   }

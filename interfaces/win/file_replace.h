@@ -1,0 +1,23 @@
+#pragma once
+// Safe replacement of a whole file: the bytes go to a temporary file beside
+// the target, are flushed to disk and renamed over the target only when
+// everything was written.  A failed write leaves the old file as it was and
+// no temporary file behind.  A replaced file keeps its permissions (a new
+// one gets the usual ones under the umask); a symbolic link stays a link and
+// the file it points to is replaced.
+#include <string_view>
+
+#include "interfaces/win/cstring.h"
+
+// The step that failed and its errno, for callers that word their own
+// message.  Steps: "open" (the temporary file), "write", "fsync", "close",
+// "rename" (also for a target that is not a regular file).
+struct FileReplaceFailure {
+  const char* step = nullptr;
+  int err = 0;
+};
+
+// Writes `bytes` to `path` as above.  On failure `error` (when given) says
+// why and `failure` (when given) names the step.
+bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error = nullptr,
+                        FileReplaceFailure* failure = nullptr);
