@@ -9,7 +9,6 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   python3 python3-olefile python3-ezdxf python3-shapely
-  libreoffice-draw
 )
 missing=()
 for p in "${PKGS[@]}"; do
