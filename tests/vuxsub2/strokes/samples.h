@@ -2,6 +2,7 @@
 // One sample stroke of every kind, shared by the tests.
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Sample {
   const char* name;
   std::function<CStroke*()> make;
 };
+
+// Test names show the kind, not the bytes of the functor.
+inline void PrintTo(const Sample& s, std::ostream* os) { *os << s.name; }
 
 inline void Common(CStroke* s, int i) {
   s->SetProperty(PROP_LTYPE, 2);
