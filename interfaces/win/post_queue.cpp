@@ -26,25 +26,14 @@ size_t PostQueue::PumpOnce() {
     std::lock_guard<std::mutex> lock(m_lock);
     count = m_calls.size();
   }
-  size_t ran = 0;
-  // One at a time, so that a nested pump (a modal loop inside a call) and
-  // Clear() see the queue as it really is.
-  for (; ran < count; ++ran) {
-    Call call;
-    {
-      std::lock_guard<std::mutex> lock(m_lock);
-      if (m_calls.empty()) break;
-      call = std::move(m_calls.front());
-      m_calls.pop_front();
-    }
-    call();
-  }
-  return ran;
+  return PumpAll(count);
 }
 
 size_t PostQueue::PumpAll(size_t limit) {
   size_t ran = 0;
-  while (ran < limit) {
+  // One at a time, so that a nested pump (a modal loop inside a call) and
+  // Clear() see the queue as it really is.
+  for (; ran < limit; ++ran) {
     Call call;
     {
       std::lock_guard<std::mutex> lock(m_lock);
@@ -53,7 +42,6 @@ size_t PostQueue::PumpAll(size_t limit) {
       m_calls.pop_front();
     }
     call();
-    ++ran;
   }
   return ran;
 }
