@@ -85,7 +85,7 @@ void CArc::SetPoint(int i, const CDPoint& p) {
   if (i == 0) { SetOri(p); return; }
   CDPoint s = m_pts[1], e = m_pts[2], m = m_pts[3];
   if (i == 1) s = p; else if (i == 2) e = p; else if (i == 3) m = p; else return;
-  if (IsCircle()) { m_dRad = locus::Dist(m_ori, p); Calc3Points(); return; }
+  if (IsCircle()) { m_dRad = Hypot(m_ori, p); Calc3Points(); return; }
   P3toArc(s, m, e);
 }
 
@@ -100,7 +100,7 @@ void CArc::Offset(const CDPoint& p, int bAll) {
   }
   if (IsCircle()) {
     for (int i = 1; i < 4; ++i)
-      if (m_pts[i].flag) { m_dRad = locus::Dist(m_ori, q[i]); break; }
+      if (m_pts[i].flag) { m_dRad = Hypot(m_ori, q[i]); break; }
     Calc3Points();
     return;
   }
@@ -108,7 +108,7 @@ void CArc::Offset(const CDPoint& p, int bAll) {
 }
 
 void CArc::Rot(const CDPoint& c, double ang) {
-  m_ori = locus::RotPt(m_ori, c, ang);
+  m_ori = Rotate(m_ori, c, ang);
   m_dStart += ang;
   m_dEnd += ang;
   Calc3Points();
@@ -162,11 +162,11 @@ BOOL CArc::GetMinMax(CDPoint& lo, CDPoint& hi) const {
 }
 
 BOOL CArc::GetOnlineNear(CDPoint& p, int* pSegIndex, double* pDist, BOOL* pStraight, CVect*, int* pSide) const {
-  const double d = locus::Dist(m_ori, p);
+  const double d = Hypot(m_ori, p);
   const CDPoint q = IsCircle() ? geom::NearestOnArc(m_ori, m_dRad, m_dStart, m_dStart + 2 * kPi, p)
                                : geom::NearestOnArc(m_ori, m_dRad, m_dStart, m_dEnd, p);
   if (pSegIndex) *pSegIndex = 0;
-  if (pDist) *pDist = locus::Dist(q, p);
+  if (pDist) *pDist = Hypot(q, p);
   if (pStraight) *pStraight = FALSE;
   if (pSide) *pSide = d > m_dRad + 1e-12 ? -1 : (d < m_dRad - 1e-12 ? 1 : 0);
   p.x = q.x;
@@ -179,7 +179,7 @@ BOOL CArc::MakePara(const CStroke* base, const CDPoint* side, const CVect*, doub
   const auto* a = static_cast<const CArc*>(base);
   double r = a->m_dRad;
   if (side) {
-    double ds = locus::Dist(a->m_ori, *side);
+    double ds = Hypot(a->m_ori, *side);
     r = ds < r ? r - std::fabs(dist) : r + std::fabs(dist);
   } else {
     r -= dist;  // positive = left of the counter-clockwise arc = inward
@@ -195,7 +195,7 @@ CStrokeList* CArc::Cut(const CDPArray& points) const {
   std::vector<double> cuts;  // offsets from the start angle
   for (int i = 0; i < points.GetSize(); ++i) {
     const CDPoint* p = points.GetAt(i);
-    double d = locus::Dist(*p, m_ori);
+    double d = Hypot(*p, m_ori);
     if (std::fabs(d - m_dRad) > 1e-6) continue;
     double a = std::atan2(p->y - m_ori.y, p->x - m_ori.x);
     if (!IsOnArcAngle(a)) continue;

@@ -55,7 +55,7 @@ CStrokeList* CBlock::CreateShowStrokes() const {
 }
 
 void CBlock::Rot(const CDPoint& c, double a) {
-  m_ins = locus::RotPt(m_ins, c, a);
+  m_ins = Rotate(m_ins, c, a);
   m_dAngle += a;
 }
 

@@ -86,7 +86,7 @@ void CEllipse::SetPoint(int i, const CDPoint& p) {
   if (i == 0) m_ori = CDPoint(p.x, p.y);
   else if (i == 1) m_dStart = PointToParam(p);
   else if (i == 2) m_dEnd = PointToParam(p);
-  else if (i == 3) { SetAngleO(p); m_dRx = locus::Dist(m_ori, p); }
+  else if (i == 3) { SetAngleO(p); m_dRx = Hypot(m_ori, p); }
   SyncPoints();
 }
 
@@ -98,7 +98,7 @@ void CEllipse::Offset(const CDPoint& p, int bAll) {
 }
 
 void CEllipse::Rot(const CDPoint& c, double ang) {
-  m_ori = locus::RotPt(m_ori, c, ang);
+  m_ori = Rotate(m_ori, c, ang);
   m_dAngleO += ang;
   SyncPoints();
 }

@@ -113,7 +113,7 @@ CDPoint* CHatch::GetDefPoint(int i) {
 void CHatch::Rot(const CDPoint& c, double a) {
   CStroke::Rot(c, a);
   if (IsFilePattern()) {
-    for (auto& s : m_cell) { s.first = locus::RotPt(s.first, CDPoint(), a); s.second = locus::RotPt(s.second, CDPoint(), a); }
+    for (auto& s : m_cell) { s.first = Rotate(s.first, CDPoint(), a); s.second = Rotate(s.second, CDPoint(), a); }
     m_dCellAngle += a;
   } else {
     m_dAngle += a * 180.0 / kPi;
@@ -164,7 +164,7 @@ void CHatch::FamilyLines(double ang, double pitch, double shift, std::vector<Seg
   for (const auto& l : m_loops) {
     rl.emplace_back();
     for (const auto& p : l) {
-      CDPoint q = locus::RotPt(p, CDPoint(), -ang);
+      CDPoint q = Rotate(p, CDPoint(), -ang);
       rl.back().push_back(q);
       lo = std::min(lo, q.y);
       hi = std::max(hi, q.y);
@@ -184,7 +184,7 @@ void CHatch::FamilyLines(double ang, double pitch, double shift, std::vector<Seg
       // A line lying on a straight edge of the outline is the edge itself.
       double mx = (xs[i] + xs[i + 1]) / 2, e = 1e-9 * std::max(1.0, hi - lo);
       if (!InsideRotated(rl, mx, y + e) || !InsideRotated(rl, mx, y - e)) continue;
-      out.emplace_back(locus::RotPt(CDPoint(xs[i], y), CDPoint(), ang), locus::RotPt(CDPoint(xs[i + 1], y), CDPoint(), ang));
+      out.emplace_back(Rotate(CDPoint(xs[i], y), CDPoint(), ang), Rotate(CDPoint(xs[i + 1], y), CDPoint(), ang));
     }
   }
 }
@@ -235,7 +235,7 @@ void CHatch::GenerateLines(std::vector<Segment>& out, size_t limit) const {
     double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
     for (const auto& l : m_loops)
       for (const auto& p : l) {
-        CDPoint q = locus::RotPt(p, CDPoint(), -m_dCellAngle);
+        CDPoint q = Rotate(p, CDPoint(), -m_dCellAngle);
         lx = std::min(lx, q.x); ly = std::min(ly, q.y); hx = std::max(hx, q.x); hy = std::max(hy, q.y);
       }
     double i0 = std::floor((lx - m_cellHi.x) / cw), i1 = std::ceil((hx - m_cellLo.x) / cw);
@@ -243,7 +243,7 @@ void CHatch::GenerateLines(std::vector<Segment>& out, size_t limit) const {
     if ((i1 - i0 + 1) * (j1 - j0 + 1) * double(m_cell.size()) > double(limit)) return;
     for (double i = i0; i <= i1; i += 1.0)
       for (double j = j0; j <= j1; j += 1.0) {
-        CDPoint d = locus::RotPt(CDPoint(i * cw, j * ch), CDPoint(), m_dCellAngle);
+        CDPoint d = Rotate(CDPoint(i * cw, j * ch), CDPoint(), m_dCellAngle);
         for (const auto& s : m_cell) {
           ClipSegment(CDPoint(s.first.x + d.x, s.first.y + d.y), CDPoint(s.second.x + d.x, s.second.y + d.y), out);
           if (out.size() >= limit) return;

@@ -116,7 +116,7 @@ CLine* CLine::CreateKado(double haunch, const CLine* outline, double a, double b
     if (!end) {
       const CDPoint& prev = m_pts[(i + n - 1) % n];
       const CDPoint& next = m_pts[(i + 1) % n];
-      double l1 = locus::Dist(prev, p), l2 = locus::Dist(p, next);
+      double l1 = Hypot(prev, p), l2 = Hypot(p, next);
       bool inner = sign * locus::Cross(prev, p, next) > 0;  // convex corner of the figure
       bool inside = !outline || outline->PolyRgn(p);
       double d1 = haunch + a, d2 = haunch + b;
@@ -148,7 +148,7 @@ void CLine::Offset(const CDPoint& p, int bAll) {
 }
 
 void CLine::Rot(const CDPoint& c, double ang) {
-  for (CDPoint& q : m_pts) q = locus::RotPt(q, c, ang);
+  for (CDPoint& q : m_pts) q = Rotate(q, c, ang);
 }
 
 void CLine::Mirror(const CDPoint& a, const CDPoint& b) {

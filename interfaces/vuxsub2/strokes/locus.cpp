@@ -22,7 +22,7 @@ Nearest NearestOn(const Polys& polys, const CDPoint& p) {
   for (size_t k = 0; k < polys.size(); ++k) {
     const Poly& q = polys[k];
     if (q.size() == 1) {
-      double d = Dist(q[0], p);
+      double d = Hypot(q[0], p);
       if (d < best) {
         best = d;
         n = Nearest{true, CDPoint(q[0].x, q[0].y), d, int(k), 0, 0.0, q[0], q[0], 0};
@@ -32,7 +32,7 @@ Nearest NearestOn(const Polys& polys, const CDPoint& p) {
     for (size_t i = 0; i + 1 < q.size(); ++i) {
       double t;
       CDPoint f = FootOnSegment(q[i], q[i + 1], p, &t);
-      double d = Dist(f, p);
+      double d = Hypot(f, p);
       if (d < best) {
         best = d;
         double c = Cross(q[i], q[i + 1], p);
@@ -84,7 +84,7 @@ void Crossings(const Polys& p1, const Polys& p2, std::vector<CDPoint>& out) {
 
 double Length(const Poly& p) {
   double s = 0.0;
-  for (size_t i = 0; i + 1 < p.size(); ++i) s += Dist(p[i], p[i + 1]);
+  for (size_t i = 0; i + 1 < p.size(); ++i) s += Hypot(p[i], p[i + 1]);
   return s;
 }
 double Length(const Polys& p) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/base/geom.h"
 
 namespace locus {
 
@@ -12,7 +13,6 @@ using Polys = std::vector<Poly>;
 
 constexpr double kPi = 3.14159265358979323846;
 
-inline double Dist(const CDPoint& a, const CDPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 inline double Cross(const CDPoint& a, const CDPoint& b, const CDPoint& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
@@ -50,12 +50,7 @@ bool SegTouchesBox(const CDPoint& a, const CDPoint& b, const CDPoint& lo, const 
 void FlattenEllipse(const CDPoint& c, double a, double b, double tilt, double t0, double t1, double tol,
                     Poly& out, int minSegments = 4);
 
-// Rotation and mirror of one point.
-inline CDPoint RotPt(const CDPoint& p, const CDPoint& c, double ang) {
-  double s = std::sin(ang), co = std::cos(ang);
-  double dx = p.x - c.x, dy = p.y - c.y;
-  return CDPoint(c.x + dx * co - dy * s, c.y + dx * s + dy * co, p.flag);
-}
+// Mirror of one point (rotation and distances: Rotate and Hypot in geom.h).
 CDPoint MirrorPt(const CDPoint& p, const CDPoint& a, const CDPoint& b);
 // Angle of the mirror line a-b.
 inline double LineAngle(const CDPoint& a, const CDPoint& b) { return std::atan2(b.y - a.y, b.x - a.x); }

@@ -112,7 +112,7 @@ double CSizeObj::GetMeasure() const {
   switch (m_nDirect) {
     case DIRECT_HORIZONTAL: return std::fabs(b.x - a.x);
     case DIRECT_VERTICAL: return std::fabs(b.y - a.y);
-    default: return locus::Dist(a, b);
+    default: return Hypot(a, b);
   }
 }
 
@@ -179,7 +179,7 @@ void CSizeObj::LinearLayout(const CDPoint& m0, const CDPoint& m1, const CDPoint&
   lay.lines.push_back({CDPoint(d0.x - c * ext, d0.y - s * ext), CDPoint(d1.x + c * ext, d1.y + s * ext)});
   if (subLines) {
     auto sub = [&](const CDPoint& m, const CDPoint& d) {
-      double len = locus::Dist(m, d);
+      double len = Hypot(m, d);
       if (len <= m_dSubBlk) return;
       double ux = (d.x - m.x) / len, uy = (d.y - m.y) / len;
       lay.lines.push_back({CDPoint(m.x + ux * m_dSubBlk, m.y + uy * m_dSubBlk),
@@ -206,7 +206,7 @@ void CSizeObj::ArcLayout(const CDPoint& c, double r, double a0, double a1, const
   CDPoint e1(c.x + r * std::cos(a0 + sweep), c.y + r * std::sin(a0 + sweep));
   auto sub = [&](const CDPoint* m, const CDPoint& e) {
     if (!m) return;
-    double len = locus::Dist(*m, e);
+    double len = Hypot(*m, e);
     if (len <= m_dSubBlk) return;
     double ux = (e.x - m->x) / len, uy = (e.y - m->y) / len;
     lay.lines.push_back({CDPoint(m->x + ux * m_dSubBlk, m->y + uy * m_dSubBlk),
@@ -231,7 +231,7 @@ void CSizeObj::MakeLayout(Layout& lay) const {
   if (m_nDirect == DIRECT_HORIZONTAL) { ux = 1; uy = 0; }
   else if (m_nDirect == DIRECT_VERTICAL) { ux = 0; uy = 1; }
   else {
-    double l = locus::Dist(a, b);
+    double l = Hypot(a, b);
     ux = l > 0 ? (b.x - a.x) / l : 1.0;
     uy = l > 0 ? (b.y - a.y) / l : 0.0;
   }
@@ -354,7 +354,7 @@ CSizeRadius::CSizeRadius(const CDPoint& c, const CDPoint& p) {
   Recalc();
 }
 
-double CSizeRadius::GetMeasure() const { return m_pts.size() >= 2 ? locus::Dist(m_pts[0], m_pts[1]) : 0.0; }
+double CSizeRadius::GetMeasure() const { return m_pts.size() >= 2 ? Hypot(m_pts[0], m_pts[1]) : 0.0; }
 
 CString CSizeRadius::GetAutoText() const { return "R" + FormatLength(GetMeasure()); }
 
@@ -380,7 +380,7 @@ CSizeLine::CSizeLine(const CDPoint& a, const CDPoint& b) {
   Recalc();
 }
 
-double CSizeLine::GetMeasure() const { return m_pts.size() >= 2 ? locus::Dist(m_pts[0], m_pts[1]) : 0.0; }
+double CSizeLine::GetMeasure() const { return m_pts.size() >= 2 ? Hypot(m_pts[0], m_pts[1]) : 0.0; }
 
 void CSizeLine::MakeLayout(Layout& lay) const {
   if (m_pts.size() < 2) return;
@@ -403,7 +403,7 @@ void CSizeJntLine::MakeLayout(Layout& lay) const {
   for (size_t i = 0; i + 1 < m_pts.size(); ++i) {
     const CDPoint& a = m_pts[i];
     const CDPoint& b = m_pts[i + 1];
-    double l = locus::Dist(a, b);
+    double l = Hypot(a, b);
     if (l <= 0.0) continue;
     double nx = -(b.y - a.y) / l * m_dOffset, ny = (b.x - a.x) / l * m_dOffset;
     Layout seg;
@@ -436,14 +436,14 @@ double CSizeArc::GetMeasure() const {
   if (m_pts.size() < 3) return 0.0;
   const CDPoint& c = m_pts[0];
   double a0 = std::atan2(m_pts[1].y - c.y, m_pts[1].x - c.x), a1 = std::atan2(m_pts[2].y - c.y, m_pts[2].x - c.x);
-  return locus::Dist(c, m_pts[1]) * locus::Norm2Pi(a1 - a0);
+  return Hypot(c, m_pts[1]) * locus::Norm2Pi(a1 - a0);
 }
 
 void CSizeArc::MakeLayout(Layout& lay) const {
   if (m_pts.size() < 4) return;
   const CDPoint& c = m_pts[0];
   double a0 = std::atan2(m_pts[1].y - c.y, m_pts[1].x - c.x), a1 = std::atan2(m_pts[2].y - c.y, m_pts[2].x - c.x);
-  ArcLayout(c, locus::Dist(c, m_pts[3]), a0, a1, &m_pts[1], &m_pts[2], lay);
+  ArcLayout(c, Hypot(c, m_pts[3]), a0, a1, &m_pts[1], &m_pts[2], lay);
 }
 
 // ---- angle ----
@@ -464,5 +464,5 @@ void CSizeAngle::MakeLayout(Layout& lay) const {
   if (m_pts.size() < 4) return;
   const CDPoint& c = m_pts[0];
   double a0 = std::atan2(m_pts[1].y - c.y, m_pts[1].x - c.x), a1 = std::atan2(m_pts[2].y - c.y, m_pts[2].x - c.x);
-  ArcLayout(c, locus::Dist(c, m_pts[3]), a0, a1, nullptr, nullptr, lay);
+  ArcLayout(c, Hypot(c, m_pts[3]), a0, a1, nullptr, nullptr, lay);
 }

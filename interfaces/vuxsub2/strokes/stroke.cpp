@@ -110,7 +110,7 @@ void CStroke::Offset(const CDPoint& p, int bAll) {
 void CStroke::Rot(const CDPoint& centre, double angle) {
   int n = GetDefPointCount();
   for (int i = 0; i < n; ++i)
-    if (CDPoint* q = GetDefPoint(i)) *q = locus::RotPt(*q, centre, angle);
+    if (CDPoint* q = GetDefPoint(i)) *q = Rotate(*q, centre, angle);
 }
 
 void CStroke::Mirror(const CDPoint& a, const CDPoint& b) {
@@ -143,7 +143,7 @@ double CStroke::GetOldPoint(CDPoint& p, int* pIndex) const {
   for (int i = 0; i < n; ++i) {
     const CDPoint* q = GetDefPoint(i);
     if (!q) continue;
-    double d = locus::Dist(*q, p);
+    double d = Hypot(*q, p);
     if (d < bd) { bd = d; best = i; }
   }
   if (pIndex) *pIndex = best;
@@ -216,8 +216,8 @@ double CStroke::GetLengthAtPoint(const CDPoint& p) const {
   double s = 0.0;
   for (int k = 0; k < n.part; ++k) s += locus::Length(l[size_t(k)]);
   const auto& q = l[size_t(n.part)];
-  for (int i = 0; i < n.seg; ++i) s += locus::Dist(q[size_t(i)], q[size_t(i) + 1]);
-  return s + locus::Dist(n.a, n.point);
+  for (int i = 0; i < n.seg; ++i) s += Hypot(q[size_t(i)], q[size_t(i) + 1]);
+  return s + Hypot(n.a, n.point);
 }
 
 int CStroke::GetOnlineAtDistance(double len, CDPoint& out) const {
@@ -227,7 +227,7 @@ int CStroke::GetOnlineAtDistance(double len, CDPoint& out) const {
   double s = 0.0;
   for (const auto& q : l) {
     for (size_t i = 0; i + 1 < q.size(); ++i) {
-      double d = locus::Dist(q[i], q[i + 1]);
+      double d = Hypot(q[i], q[i + 1]);
       if (len <= s + d) {
         double t = d > 0.0 ? (len - s) / d : 0.0;
         out = CDPoint(q[i].x + (q[i + 1].x - q[i].x) * t, q[i].y + (q[i + 1].y - q[i].y) * t);

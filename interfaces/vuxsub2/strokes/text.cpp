@@ -119,7 +119,7 @@ void CText::GetCorners(CDPoint out[4]) const {
 }
 
 void CText::Rot(const CDPoint& c, double a) {
-  m_ori = locus::RotPt(m_ori, c, a);
+  m_ori = Rotate(m_ori, c, a);
   m_dAngle += a;
 }
 
