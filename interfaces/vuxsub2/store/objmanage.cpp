@@ -1005,6 +1005,30 @@ bool SwapInList(std::vector<CStroke*>& v, size_t pos, CStroke* live, CStroke* ot
 }
 }  // namespace
 
+// A changed stroke and its recorded version trade places (undo and redo alike).
+void CObjManage::SwapModified(Op& op, Step& step, CVect& area) {
+  CStroke* other = op.strokes[0];
+  AddBox(area, op.live);
+  AddBox(area, other);
+  if (!SwapInList(m_list.Items(), op.positions[0], op.live, other)) return;
+  IndexRemove(op.live);
+  DropFromSelectionAndRgn({op.live});
+  IndexInsert(other, op.seqs[0]);
+  // The other records now name the version in the list.
+  RepointRecord(op.live, other, &op, &step);
+  op.strokes[0] = op.live;
+  op.live = other;
+}
+
+// After a step was replayed: groups and selection are recounted (the
+// selection from the marks), the visible list rebuilt, the owner told.
+void CObjManage::FinishReplay(CStoreChange::Kind kind, const CVect& area) {
+  m_bGroupDirty = true;
+  m_bSelDirty = true;
+  if (!m_bRgnAll || m_rgn.GetCount()) SetWndRgnList(m_bRgnAll ? nullptr : &m_rgnRect, nullptr, nullptr);
+  Tell(kind, true, area);
+}
+
 void CObjManage::ApplyUndo(Step& step) {
   CVect area = EmptyBox();
   for (auto it = step.ops.rbegin(); it != step.ops.rend(); ++it) {
@@ -1018,28 +1042,12 @@ void CObjManage::ApplyUndo(Step& step) {
         InsertAtPositions(op.positions, op.strokes, op.seqs);
         for (CStroke* s : op.strokes) AddBox(area, s);
         break;
-      case Op::MODIFY: {
-        CStroke* other = op.strokes[0];
-        AddBox(area, op.live);
-        AddBox(area, other);
-        if (SwapInList(m_list.Items(), op.positions[0], op.live, other)) {
-          IndexRemove(op.live);
-          DropFromSelectionAndRgn({op.live});
-          IndexInsert(other, op.seqs[0]);
-          if (other->GetSnap() > 0) m_selected.push_back(other);
-          // The other records now name the version in the list.
-          RepointRecord(op.live, other, &op, &step);
-          op.strokes[0] = op.live;
-          op.live = other;
-        }
+      case Op::MODIFY:
+        SwapModified(op, step, area);
         break;
-      }
     }
   }
-  m_bGroupDirty = true;
-  m_bSelDirty = true;
-  if (!m_bRgnAll || m_rgn.GetCount()) SetWndRgnList(m_bRgnAll ? nullptr : &m_rgnRect, nullptr, nullptr);
-  Tell(CStoreChange::UNDO, true, area);
+  FinishReplay(CStoreChange::UNDO, area);
 }
 
 void CObjManage::ApplyRedo(Step& step) {
@@ -1059,26 +1067,12 @@ void CObjManage::ApplyRedo(Step& step) {
         for (CStroke* s : op.strokes) AddBox(area, s);
         RemoveAtPositions(op.positions, op.strokes);
         break;
-      case Op::MODIFY: {
-        CStroke* other = op.strokes[0];
-        AddBox(area, op.live);
-        AddBox(area, other);
-        if (SwapInList(m_list.Items(), op.positions[0], op.live, other)) {
-          IndexRemove(op.live);
-          DropFromSelectionAndRgn({op.live});
-          IndexInsert(other, op.seqs[0]);
-          RepointRecord(op.live, other, &op, &step);
-          op.strokes[0] = op.live;
-          op.live = other;
-        }
+      case Op::MODIFY:
+        SwapModified(op, step, area);
         break;
-      }
     }
   }
-  m_bGroupDirty = true;
-  m_bSelDirty = true;
-  if (!m_bRgnAll || m_rgn.GetCount()) SetWndRgnList(m_bRgnAll ? nullptr : &m_rgnRect, nullptr, nullptr);
-  Tell(CStoreChange::REDO, true, area);
+  FinishReplay(CStoreChange::REDO, area);
 }
 
 int CObjManage::OnUndo() {

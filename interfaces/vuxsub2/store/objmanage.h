@@ -236,6 +236,8 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void FreeStep(Step& step, bool done);
   void ApplyUndo(Step& step);
   void ApplyRedo(Step& step);
+  void SwapModified(Op& op, Step& step, CVect& area);
+  void FinishReplay(CStoreChange::Kind kind, const CVect& area);
   void RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes);
   void InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
                          const std::vector<uint64_t>& seqs);
