@@ -243,6 +243,11 @@ class CStroke : public CObject {
   COLORREF m_crFill = STROKE_NOFILL;
 };
 
+// Whether the loci of two strokes cross.  mode 0: only crossings inside
+// segments count (touching at an end point does not); mode 1: any contact
+// within `tolerance` (paper mm) counts.
+BOOL IsStrokeCross(const CStroke* a, const CStroke* b, double tolerance = 0.0, int mode = 0);
+
 // Shortcut for the per-kind boilerplate: run-time class and clone.
 #define DECLARE_STROKE(class_name)                                          \
   DECLARE_SERIAL(class_name)                                                \

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
@@ -149,4 +150,17 @@ BOOL CLine::MakePara(const CStroke* base, const CDPoint* side, const CVect* seg,
   m_pts = std::move(out);
   if (base && base != this) CopyBase(*base);
   return TRUE;
+}
+
+BOOL IsStrokeCross(const CStroke* a, const CStroke* b, double tolerance, int mode) {
+  if (!a || !b) return FALSE;
+  std::vector<std::vector<CDPoint>> la, lb;
+  a->GetLocus(la);
+  b->GetLocus(lb);
+  for (const auto& pa : la)
+    for (const auto& pb : lb)
+      if (pa.size() >= 2 && pb.size() >= 2 &&
+          IsPolylineCross(pa.data(), int(pa.size()), pb.data(), int(pb.size()), tolerance, mode))
+        return TRUE;
+  return FALSE;
 }

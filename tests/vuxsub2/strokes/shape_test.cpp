@@ -398,3 +398,23 @@ TEST(Polyline, MakeCutAtAVertex) {
   CArc arc(CDPoint(0, 0), 1);
   EXPECT_FALSE(static_cast<const CStroke&>(arc).MakeCut(0, &c, &d));
 }
+
+TEST(StrokeCross, CrossingsTouchesAndCurves) {
+  CLine a(CDPoint(0, 0), CDPoint(10, 10));
+  CLine b(CDPoint(0, 10), CDPoint(10, 0));
+  CLine touching(CDPoint(10, 10), CDPoint(20, 0));  // starts on a's end point
+  CLine apart(CDPoint(0, 20), CDPoint(10, 30));
+  CArc circle;
+  circle.SetOri(CDPoint(5, 5));
+  circle.SetRad(3);
+  struct Case {
+    const CStroke* x;
+    const CStroke* y;
+    int mode;
+    BOOL expected;
+  } cases[] = {
+      {&a, &b, 0, TRUE},       {&a, &touching, 0, FALSE}, {&a, &touching, 1, TRUE},
+      {&a, &apart, 1, FALSE},  {&a, &circle, 0, TRUE},    {&apart, &circle, 1, FALSE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsStrokeCross(c.x, c.y, 1e-4, c.mode), c.expected);
+}
