@@ -25,6 +25,31 @@ struct CCommandsSet::CallGuard {
   CCommandsSet* holder;
 };
 
+namespace {
+
+// The view's client device context for one input event, with the null brush
+// selected; the brush is restored and the context released at the end.
+class HolderDC {
+ public:
+  explicit HolderDC(CVuxWinView* view)
+      : m_view(view), m_dc(view->GetClientDC()),
+        m_oldBrush(static_cast<CBrush*>(m_dc->SelectStockObject(NULL_BRUSH))) {}
+  ~HolderDC() {
+    m_dc->SelectObject(m_oldBrush);
+    m_view->ReleaseClientDC(m_dc);
+  }
+  HolderDC(const HolderDC&) = delete;
+  HolderDC& operator=(const HolderDC&) = delete;
+  CDC* get() const { return m_dc; }
+
+ private:
+  CVuxWinView* m_view;
+  CDC* m_dc;
+  CBrush* m_oldBrush;
+};
+
+}  // namespace
+
 CCommandsSet::CCommandsSet() : m_pZoom(new CZoomCommand) {
   m_pOffset[0] = new CPointOffsetFree;
   m_pOffset[1] = new CPointOffsetGrid(10.0);
@@ -91,29 +116,28 @@ void CCommandsSet::OnLButtonDown(CPoint point) {
   CallGuard guard(this);
   CComBase* r = MouseReceiver();
   if (!r) return;
-  CDC* dc = m_pView->GetClientDC();
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
-  if (r->IsEnPreConv()) {
-    CDPoint p = m_pView->GetViewInfo()->ViewToPap(point);
-    int accepted = 1;
-    if (r->IsEnAutoSet()) accepted = SnapPoint(p, 1);
-    if (ProgramModes::nSnapMode != 4 || accepted == 1) {
-      if (r->MemorizePoint()) m_ptLast = p;
-      r->OnLButtonDown(dc, p);
+  {
+    HolderDC dc(m_pView);
+    if (r->IsEnPreConv()) {
+      CDPoint p = m_pView->GetViewInfo()->ViewToPap(point);
+      int accepted = 1;
+      if (r->IsEnAutoSet()) accepted = SnapPoint(p, 1);
+      if (ProgramModes::nSnapMode != 4 || accepted == 1) {
+        if (r->MemorizePoint()) m_ptLast = p;
+        r->OnLButtonDown(dc.get(), p);
+      }
+    } else {
+      r->OnLButtonDown(dc.get(), point);
     }
-  } else {
-    r->OnLButtonDown(dc, point);
   }
-  dc->SelectObject(oldBrush);
-  m_pView->ReleaseClientDC(dc);
   ShowGuide();
 }
 
 CDPoint CCommandsSet::OnMouseMove(CPoint point) {
   if (!m_pView) return CDPoint();
   CallGuard guard(this);
-  CDC* dc = m_pView->GetClientDC();
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  HolderDC holder(m_pView);
+  CDC* dc = holder.get();
   CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(BLACK_PEN));
   XORmode(dc);
   CDPoint p = m_pView->GetViewInfo()->ViewToPap(point);
@@ -127,8 +151,6 @@ CDPoint CCommandsSet::OnMouseMove(CPoint point) {
   }
   PSETmode(dc);
   dc->SelectObject(oldPen);
-  dc->SelectObject(oldBrush);
-  m_pView->ReleaseClientDC(dc);
   return p;
 }
 
@@ -137,12 +159,9 @@ void CCommandsSet::OnLButtonUp(CPoint point) {
   CallGuard guard(this);
   CComBase* r = MouseReceiver();
   if (!r) return;
-  CDC* dc = m_pView->GetClientDC();
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
-  if (r->IsEnPreConv()) r->OnLButtonUp(dc, m_pView->GetViewInfo()->ViewToPap(point));
-  else r->OnLButtonUp(dc, point);
-  dc->SelectObject(oldBrush);
-  m_pView->ReleaseClientDC(dc);
+  HolderDC dc(m_pView);
+  if (r->IsEnPreConv()) r->OnLButtonUp(dc.get(), m_pView->GetViewInfo()->ViewToPap(point));
+  else r->OnLButtonUp(dc.get(), point);
 }
 
 void CCommandsSet::OnRButtonDown(IVuxView* owner, CPoint screenPoint) {
@@ -237,16 +256,14 @@ void CCommandsSet::InputPoint(CDPoint point) {
   CallGuard guard(this);
   CComBase* r = GetReceiver();
   if (!r) return;
-  CDC* dc = m_pView->GetClientDC();
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  HolderDC holder(m_pView);
+  CDC* dc = holder.get();
   m_ptLast = point;
   XORmode(dc);
   r->OnMouseMove(dc, point);
   PSETmode(dc);
   Symbol(dc, m_pView->GetViewInfo(), point, 2);
   r->OnLButtonDown(dc, point);
-  dc->SelectObject(oldBrush);
-  m_pView->ReleaseClientDC(dc);
 }
 
 void CCommandsSet::InputParam(double value) {

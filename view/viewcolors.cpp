@@ -10,7 +10,6 @@ COLORREF GridColor() { return AppFrameSettings().GridColor; }
 COLORREF TempColor() { return AppFrameSettings().TempColor; }
 COLORREF SnapColor() { return AppFrameSettings().SnapColor; }
 int BlackRev() { return AppFrameSettings().BlackRev; }
-int ShowMemori() { return AppFrameSettings().ShowMemori; }
 int MainGridMode() { return AppFrameSettings().viewMainGrid; }
 int SubGridMode() { return AppFrameSettings().viewSubGrid; }
 bool GridPassShown(int mode) { return IsGridPassShown(mode, ProgramModes::nSnapMode); }

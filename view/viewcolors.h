@@ -9,7 +9,6 @@ COLORREF GridColor();
 COLORREF TempColor();
 COLORREF SnapColor();
 int BlackRev();
-int ShowMemori();
 // Grid display modes: 0 always shown, 1 shown in grid mode only, other values hidden.
 int MainGridMode();
 int SubGridMode();
