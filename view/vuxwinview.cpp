@@ -1,5 +1,6 @@
 #include "view/vuxwinview.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,8 @@ CVuxWinView::CVuxWinView(CVuxWinDoc* doc, QWidget* parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   m_pCommands->SetView(this);
+  // Shift snapping reads the keyboard.
+  CCommandsSet::IsShiftDown = [] { return bool(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); };
   m_pDoc->AddView(this);
   m_viewInfo.SetZoomFactor(1.0);
   m_viewInfo.SetCenter(CDPoint(0, 0));
