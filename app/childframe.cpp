@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 #include "app/appprompts.h"
-#include "app/vuxwindoc.h"
+#include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "view/vuxwinview.h"
 

@@ -12,7 +12,7 @@
 #include "app/appprompts.h"
 #include "app/childframe.h"
 #include "app/progmodes.h"
-#include "app/vuxwindoc.h"
+#include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter.h"

@@ -10,7 +10,7 @@
 
 #include "app/progmodes.h"
 #include "app/settings/registry_settings.h"
-#include "app/vuxwindoc.h"
+#include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/store/objmanage.h"

@@ -15,7 +15,7 @@
 #include "app/mainframe.h"
 #include "app/progmodes.h"
 #include "app/vuxwinapp.h"
-#include "app/vuxwindoc.h"
+#include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "tests/app/widget_app.h"

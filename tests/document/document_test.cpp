@@ -4,12 +4,11 @@
 
 #include <filesystem>
 
-#include "app/vuxwindoc.h"
+#include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/compound_file.h"
-#include "tests/app/widget_app.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ TEST(DocumentHeader, VersionNumberFromTheHeaderText) {
       {"ZOREK5 ver1.50 DATE 2001/05/01", 150},
       {"ZOREK5 ver1.04 DATE 1998/03/17", 104},
   };
-  EnsureWidgetApplication();
   CVuxWinDoc doc;
   for (const Case& c : cases) {
     EXPECT_EQ(doc.SetHeaderText(c.header), c.version) << c.header;
@@ -56,7 +54,6 @@ TEST(DocumentHeader, VersionNumberFromTheHeaderText) {
 }
 
 TEST(DocumentHeader, ANewDocumentHasTheVersion6HeaderAndOneSheet) {
-  EnsureWidgetApplication();
   CVuxWinDoc doc;
   EXPECT_EQ(doc.GetHeaderText(), CString("ZOREK5 ver6.00 DATE 2015/10/01"));
   ASSERT_EQ(doc.GetPaperArray()->GetSize(), 1);
@@ -68,7 +65,6 @@ TEST(DocumentHeader, ANewDocumentHasTheVersion6HeaderAndOneSheet) {
 }
 
 TEST(DocumentFile, SaveAndOpenKeepStrokesSheetsOriginsTitlesAndFrameQuantities) {
-  EnsureWidgetApplication();
   TempDir dir;
   CVuxWinDoc doc;
   doc.GetObjManage()->AddTail(NewLine(1, 2, 3, 4), 0);
@@ -102,7 +98,6 @@ TEST(DocumentFile, SaveAndOpenKeepStrokesSheetsOriginsTitlesAndFrameQuantities) 
 }
 
 TEST(DocumentFile, EveryTruncationIsRefusedAndLeavesTheOpenDrawingAsItWas) {
-  EnsureWidgetApplication();
   TempDir dir;
   CVuxWinDoc doc;
   doc.GetObjManage()->AddTail(NewLine(0, 0, 100, 50), 0);
@@ -115,20 +110,27 @@ TEST(DocumentFile, EveryTruncationIsRefusedAndLeavesTheOpenDrawingAsItWas) {
   CVuxWinDoc target;
   target.GetObjManage()->AddTail(NewLine(7, 7, 8, 8), 0);
   target.SetModifiedFlag(false);
+  auto unchanged = [&](const char* how, size_t cut) {
+    ASSERT_EQ(target.GetObjManage()->GetStrokeList()->GetCount(), 1) << how << " cut at " << cut;
+    EXPECT_FALSE(target.IsModified()) << how << " cut at " << cut;
+    EXPECT_EQ(*dynamic_cast<CLine*>(target.GetObjManage()->GetStrokeList()->GetAt(0))->GetPt(0), CDPoint(7, 7));
+  };
   // A bare archive is read as the Contents stream; cut it at every length.
   for (size_t cut = 0; cut < contents.size(); ++cut) {
-    CompoundFile part;
-    part.SetContents(contents.substr(0, cut));
-    ASSERT_TRUE(part.Save(dir.File("cut.zrv")));
-    EXPECT_FALSE(target.OnOpenDocument(dir.File("cut.zrv"), error)) << "cut at " << cut;
-    ASSERT_EQ(target.GetObjManage()->GetStrokeList()->GetCount(), 1);
-    EXPECT_FALSE(target.IsModified());
+    EXPECT_FALSE(target.OpenFromBytes(contents.substr(0, cut), error)) << "cut at " << cut;
+    unchanged("in memory", cut);
   }
-  EXPECT_EQ(*dynamic_cast<CLine*>(target.GetObjManage()->GetStrokeList()->GetAt(0))->GetPt(0), CDPoint(7, 7));
+  // One cut file on disk goes the whole way through the file open.
+  CompoundFile part;
+  part.SetContents(contents.substr(0, contents.size() / 2));
+  ASSERT_TRUE(part.Save(dir.File("cut.zrv")));
+  EXPECT_FALSE(target.OnOpenDocument(dir.File("cut.zrv"), error));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(target.GetPathName(), CString(""));
+  unchanged("on disk", contents.size() / 2);
 }
 
 TEST(DocumentFile, AnEmptyHeaderIsReadAsTheVersion6LayoutWithoutTheFirstTitle) {
-  EnsureWidgetApplication();
   TempDir dir;
   // Write a version-600 drawing by hand, header empty and title 1 left out.
   CVuxWinDoc model;
@@ -156,7 +158,6 @@ TEST(DocumentFile, AnEmptyHeaderIsReadAsTheVersion6LayoutWithoutTheFirstTitle) {
 }
 
 TEST(DocumentLineTypes, Version150WritesThirdWidthsNoDarkColoursAndASecondTable) {
-  EnsureWidgetApplication();
   CVuxWinDoc doc;
   CLTypeArray table;
   table.Add(new CLineType2("直線", 0, 3, 0x008000, 0x00FF00));
@@ -190,7 +191,6 @@ TEST(DocumentLineTypes, Version150WritesThirdWidthsNoDarkColoursAndASecondTable)
 }
 
 TEST(DocumentLineTypes, AnEmptyTableInAFileKeepsTheDocumentsLineTypes) {
-  EnsureWidgetApplication();
   CVuxWinDoc doc;
   int before = doc.GetLTypeArray()->GetSize();
   ASSERT_GT(before, 0);
@@ -202,7 +202,6 @@ TEST(DocumentLineTypes, AnEmptyTableInAFileKeepsTheDocumentsLineTypes) {
 }
 
 TEST(DocumentFile, Version500ExportMeasuresStrokesFromTheSheetMiddle) {
-  EnsureWidgetApplication();
   TempDir dir;
   CVuxWinDoc doc;
   doc.GetObjManage()->AddTail(NewLine(420.5, 297, 841, 594), 0);

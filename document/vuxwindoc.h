@@ -5,6 +5,7 @@
 // stream "Contents" holds the archive laid out by Serialize.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -56,6 +57,9 @@ class CVuxWinDoc {
   // Reads a drawing.  On failure `error` holds the message and nothing of
   // this document has changed.
   bool OnOpenDocument(const CString& path, CString& error);
+  // The same from the bytes of a file already in memory (a compound file or
+  // a bare archive); the path name is left as it is.
+  bool OpenFromBytes(std::string bytes, CString& error);
   // Writes the drawing with the header the document holds (temporary file
   // beside the target, renamed over it when complete).
   bool OnSaveDocument(const CString& path, CString& error);
@@ -109,6 +113,7 @@ class CVuxWinDoc {
   void WriteHeaderBlock(CArchive& ar);
   void OffsetAllStrokes(const CDPoint& d);
   void BindStore();
+  bool ReadStorage(CompoundFile file, CString& error);
 
   CString m_strHeader;
   CString m_strTitle[5];

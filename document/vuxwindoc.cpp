@@ -1,4 +1,4 @@
-#include "app/vuxwindoc.h"
+#include "document/vuxwindoc.h"
 
 #include "app/settings/profile_values.h"
 
@@ -347,6 +347,21 @@ bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
     error = file.LastErrorText();
     return false;
   }
+  if (!ReadStorage(std::move(file), error)) return false;
+  m_strPathName = path;
+  return true;
+}
+
+bool CVuxWinDoc::OpenFromBytes(std::string bytes, CString& error) {
+  CompoundFile file;
+  if (!file.LoadBytes(std::move(bytes))) {
+    error = file.LastErrorText();
+    return false;
+  }
+  return ReadStorage(std::move(file), error);
+}
+
+bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   const std::string* stream = file.Contents();
   if (!stream) {
     error = "図面のデータがありません。";
@@ -386,7 +401,6 @@ bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
   CStroke::SetLTypeArray(&m_ltypes);
   RebuildScaleList();
   SetFileVersion(version);
-  m_strPathName = path;
   SetModifiedFlag(false);
   UpdateAllViews();
   return true;
