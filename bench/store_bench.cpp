@@ -52,7 +52,6 @@ CLTypeArray& Table() {
   static CLTypeArray t;
   if (t.GetSize() == 0) {
     t.SetBuiltIn();
-    CStroke::SetLTypeArray(&t);
   }
   return t;
 }
@@ -165,6 +164,7 @@ void BM_VisibleListZoomedIn(benchmark::State& state) {
   CLayerActivation layers;
   CPaperSpec sheet;
   CViewInfo view;
+  view.SetLTypeArrays(&Table());
   view.SetPaper(&sheet);
   view.InitZoom(CSize(1600, 1200));
   view.Zoom(10.0);
@@ -179,6 +179,7 @@ void Repaint(benchmark::State& state, double zoom) {
   CLayerActivation layers;
   CPaperSpec sheet;
   CViewInfo view;
+  view.SetLTypeArrays(&Table());
   view.SetPaper(&sheet);
   view.InitZoom(CSize(1600, 1200));
   view.Zoom(zoom);

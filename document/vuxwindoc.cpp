@@ -10,6 +10,7 @@
 #include "interfaces/win/archive.h"
 #include "interfaces/win/compound_file.h"
 #include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/numtext.h"
 
 namespace {
@@ -29,7 +30,13 @@ constexpr size_t kMinLineTypeBytes = 1 + 4 + 4 + 4;
 
 }  // namespace
 
-CVuxWinDoc::CVuxWinDoc() : m_pObjManage(std::make_unique<CObjManage>()) {
+CVuxWinDoc::CVuxWinDoc() : CVuxWinDoc(Detached{}) {
+  // A new document sets the program-wide version from its header as it was
+  // before the 6.00 stamp: empty, 100.
+  SetFileVersion(ParseFileVersion(CString()));
+}
+
+CVuxWinDoc::CVuxWinDoc(Detached) : m_pObjManage(std::make_unique<CObjManage>()) {
   // A new sheet takes the paper defaults of the settings profile.
   const CProfileValues& profile = AppProfileValues();
   auto* sheet = new CPaperSpec(profile.dPaperWidth, profile.dPaperHeight, profile.dPaperMargin, profile.nPaperSize,
@@ -37,7 +44,6 @@ CVuxWinDoc::CVuxWinDoc() : m_pObjManage(std::make_unique<CObjManage>()) {
   m_papers.Add(sheet);
   m_papers.SetActiveId(0);
   m_pActivePaper = m_papers.GetActive();
-  SetFileVersion(ParseFileVersion());  // header still empty: 100
   m_strHeader = kHeader600;
   LoadLineTypes();
   ResetScaleList();
@@ -57,17 +63,18 @@ void CVuxWinDoc::BindStore() {
 int CVuxWinDoc::GetFileVersion() { return g_nFileVersion; }
 void CVuxWinDoc::SetFileVersion(int v) { g_nFileVersion = v; }
 
-int CVuxWinDoc::ParseFileVersion() const {
-  if (m_strHeader.IsEmpty()) return 100;
+int CVuxWinDoc::ParseFileVersion(const CString& header) {
+  if (header.IsEmpty()) return 100;
   // Characters 10 to 13 hold the version ("7.00"); the leading number counts.
-  double v = numtext::Atof(m_strHeader.Mid(10, 4).view());
-  return int(v * 100.0 + 0.5);
+  double v = numtext::Atof(header.Mid(10, 4).view()) * 100.0 + 0.5;
+  if (!(v >= 0.0 && v < kMaxFileVersion + 1.0)) return kBadFileVersion;  // NaN too
+  return int(v);
 }
 
 int CVuxWinDoc::SetHeaderText(const CString& header) {
   m_strHeader = header;
   int v = ParseFileVersion();
-  SetFileVersion(v);
+  if (v != kBadFileVersion) SetFileVersion(v);
   return v;
 }
 
@@ -88,7 +95,6 @@ void CVuxWinDoc::LoadLineTypes() {
   m_ltypes.SetBuiltIn();
   m_ltypes.SetSequentialID();
   m_printLTypes.CopyFrom(m_ltypes);
-  CStroke::SetLTypeArray(&m_ltypes);
 }
 
 void CVuxWinDoc::ResetScaleList() {
@@ -112,6 +118,14 @@ void CVuxWinDoc::RebuildScaleList() {
 void CVuxWinDoc::SetActiveSheet(int id) {
   m_papers.SetActiveId(id);
   m_pActivePaper = m_papers.GetActive();
+  for (IVuxView* v : m_views)
+    if (CViewInfo* info = v->GetViewInfo()) info->SetPaper(m_pActivePaper);
+}
+
+void CVuxWinDoc::BindViewInfo(CViewInfo* info) {
+  info->SetLTypeArrays(&m_ltypes, &m_printLTypes);
+  info->SetPaper(m_pActivePaper);
+  info->SetOriginPoints(&m_originPoint, &m_originValue);
 }
 
 int CVuxWinDoc::GetSnapLevel() const { return m_pObjManage->GetSnapLev(); }
@@ -158,7 +172,7 @@ void CVuxWinDoc::Serialize(CArchive& ar) {
     SerializeHeader(ar);
     SerializeReserved(ar);
     SerializeLineTypes(ar, &m_ltypes);
-    if (GetFileVersion() < 300) {
+    if (ar.GetVersion() < 300) {
       // Old layouts carry a second table with the dark colours in the light slot.
       std::unique_ptr<CLTypeArray> dark(m_ltypes.Copy());
       for (int i = 0; i < dark->GetSize(); ++i)
@@ -166,7 +180,7 @@ void CVuxWinDoc::Serialize(CArchive& ar) {
       SerializeLineTypes(ar, dark.get());
     }
     m_layers.Serialize(ar);
-    if (GetFileVersion() < 600) {
+    if (ar.GetVersion() < 600) {
       double x = m_pActivePaper ? m_pActivePaper->GetX() : 0.0;
       double y = m_pActivePaper ? m_pActivePaper->GetY() : 0.0;
       // Old layouts measure from the middle of the sheet.  Offset moves by
@@ -191,16 +205,16 @@ void CVuxWinDoc::Serialize(CArchive& ar) {
   SerializeHeader(ar);
   SerializeReserved(ar);
   SerializeLineTypes(ar, &m_ltypes);
-  if (GetFileVersion() < 300) {
+  if (ar.GetVersion() < 300) {
     CLTypeArray discard;
     SerializeLineTypes(ar, &discard);
   }
   m_layers.Serialize(ar);
   m_pObjManage->Serialize(ar);
-  if (GetFileVersion() <= 500 && m_pActivePaper) {
+  if (ar.GetVersion() <= 500 && m_pActivePaper) {
     OffsetAllStrokes(CDPoint(-m_pActivePaper->GetWidth() / 2, -m_pActivePaper->GetHeight() / 2));
   }
-  if (GetFileVersion() >= 600) SerializeFrameQuantities(ar);
+  if (ar.GetVersion() >= 600) SerializeFrameQuantities(ar);
   uint32_t items = 0;
   ar >> items;
   if (items != 0) CArchive::Throw(CArchiveException::badData, "embedded objects are not supported");
@@ -222,11 +236,13 @@ void CVuxWinDoc::SerializeHeader(CArchive& ar) {
 }
 
 void CVuxWinDoc::WriteHeaderBlock(CArchive& ar) {
+  const int version = ParseFileVersion();
+  if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
   ar << m_strHeader;
-  SetFileVersion(ParseFileVersion());
-  ar.SetVersion(GetFileVersion());
+  SetFileVersion(version);
+  ar.SetVersion(version);
   for (const CString& t : m_strTitle) ar << t;
-  if (GetFileVersion() < 600) {
+  if (version < 600) {
     CPaperSpec def(kNewSheetWidth, kNewSheetHeight, kNewSheetMargin, kNewSheetSizeIndex);
     const CPaperSpec* p = m_pActivePaper ? m_pActivePaper : &def;
     ar << p->GetWidth() << p->GetHeight() << p->GetMargin() << int32_t(p->GetSizeIndex());
@@ -250,12 +266,15 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
   } else {
     ar >> titles[0];
   }
+  // The version steers the rest of the archive; the program-wide mirror is
+  // set only once the whole file has been read.
+  const int version = ParseFileVersion(header);
+  if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
   m_strHeader = header;
-  SetFileVersion(ParseFileVersion());
-  ar.SetVersion(GetFileVersion());
+  ar.SetVersion(version);
   for (int i = 1; i < 5; ++i) ar >> titles[i];
   for (int i = 0; i < 5; ++i) m_strTitle[i] = titles[i];
-  if (GetFileVersion() < 600) {
+  if (version < 600) {
     double w, h, m;
     int32_t size;
     ar >> w >> h >> m >> size;
@@ -293,8 +312,9 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
 }
 
 void CVuxWinDoc::SerializeLineTypes(CArchive& ar, CLTypeArray* table) {
-  SetFileVersion(ParseFileVersion());
-  const int version = GetFileVersion();
+  // The layout of the document's header (the archive's own within Serialize).
+  const int version = ParseFileVersion();
+  if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
   if (ar.IsStoring()) {
     ar << int32_t(table->GetSize());
     for (int i = 0; i < table->GetSize(); ++i) {
@@ -370,19 +390,18 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   std::string contents = *stream;
   // Read into a fresh document and take its parts over only when the whole
   // archive was read: a damaged file changes nothing here.
-  CVuxWinDoc fresh;
+  // Nothing program-wide changes before the whole file has been read.
+  CVuxWinDoc fresh{Detached{}};
   fresh.m_storage = std::move(file);
-  int savedVersion = GetFileVersion();
+  int version = 0;
   try {
     CArchive ar{std::string_view(contents)};
     fresh.Serialize(ar);
+    version = ar.GetVersion();
   } catch (const CArchiveException& e) {
-    SetFileVersion(savedVersion);
     error = CString("ファイルを読み込めません: ") + e.what();
-    CStroke::SetLTypeArray(&m_ltypes);
     return false;
   }
-  int version = GetFileVersion();
   std::swap(m_strHeader, fresh.m_strHeader);
   for (int i = 0; i < 5; ++i) std::swap(m_strTitle[i], fresh.m_strTitle[i]);
   std::swap(m_originPoint, fresh.m_originPoint);
@@ -398,7 +417,9 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   m_pActivePaper = m_papers.GetActive();
   BindStore();
   m_storage = std::move(fresh.m_storage);
-  CStroke::SetLTypeArray(&m_ltypes);
+  // The views draw with the sheets read (the line-type tables stay where they were).
+  for (IVuxView* v : m_views)
+    if (CViewInfo* info = v->GetViewInfo()) BindViewInfo(info);
   RebuildScaleList();
   SetFileVersion(version);
   SetModifiedFlag(false);

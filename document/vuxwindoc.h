@@ -19,6 +19,7 @@
 
 class CArchive;
 class CObjManage;
+class CViewInfo;
 class IVuxView;
 
 // Header texts of the native format.
@@ -43,12 +44,21 @@ class CVuxWinDoc {
   void SerializeReserved(CArchive& ar);
   void SerializeLineTypes(CArchive& ar, CLTypeArray* table);
   void SerializeFrameQuantities(CArchive& ar);
-  // Version number of the header text (100 for an empty header).
-  int ParseFileVersion() const;
-  // The program-wide serialisation version.
+  // Version number of the header text (100 for an empty header);
+  // kBadFileVersion when its version characters hold no version.
+  int ParseFileVersion() const { return ParseFileVersion(m_strHeader); }
+  static int ParseFileVersion(const CString& header);
+  // Four plain digits give at most 9999 x 100; what lies outside 0 to that
+  // (only exponents, signs, "nan" or "inf" say so) is no version.
+  static constexpr int kMaxFileVersion = 999900;
+  static constexpr int kBadFileVersion = -1;
+  // The program-wide serialisation version: a mirror of the version of the
+  // archive last read or written, for the code that asks for it outside an
+  // archive.  The serialisers themselves use the archive's version.
   static int GetFileVersion();
   static void SetFileVersion(int v);
-  // Sets the header, parses it, stores the result program-wide and returns it.
+  // Sets the header, parses it, stores the result program-wide (unless it is
+  // kBadFileVersion) and returns it.
   int SetHeaderText(const CString& header);
   const CString& GetHeaderText() const { return m_strHeader; }
   CString& Title(int i) { return m_strTitle[i]; }
@@ -93,6 +103,11 @@ class CVuxWinDoc {
   CCom105table* GetQuantityTable() { return &m_quantity; }
   CDPoint* GetCoordOriginPoint() { return &m_originPoint; }
   CDPoint* GetCoordOriginValue() { return &m_originValue; }
+  // Hands a view's transform what this drawing is drawn with: its line types
+  // (screen and print tables), its active sheet and its coordinate origin.
+  // Nothing program-wide points into a document: a closed drawing leaves no
+  // table behind and two drawings never mix their line types.
+  void BindViewInfo(CViewInfo* info);
   int GetSnapLevel() const;
   void SetMaxUndoTimes(int n);
   int m_bKeepUndoList = 0;
@@ -109,6 +124,9 @@ class CVuxWinDoc {
   void UpdateAllViews();
 
  private:
+  // A document that touches nothing program-wide (the one a file is read into).
+  struct Detached {};
+  explicit CVuxWinDoc(Detached);
   void ReadHeaderBlock(CArchive& ar);
   void WriteHeaderBlock(CArchive& ar);
   void OffsetAllStrokes(const CDPoint& d);

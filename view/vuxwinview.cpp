@@ -31,6 +31,7 @@ CVuxWinView::CVuxWinView(CVuxWinDoc* doc, QWidget* parent)
   // Shift snapping reads the keyboard.
   CCommandsSet::IsShiftDown = [] { return bool(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); };
   m_pDoc->AddView(this);
+  m_pDoc->BindViewInfo(&m_viewInfo);
   m_viewInfo.SetZoomFactor(1.0);
   m_viewInfo.SetCenter(CDPoint(0, 0));
   SetClientSize(std::max(width(), 1), std::max(height(), 1));
@@ -54,8 +55,7 @@ const QImage& CVuxWinView::ScreenImage() const { return *GetImage(m_dcScreen); }
 
 void CVuxWinView::OnInitialUpdate() {
   m_pLayers = m_pDoc->GetLayerActivation();
-  m_viewInfo.SetOriginPoints(m_pDoc->GetCoordOriginPoint(), m_pDoc->GetCoordOriginValue());
-  m_viewInfo.SetPaper(m_pDoc->GetActivePaper());
+  m_pDoc->BindViewInfo(&m_viewInfo);
   m_bInitialized = 1;
   Recalc(1);
   UpdateWndRgn();

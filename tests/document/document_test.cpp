@@ -9,6 +9,8 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/compound_file.h"
+#include "interfaces/win/dc.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
 
 namespace {
 
@@ -32,6 +34,23 @@ CLine* NewLine(double x1, double y1, double x2, double y2) {
   line->AddPt(x1, y1);
   line->AddPt(x2, y2);
   return line;
+}
+
+// The bytes of a drawing holding one line, saved with the given header.
+std::string DrawingBytes(const char* header) {
+  CVuxWinDoc doc;
+  doc.GetObjManage()->AddTail(NewLine(0, 0, 100, 50), 0);
+  doc.SetHeaderText(header);
+  CArchive ar;
+  doc.Serialize(ar);
+  return ar.GetBuffer();
+}
+
+// The same bytes with the header string replaced (same length).
+std::string WithHeader(std::string bytes, const std::string& header) {
+  EXPECT_EQ(size_t(uint8_t(bytes[0])), header.size());
+  bytes.replace(1, header.size(), header);
+  return bytes;
 }
 
 TEST(DocumentHeader, VersionNumberFromTheHeaderText) {
@@ -219,6 +238,76 @@ TEST(DocumentFile, Version500ExportMeasuresStrokesFromTheSheetMiddle) {
   ASSERT_NE(read, nullptr);
   EXPECT_NEAR(read->GetPt(0)->x, 420.5, 1e-9);
   EXPECT_NEAR(read->GetPt(1)->y, 594, 1e-9);
+}
+
+// A header whose version characters hold no version the format has ever had
+// (only an exponent, a sign, "nan" or "inf" can say so in four characters)
+// refuses the file; nothing overflows and nothing program-wide changes.
+TEST(DocumentHeader, AVersionOutOfRangeRefusesTheFile) {
+  const std::string good = DrawingBytes(kHeader700);
+  for (const char* header : {"ZOREK5 ver1e99 DATE 2020/06/29", "ZOREK5 ver-1e9 DATE 2020/06/29",
+                             "ZOREK5 ver9e10 DATE 2020/06/29", "ZOREK5 vernan  DATE 2020/06/29",
+                             "ZOREK5 verinf  DATE 2020/06/29", "ZOREK5 ver-1.0 DATE 2020/06/29"}) {
+    CVuxWinDoc doc;
+    doc.SetHeaderText(kHeader304);
+    CString error;
+    EXPECT_FALSE(doc.OpenFromBytes(WithHeader(good, header), error)) << header;
+    EXPECT_FALSE(error.IsEmpty()) << header;
+    EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 304) << header;
+    EXPECT_EQ(doc.GetHeaderText(), CString(kHeader304)) << header;
+    EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetCount(), 0) << header;
+  }
+  // Four plain digits are still a version (a later layout than 7.00 reads as 7.00's).
+  CVuxWinDoc doc;
+  CString error;
+  EXPECT_TRUE(doc.OpenFromBytes(WithHeader(good, "ZOREK5 ver9999 DATE 2020/06/29"), error)) << error.c_str();
+  EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 999900);
+}
+
+// The program-wide version mirrors the last drawing read; a refused file
+// leaves it (and the drawing open) as it was.
+TEST(DocumentFile, ARefusedOpenLeavesTheProgramWideVersion) {
+  const std::string v304 = DrawingBytes(kHeader304);
+  const std::string damaged = DrawingBytes(kHeader700).substr(0, 60);
+  CVuxWinDoc doc;
+  CString error;
+  ASSERT_TRUE(doc.OpenFromBytes(v304, error)) << error.c_str();
+  EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 304);
+  EXPECT_FALSE(doc.OpenFromBytes(damaged, error));
+  EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 304);
+  EXPECT_EQ(doc.GetHeaderText(), CString(kHeader304));
+  EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetCount(), 1);
+}
+
+// Each drawing is drawn with its own line types, whatever else is open, and
+// a closed drawing leaves nothing behind that a repaint would read.
+TEST(DocumentLineTypes, TwoDrawingsDrawWithTheirOwnLineTypesAndAClosedOneLeavesNothingBehind) {
+  auto paint = [](CVuxWinDoc& doc) {
+    CViewInfo view;
+    view.SetClientSize(200, 100);
+    view.SetZoomFactor(1.0);
+    view.SetCenter(CDPoint(50, 0));
+    doc.BindViewInfo(&view);
+    CDC dc;
+    dc.CreateImage(200, 100, RGB(255, 255, 255));
+    doc.GetObjManage()->SetWndRgnList(nullptr, nullptr, &view);
+    doc.GetObjManage()->Draw(&dc, &view);
+    return dc.GetPixel(100, 50);  // the middle of the line (0, 0)-(100, 0)
+  };
+  auto red = std::make_unique<CVuxWinDoc>();
+  red->GetLTypeArray()->GetLtype(0)->SetColor(RGB(255, 0, 0));
+  red->GetObjManage()->AddTail(NewLine(0, 0, 100, 0), 0);
+  auto blue = std::make_unique<CVuxWinDoc>();
+  blue->GetLTypeArray()->GetLtype(0)->SetColor(RGB(0, 0, 255));
+  blue->GetObjManage()->AddTail(NewLine(0, 0, 100, 0), 0);
+  EXPECT_EQ(paint(*red), RGB(255, 0, 0));
+  EXPECT_EQ(paint(*blue), RGB(0, 0, 255));
+  // A refused open of the red drawing changes none of its line types.
+  CString error;
+  EXPECT_FALSE(red->OpenFromBytes(std::string("\x05short"), error));
+  EXPECT_EQ(paint(*red), RGB(255, 0, 0));
+  blue.reset();
+  EXPECT_EQ(paint(*red), RGB(255, 0, 0));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/win/wintypes.h"
 
+class CLTypeArray;
 class CPaperSpec;
 class CUserFieldArray;
 class CVect;
@@ -65,6 +66,18 @@ class CViewInfo {
   }
   CDPoint* GetOriginPoint() const { return m_pOriginPoint; }
   CDPoint* GetOriginValue() const { return m_pOriginValue; }
+
+  // Line types the strokes are drawn with (not owned; null: the black pen):
+  // the drawing's table on the screen, its print table on a printer and in a
+  // metafile (the screen table when no print table is given).  The document
+  // shown hands them over, so each view draws with its own drawing's table.
+  void SetLTypeArrays(CLTypeArray* screen, CLTypeArray* print = nullptr) {
+    m_pLTypes = screen;
+    m_pPrintLTypes = print;
+  }
+  CLTypeArray* GetLTypeArray() const {
+    return (m_nDCType != DC_SCREEN && m_pPrintLTypes) ? m_pPrintLTypes : m_pLTypes;
+  }
 
   // Device kind (0 screen, 1 printer, 3 metafile).
   void SetDCType(int type) { m_nDCType = type; }
@@ -135,6 +148,8 @@ class CViewInfo {
   double m_dScale = 100.0;
   CDPoint* m_pOriginPoint = nullptr;
   CDPoint* m_pOriginValue = nullptr;
+  CLTypeArray* m_pLTypes = nullptr;
+  CLTypeArray* m_pPrintLTypes = nullptr;
   int m_nDCType = DC_SCREEN;
   double m_dPrintScale = 1.0;
   int m_bPenPlotter = 0;

@@ -20,7 +20,6 @@ int g_curLayer = 0;
 int g_curScale = 100;
 BOOL g_showVertex = FALSE;
 BOOL g_drawSymbol = TRUE;
-CLTypeArray* g_ltypes = nullptr;
 }  // namespace
 
 BOOL CStroke::bAbleSnap = TRUE;
@@ -86,9 +85,6 @@ BOOL CStroke::IsShowVertex() { return g_showVertex; }
 void CStroke::SetDrawSymbol(BOOL on) { g_drawSymbol = on ? TRUE : FALSE; }
 BOOL CStroke::IsDrawSymbol() { return g_drawSymbol; }
 BOOL CStroke::bReverseColor = FALSE;
-
-void CStroke::SetLTypeArray(CLTypeArray* table) { g_ltypes = table; }
-CLTypeArray* CStroke::GetLTypeArray() { return g_ltypes; }
 
 // ---- copies and moves ----
 
@@ -288,10 +284,12 @@ void CStroke::DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCapt
   delete s;
 }
 
-CPen* CStroke::SelectPen(CDC* pDC, int nMode, CViewInfo* /*pView*/) {
+CPen* CStroke::SelectPen(CDC* pDC, int nMode, CViewInfo* pView) {
   if (!pDC) return nullptr;
   static CPen hilight;
-  CLineType2* lt = g_ltypes ? g_ltypes->GetLtype(m_nLType) : nullptr;
+  // The line types are those of the drawing the view shows.
+  const CLTypeArray* table = pView ? pView->GetLTypeArray() : nullptr;
+  CLineType2* lt = table ? table->GetLtype(m_nLType) : nullptr;
   if (nMode == DRAW_HILIGHT) {
     hilight.CreatePen(lt ? lt->GetPenStyle() : PS_SOLID, 1, crHilight);
     return pDC->SelectObject(&hilight);

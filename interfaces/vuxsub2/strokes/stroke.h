@@ -194,17 +194,15 @@ class CStroke : public CObject {
   virtual void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) = 0;
   // Draws a copy moved by +d (captured points only when bCaptured != 0).
   virtual void DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCaptured = 1, int nMode = DRAW_TEMP);
-  // Selects the stroke's pen (line type of property 0 from the current
-  // line-type table) into pDC.  Returns the pen selected before.
+  // Selects the stroke's pen (line type of property 0 from the line types
+  // that pView carries; the black pen without them) into pDC.  Returns the
+  // pen selected before.
   virtual CPen* SelectPen(CDC* pDC, int nMode = DRAW_NORMAL, CViewInfo* pView = nullptr);
   // Marks the stroke selected at `level` and draws it highlighted.
   virtual void Hilight(CDC* pDC, CViewInfo* pView, int level = 1);
   // Clears the selection mark (and redraws normally when pDC is given).
   virtual void CancelHilight(CDC* pDC = nullptr, CViewInfo* pView = nullptr);
 
-  // Line-type table used for pens (not owned; program-wide current table).
-  static void SetLTypeArray(CLTypeArray* table);
-  static CLTypeArray* GetLTypeArray();
   // Colour of highlighted strokes.
   static COLORREF crHilight;
   // Reversed-colour display (dark background): strokes drawn on the screen

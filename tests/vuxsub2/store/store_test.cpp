@@ -532,10 +532,10 @@ namespace {
 TEST(StoreDrawing, StopRequestsInterruptOnlyWhenAllowed) {
   CLTypeArray table;
   table.SetBuiltIn();
-  CStroke::SetLTypeArray(&table);
   CObjManage store;
   for (int i = 0; i < 10; ++i) store.AddTail(Seg(-20 + 4 * i, -10, -20 + 4 * i, 10), 0);
   CViewInfo view;
+  view.SetLTypeArrays(&table);
   view.SetClientSize(100, 100);
   view.SetZoomFactor(2.0);
   CDC dc;
@@ -551,7 +551,6 @@ TEST(StoreDrawing, StopRequestsInterruptOnlyWhenAllowed) {
   EXPECT_NE(dc.GetPixel(50 + 2 * 16, 50), RGB(255, 255, 255));  // the line at x = 16 mm
   CMyObList::StopRequested = nullptr;
   CMyObList::ViewRectCount = savedCount;
-  CStroke::SetLTypeArray(nullptr);
 }
 
 }  // namespace
