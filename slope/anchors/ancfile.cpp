@@ -2,13 +2,11 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "interfaces/win/archive.h"
+#include "interfaces/win/file_read.h"
 #include "interfaces/win/file_replace.h"
 #include "slope/anchors/anchor.h"
 #include "slope/anchors/anctype.h"
@@ -22,8 +20,6 @@ CAncFileResult Fail(CAncFileResult::Status status, const char* message, const CS
   r.detail = detail;
   return r;
 }
-
-CString ErrnoText(const char* what) { return CString(std::string(what) + ": " + std::strerror(errno)); }
 
 // The detail shown when writing the file fails, by the step that failed.
 CString ReplaceFailureText(const FileReplaceFailure& f) {
@@ -84,10 +80,13 @@ CAncFileResult WriteAncFile(const CString& path, CAncArray& grid, CAncTypeArray&
 
 CAncFileResult ReadAncFile(const CString& path, CAncArray& grid, CAncTypeArray& types) {
   if (path.IsEmpty()) return Fail(CAncFileResult::emptyPath, kAncMsgCannotRead);
-  std::ifstream in(path.str(), std::ios::binary);
-  if (!in) return Fail(CAncFileResult::cannotOpen, nullptr, ErrnoText("cannot open"));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(CAncFileResult::cannotOpen, nullptr, ErrnoText("cannot read"));
+  std::string bytes;
+  FileReadFailure failure;
+  if (!ReadWholeFile(path, bytes, nullptr, &failure)) {
+    const std::string step = failure.step ? failure.step : "";
+    const char* what = step == "open" ? "cannot open" : step == "type" ? "not a file" : "cannot read";
+    return Fail(CAncFileResult::cannotOpen, nullptr, CString(std::string(what) + ": " + std::strerror(failure.err)));
+  }
   CArchive ar(bytes);
   return SerializeAnc(ar, grid, types);
 }

@@ -185,6 +185,19 @@ TEST_F(AnchorFile, ReadFailures) {
   r = ReadAncFile(Path("missing.zka").c_str(), g, t);
   EXPECT_EQ(r.status, CAncFileResult::cannotOpen);
   EXPECT_TRUE(r.messages.empty());
+
+  // A folder opens on Linux and fails only on reading: it is returned like
+  // any file that cannot be opened, the working data keep their contents.
+  const std::string folder = Path("folder.zka");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  g.Copy(&grid_);
+  t.Copy(&types_);
+  r = ReadAncFile(folder.c_str(), g, t);
+  EXPECT_EQ(r.status, CAncFileResult::cannotOpen);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_NE(r.detail.Find("directory"), -1) << r.detail.str();
+  EXPECT_EQ(g.IsEqual(&grid_), 1);
+  EXPECT_EQ(t.IsEqual(&types_), 1);
 }
 
 TEST_F(AnchorFile, WritingReplacesTheWholeFile) {

@@ -1,0 +1,45 @@
+#include "interfaces/win/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+bool ReadWholeFile(const CString& path, std::string& bytes, CString* error, FileReadFailure* failure) {
+  bytes.clear();
+  auto fail = [&](const char* step, int err) {
+    bytes.clear();
+    if (error) *error = CString::Formatted("%s: %s", path.c_str(), std::strerror(err));
+    if (failure) *failure = FileReadFailure{step, err};
+    return false;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return fail("open", errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail("open", err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("type", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  }
+  if (st.st_size > 0) bytes.reserve(size_t(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return fail("read", err);
+    }
+    bytes.append(buffer, size_t(n));
+  }
+  ::close(fd);
+  return true;
+}
