@@ -58,27 +58,13 @@ int FindRun(const CString& alphabet, const CString& text) {
 
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Letter labels count in bijective base 26: A = 0, Z = 25, AA = 26, ZZ = 701,
-// AAA = 702, ...  Only the leading letters count, at most kMaxLetters.
-bool LetterIndex(const CString& start, int64_t& index) {
-  CString up = start;
-  up.MakeUpper();
-  int64_t v = 0;
-  int letters = 0;
-  for (int i = 0; i < up.GetLength() && letters < CLabelSequence::kMaxLetters; ++i) {
-    const char c = up[i];
-    if (!IsUpperLetter(c)) break;
-    v = v * 26 + (c - 'A' + 1);
-    ++letters;
-  }
-  if (letters == 0) return false;
-  index = v - 1;
-  return true;
-}
-
-CString LetterLabel(int64_t index) {
+// Letter labels: item k counted from "A" is one letter below 26 and two
+// letters from 26 on (AA = 26, AZ = 51, BA = 52, ZZ = 701).  Past ZZ the
+// labels go on with three letters and more (AAA = 702), in the same
+// counting where the two-letter labels left off.
+CString LetterLabel(int64_t k) {
   std::string s;
-  uint64_t v = static_cast<uint64_t>(index) + 1;
+  uint64_t v = static_cast<uint64_t>(k) + 1;
   while (v > 0) {
     --v;
     s.insert(s.begin(), char('A' + v % 26));
@@ -144,9 +130,11 @@ CString CLabelSequence::GetLabel(int n, bool bVariant) const {
       return s;
     }
     case 2: {
-      int64_t start = 0;
-      if (!LetterIndex(m_strStartLetter, start)) return CString("*");
-      CString s = LetterLabel(start + n);
+      // Only the first letter of the start value counts.
+      CString up = m_strStartLetter;
+      up.MakeUpper();
+      if (up.IsEmpty() || !IsUpperLetter(up[0])) return CString("*");
+      CString s = LetterLabel(static_cast<int64_t>(n) + (up[0] - 'A'));
       if (bVariant && m_bLowerCase) s.MakeLower();
       return s;
     }
@@ -200,13 +188,7 @@ bool CLabelSequence::IsValidLabel(const CString& text) {
         starred += c;
         starred += '*';
       }
-      if (starred.Find(t.c_str()) >= 0) return true;
-      // A run of letters (AB, ZZ, AAA ...) is where a sequence continues
-      // after advancing past Z, so it is a start value too.
-      if (t.GetLength() > kMaxLetters) return false;
-      for (int i = 0; i < t.GetLength(); ++i)
-        if (!IsUpperLetter(t[i])) return false;
-      return true;
+      return starred.Find(t.c_str()) >= 0;
     }
     default:
       return FindRun(m_strIrohaHira, t) >= 0 || FindRun(m_strIrohaKata, t) >= 0;

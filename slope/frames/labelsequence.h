@@ -2,7 +2,9 @@
 // CLabelSequence: names of numbered items (balloon labels of the frame-length
 // command, hole numbers of the anchor dialogs).
 //   style 1  numbers counting up from a start number;
-//   style 2  letters A..Z, AA..ZZ, AAA.. (optionally lower case);
+//   style 2  letters A..Z, then AA..ZZ (optionally lower case); only the
+//            first letter of the start value counts, so a sequence moved on
+//            past Z (Y + 3 stores "AB") goes on from its first letter: A, B..;
 //   style 3  the 48 kana of the iroha order from a start kana, wrapping after
 //            the last (optionally katakana).
 // The fields are public: the dialogs that edit a sequence read and write them
@@ -50,8 +52,4 @@ class CLabelSequence {
   // Sets the start value of the current style from a text, optionally moving
   // it on by one label; normalises afterwards.
   void SetStart(const CString& text, bool bAdvanceOne);
-
-  // Number of letters of a letter start value that count (AAA.. labels are
-  // defined up to this many letters).
-  static constexpr int kMaxLetters = 12;
 };

@@ -42,6 +42,9 @@ TEST(LabelSequence, LetterTableFromA) {
       {0, "A"},  {25, "Z"},  {26, "AA"},  {27, "AB"},  {51, "AZ"},
       {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {703, "AAB"}, {18277, "ZZZ"}};
   for (const auto& [n, label] : table) EXPECT_EQ(Label(s, n), label) << "item " << n;
+  // A later start letter shifts the whole table.
+  EXPECT_EQ(Label(Letters("C"), 24), "AA");
+  EXPECT_EQ(Label(Letters("Z"), 676), "ZZ");
 }
 
 TEST(LabelSequence, LetterVariantOnlyWhenAskedFor) {
@@ -51,15 +54,27 @@ TEST(LabelSequence, LetterVariantOnlyWhenAskedFor) {
   EXPECT_EQ(Label(s, 26, false), "AA");
 }
 
-TEST(LabelSequence, AdvancePastZContinuesWithTwoLetters) {
+TEST(LabelSequence, OnlyTheFirstLetterOfTheStartCounts) {
+  // Moved on past Z, the stored label is two letters and the sequence goes
+  // on from its first letter, so drawings number their balloons A, B, ...
   CLabelSequence s = Letters("Y");
   s.Advance(3);
   EXPECT_EQ(s.m_strStartLetter.str(), "AB");
-  EXPECT_EQ(Label(s, 0), "AB");
-  EXPECT_EQ(Label(s, 1), "AC");
-  EXPECT_EQ(Label(s, 25), "BA");
-  s.Advance(676);  // AB + 676 = AAB
-  EXPECT_EQ(Label(s, 0), "AAB");
+  EXPECT_EQ(Label(s, 0), "A");
+  EXPECT_EQ(Label(s, 1), "B");
+  EXPECT_EQ(Label(s, 26), "AA");
+  s.Advance(2);
+  EXPECT_EQ(s.m_strStartLetter.str(), "C");
+  // A start typed as several letters (not accepted by IsValidLabel, but
+  // stored by the editing grid) counts from its first letter too.
+  CLabelSequence typed = Letters("dz");
+  typed.Normalize();
+  EXPECT_EQ(typed.m_strStartLetter.str(), "DZ");
+  EXPECT_EQ(Label(typed, 0), "D");
+  EXPECT_EQ(Label(typed, 1), "E");
+  // Not normalised, a start without a letter first gives "*".
+  EXPECT_EQ(Label(Letters("1A"), 0), "*");
+  EXPECT_EQ(Label(Letters(""), 0), "*");
 }
 
 TEST(LabelSequence, KanaTable) {
@@ -139,8 +154,8 @@ TEST(LabelSequence, IsValidLabel) {
   };
   const std::vector<Case> cases = {
       {1, "0", true},      {1, "007", true},   {1, " 12 ", true}, {1, "-1", false},  {1, "", false},
-      {1, "1a", false},    {2, "a", true},     {2, "A*", true},   {2, "A*B", true},  {2, "AB", true},
-      {2, "zz", true},     {2, "A1", false},   {2, "  ", false},  {3, "い", true},   {3, "ロ", true},
+      {1, "1a", false},    {2, "a", true},     {2, "A*", true},   {2, "A*B", true},  {2, "AB", false},
+      {2, "zz", false},    {2, "Z*", true},    {2, "A1", false},   {2, "  ", false},  {3, "い", true},   {3, "ロ", true},
       {3, "いろ", true},   {3, "あい", false}, {3, "A", false},
   };
   for (const Case& c : cases) {
