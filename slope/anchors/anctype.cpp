@@ -1,5 +1,6 @@
 #include "slope/anchors/anctype.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -20,9 +21,12 @@ void AddValue(double& a, double b) {
   a = HasValue(a) ? a + b : b;
 }
 
-// Sums formed in a different order differ in the last bits; lengths are
-// shown to 0.001 m at most.
-bool SameSum(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a)); }
+// Sums formed in a different order differ in their last bits, and only
+// that noise is ignored: a relative 1e-9 leaves an edit of a millimetre
+// visible in the sums of a grid of many thousand metres of anchors.
+bool SameSum(double a, double b) {
+  return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
 
 constexpr size_t kMinTypeBytes = 1 + 4 + 18 * 8;
 

@@ -215,6 +215,27 @@ TEST(AnchorTypes, IsCurrentFollowsTheGrid) {
   EXPECT_EQ(a.IsCurrent(&g), 0);
 }
 
+TEST(AnchorTypes, IsCurrentSeesAFewMillimetresInALargeGrid) {
+  // 1000 anchors of 8 m clay and 4 m soft rock: 8000 m of clay in the sums.
+  CAncArray g = anctest::Grid(10, 100);
+  for (int i = 0; i < g.GetSize(); ++i) anctest::SetInput(g, i, 0.5, 8.0, 4.0);
+  CAncTypeArray a;
+  a.MakeFromAnc(&g);
+  ASSERT_EQ(a.m_total.m_nCount, 1000);
+  ASSERT_EQ(a.IsCurrent(&g), 1);
+  // 5 mm moved from clay to soft rock in one anchor: its anchor, total and
+  // drilling lengths stay, two soil sums change by 5 mm.
+  const int index = 537;
+  CAnchor* x = g.GetAnc(index);
+  x->m_dSoil[SOIL_CLAY_SAND] -= 0.005;
+  x->m_dSoil[SOIL_SOFT_ROCK] += 0.005;
+  g.UpdateDerived(index);
+  ASSERT_DOUBLE_EQ(x->m_dAncLen, 12.5);
+  EXPECT_EQ(a.IsCurrent(&g), 0);
+  a.MakeFromAnc(&g);
+  EXPECT_EQ(a.IsCurrent(&g), 1);
+}
+
 TEST(AnchorTypes, IsCurrentDoesNotDependOnTheOrderOfSumming) {
   // Types made while the grid was ordered by column; the check orders it by
   // tier.  The anchor lengths sum to 73.6 in column order and to
