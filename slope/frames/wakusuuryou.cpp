@@ -133,6 +133,18 @@ const WAKU_SUURYOUITEM* CWakuSuuryouHyouData::GetItem(int item) const {
   return ValidItem(item) ? &m_items[size_t(item)] : nullptr;
 }
 
+int WaterCutLa(const WAKU_INPUTDATA& in, double& La) {
+  if (HasValue(in.dLa)) {
+    La = in.dLa;
+    return 1;
+  }
+  if (in.bSeparate != 1 && HasValue(in.dLo) && HasValue(in.dLb)) {
+    La = in.dLo - in.dLb;
+    return 1;
+  }
+  return 0;
+}
+
 int CheckInputData(WAKU_INPUTDATA& in, int bSeparate) {
   in.bSeparate = bSeparate;
   if (in.bSeparate == 1) {
@@ -154,9 +166,10 @@ int CheckInputData(WAKU_INPUTDATA& in, int bSeparate) {
   if (in.bGroupOn[2] == 1 && !HasValue(in.dAo)) return 0;
   if (in.bGroupOn[3] == 1) {
     if (!HasValue(in.dSlopeN) || !HasValue(in.dLf)) return 0;
-    // The water-cut length is L - La - Lf: La is needed even when the
-    // lengths are not typed separately.
-    if (!HasValue(in.dLa)) return 0;
+    // The water-cut length is L - La - Lf.  With separate lengths La was
+    // checked above; with the total only it comes from what the record holds.
+    double La;
+    if (!WaterCutLa(in, La)) return 0;
   }
   return 1;
 }
@@ -273,9 +286,11 @@ void MakeSuuryouData(const WAKU_INPUTDATA& in, CWakuSuuryouHyouData& out, int di
   double Lw = 0.0;
   double hw = 0.0;
   if (in.bGroupOn[3] == 1) {
-    Lw = Round(L - in.dLa - in.dLf, d);
+    double La = 0.0;
+    WaterCutLa(in, La);
+    Lw = Round(L - La - in.dLf, d);
     out.SetItemText(T::COL_FORMULA, T::ITEM_LW,
-                    CString::Formatted("Lw ＝ L-La-Lf               ＝ %.*f-%.*f-%.*f ", d, L, d, in.dLa, d, in.dLf));
+                    CString::Formatted("Lw ＝ L-La-Lf               ＝ %.*f-%.*f-%.*f ", d, L, d, La, d, in.dLf));
     out.SetItemValue(T::COL_VALUE, T::ITEM_LW, Lw, d);
     out.SetRowShow(T::ITEM_LW, 1);
 

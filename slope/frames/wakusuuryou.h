@@ -105,6 +105,12 @@ void SetWakuItemNames(CWakuSuuryouHyouData& data);
 // and with separate lengths dLo becomes dLa + dLb.  Returns 1 or 0.
 int CheckInputData(WAKU_INPUTDATA& in, int bSeparate);
 
+// La of the water-cut length Lw = L - La - Lf.  With separate lengths it is
+// the typed La.  With the total only (the dialog disables La then) it is the
+// La the record still holds (typed earlier or measured by the frame-quantity
+// command), else Lo - Lb when the record holds Lb.  0 when neither gives it.
+int WaterCutLa(const WAKU_INPUTDATA& in, double& La);
+
 // Writes the formula, 規格 and quantity texts and the notes of
 // `out` from a checked input.  `digits` is the decimal-places setting of the
 // frame-length balloons (bounded to 0..10).  Names and units are not touched.

@@ -197,6 +197,38 @@ TEST(QuantitySheet, LengthsNotSeparateKeepOldTextsHidden) {
   EXPECT_EQ(t.GetShownRowCount(), 3);
 }
 
+TEST(QuantitySheet, WaterCutLengthInBothInputModes) {
+  // L = 100 - 12 x 0.3 = 96.40; Lw = L - La - Lf = 96.40 - 60 - 10 = 26.40.
+  struct Case {
+    const char* name;
+    int separate;
+    double La, Lb, Lo;
+  };
+  const Case cases[] = {
+      {"separate lengths", 1, 60.0, 40.0, slope::NOVALUE},
+      {"total only, La still held", 0, 60.0, slope::NOVALUE, 100.0},
+      {"total only, La from Lo - Lb", 0, slope::NOVALUE, 40.0, 100.0},
+  };
+  for (const Case& c : cases) {
+    WAKU_INPUTDATA in = Full();
+    in.dLa = c.La;
+    in.dLb = c.Lb;
+    in.dLo = c.Lo;
+    const T t = Calc(in, c.separate, 2);
+    EXPECT_EQ(Formula(t, T::ITEM_LW), "Lw ＝ L-La-Lf               ＝ 96.40-60.00-10.00 ") << c.name;
+    EXPECT_EQ(Value(t, T::ITEM_LW), "26.40 ") << c.name;
+    EXPECT_EQ(t.GetRowShow(T::ITEM_LA), c.separate) << c.name;
+  }
+  // Separate lengths without La are refused; so is the total alone when
+  // nothing in the record gives La.
+  WAKU_INPUTDATA in = Full();
+  in.dLa = slope::NOVALUE;
+  EXPECT_EQ(CheckInputData(in, 1), 0);
+  in.dLb = slope::NOVALUE;
+  in.dLo = 100.0;
+  EXPECT_EQ(CheckInputData(in, 0), 0);
+}
+
 TEST(QuantitySheet, InputCheck) {
   struct Case {
     const char* name;
@@ -222,12 +254,26 @@ TEST(QuantitySheet, InputCheck) {
       {"Nb missing", [](WAKU_INPUTDATA& i) { i.nNb = slope::NOVALUE_INT; }, 1, 0},
       {"Ao missing", [](WAKU_INPUTDATA& i) { i.dAo = slope::NOVALUE; }, 1, 0},
       {"Lf missing", [](WAKU_INPUTDATA& i) { i.dLf = slope::NOVALUE; }, 1, 0},
-      {"water cut without La",
+      {"water cut, total only, La from Lo - Lb",
        [](WAKU_INPUTDATA& i) {
          i.dLa = slope::NOVALUE;
          i.dLo = 100.0;
        },
+       0, 1},
+      {"water cut, total only, nothing gives La",
+       [](WAKU_INPUTDATA& i) {
+         i.dLa = slope::NOVALUE;
+         i.dLb = slope::NOVALUE;
+         i.dLo = 100.0;
+       },
        0, 0},
+      {"total only, no La, water cut off",
+       [](WAKU_INPUTDATA& i) {
+         i.dLa = i.dLb = slope::NOVALUE;
+         i.dLo = 100.0;
+         i.bGroupOn[3] = 0;
+       },
+       0, 1},
       {"zero and negative numbers pass", [](WAKU_INPUTDATA& i) { i.nN = 0; i.dWm = -1.0; }, 1, 1},
   };
   for (const Case& c : cases) {
