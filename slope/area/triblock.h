@@ -29,6 +29,9 @@ inline constexpr double kSlopeBoxStart = double(9e20f);
 inline constexpr int kSlopeMaxPoints = 200;
 // Blocks of one site.
 inline constexpr int kSlopeMaxBlocks = 200;
+// First figure numbers (m_Head) lie within +/- this, so that figure numbers
+// (first number + index) and numbers run on from block to block stay ints.
+inline constexpr int kSlopeMaxHead = 999999999;
 
 // One surveyed point.  A new record is unset in all three coordinates.
 struct CSlopePoint {

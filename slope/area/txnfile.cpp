@@ -1,14 +1,11 @@
 #include "slope/area/txnfile.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/file_read.h"
 #include "interfaces/win/file_replace.h"
 #include "interfaces/win/numtext.h"
 #include "slope/area/com100.h"
@@ -99,10 +96,11 @@ class Reader {
     }
     return nullptr;
   }
+  // A count reads like every other number of the file (an empty or
+  // wordless value is 0); a negative count or one past `max` is refused.
   bool ReadCount(const TextLine& line, std::string_view value, const char* key, int max, int& n) {
-    if (!numtext::Parse(Trim(value), n) || n < 0) {
-      return Fail(line.number, CString::Formatted("%s の数が正しくありません。", key).c_str());
-    }
+    n = numtext::Atoi(value);
+    if (n < 0) return Fail(line.number, CString::Formatted("%s の数が正しくありません。", key).c_str());
     if (max >= 0 && n > max) {
       return Fail(line.number, CString::Formatted("%s の数は %d までです。", key, max).c_str());
     }
@@ -182,27 +180,28 @@ bool Reader::ReadPoints(const TextLine& keyLine, int m) {
 }
 
 bool Reader::Run(CString* error, bool* xyzRead) {
-  bool known = false;
   bool ok = true;
   while (ok) {
     const TextLine* line = NextDataLine();
     if (!line) break;
-    // Key word, then the value: the rest of the line after one blank (names
-    // keep their blanks; numbers are read with blanks around them).
+    // Key word, then the value: the rest of the line without the blanks
+    // around it (a name keeps the blanks inside it; a full-width blank is
+    // not a blank here).  A key without a value has an empty value, which
+    // the numeric keys read as 0.
     std::string_view s = line->text;
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     size_t e = 0;
-    while (e < s.size() && s[e] != ' ' && s[e] != '\t') ++e;
+    while (e < s.size() && !IsBlank(s[e])) ++e;
     const std::string_view key = s.substr(0, e);
-    std::string_view value = s.substr(e);
-    if (!value.empty()) value.remove_prefix(1);
+    const std::string_view value = Trim(s.substr(e));
 
     if (key == "GBNAME") {
       m_site.m_SiteName = CString(value);
-    } else if (key == "GBCOUNT") {
     } else if (key == "GBSCALE") {
+      // Development drawings divide by the scale: 0 (also an empty value)
+      // cannot be drawn.
       const double scale = numtext::Atof(value);
-      if (!(scale > 0.0) || !std::isfinite(scale)) ok = Fail(line->number, "縮尺が正しくありません。");
+      if (scale == 0.0 || !std::isfinite(scale)) ok = Fail(line->number, "縮尺が正しくありません。");
       m_site.m_Scale = scale;
     } else if (key == "GBXYZTYPE") {
       m_site.m_XYZtypeGeo = numtext::Atoi(value);
@@ -214,7 +213,11 @@ bool Reader::Run(CString* error, bool* xyzRead) {
       if (!std::isfinite(deg)) ok = Fail(line->number, "ブロックの角度が正しくありません。");
       m_angle = deg / 180.0 * kDegPi;
     } else if (key == "BLOCKHEAD") {
+      // Figure numbers are the first number plus the figure index.
       m_head = numtext::Atoi(value);
+      if (m_head < -kSlopeMaxHead || m_head > kSlopeMaxHead)
+        ok = Fail(line->number, CString::Formatted("BLOCKHEAD (開始番号) は %d から %d までです。", -kSlopeMaxHead,
+                                                   kSlopeMaxHead).c_str());
     } else if (key == "BHEADFLAG") {
       m_headFlag = numtext::Atoi(value);
     } else if (key == "BLOCKGROUP") {
@@ -242,14 +245,12 @@ bool Reader::Run(CString* error, bool* xyzRead) {
         ok = ReadPoints(*line, m);
         m_current = nullptr;
       }
-    } else {
-      continue;  // other keys are not ours
+    } else if (double v; numtext::Parse(key, v)) {
+      // A figure or point line past the count given for it: refused rather
+      // than dropped.
+      ok = Fail(line->number, "図形または点の行が BLOCKSIZE / POINTSIZE の数より多くあります。");
     }
-    known = true;
-  }
-  if (ok && !known) {
-    m_error = kForeign;
-    ok = false;
+    // Any other key ("GBCOUNT" among them) is not ours and is passed over.
   }
   if (!ok && error) *error = m_error;
   return ok;
@@ -278,8 +279,8 @@ std::string CSlopeFile::Format(const CBlockArray& site) {
     Line(out, CString::Formatted(" BLOCKSIZE %d", b->GetSize()));
     for (int j = 0; j < b->GetSize(); ++j) {
       const CTriangle* t = b->GetTriangle(j);
-      Line(out, CString::Formatted("  %3d %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf %c %c %c", b->m_Head + j, t->A, t->B,
-                                   t->C, t->KakkoA, t->KakkoB, t->KakkoC, LrLetter(t->LR), UdnLetter(t->UDN),
+      Line(out, CString::Formatted("  %3lld %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf %c %c %c",
+                                   static_cast<long long>(b->m_Head) + j, t->A, t->B, t->C, t->KakkoA, t->KakkoB, t->KakkoC, LrLetter(t->LR), UdnLetter(t->UDN),
                                    SdLetter(t->SD)));
     }
     const int m = b->GetPointCount();
@@ -316,14 +317,10 @@ int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* erro
     if (error) *error = "点群ポリラインファイル (.tvq) の読み込みにはまだ対応していません。";
     return 0;
   }
-  std::ifstream in(path.str(), std::ios::binary);
-  if (!in) {
-    if (error) *error = path + " を開けませんでした。";
-    return 0;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = path + " を読めませんでした。";
+  std::string bytes;
+  FileReadFailure failure;
+  if (!ReadWholeFile(path, bytes, nullptr, &failure)) {
+    if (error) *error = path + (std::string_view(failure.step) == "read" ? " を読めませんでした。" : " を開けませんでした。");
     return 0;
   }
   std::string text;
@@ -337,7 +334,7 @@ int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* erro
   bool xyzRead = false;
   CString why;
   if (!Parse(text, fresh, &why, &xyzRead)) {
-    if (error) *error = why == kForeign ? why : path + " の " + why;
+    if (error) *error = path + " の " + why;
     return 0;
   }
   if (fresh.GetSize() == 0) fresh.AddBlock(new CTriangleBlock("1"));

@@ -23,14 +23,17 @@ class CSlopeFile {
   // Replaces the blocks, site name, scale and coordinate type of `site` by
   // the file's (the drawing and table settings stay), makes block 0 current
   // and sets CCom100::defXYZtypeGeo from the file.  A file without blocks
-  // gives the site one empty block "1".  1 on success; 0 with *error set,
-  // and `site` untouched, when the file cannot be read or is refused.
+  // (an empty file, or one of other keys only) gives the site one empty
+  // block "1".  1 on success; 0 with *error set, and `site` untouched, when
+  // the file cannot be read (a folder among them) or is refused: not CP932
+  // text, a scale of 0, a count that the lines after it do not match, a
+  // figure or point line that does not read, a first number out of range.
   static int ReadStream(CBlockArray& site, const CString& path, CString* error = nullptr);
 
   // The file's text (UTF-8, CR LF line ends) for a site.
   static std::string Format(const CBlockArray& site);
   // Parses file text (UTF-8) into `out`, which should be a new site.
-  // Returns false with *error set on a damaged or foreign text.
+  // Returns false with *error set (line number first) on a damaged text.
   // `xyzRead` tells whether the text gave the coordinate type.
   static bool Parse(std::string_view text, CBlockArray& out, CString* error, bool* xyzRead = nullptr);
 

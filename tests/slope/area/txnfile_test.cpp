@@ -83,7 +83,7 @@ const char* const kCanonical =
     "    1    3.000    4.000    5.000   -1.000   -1.000   -1.000 L N S\r\n"
     "    2    5.000    4.000    3.500    5.100    4.100    3.600 R U D\r\n"
     " POINTSIZE 0\r\n"
-    " BLOCKNAME  B 2 \r\n"
+    " BLOCKNAME B 2\r\n"
     " BLOCKANGLE -179.500\r\n"
     " BHEADFLAG 0\r\n"
     " BLOCKHEAD 20\r\n"
@@ -109,7 +109,7 @@ TEST_F(TxnFileTest, CanonicalFileReadsAndWritesBackByteForByte) {
   EXPECT_EQ(CCom100::defXYZtypeGeo, 1);
   ASSERT_EQ(site.GetSize(), 2);
   const CTriangleBlock* b1 = site.GetBlock(1);
-  EXPECT_EQ(b1->m_Name.str(), " B 2 ");
+  EXPECT_EQ(b1->m_Name.str(), "B 2");
   EXPECT_NEAR(b1->m_Angle, -179.5 / 180.0 * 3.141592654, 1e-12);
   EXPECT_EQ(b1->m_Head, 20);
   EXPECT_EQ(b1->m_HeadFlag, 0);
@@ -224,8 +224,9 @@ TEST_F(TxnFileTest, PolylineExtensionIsRefusedForNowButOnlyInLowerCase) {
   EXPECT_EQ(site.GetSize(), 2);
 }
 
-TEST_F(TxnFileTest, DamagedOrForeignFilesLeaveTheSiteAlone) {
+TEST_F(TxnFileTest, DamagedFilesLeaveTheSiteAlone) {
   const std::string head = "GBCOUNT 1\r\n BLOCKNAME x\r\n";
+  const std::string figure = "  1 3 4 5 -1 -1 -1 L N S\r\n";
   struct Case {
     const char* name;
     std::string text;
@@ -234,16 +235,23 @@ TEST_F(TxnFileTest, DamagedOrForeignFilesLeaveTheSiteAlone) {
   const Case cases[] = {
       {"too many points", head + " POINTSIZE 201\r\n", "POINTSIZE"},
       {"negative figures", head + " BLOCKSIZE -1\r\n", "BLOCKSIZE"},
-      {"missing figure count", head + " BLOCKSIZE\r\n", "BLOCKSIZE"},
-      {"word as count", head + " POINTSIZE many\r\n", "POINTSIZE"},
-      {"ends in figures", head + " BLOCKSIZE 2\r\n  1 3 4 5 -1 -1 -1 L N S\r\n", "途中で終わって"},
+      {"ends in figures", head + " BLOCKSIZE 2\r\n" + figure, "途中で終わって"},
       {"ends in points", head + " BLOCKSIZE 0\r\n POINTSIZE 2\r\n  1 2 3\r\n", "途中で終わって"},
       {"short figure line", head + " BLOCKSIZE 1\r\n  1 3 4 5 L N S\r\n", "図形の行"},
       {"letters missing", head + " BLOCKSIZE 1\r\n  1 3 4 5 -1 -1 -1 L\r\n", "図形の行"},
       {"word in a point", head + " POINTSIZE 1\r\n  1 two 3\r\n", "点の行"},
-      {"zero scale", "GBSCALE 0\r\n" + head, "縮尺"},
-      {"foreign text", "name,x,y\r\nA,1,2\r\n", "読み込めない形式"},
-      {"empty file", "", "読み込めない形式"},
+      // Reading these as counted would drop the lines past the count.
+      {"more figures than counted", head + " BLOCKSIZE 1\r\n" + figure + figure + " POINTSIZE 0\r\n",
+       "5 行目: 図形または点の行が"},
+      {"more points than counted", head + " BLOCKSIZE 0\r\n POINTSIZE 1\r\n  1 2 3\r\n  4 5 6\r\n",
+       "6 行目: 図形または点の行が"},
+      {"points under a count without a number", head + " POINTSIZE many\r\n  1 2 3\r\n",
+       "4 行目: 図形または点の行が"},
+      // Reading these as written would divide by zero or overflow later.
+      {"zero scale", "GBSCALE 0\r\n" + head, "1 行目: 縮尺"},
+      {"empty scale", "GBSCALE\r\n" + head, "1 行目: 縮尺"},
+      {"first number past int", head + " BLOCKHEAD 2147483647\r\n BLOCKSIZE 0\r\n", "3 行目: BLOCKHEAD"},
+      {"first number far below 0", head + " BLOCKHEAD -1000000000\r\n", "3 行目: BLOCKHEAD"},
       {"binary", std::string("GBCOUNT 1\r\n\0\x01\x02", 14), "読み込めない形式"},
   };
   for (const Case& c : cases) {
@@ -256,12 +264,119 @@ TEST_F(TxnFileTest, DamagedOrForeignFilesLeaveTheSiteAlone) {
     ExpectSentinel(site);
   }
 
+  // A file that is missing, or a folder (which opens on Linux and fails
+  // only on reading): an error, not an exception.
+  for (const CString& path : {PathOf("missing.txn"), CString(m_dir.string())}) {
+    CBlockArray site;
+    FillSentinel(site);
+    CString error;
+    EXPECT_EQ(CSlopeFile::ReadStream(site, path, &error), 0) << path.str();
+    EXPECT_EQ(error.str(), path.str() + " を開けませんでした。");
+    ExpectSentinel(site);
+  }
+}
+
+TEST_F(TxnFileTest, FilesOfOtherKeysOrEmptyValuesReadAsWritten) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int blocks;  // read back; a site without blocks gets block "1"
+    const char* firstName;
+    int figures;
+  };
+  const Case cases[] = {
+      {"empty file", "", 1, "1", 0},
+      {"blank lines only", "\r\n  \r\n\n", 1, "1", 0},
+      {"other keys only", "name,x,y\r\nA,1,2\r\nGBCOUNT 3\r\n", 1, "1", 0},
+      {"figure count without a value", "GBCOUNT 1\r\n BLOCKNAME x\r\n BLOCKSIZE\r\n POINTSIZE 0\r\n", 1, "x", 0},
+      {"point count without a value", " BLOCKNAME x\r\n BLOCKSIZE 0\r\n POINTSIZE\r\n", 1, "x", 0},
+      {"counts with words", " BLOCKSIZE many\r\n POINTSIZE none\r\n BLOCKSIZE 1\r\n  1 3 4 5 -1 -1 -1 L N S\r\n",
+       2, "", 0},
+  };
+  for (const Case& c : cases) {
+    CBlockArray site;
+    FillSentinel(site);
+    const CString path = WriteBytes("read.txn", c.text);
+    CString error;
+    ASSERT_EQ(CSlopeFile::ReadStream(site, path, &error), 1) << c.name << ": " << error.str();
+    EXPECT_EQ(site.m_SiteName.str(), "") << c.name;
+    EXPECT_EQ(site.m_Scale, 250.0) << c.name;  // the file gives none
+    ASSERT_EQ(site.GetSize(), c.blocks) << c.name;
+    EXPECT_EQ(site.GetBlock(0)->m_Name.str(), c.firstName) << c.name;
+    EXPECT_EQ(site.GetBlock(0)->GetSize(), c.figures) << c.name;
+  }
+
+  // Numeric keys without a value read as 0; names without one are empty.
+  const std::string text =
+      "GBNAME\r\n"
+      "GBXYZTYPE\r\n"
+      " BLOCKNAME\r\n"
+      " BLOCKANGLE\r\n"
+      " BHEADFLAG\r\n"
+      " BLOCKHEAD\r\n"
+      " BLOCKGROUP\r\n"
+      " BLOCKNUMSYMBOLCODE\r\n"
+      " BLOCKNUMMOJICODE\r\n"
+      " BLOCKINPUTMODE\r\n"
+      " BLOCKSIZE\r\n"
+      " POINTSIZE\r\n";
   CBlockArray site;
-  FillSentinel(site);
   CString error;
-  EXPECT_EQ(CSlopeFile::ReadStream(site, PathOf("missing.txn"), &error), 0);
-  EXPECT_FALSE(error.IsEmpty());
-  ExpectSentinel(site);
+  ASSERT_TRUE(CSlopeFile::Parse(text, site, &error)) << error.str();
+  ASSERT_EQ(site.GetSize(), 1);
+  const CTriangleBlock* b = site.GetBlock(0);
+  EXPECT_EQ(b->m_Name.str(), "");
+  EXPECT_EQ(b->m_Angle, 0.0);
+  EXPECT_EQ(b->m_HeadFlag, 0);
+  EXPECT_EQ(b->m_Head, 0);
+  EXPECT_EQ(b->m_Group, 0);
+  EXPECT_EQ(b->m_NumSymbolCode, 0);
+  EXPECT_EQ(b->m_NumMojiCode, 0);
+  EXPECT_EQ(b->m_InputMode, 0);
+  EXPECT_EQ(site.m_XYZtypeGeo, 0);
+}
+
+TEST_F(TxnFileTest, BlanksAroundANameAreNotPartOfIt) {
+  // ASCII blanks and tabs around a name are dropped, blanks inside it and a
+  // full-width blank at its end are kept.
+  const std::string text =
+      "GBNAME \t 国道１号 法面  \r\n"
+      " BLOCKNAME   第１ ブロック　 \t\r\n"
+      " BLOCKSIZE 0\r\n"
+      "\tBLOCKNAME\tB 2\t\n"
+      " BLOCKSIZE 0\n";
+  CBlockArray site;
+  CString error;
+  ASSERT_TRUE(CSlopeFile::Parse(text, site, &error)) << error.str();
+  EXPECT_EQ(site.m_SiteName.str(), "国道１号 法面");
+  ASSERT_EQ(site.GetSize(), 2);
+  EXPECT_EQ(site.GetBlock(0)->m_Name.str(), "第１ ブロック　");
+  EXPECT_EQ(site.GetBlock(1)->m_Name.str(), "B 2");
+  // Written back with one blank after the key, they read the same.
+  CBlockArray back;
+  ASSERT_TRUE(CSlopeFile::Parse(CSlopeFile::Format(site), back, &error)) << error.str();
+  EXPECT_EQ(back.m_SiteName.str(), "国道１号 法面");
+  EXPECT_EQ(back.GetBlock(0)->m_Name.str(), "第１ ブロック　");
+}
+
+TEST_F(TxnFileTest, FirstNumbersAtTheEndsOfTheirRangeWriteBack) {
+  CBlockArray site;
+  auto* b = new CTriangleBlock("big");
+  b->m_HeadFlag = 0;
+  b->m_Head = kSlopeMaxHead;
+  Add(*b, 3, 4, 5);
+  Add(*b, 3, 4, 5);
+  site.AddBlock(b);
+  const std::string text = CSlopeFile::Format(site);
+  EXPECT_NE(text.find("  1000000000    3.000"), std::string::npos);
+  CBlockArray back;
+  CString error;
+  ASSERT_TRUE(CSlopeFile::Parse(text, back, &error)) << error.str();
+  EXPECT_EQ(back.GetBlock(0)->m_Head, kSlopeMaxHead);
+  b->m_Head = -kSlopeMaxHead;
+  CBlockArray low;
+  ASSERT_TRUE(CSlopeFile::Parse(CSlopeFile::Format(site), low, &error)) << error.str();
+  EXPECT_EQ(low.GetBlock(0)->m_Head, -kSlopeMaxHead);
 }
 
 TEST_F(TxnFileTest, FileWithoutBlocksGivesOneEmptyBlock) {
