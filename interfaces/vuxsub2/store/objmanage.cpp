@@ -12,8 +12,14 @@
 #include "interfaces/vuxsub2/store/strokeindex.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
+#include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/pointmark.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
+#include "interfaces/vuxsub2/strokes/size.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/dc.h"
 
@@ -350,7 +356,23 @@ bool CObjManage::LayerVisible(int layer) const { return !m_pLayers || m_pLayers-
 
 bool CObjManage::LayerEnabled(int layer) const { return !m_pLayers || m_pLayers->IsEnable(layer); }
 
+BOOL IsAbleSnap(const CStroke* s) {
+  switch (s->GetStrokeType()) {
+    case STROKE_LINE: return CLine::bAbleSnap;
+    case STROKE_ARC: return CArc::bAbleSnap;
+    case STROKE_ELLIPSE: return CEllipse::bAbleSnap;
+    case STROKE_SPLINE: return CSpline::bAbleSnap;
+    case STROKE_TEXT: return CText::bAbleSnap;
+    case STROKE_PULLOUT: return CPulloutLine::bAbleSnap;
+    case STROKE_SIZE: return CSizeObj::bAbleSnap;
+    case STROKE_HATCH: return CHatch::bAbleSnap;
+    case STROKE_POINTMARK: return CPointMark::bAbleSnap;
+    default: return CStroke::bAbleSnap;  // parts, pictures
+  }
+}
+
 bool CObjManage::Pickable(const CStroke* s, int mode) const {
+  if (!IsAbleSnap(s)) return false;
   const int layer = s->GetProperty(PROP_LAYER);
   return mode == 0 ? LayerVisible(layer) : LayerEnabled(layer);
 }
@@ -654,6 +676,42 @@ CStroke* CObjManage::GetSnapedStroke(const CDPoint& p, CDPoint& near, double& di
   return best;
 }
 
+std::vector<CObjManage::NearStroke> CObjManage::GetNearVisibleStrokes(const CDPoint& p, int count,
+                                                                      const int* filter) {
+  std::vector<NearStroke> best;
+  std::vector<uint64_t> seqs;
+  if (count <= 0) return best;
+  EnsureIndex();
+  auto worst = [&] { return int(best.size()) < count ? std::numeric_limits<double>::infinity() : best.back().dist; };
+  m_index->Nearest(p.x, p.y, [&](const CStrokeIndex::Item& it, double boxDist) {
+    if (boxDist > worst()) return false;
+    CStroke* s = it.stroke;
+    if (!Pickable(s, 1) || !LayerVisible(s->GetProperty(PROP_LAYER))) return true;
+    if (filter) {
+      const int t = s->GetStrokeType();
+      if (t < 0 || t > 8 || !filter[t]) return true;
+    }
+    if (!m_bRgnAll && !(it.box.x1 >= m_rgnRect.start.x && it.box.x0 <= m_rgnRect.end.x &&
+                        it.box.y1 >= m_rgnRect.start.y && it.box.y0 <= m_rgnRect.end.y))
+      return true;
+    CDPoint q = p;
+    double d = 0.0;
+    if (!s->GetOnlineNear(q, nullptr, &d)) return true;
+    // Insert in (distance, store order).
+    size_t at = best.size();
+    while (at > 0 && (d < best[at - 1].dist || (d == best[at - 1].dist && it.seq < seqs[at - 1]))) --at;
+    if (int(at) >= count) return true;
+    best.insert(best.begin() + long(at), NearStroke{s, d, q});
+    seqs.insert(seqs.begin() + long(at), it.seq);
+    if (int(best.size()) > count) {
+      best.pop_back();
+      seqs.pop_back();
+    }
+    return true;
+  });
+  return best;
+}
+
 int CObjManage::GetOldPoint(CDPoint& q) {
   EnsureIndex();
   const CDPoint p = q;
@@ -776,6 +834,14 @@ int CObjManage::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset) {
 
 // ---------------------------------------------------------------------------
 // Groups
+
+std::vector<CStroke*> CObjManage::GetGroupMembers(int id) {
+  std::vector<CStroke*> out;
+  if (id == 0) return out;
+  for (CStroke* s : m_list.Items())
+    if (s->GetGroupID() == id) out.push_back(s);
+  return out;
+}
 
 int CObjManage::GetMaxGroupID() {
   if (m_bGroupDirty) {

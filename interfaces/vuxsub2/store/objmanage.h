@@ -46,6 +46,12 @@ class CStroke;
 class CViewInfo;
 class CStrokeIndex;
 
+// Whether strokes of this one's kind can be picked and snapped to: the
+// program-wide flag of its class (CLine::bAbleSnap …; parts and pictures
+// follow CStroke::bAbleSnap).  The store's picking, snapping and selecting
+// skip the kinds switched off.
+BOOL IsAbleSnap(const CStroke* s);
+
 // A change of the store as its owner sees it.
 struct CStoreChange {
   enum Kind {
@@ -154,11 +160,25 @@ class CObjManage : public CObject, private CStrokeListObserver {
 
   // ---- groups ----
   int GetMaxGroupID();
+  // The strokes of the store with the group id (not 0), in store order.
+  std::vector<CStroke*> GetGroupMembers(int id);
   // Renumbers the group ids 1, 2, … in order of first appearance (strokes
   // kept by the undo record included); returns the new largest id.
   int TidyGroupID();
 
   // ---- snapping ----
+  // The `count` strokes nearest p by their locus, nearest first (equal
+  // distances in store order), among the strokes of the visible list (on a
+  // visible layer, box meeting the visible rectangle) whose layer is enabled,
+  // whose kind can be picked and whose type `filter` admits (9 entries by
+  // type 0..8; types 9..11 are never admitted; null admits all).  Answered
+  // by the spatial index: only strokes near p are looked at.
+  struct NearStroke {
+    CStroke* stroke;
+    double dist;
+    CDPoint near;
+  };
+  std::vector<NearStroke> GetNearVisibleStrokes(const CDPoint& p, int count, const int* filter = nullptr);
   // Nearest defining point of a stroke on an enabled layer: written into q;
   // 1 when found, 0 when there is none.
   int GetOldPoint(CDPoint& q);
