@@ -1,17 +1,22 @@
 #include <QApplication>
 #include <clocale>
 
-#include "app/mainframe.h"
 #include "app/vuxwinapp.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Numbers in files are always read and written in the C locale.
   std::setlocale(LC_NUMERIC, "C");
-  CVuxWinApp theApp;
-  CMainFrame* frame = theApp.InitInstance(argc, argv);
-  int rc = app.exec();
-  delete frame;
-  CVuxWinApp::SaveSettings();
+  InstallTerminationHandler();
+  int rc = 1;
+  {
+    CVuxWinApp theApp;
+    if (theApp.InitInstance(argc, argv)) {
+      QApplication::setQuitOnLastWindowClosed(true);
+      CloseOnTermination();
+      rc = app.exec();
+    }
+    theApp.ExitInstance();
+  }
   return rc;
 }

@@ -12,6 +12,8 @@
 #include "app/appprompts.h"
 #include "app/childframe.h"
 #include "app/progmodes.h"
+#include "app/talvenlinkwnd.h"
+#include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/win/messages.h"
@@ -51,7 +53,7 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::CreateMenus() {
-  QMenu* file = menuBar()->addMenu("ファイル(&F)");
+  QMenu* file = m_pFileMenu = menuBar()->addMenu("ファイル(&F)");
   QAction* a = file->addAction("新規作成(&N)\tCtrl+N", this, [this] { OnFileNew(); });
   a->setShortcut(QKeySequence::New);
   a = file->addAction("開く(&O)...\tCtrl+O", this, [this] { OnFileOpen(); });
@@ -60,7 +62,8 @@ void CMainFrame::CreateMenus() {
   a->setShortcut(QKeySequence::Save);
   file->addAction("名前を付けて保存(&A)...", this, [this] { OnFileSaveAs(); });
   file->addSeparator();
-  file->addAction("アプリケーションの終了(&X)", this, [this] { close(); });
+  m_pExitAction = file->addAction("アプリケーションの終了(&X)", this, [this] { close(); });
+  connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });
 
   QMenu* edit = menuBar()->addMenu("編集(&E)");
   m_pUndo = edit->addAction("アンドゥ(&U)\tCtrl+Z", this, [this] { OnUndo(); });
@@ -94,6 +97,8 @@ void CMainFrame::CreateMenus() {
     if (CVuxWinView* v = ActiveView()) v->ZoomReset();
   });
 
+  CreateHelpMenu();
+
   // The view's accelerators.
   struct Key { const char* seq; unsigned id; };
   const Key keys[] = {{"Return", ID_ENTRY_CONFIRM}, {"Enter", ID_ENTRY_CONFIRM}, {"Esc", ID_OPERATION_END},
@@ -107,6 +112,56 @@ void CMainFrame::CreateMenus() {
     connect(act, &QAction::triggered, this, [this, id] { SendViewCommand(id); });
     addAction(act);
   }
+}
+
+void CMainFrame::CreateHelpMenu() {
+  QMenu* option = menuBar()->addMenu("オプション(&O)");
+  option->addAction("TALVENプログラムのリンク設定", this, [] { RunTalvenLinkDialog(); });
+
+  QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
+  auto app = [](void (CVuxWinApp::*handler)()) {
+    return [handler] {
+      if (CVuxWinApp* a = CVuxWinApp::Get()) (a->*handler)();
+    };
+  };
+  QMenu* manual = help->addMenu("マニュアル");
+  manual->addAction("基本編", this, app(&CVuxWinApp::OnHelpManual));
+  manual->addAction("のり面拡張編", this, app(&CVuxWinApp::OnHelpManualNori));
+  help->addAction("動画マニュアル...", this, app(&CVuxWinApp::OnHelpVideo));
+  help->addAction("サポートページ...", this, app(&CVuxWinApp::OnHelpSupport));
+  help->addAction("アップデート確認...", this, app(&CVuxWinApp::OnCheckUpdate));
+  help->addSeparator();
+  help->addAction("バージョン情報(&A)...", this, app(&CVuxWinApp::OnAppAbout));
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+  for (QAction* a : m_recentActions) {
+    m_pFileMenu->removeAction(a);
+    a->deleteLater();
+  }
+  m_recentActions.clear();
+  const std::vector<CString>& items = m_recent.Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    auto* a = new QAction(QString("&%1 %2").arg(i + 1 == 10 ? 0 : int(i + 1)).arg(QString::fromUtf8(items[i].c_str())), m_pFileMenu);
+    const int index = int(i);
+    connect(a, &QAction::triggered, this, [this, index] { OpenRecentFile(index); });
+    m_pFileMenu->insertAction(m_pExitAction, a);
+    m_recentActions.push_back(a);
+  }
+  if (!items.empty()) {
+    QAction* sep = new QAction(m_pFileMenu);
+    sep->setSeparator(true);
+    m_pFileMenu->insertAction(m_pExitAction, sep);
+    m_recentActions.push_back(sep);
+  }
+}
+
+void CMainFrame::OpenRecentFile(int index) {
+  const std::vector<CString>& items = m_recent.Items();
+  if (index < 0 || index >= int(items.size())) return;
+  const CString path = items[size_t(index)];
+  // A file that cannot be opened any more leaves the list.
+  if (!OpenDocument(path)) m_recent.Remove(index);
 }
 
 void CMainFrame::UpdateActions() {
@@ -152,6 +207,7 @@ bool CMainFrame::OpenDocument(const CString& path) {
     return false;
   }
   m_pMdi->addSubWindow(child);
+  m_recent.Add(path);
   child->UpdateTitle();
   child->show();
   m_pMdi->setActiveSubWindow(child);
@@ -180,6 +236,7 @@ bool CMainFrame::SaveDocument(CChildFrame* child, bool saveAs) {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
+  m_recent.Add(path);
   child->UpdateTitle();
   return true;
 }

@@ -5,6 +5,9 @@
 // messages that views, commands and dialogs send it (IMainFrame).
 #include <QMainWindow>
 #include <map>
+#include <vector>
+
+#include "app/shell/recentfiles.h"
 
 #include "framework/viewlink.h"
 
@@ -31,6 +34,12 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool OpenDocument(const CString& path);
   CChildFrame* ActiveChild() const;
   CVuxWinView* ActiveView() const;
+
+  // The recent-file list of the File menu.
+  void SetRecentFiles(const std::vector<CString>& paths) { m_recent.Set(paths); }
+  std::vector<CString> GetRecentFiles() const { return m_recent.Items(); }
+  void AddRecentFile(const CString& path) { m_recent.Add(path); }
+  void OpenRecentFile(int index);
 
   // File menu handlers (through the prompter for every dialog).
   void OnFileNew();
@@ -65,6 +74,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
 
  private:
   void CreateMenus();
+  void CreateHelpMenu();
+  void UpdateRecentFileMenu();
   void UpdateActions();
   bool SaveDocument(CChildFrame* child, bool saveAs);
 
@@ -79,4 +90,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   std::map<int, QAction*> m_commandActions;
   QAction* m_pUndo = nullptr;
   QAction* m_pRedo = nullptr;
+  QMenu* m_pFileMenu = nullptr;
+  QAction* m_pExitAction = nullptr;
+  std::vector<QAction*> m_recentActions;
+  CRecentFileList m_recent;
 };

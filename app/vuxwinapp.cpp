@@ -1,26 +1,53 @@
 #include "app/vuxwinapp.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QTimer>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
 
+#include "app/childframe.h"
 #include "app/mainframe.h"
 #include "app/settings/profile_file.h"
 #include "app/settings/profile_values.h"
 #include "app/settings/registry_settings.h"
+#include "app/shell/autosave_hooks.h"
+#include "app/shell/update_check.h"
+#include "app/splashwnd.h"
+#include "framework/resstring.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/spline.h"
+#include "interfaces/win/post_queue.h"
 #include "interfaces/win/prompter.h"
 #include "interfaces/win/settings_store.h"
-#include "framework/resstring.h"
-#include "interfaces/win/post_queue.h"
 #include "view/vuxwinview.h"
+
+namespace {
+
+CVuxWinApp* g_app = nullptr;
+
+// The Japanese outline font the program draws with in place of a stroke
+// font file of its own (Debian fonts-ipafont-gothic).
+CString& FontFamily() {
+  static CString family("IPAGothic");
+  return family;
+}
+
+QString Q(const CString& s) { return QString::fromUtf8(s.c_str()); }
+
+}  // namespace
 
 void CVuxWinApp::RegisterStrings() {
   RegisterResStrings({
@@ -41,50 +68,287 @@ void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {
   SetViewLinks(std::move(links));
 }
 
-namespace {
-// The settings profile of this run: read at start, written back at exit.
-CProfileFile& AppProfile() {
-  static CProfileFile profile;
-  return profile;
+CVuxWinApp::CVuxWinApp() { g_app = this; }
+
+CVuxWinApp::~CVuxWinApp() {
+  if (!m_exited) ExitInstance();
+  if (g_app == this) g_app = nullptr;
 }
-}  // namespace
+
+CVuxWinApp* CVuxWinApp::Get() { return g_app; }
+
+void CVuxWinApp::GetAppFolder(CString& out) {
+  QString dir = QCoreApplication::applicationDirPath();
+  if (!dir.endsWith('/')) dir += '/';
+  out = CString(dir.toUtf8().toStdString());
+}
 
 CString CVuxWinApp::DataFolder() {
   return CString((QCoreApplication::applicationDirPath() + "/data").toUtf8().toStdString());
 }
 
-void CVuxWinApp::LoadSettings(int screenWidth, int screenHeight) {
-  LoadFrameSettings(CSettingsStore::App(), AppFrameSettings(), screenWidth, screenHeight);
+CString CVuxWinApp::StringListPath() { return UserSettingsFolder() + "/" + kStringListFileName; }
+
+void CVuxWinApp::SetOriginalFontFamily(const CString& family) { FontFamily() = family; }
+CString CVuxWinApp::OriginalFontFamily() { return FontFamily(); }
+
+int CVuxWinApp::CheckOriginalFont() {
+  return QFontDatabase::families().contains(Q(FontFamily())) ? 0 : 1;
+}
+
+BOOL CVuxWinApp::LoadStringList(CStringArray* list) {
+  StringListLoad r = LoadStringListFile(StringListPath(), *list);
+  m_startup.stringListReadable = r != StringListLoad::Unreadable;
+  return r == StringListLoad::Loaded;
+}
+
+BOOL CVuxWinApp::SaveStringList(CStringArray* list) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(UserSettingsFolder().str()), ec);
+  return SaveStringListFile(StringListPath(), *list);
+}
+
+int CVuxWinApp::CheckForUpdates(BOOL fromUser) {
+  CString folder;
+  GetAppFolder(folder);
+  return ::CheckForUpdates(FindUpdateChecker(CSettingsStore::App(), folder), fromUser != 0);
+}
+
+bool CVuxWinApp::Fail(int step) {
+  m_startup.step = step;
+  CSplashWnd::HideSplashScreen();
+  return false;
+}
+
+void CVuxWinApp::LoadProfile() {
+  const CString user = CProfileFile::UserProfilePath();
+  std::error_code ec;
+  const bool userHasOne = std::filesystem::exists(std::filesystem::path(user.str()), ec);
+  m_pProfile = std::make_unique<CProfileFile>();
+  const bool read = m_pProfile->Load(user, CProfileFile::ShippedDefaultPath(DataFolder()));
+  // A profile that exists but cannot be read is not written over at exit.
+  m_startup.profileReadable = !userHasOne || read;
+}
+
+void CVuxWinApp::ShowMainWindow() {
+  const CFrameSettings& s = AppFrameSettings();
+  if (s.sizeStatus == 1) {
+    m_pMainFrame->showMaximized();
+  } else {
+    const CRect& r = s.normalRect;
+    if (r.right > r.left && r.bottom > r.top) m_pMainFrame->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    m_pMainFrame->show();
+  }
+}
+
+void CVuxWinApp::ShowFirstChildMaximized() {
+  QMdiArea* mdi = m_pMainFrame->MdiArea();
+  QMdiSubWindow* top = mdi->activeSubWindow();
+  if (!top) {
+    const auto list = mdi->subWindowList(QMdiArea::StackingOrder);
+    if (list.isEmpty()) return;
+    top = list.back();
+  }
+  // Restoring the window gives the top-left quarter of the client area.
+  const QSize client = mdi->viewport()->size();
+  top->showNormal();
+  top->setGeometry(0, 0, client.width() / 2, client.height() / 2);
+  top->showMaximized();
+}
+
+bool CVuxWinApp::InitInstance(int argc, char** argv) {
+  m_startup = StartupState();
+  RegisterStrings();
+  InstallQtPostPump();
+
+  // 1. The command line.
+  m_startup.step = kStepCommandLine;
+  ParseCommandLine(argc, argv, m_cmdInfo);
+
+  // 2. The splash window, kept until the main window shows.
+  m_startup.step = kStepSplash;
+  CSplashWnd::EnableSplashScreen(m_cmdInfo.m_bShowSplash);
+  CSplashWnd::ShowSplashScreen(nullptr);
+
+  // 4. The update check (its result is not used; the checker ends within its time limit).
+  m_startup.step = kStepUpdateCheck;
+  CheckForUpdates(FALSE);
+
+  // 6. The settings store: window placement, colours, recent files.
+  m_startup.step = kStepRegistry;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  LoadFrameSettings(CSettingsStore::App(), AppFrameSettings(), screen ? screen->size().width() : 1280,
+                    screen ? screen->size().height() : 1024);
   SetTemplateBaseFolder(DataFolder());
-  AppProfile().Load(CProfileFile::UserProfilePath(), CProfileFile::ShippedDefaultPath(DataFolder()));
+
+  // 9. The main window.
+  m_startup.step = kStepMainFrame;
+  m_pMainFrame = std::make_unique<CMainFrame>();
+  InstallViewLinks(m_pMainFrame.get());
+  m_pMainFrame->SetRecentFiles(LoadRecentFiles(CSettingsStore::App()));
+
+  // 11. The program folder.
+  m_startup.step = kStepProgramFolder;
+
+  // 12. The settings profile.
+  m_startup.step = kStepProfile;
+  LoadProfile();
+
+  // 13. Profile values into the core library.
+  m_startup.step = kStepCoreValues;
   const CProfileValues& v = AppProfileValues();
-  CObjManage::nMaxUndoTimes = v.nUndoDepth;
   CHatch::ViewRectCount = v.nViewRectCount;
   CMyObList::ViewRectCount = v.nViewRectCount;
   CEllipse::nLocusPoints = v.nLocusPoints;
   CSpline::nLocusPoints = v.nLocusPoints;
-}
+  CObjManage::nMaxUndoTimes = v.nUndoDepth;
 
-bool CVuxWinApp::SaveSettings() {
-  bool ok = true;
-  CProfileFile& profile = AppProfile();
-  if (!profile.Save()) {
-    AfxMessageBox(profile.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
-    ok = false;
+  // 14. The program's font.
+  m_startup.step = kStepFontCheck;
+  if (CheckOriginalFont() != 0) {
+    CSplashWnd::HideSplashScreen();
+    AfxMessageBox("ｵﾘｼﾞﾅﾙ･ﾌｫﾝﾄ が見つかりません。", MB_OK, "起動できません");
+    return Fail(kStepFontCheck);
   }
-  if (!SaveFrameSettings(CSettingsStore::App(), AppFrameSettings())) ok = false;
-  return ok;
+
+  // 15. The string list.
+  m_startup.step = kStepStringList;
+  LoadStringList(&AppStringList());
+
+  // 17. The main window is shown; the splash goes once it is there.
+  m_startup.step = kStepShowWindow;
+  ShowMainWindow();
+  CSplashWnd::HideSplashScreen();
+
+  // 19. A new drawing, or the drawing named on the command line.
+  if (!m_cmdInfo.m_bTarvo) {
+    m_startup.step = kStepShellCommand;
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
+      if (!m_pMainFrame->OpenDocument(m_cmdInfo.m_strFileName)) return Fail(kStepShellCommand);
+    } else if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
+      m_pMainFrame->NewDocument();
+    }
+  }
+
+  // 20. The top drawing window maximised.
+  m_startup.step = kStepFirstChild;
+  ShowFirstChildMaximized();
+
+  // 21. The section import of the command line, or the recovery offer.
+  m_startup.step = kStepRecovery;
+  AutoSaveHooks& autoSave = AppAutoSaveHooks();
+  if (m_cmdInfo.m_bTarvo) {
+    // This start does not offer the auto-saved drawings of an earlier run:
+    // they stay for the next start to offer.
+    if (autoSave.listFiles) m_startup.keptAutoSaveFiles = autoSave.listFiles();
+    OnFileNew();
+    ShowFirstChildMaximized();
+    // The point-cloud section import joins here when it exists.
+  } else if (autoSave.recover) {
+    autoSave.recover(false);
+  }
+
+  // 22. The auto-save timer.
+  m_startup.step = kStepAutoSaveTimer;
+  if (autoSave.startTimer) autoSave.startTimer();
+
+  // 23. Done.
+  m_startup.step = kStepComplete;
+  m_startup.complete = true;
+  return true;
 }
 
-CMainFrame* CVuxWinApp::InitInstance(int argc, char** argv) {
-  RegisterStrings();
-  QScreen* screen = QGuiApplication::primaryScreen();
-  LoadSettings(screen ? screen->size().width() : 1280, screen ? screen->size().height() : 1024);
-  InstallQtPostPump();
-  auto* frame = new CMainFrame;
-  InstallViewLinks(frame);
-  frame->show();
-  if (argc > 1) frame->OpenDocument(CString(argv[1]));
-  else frame->NewDocument();
-  return frame;
+int CVuxWinApp::ExitInstance() {
+  if (m_exited) return 0;
+  m_exited = true;
+  CSplashWnd::HideSplashScreen();
+  const ExitPlan plan = PlanExit(m_startup);
+  if (plan.saveStringList) SaveStringList(&AppStringList());
+  if (m_pProfile) {
+    if (plan.saveProfile && !m_pProfile->Save()) AfxMessageBox(m_pProfile->GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    m_pProfile.reset();
+  }
+  if (plan.saveRegistry) {
+    if (m_pMainFrame) SaveRecentFiles(CSettingsStore::App(), m_pMainFrame->GetRecentFiles());
+    SaveFrameSettings(CSettingsStore::App(), AppFrameSettings());
+  }
+  if (plan.deleteAutoSaveFiles && AppAutoSaveHooks().deleteFiles) AppAutoSaveHooks().deleteFiles(plan.keepAutoSaveFiles);
+  if (m_pMainFrame) {
+    InstallViewLinks(nullptr);
+    m_pMainFrame.reset();
+  }
+  return 0;
+}
+
+// ---- application commands
+
+void CVuxWinApp::OnAppAbout() {}
+
+void CVuxWinApp::OnFileNew() {
+  if (m_pMainFrame) m_pMainFrame->NewDocument();
+}
+
+void CVuxWinApp::OnFileOpen() {
+  if (!m_pMainFrame) return;
+  m_pMainFrame->CommandState(1);
+  m_pMainFrame->OnFileOpen();
+  m_pMainFrame->CommandState(0);
+}
+
+void CVuxWinApp::OnHelpManual() { OpenWithDesktop(DataFolder() + "/manual.pdf"); }
+void CVuxWinApp::OnHelpManualNori() { OpenWithDesktop(DataFolder() + "/manualNori.pdf"); }
+
+void CVuxWinApp::OnHelpVideo() { OpenWithDesktop(CSettingsStore::App().GetString("Web", "VideoManual", "")); }
+void CVuxWinApp::OnHelpSupport() { OpenWithDesktop(CSettingsStore::App().GetString("Web", "Support", "")); }
+
+void CVuxWinApp::OnCheckUpdate() { CheckForUpdates(TRUE); }
+
+void OpenWithDesktop(const CString& pathOrUrl) {
+  if (pathOrUrl.IsEmpty()) return;
+  const QString s = Q(pathOrUrl);
+  const QUrl url = s.startsWith('/') ? QUrl::fromLocalFile(s) : QUrl(s);
+  QDesktopServices::openUrl(url);
+}
+
+// ---- termination signals
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+bool g_terminationRequested = false;
+
+void OnTerminationSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+}  // namespace
+
+void CloseOnTermination() {
+  if (!g_terminationRequested) return;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    CVuxWinApp* app = CVuxWinApp::Get();
+    if (app && app->GetMainFrame()) app->GetMainFrame()->close();
+    else QCoreApplication::quit();
+  });
+}
+
+void InstallTerminationHandler() {
+  if (g_signalPipe[0] >= 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    char c;
+    [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], &c, 1);
+    // During the start-up (the splash pumps events) the request waits for
+    // the event loop.
+    g_terminationRequested = true;
+    CVuxWinApp* app = CVuxWinApp::Get();
+    if (app && app->GetMainFrame() && app->GetStartupState().complete) CloseOnTermination();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = OnTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGHUP, &sa, nullptr);
 }

@@ -1,0 +1,6 @@
+#include "app/shell/autosave_hooks.h"
+
+AutoSaveHooks& AppAutoSaveHooks() {
+  static AutoSaveHooks hooks;
+  return hooks;
+}

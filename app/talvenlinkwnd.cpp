@@ -1,0 +1,3 @@
+#include "app/talvenlinkwnd.h"
+
+void RunTalvenLinkDialog() {}

@@ -1,0 +1,119 @@
+#include "interfaces/win/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// waitpid without blocking; true when the child is gone (status filled).
+bool Reaped(pid_t pid, int& status) {
+  for (;;) {
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return true;
+    if (r == -1 && errno == EINTR) continue;
+    if (r == -1) return true;  // not our child any more: nothing to wait for
+    return false;
+  }
+}
+
+}  // namespace
+
+CString FindExecutable(const CString& name, const std::vector<CString>& firstFolders) {
+  if (name.IsEmpty()) return CString();
+  const std::string n = name.str();
+  if (n.find('/') != std::string::npos) return IsExecutableFile(n) ? name : CString();
+  std::vector<std::string> folders;
+  for (const CString& f : firstFolders) folders.push_back(f.str());
+  if (const char* path = std::getenv("PATH")) {
+    std::string p(path);
+    size_t start = 0;
+    for (;;) {
+      size_t end = p.find(':', start);
+      std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      folders.push_back(dir.empty() ? "." : dir);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  for (const std::string& dir : folders) {
+    if (dir.empty()) continue;
+    std::string candidate = dir.back() == '/' ? dir + n : dir + "/" + n;
+    if (IsExecutableFile(candidate)) return CString(candidate);
+  }
+  return CString();
+}
+
+ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs) {
+  ProcessResult result;
+  std::vector<std::string> strings;
+  strings.push_back(program.str());
+  for (const CString& a : args) strings.push_back(a.str());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGHUP);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  int rc = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return result;
+  result.started = true;
+
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  int status = 0;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (Reaped(pid, status)) break;
+    if (timeoutMs >= 0 && Clock::now() >= deadline) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+      }
+      result.timedOut = true;
+      return result;
+    }
+    std::this_thread::sleep_for(pause);
+    if (pause < std::chrono::milliseconds(20)) pause *= 2;
+  }
+  if (WIFEXITED(status)) {
+    result.exited = true;
+    result.exitCode = WEXITSTATUS(status);
+  }
+  return result;
+}

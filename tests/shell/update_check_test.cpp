@@ -1,0 +1,109 @@
+// The update check through an outside checker program.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "app/shell/update_check.h"
+#include "interfaces/win/process.h"
+#include "interfaces/win/settings_store.h"
+#include "shell_test_util.h"
+
+namespace {
+
+// A checker script in the folder; it records its arguments and its pid.
+std::string WriteChecker(const ShellTempDir& dir, const std::string& name, const std::string& body) {
+  const std::string path = dir / name;
+  WriteBytes(path, "#!/bin/sh\necho \"$@\" > \"" + (dir / "args") + "\"\necho $$ > \"" + (dir / "pid") +
+                       "\"\n" + body + "\n");
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+TEST(UpdateCheck, TheCheckersExitCodeGivesTheResult) {
+  ShellTempDir dir;
+  struct Case {
+    const char* body;
+    int result;
+  } cases[] = {
+      {"exit 0", 1},
+      {"exit 3", 0},
+      {"kill -9 $$", 1},  // no exit code
+  };
+  for (const Case& c : cases) {
+    UpdateChecker checker;
+    checker.program = CString(WriteChecker(dir, "Nuvelo", c.body));
+    EXPECT_EQ(CheckForUpdates(checker, false), c.result) << c.body;
+  }
+}
+
+TEST(UpdateCheck, TheCommandLineNamesTheProductAndWhoAsked) {
+  ShellTempDir dir;
+  UpdateChecker checker;
+  checker.program = CString(WriteChecker(dir, "Nuvelo", "exit 0"));
+  CheckForUpdates(checker, true);
+  EXPECT_EQ(ReadBytes(dir / "args"), std::string("ZOREK5N ") + kUpdateIdentifier + " FromUser\n");
+  CheckForUpdates(checker, false);
+  EXPECT_EQ(ReadBytes(dir / "args"), std::string("ZOREK5N ") + kUpdateIdentifier + "\n");
+}
+
+TEST(UpdateCheck, AMissingCheckerIsSkipped) {
+  ShellTempDir dir;
+  CSettingsStore store(CString(dir / "settings.ini"));
+  store.WriteString(kUpdateSection, kUpdateCheckerEntry, "no-such-checker-zorek5");
+  UpdateChecker checker = FindUpdateChecker(store, CString(dir.path().string()));
+  EXPECT_TRUE(checker.program.IsEmpty());
+  EXPECT_EQ(CheckForUpdates(checker, false), 1);
+  UpdateChecker gone;
+  gone.program = CString(dir / "Nuvelo");  // named but not there
+  EXPECT_EQ(CheckForUpdates(gone, false), 1);
+}
+
+TEST(UpdateCheck, TheCheckerIsFoundBesideTheProgramFirst) {
+  ShellTempDir dir;
+  const std::string beside = WriteChecker(dir, kDefaultUpdateChecker, "exit 0");
+  CSettingsStore store(CString(dir / "settings.ini"));
+  UpdateChecker checker = FindUpdateChecker(store, CString(dir.path().string()));
+  EXPECT_EQ(checker.program, CString(beside));
+  EXPECT_EQ(checker.timeoutMs, kDefaultUpdateTimeoutSeconds * 1000);
+}
+
+TEST(UpdateCheck, ANeverEndingCheckerIsAbandonedAfterTheTimeLimit) {
+  ShellTempDir dir;
+  CSettingsStore store(CString(dir / "settings.ini"));
+  store.WriteString(kUpdateSection, kUpdateCheckerEntry, WriteChecker(dir, "Nuvelo", "sleep 600 & wait").c_str());
+  store.WriteInt(kUpdateSection, kUpdateTimeoutEntry, 1);
+  UpdateChecker checker = FindUpdateChecker(store, CString(dir.path().string()));
+  ASSERT_FALSE(checker.program.IsEmpty());
+  EXPECT_EQ(checker.timeoutMs, 1000);
+  EXPECT_EQ(CheckForUpdates(checker, false), 1);
+  // The checker and what it started are gone.
+  const pid_t pid = std::stoi(ReadBytes(dir / "pid"));
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  // What the checker started was killed with it; give init a moment to reap it.
+  bool groupGone = false;
+  for (int i = 0; i < 200 && !groupGone; ++i) {
+    groupGone = ::kill(-pid, 0) == -1;
+    if (!groupGone) ::usleep(10000);
+  }
+  EXPECT_TRUE(groupGone) << "the checker's process group is left";
+}
+
+TEST(RunProcess, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
+  ShellTempDir dir;
+  const std::string out = dir / "out";
+  ProcessResult r = RunProcess(CString("/bin/sh"),
+                               {CString("-c"), CString("printf '%s|' \"$@\" > \"$0\""), CString(out),
+                                CString("a b"), CString("$(id)"), CString("; rm -rf x")},
+                               5000);
+  ASSERT_TRUE(r.started);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(ReadBytes(out), "a b|$(id)|; rm -rf x|");
+}
+
+}  // namespace
