@@ -12,6 +12,7 @@
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/numtext.h"
+#include "interfaces/win/prompter.h"
 
 namespace {
 
@@ -394,10 +395,12 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   CVuxWinDoc fresh{Detached{}};
   fresh.m_storage = std::move(file);
   int version = 0;
+  int repairs = 0;
   try {
     CArchive ar{std::string_view(contents)};
     fresh.Serialize(ar);
     version = ar.GetVersion();
+    repairs = ar.GetRepairCount();
   } catch (const CArchiveException& e) {
     error = CString("ファイルを読み込めません: ") + e.what();
     return false;
@@ -424,6 +427,8 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   SetFileVersion(version);
   SetModifiedFlag(false);
   UpdateAllViews();
+  // Values out of range were repaired while reading: said once, after the open.
+  if (repairs > 0) AfxMessageBox(CString(kRepairedOnOpen), MB_OK | MB_ICONINFORMATION);
   return true;
 }
 

@@ -30,6 +30,9 @@ inline constexpr const char* kHeader400 = "ZOREK5 ver4.00 DATE 2005/06/08";
 inline constexpr const char* kHeader304 = "ZOREK5 ver3.04 DATE 2005/03/25";
 inline constexpr const char* kHeader150 = "ZOREK5 ver1.50 DATE 2001/05/01";
 inline constexpr const char* kHeader104 = "ZOREK5 ver1.04 DATE 1998/03/17";
+// Shown once after opening a drawing in which values out of range were repaired.
+inline constexpr const char* kRepairedOnOpen =
+    "図面に範囲外の値 (画層・線種・グループ・文字の基準位置など) がありました。範囲内の値に直して開きました。";
 
 class CVuxWinDoc {
  public:

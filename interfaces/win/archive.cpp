@@ -194,9 +194,18 @@ void CArchive::WriteObject(const CObject* obj) {
     }
     return;
   }
+  // What is written must be readable: the reader refuses deeper nesting.
+  if (m_nDepth >= MAX_NESTING) Throw(CArchiveException::badData, "objects nested too deeply to be saved");
   WriteClass(obj->GetRuntimeClass());
   MapIndex(obj);
-  const_cast<CObject*>(obj)->Serialize(*this);
+  ++m_nDepth;
+  try {
+    const_cast<CObject*>(obj)->Serialize(*this);
+  } catch (...) {
+    --m_nDepth;
+    throw;
+  }
+  --m_nDepth;
 }
 
 const CRuntimeClass* CArchive::ReadNewClass(UINT* schema) {
@@ -246,7 +255,23 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* sc
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
+  uint32_t slot = 0;
+  return ReadObjectSlot(expected, slot);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected) {
+  uint32_t slot = 0;
+  CObject* obj = ReadObjectSlot(expected, slot);
+  if (!obj) return nullptr;
+  LoadEntry& e = m_loadMap[slot];
+  if (e.owned) Throw(CArchiveException::badData, "object with two owners in archive");
+  e.owned = true;
+  return obj;
+}
+
+CObject* CArchive::ReadObjectSlot(const CRuntimeClass* expected, uint32_t& slot) {
   if (!IsLoading()) Throw(CArchiveException::writeOnly, "archive is open for writing");
+  slot = 0;
   WORD tag;
   *this >> tag;
   uint32_t obTag;
@@ -256,13 +281,17 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
     obTag = (uint32_t(tag & kClassTag) << 16) | (tag & ~kClassTag);
   }
   if (!(obTag & kBigClassTag)) {
-    // Null or an object read earlier.
+    // Null or an object read earlier.  Only a finished object may be named
+    // again: naming one still being read (itself or an enclosing object)
+    // would make a cycle.
     if (obTag == 0) return nullptr;
     if (obTag >= m_loadMap.size() || !m_loadMap[obTag].obj)
       Throw(CArchiveException::badIndex, "bad object reference in archive");
+    if (!m_loadMap[obTag].finished) Throw(CArchiveException::badData, "reference to an object still being read");
     CObject* obj = m_loadMap[obTag].obj;
     if (expected && !obj->IsKindOf(expected))
       Throw(CArchiveException::badClass, "object reference of an unexpected class");
+    slot = obTag;
     return obj;
   }
   const CRuntimeClass* cls = nullptr;
@@ -278,24 +307,28 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
   }
   if (expected && !cls->IsDerivedFrom(expected))
     Throw(CArchiveException::badClass, std::string("unexpected class in archive: ") + cls->m_lpszClassName);
+  if (m_nDepth >= MAX_NESTING) Throw(CArchiveException::badData, "objects nested too deeply in archive");
+  if (m_nObjectBudget == 0) Throw(CArchiveException::badData, "too many objects in one archive");
+  if (m_loadMap.size() >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
   CObject* obj = cls->CreateObject();
   if (!obj) Throw(CArchiveException::badClass, std::string("class cannot be created: ") + cls->m_lpszClassName);
-  if (m_loadMap.size() >= kMaxMapCount) {
-    delete obj;
-    Throw(CArchiveException::badIndex, "too many objects in one archive");
-  }
-  size_t slot = m_loadMap.size();
+  --m_nObjectBudget;
+  slot = uint32_t(m_loadMap.size());
   m_loadMap.push_back({nullptr, obj, 0});
   UINT saved = m_nObjectSchema;
   m_nObjectSchema = wSchema;
+  ++m_nDepth;
   try {
     obj->Serialize(*this);
   } catch (...) {
+    --m_nDepth;
     m_loadMap[slot].obj = nullptr;
     delete obj;
     m_nObjectSchema = saved;
     throw;
   }
+  --m_nDepth;
   m_nObjectSchema = saved;
+  m_loadMap[slot].finished = true;
   return obj;
 }

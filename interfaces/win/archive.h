@@ -9,6 +9,17 @@
 // One tag map per archive is shared by every serialiser writing into it.
 // Every read is bounded by the bytes that remain: a short or damaged archive
 // throws CArchiveException, never reads outside its buffer.
+//
+// Objects read from a file form a tree, never a graph with cycles or shared
+// children: a back-reference may name only an object whose own reading has
+// finished, an object that a container takes over (ReadOwnedObject) has one
+// owner, objects nest at most MAX_NESTING deep (writing deeper fails as well,
+// so that whatever is saved can be read) and one archive creates at most its
+// object budget of objects.
+//
+// A reader that meets an out-of-range value it can repair (a layer number
+// beyond the table, say) repairs it and counts it here (NoteRepair); the
+// caller tells the user once after the whole read.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -115,8 +126,25 @@ class CArchive {
   void WriteObject(const CObject* obj);
   // Reads an object (or null).  `expected` may be null; otherwise the class
   // read must derive from it.  A back-reference returns the object read
-  // earlier in this archive (owned by whoever took it then).
+  // earlier in this archive (owned by whoever took it then); a reference to
+  // an object still being read (a cycle) is damage.
   CObject* ReadObject(const CRuntimeClass* expected);
+  // Reads an object (or null) that the caller takes over: the object read
+  // anew, or a back-reference to a finished object that nobody has taken
+  // yet.  A second owner is damage (it would free the object twice).
+  CObject* ReadOwnedObject(const CRuntimeClass* expected);
+
+  // Objects nest at most this deep (an object whose Serialize reads an object
+  // is one level up), in both directions.
+  static constexpr int MAX_NESTING = 64;
+  // Objects one loading archive may create (the per-file budget).
+  static constexpr uint64_t DEFAULT_OBJECT_BUDGET = uint64_t(1) << 24;
+  void SetObjectBudget(uint64_t n) { m_nObjectBudget = n; }
+  uint64_t GetObjectBudget() const { return m_nObjectBudget; }
+
+  // Values repaired while loading (see the top of this file).
+  void NoteRepair(int n = 1) { m_nRepairs += n; }
+  int GetRepairCount() const { return m_nRepairs; }
   void WriteClass(const CRuntimeClass* cls);
   const CRuntimeClass* ReadClass(const CRuntimeClass* expected = nullptr, UINT* schema = nullptr);
 
@@ -142,6 +170,8 @@ class CArchive {
   }
   uint32_t MapIndex(const void* key);
   const CRuntimeClass* ReadNewClass(UINT* schema);
+  // ReadObject's work: the object and its slot in the load map (0 for null).
+  CObject* ReadObjectSlot(const CRuntimeClass* expected, uint32_t& slot);
 
   Mode m_mode;
   int m_nVersion = 700;
@@ -157,10 +187,15 @@ class CArchive {
   struct LoadEntry {
     const CRuntimeClass* cls = nullptr;
     CObject* obj = nullptr;
-    UINT schema = 0;  // schema of the class as this archive holds it
+    UINT schema = 0;        // schema of the class as this archive holds it
+    bool finished = false;  // the object's Serialize has returned
+    bool owned = false;     // a container has taken the object over
   };
   std::vector<LoadEntry> m_loadMap;
   uint32_t m_nMapCount = 1;
+  int m_nDepth = 0;
+  uint64_t m_nObjectBudget = DEFAULT_OBJECT_BUDGET;
+  int m_nRepairs = 0;
 };
 
 // Typed object helpers: ar << pStroke; ar >> pStroke.

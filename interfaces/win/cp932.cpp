@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <iconv.h>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace cp932 {
 namespace {
@@ -101,6 +103,9 @@ bool Encode(std::string_view utf8, std::string& out, std::string* bad) {
     out += part;
     return true;
   };
+  // Where kept raw bytes went: a byte written alone must not be read back
+  // together with the byte after it.
+  std::vector<std::pair<size_t, size_t>> raws;  // (offset in out, offset in utf8)
   for (size_t i = 0; i < utf8.size();) {
     const int raw = RawAt(utf8, i);
     if (raw < 0) {
@@ -108,11 +113,26 @@ bool Encode(std::string_view utf8, std::string& out, std::string* bad) {
       continue;
     }
     if (!flush(i)) return false;
+    raws.emplace_back(out.size(), i);
     out += char(raw);
     i += 3;
     start = i;
   }
-  return flush(utf8.size());
+  if (!flush(utf8.size())) return false;
+  // A kept lead byte followed by a byte that completes it would come back
+  // as another character (and swallow the next one): such text has no CP932
+  // form.  Text read from a file never has it; only text put together
+  // afterwards can (a half character joined to more text).
+  for (const auto& [at, from] : raws) {
+    if (at + 1 >= out.size()) continue;
+    std::string one;
+    if (Convert(FromCp932(), std::string_view(out).substr(at, 2), one) == std::string_view::npos) {
+      out.clear();
+      if (bad) *bad = std::string(utf8.substr(from, 3));
+      return false;
+    }
+  }
+  return true;
 }
 
 bool Decode(std::string_view bytes, std::string& out) {

@@ -9,7 +9,9 @@
 namespace cp932 {
 
 // UTF-8 → CP932.  Returns false when a character has no CP932 form; `bad`
-// then names the first such character (UTF-8) and `out` is left empty.
+// then names the first such character (UTF-8) and `out` is left empty.  A
+// kept byte (see Decode) has no form either where the byte after it would
+// complete it into another character.
 bool Encode(std::string_view utf8, std::string& out, std::string* bad = nullptr);
 
 // CP932 → UTF-8.  Returns false on bytes that are not CP932.  Each such byte

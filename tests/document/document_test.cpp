@@ -7,10 +7,12 @@
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/compound_file.h"
 #include "interfaces/win/dc.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/win/prompter.h"
 
 namespace {
 
@@ -147,6 +149,46 @@ TEST(DocumentFile, EveryTruncationIsRefusedAndLeavesTheOpenDrawingAsItWas) {
   EXPECT_FALSE(error.IsEmpty());
   EXPECT_EQ(target.GetPathName(), CString(""));
   unchanged("on disk", contents.size() / 2);
+}
+
+TEST(DocumentFile, ValuesOutOfRangeAreRepairedAndToldOnceAfterTheOpen) {
+  TempDir dir;
+  CVuxWinDoc model;
+  for (int i = 0; i < 2; ++i)
+    model.GetObjManage()->AddTail(new CText("MARKER", CDPoint(10, 10 + i), 3, 3, 0, 0, 14), 0);
+  model.GetObjManage()->AddTail(NewLine(0, 0, 100, 50), 0);
+  model.SetHeaderText(kHeader700);
+  CArchive full;
+  model.Serialize(full);
+  // Each text's position code follows its string and six doubles: make both odd.
+  std::string bytes = full.GetBuffer();
+  const std::string marker = std::string("\x06") + "MARKER";
+  int patched = 0;
+  for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
+    bytes[at + marker.size() + 48] = char(15);
+    ++patched;
+  }
+  ASSERT_EQ(patched, 2);
+  CompoundFile f;
+  f.SetContents(bytes);
+  ASSERT_TRUE(f.Save(dir.File("odd.zrv")));
+
+  ScriptedPrompter prompter;
+  ScopedPrompter scope(prompter);
+  prompter.AnswerMessageBox(IDOK, kRepairedOnOpen);
+  CVuxWinDoc doc;
+  CString error;
+  ASSERT_TRUE(doc.OnOpenDocument(dir.File("odd.zrv"), error)) << error.c_str();
+  ASSERT_EQ(doc.GetObjManage()->GetStrokeList()->GetCount(), 3);
+  EXPECT_EQ(static_cast<CText*>(doc.GetObjManage()->GetStrokeList()->GetAt(0))->GetPosition(), 14);
+  EXPECT_EQ(prompter.Shown().size(), 1u);  // once, for both texts
+  EXPECT_EQ(prompter.UnansweredPrompts(), 0u);
+  // Saved again, the drawing opens without a word.
+  ASSERT_TRUE(doc.DoFileSave(dir.File("again.zrv"), error)) << error.c_str();
+  prompter.ClearRecords();
+  CVuxWinDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(dir.File("again.zrv"), error)) << error.c_str();
+  EXPECT_TRUE(prompter.Shown().empty());
 }
 
 TEST(DocumentFile, AnEmptyHeaderIsReadAsTheVersion6LayoutWithoutTheFirstTitle) {

@@ -83,6 +83,29 @@ class CTestVersioned : public CObject {
 };
 IMPLEMENT_SERIAL(CTestVersioned, CObject, VERSIONABLE_SCHEMA | 2)
 
+// A node that owns the objects it reads (a tree node): ReadOwnedObject.
+class CTestNode : public CObject {
+  DECLARE_SERIAL(CTestNode)
+ public:
+  CTestNode() : m_t(this) {}
+  ~CTestNode() override {
+    for (CObject* o : m_children) delete o;
+  }
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar.WriteCount(uint32_t(m_children.size()));
+      for (CObject* o : m_children) ar << o;
+    } else {
+      uint32_t n = ar.ReadCount();
+      ar.CheckCount(n, 2);
+      for (uint32_t i = 0; i < n; ++i) m_children.push_back(ar.ReadOwnedObject(RUNTIME_CLASS(CObject)));
+    }
+  }
+  Tracked m_t;
+  std::vector<CObject*> m_children;
+};
+IMPLEMENT_SERIAL(CTestNode, CObject, 1)
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> b) {
@@ -362,6 +385,102 @@ TEST_F(ArchiveTest, CorruptedBytesGiveAnArchiveErrorOrAValue) {
     }
   }
   EXPECT_GT(failures, 0);
+}
+
+// The tag bytes of a node: the first time with its class, later by the
+// class index.
+std::string NodeTag(bool first) {
+  return first ? Bytes({0xFF, 0xFF, 1, 0, 9, 0}) + "CTestNode" : Bytes({0x01, 0x80});
+}
+
+TEST_F(ArchiveTest, ObjectsReadFormATree) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  // Object 2 is the first node; the objects read are numbered from 2 on.
+  const Case cases[] = {
+      // A node whose child is the node itself: a cycle.
+      {"child is its own parent", NodeTag(true) + Bytes({1, 0}) + Bytes({2, 0})},
+      // A node whose grandchild names the outer node, still being read.
+      {"grandchild names the outer node",
+       NodeTag(true) + Bytes({1, 0}) + NodeTag(false) + Bytes({1, 0}) + Bytes({2, 0})},
+      // Two nodes taking the same child: two owners.
+      {"child with two owners",
+       NodeTag(true) + Bytes({2, 0}) + NodeTag(false) + Bytes({0, 0}) + Bytes({3, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CArchive in(c.bytes);
+    try {
+      CTestNode* n = nullptr;
+      in >> n;
+      ADD_FAILURE() << "no exception";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::badData) << e.what();
+    }
+    FreeAll();
+  }
+  // A finished object that nobody owns may be taken over once.
+  const std::string ok = Bytes({0xFF, 0xFF, 3, 0, 9, 0}) + "CTestItem" + Bytes({5, 0, 0, 0}) + NodeTag(true) +
+                         Bytes({1, 0}) + Bytes({2, 0});
+  CArchive in(ok);
+  CTestItem* item = nullptr;
+  CTestNode* node = nullptr;
+  in >> item >> node;
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->m_children.size(), 1u);
+  EXPECT_EQ(node->m_children[0], item);
+  node->m_children.clear();
+  FreeAll();
+}
+
+TEST_F(ArchiveTest, NestingIsLimitedInBothDirections) {
+  auto chain = [](int depth) {
+    auto* top = new CTestNode;
+    CTestNode* n = top;
+    for (int i = 1; i < depth; ++i) {
+      auto* c = new CTestNode;
+      n->m_children.push_back(c);
+      n = c;
+    }
+    return std::unique_ptr<CTestNode>(top);
+  };
+  // As deep as allowed: written and read back.
+  auto deepest = chain(CArchive::MAX_NESTING);
+  CArchive out;
+  out << deepest.get();
+  CArchive in(out.GetBuffer());
+  CTestNode* back = nullptr;
+  in >> back;
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(in.AtEnd());
+  delete back;
+  deepest.reset();
+  // One level more: neither written nor read.
+  auto tooDeep = chain(CArchive::MAX_NESTING + 1);
+  CArchive refused;
+  EXPECT_THROW(refused << tooDeep.get(), CArchiveException);
+  std::string bytes = NodeTag(true) + Bytes({1, 0});
+  for (int i = 1; i < CArchive::MAX_NESTING; ++i) bytes += NodeTag(false) + Bytes({1, 0});
+  bytes += NodeTag(false) + Bytes({0, 0});
+  CArchive deep(bytes);
+  CTestNode* n = nullptr;
+  EXPECT_THROW(deep >> n, CArchiveException);
+  tooDeep.reset();
+  FreeAll();
+}
+
+TEST_F(ArchiveTest, ObjectBudgetBoundsTheObjectsOfOneArchive) {
+  std::string bytes = Bytes({0xFF, 0xFF, 3, 0, 9, 0}) + "CTestItem" + Bytes({1, 0, 0, 0});
+  for (int i = 0; i < 4; ++i) bytes += Bytes({0x01, 0x80, 1, 0, 0, 0});
+  CArchive in(bytes);
+  in.SetObjectBudget(3);
+  CTestItem* p = nullptr;
+  for (int i = 0; i < 3; ++i) in >> p;
+  EXPECT_THROW(in >> p, CArchiveException);
+  EXPECT_EQ(in.GetObjectBudget(), 0u);
+  FreeAll();
 }
 
 TEST_F(ArchiveTest, DirectionIsChecked) {

@@ -77,6 +77,34 @@ TEST(Cp932, BytesThatAreNotCp932SurviveARoundTrip) {
   EXPECT_EQ(bad, "\uF700");
 }
 
+TEST(Cp932, AKeptLeadByteNeverMergesWithTheTextAfterIt) {
+  // A half character (lead byte 0x81) joined to more text: written as it
+  // is, 0x81 and the next byte would come back as one other character.
+  struct Case { std::string text; bool merges; };
+  const Case cases[] = {
+      {"\uF781@", true},         // 0x81 0x40 would read as "　"
+      {"\uF781\uF781", true},    // 0x81 0x81 would read as "＝"
+      {"A\uF781あ", true},        // 0x81 0x82 …
+      {"\uF781 B", false},        // 0x81 0x20 is no character: reads back as written
+      {"\uF780@", false},         // 0x80 is no lead byte
+      {"B\uF781", false},         // at the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string bytes, bad;
+    if (c.merges) {
+      EXPECT_FALSE(cp932::Encode(c.text, bytes, &bad));
+      EXPECT_EQ(bad, "\uF781");
+      EXPECT_TRUE(bytes.empty());
+      continue;
+    }
+    ASSERT_TRUE(cp932::Encode(c.text, bytes, &bad));
+    std::string back;
+    cp932::Decode(bytes, back);
+    EXPECT_EQ(back, c.text);
+  }
+}
+
 TEST(Cp932, Utf16UnitsBecomeUtf8) {
   const char16_t pair[] = {u'図', 0xD83D, 0xDE00, 0xD800, u'x'};
   EXPECT_EQ(cp932::FromUtf16(pair, 5), "図😀\xEF\xBF\xBDx");

@@ -149,7 +149,7 @@ CLineType2::CLineType2(const CString& name, int kind, int width, double lineWidt
 
 CLineType2::CLineType2(const CString& name, int kind, int width, COLORREF light, COLORREF dark, int /*reserved*/)
     : m_strName(name), m_nKind(kind), m_nWidth(width), m_crLight(light), m_crDark(dark),
-      m_dLineWidth(GetLogWidth(width - 1)) {
+      m_dLineWidth(GetLogWidth(std::max(width, 1) - 1)) {  // any int: no overflow below the first class
   SetDefaultSegment(kind);
 }
 

@@ -181,14 +181,17 @@ CDPArray* CMyObList::MakeCrossPointArray(const CStroke* other) const {
 }
 
 namespace {
+// Broken: no extent, or a coordinate that a drawing file cannot hold (not a
+// finite number, or beyond CStroke::MAX_COORD), which the reader would refuse.
 bool Broken(const CStroke* s) {
+  auto valid = [](const CDPoint& p) { return CStroke::ValidCoord(p.x) && CStroke::ValidCoord(p.y); };
   CDPoint lo, hi;
   if (!s->GetMinMax(lo, hi)) return true;
-  if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return true;
+  if (!valid(lo) || !valid(hi)) return true;
   const int n = s->GetDefPointCount();
   for (int i = 0; i < n; ++i) {
     const CDPoint* p = s->GetDefPoint(i);
-    if (p && (!std::isfinite(p->x) || !std::isfinite(p->y))) return true;
+    if (p && !valid(*p)) return true;
   }
   return false;
 }

@@ -110,7 +110,8 @@ class CMyObList : public CStrokeList {
   // owned by the caller, possibly empty).
   CDPArray* MakeCrossPointArray(const CStroke* other) const;
   // Takes out and deletes the strokes that are broken: no extent, or a
-  // coordinate that is not a finite number.  Strokes outside `rect` are kept
+  // coordinate that is not a finite number or lies beyond CStroke::MAX_COORD
+  // (what the drawing reader refuses).  Strokes outside `rect` are kept
   // (dropping them would lose work); the rectangle only bounds the check.
   // Returns the number of strokes removed.
   int CorrectStroke(const CVect* rect);

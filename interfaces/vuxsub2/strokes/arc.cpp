@@ -242,8 +242,12 @@ void CArc::Serialize(CArchive& ar) {
     return;
   }
   int32_t k;
-  ar >> m_ori.x >> m_ori.y >> m_dRad >> m_dStart >> m_dEnd >> k;
-  if ((k != CIRCLE && k != ARC) || !std::isfinite(m_dRad) || m_dRad < 0)
+  ReadPoint(ar, m_ori);
+  ReadCoord(ar, m_dRad);
+  ReadCoord(ar, m_dStart);
+  ReadCoord(ar, m_dEnd);
+  ar >> k;
+  if ((k != CIRCLE && k != ARC) || m_dRad < 0)
     CArchive::Throw(CArchiveException::badData, "arc: bad kind or radius");
   m_nKind = k;
   for (auto& p : m_pts) p.flag = 0;

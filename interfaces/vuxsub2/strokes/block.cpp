@@ -1,5 +1,6 @@
 #include "interfaces/vuxsub2/strokes/block.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interfaces/vuxsub2/base/layer.h"
@@ -54,6 +55,50 @@ CStrokeList* CBlock::CreateShowStrokes() const {
   return list;
 }
 
+// The same steps as Place, with a nested part's placement composed in
+// place of a copy of it: scaled about the origin, turned, moved.
+void CBlock::PlaceAll(const CStrokeList& list, const CDPoint& scale, double angle, const CDPoint& ins, int layer,
+                      int group, const std::function<void(CStroke&)>& f) {
+  for (const CStroke* s : list) {
+    if (s->GetStrokeType() != STROKE_BLOCK) {
+      std::unique_ptr<CStroke> c(s->CopyMagnify(scale, CDPoint(), 1));
+      if (angle != 0.0) c->Rot(CDPoint(), angle);
+      c->Offset(CDPoint(-ins.x, -ins.y), 1);
+      c->SetProperty(PROP_LAYER, layer);
+      c->SetGroupID(group);
+      f(*c);
+      continue;
+    }
+    const auto* b = static_cast<const CBlock*>(s);
+    CBlock placed;
+    placed.CopyBase(*b);
+    placed.m_strName = b->m_strName;
+    placed.m_ins = CDPoint(b->m_ins.x * scale.x, b->m_ins.y * scale.y);
+    placed.m_scale = CDPoint(b->m_scale.x * scale.x, b->m_scale.y * scale.y);
+    placed.m_dAngle = b->m_dAngle;
+    if (angle != 0.0) {
+      placed.m_ins = Rotate(placed.m_ins, CDPoint(), angle);
+      placed.m_dAngle += angle;
+    }
+    placed.m_ins = CDPoint(placed.m_ins.x + ins.x, placed.m_ins.y + ins.y);
+    placed.SetProperty(PROP_LAYER, layer);
+    placed.SetGroupID(group);
+    f(placed);
+    PlaceAll(*b->m_pList, placed.m_scale, placed.m_dAngle, placed.m_ins, layer, group, f);
+  }
+}
+
+void CBlock::ForEachPlaced(const std::function<void(CStroke&)>& f) const {
+  PlaceAll(*m_pList, m_scale, m_dAngle, m_ins, GetProperty(PROP_LAYER), GetGroupID(), f);
+}
+
+int CBlock::GetNestingDepth() const {
+  int depth = 0;
+  for (const CStroke* s : *m_pList)
+    if (s->GetStrokeType() == STROKE_BLOCK) depth = std::max(depth, 1 + static_cast<const CBlock*>(s)->GetNestingDepth());
+  return depth;
+}
+
 void CBlock::Rot(const CDPoint& c, double a) {
   m_ins = Rotate(m_ins, c, a);
   m_dAngle += a;
@@ -74,31 +119,26 @@ void CBlock::Magnify(const CDPoint& f, const CDPoint& c, int) {
 }
 
 void CBlock::GetLocus(std::vector<std::vector<CDPoint>>& out) const {
-  for (CStroke* s : *m_pList) {
-    std::unique_ptr<CStroke> p(Place(s));
-    p->GetLocus(out);
-  }
+  ForEachPlaced([&out](CStroke& p) { p.GetLocus(out); });
 }
 
 CStrokeList* CBlock::TransformIntoLines() const {
   auto* list = new CStrokeList;
-  for (CStroke* s : *m_pList) {
-    std::unique_ptr<CStroke> p(Place(s));
-    CStrokeList* l = p->TransformIntoLines();
+  ForEachPlaced([list](CStroke& p) {
+    CStrokeList* l = p.TransformIntoLines();
     if (l) { list->AddTailList(l); delete l; }
-  }
+  });
   return list;
 }
 
 void CBlock::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
   if (!pDC || !pView) return;
-  for (CStroke* s : *m_pList) {
-    std::unique_ptr<CStroke> p(Place(s));
+  ForEachPlaced([&](CStroke& p) {
     CPen* old = nullptr;
-    if (nMode == DRAW_NORMAL) old = p->SelectPen(pDC, nMode, pView);
-    p->Draw(pDC, pView, nMode);
+    if (nMode == DRAW_NORMAL) old = p.SelectPen(pDC, nMode, pView);
+    p.Draw(pDC, pView, nMode);
     if (old) pDC->SelectObject(old);
-  }
+  });
   if (IsShowVertex() && IsDrawSymbol()) DrawVertexMarks(pDC, pView);
 }
 
@@ -117,7 +157,10 @@ void CBlock::Serialize(CArchive& ar) {
     if (m_pLayers) m_pLayers->Serialize(ar);
     return;
   }
-  ar >> m_strName >> m_ins.x >> m_ins.y >> m_scale.x >> m_scale.y >> m_dAngle;
+  ar >> m_strName;
+  ReadPoint(ar, m_ins);
+  ReadPoint(ar, m_scale);
+  ReadCoord(ar, m_dAngle);
   auto list = std::make_unique<CStrokeList>();
   list->Serialize(ar);
   std::unique_ptr<CLTypeArray> lt;

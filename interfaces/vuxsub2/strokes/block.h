@@ -3,6 +3,7 @@
 // insertion point, scaled by (sx, sy) and turned by an angle.  The stored
 // strokes keep their own coordinates around the part's origin (0, 0); the
 // part may carry the line-type and layer tables of the drawing it came from.
+#include <functional>
 #include <memory>
 
 #include "interfaces/vuxsub2/strokes/stroke.h"
@@ -45,6 +46,15 @@ class CBlock : public CStroke {
   // New list of copies of the strokes as placed in the drawing (scaled,
   // turned, moved; with the block's layer).  The caller owns list and strokes.
   CStrokeList* CreateShowStrokes() const;
+  // Calls `f` with each stroke of the part as placed in the drawing (a
+  // temporary copy), depth first.  A nested part is not copied with its
+  // strokes: its placement is composed with this one's and its own strokes
+  // are placed directly, so the cost does not grow with the nesting.  For a
+  // nested part `f` first gets it placed without strokes (its insertion
+  // mark).
+  void ForEachPlaced(const std::function<void(CStroke&)>& f) const;
+  // Levels of parts inside this one (0 when it holds no part).
+  int GetNestingDepth() const;
 
   int GetDefPointCount() const override { return 1; }
   CDPoint* GetDefPoint(int i) override { return i == 0 ? &m_ins : nullptr; }
@@ -61,6 +71,8 @@ class CBlock : public CStroke {
 
  private:
   CStroke* Place(const CStroke* s) const;
+  static void PlaceAll(const CStrokeList& list, const CDPoint& scale, double angle, const CDPoint& ins, int layer,
+                       int group, const std::function<void(CStroke&)>& f);
 
   CString m_strName;
   std::unique_ptr<CStrokeList> m_pList;

@@ -147,9 +147,10 @@ void CEllipse::Serialize(CArchive& ar) {
     return;
   }
   int32_t f;
-  ar >> m_ori.x >> m_ori.y >> m_dAngleO >> m_dRx >> m_dRy >> m_dStart >> m_dEnd >> f;
-  if (f != 0 && f != 1) CArchive::Throw(CArchiveException::badData, "ellipse: bad arc flag");
-  m_bArc = f;
+  ReadPoint(ar, m_ori);
+  for (double* v : {&m_dAngleO, &m_dRx, &m_dRy, &m_dStart, &m_dEnd}) ReadCoord(ar, *v);
+  ar >> f;
+  m_bArc = RepairRange(ar, f, 0, 1);
   for (auto& p : m_pts) p.flag = 0;
   SyncPoints();
 }

@@ -23,6 +23,8 @@ using locus::kPi;
 
 BOOL CHatch::Create(const CLine* outline, const CString& pattern, double a, double p1, double p2) {
   if (!outline || outline->GetSize() < 4 || !outline->IsClosed()) return FALSE;
+  // Only values that a drawing file can hold (the reader refuses others).
+  if (!ValidCoord(a) || !ValidCoord(p1) || !ValidCoord(p2)) return FALSE;
   std::vector<Segment> cell;
   CDPoint lo, hi;
   bool file = !pattern.IsEmpty() && pattern[0] != '_';
@@ -35,6 +37,10 @@ BOOL CHatch::Create(const CLine* outline, const CString& pattern, double a, doub
     }
     lo = CDPoint(lo.x * s, lo.y * s);
     hi = CDPoint(hi.x * s, hi.y * s);
+    auto valid = [](const CDPoint& p) { return ValidCoord(p.x) && ValidCoord(p.y); };
+    if (!valid(lo) || !valid(hi)) return FALSE;
+    for (const auto& sg : cell)
+      if (!valid(sg.first) || !valid(sg.second)) return FALSE;
   } else if (!(p1 > 0.0)) {
     return FALSE;
   }
@@ -170,12 +176,14 @@ void CHatch::FamilyLines(double ang, double pitch, double shift, std::vector<Seg
       hi = std::max(hi, q.y);
     }
   }
-  if (lo > hi) return;
+  if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
   double k0 = std::ceil((lo - shift) / pitch), k1 = std::floor((hi - shift) / pitch);
-  if (k1 - k0 > double(limit)) return;
+  if (!(k1 - k0 <= double(limit))) return;
+  // Counted in integers: far from the origin k + 1 may equal k.
+  const size_t lines = k1 >= k0 ? size_t(k1 - k0) + 1 : 0;
   std::vector<double> xs;
-  for (double k = k0; k <= k1 && out.size() < limit; k += 1.0) {
-    double y = shift + k * pitch;
+  for (size_t n = 0; n < lines && out.size() < limit; ++n) {
+    double y = shift + (k0 + double(n)) * pitch;
     xs.clear();
     ScanCrossings(rl, y, xs);
     std::sort(xs.begin(), xs.end());
@@ -197,7 +205,8 @@ void CHatch::ClipSegment(const CDPoint& a, const CDPoint& b, std::vector<Segment
       if (locus::SegCross(a, b, l[i], l[i + 1], x)) {
         double dx = b.x - a.x, dy = b.y - a.y;
         double len2 = dx * dx + dy * dy;
-        if (len2 > 0) ts.push_back(((x.x - a.x) * dx + (x.y - a.y) * dy) / len2);
+        double t = len2 > 0 ? ((x.x - a.x) * dx + (x.y - a.y) * dy) / len2 : 0.0;
+        if (len2 > 0 && std::isfinite(t)) ts.push_back(t);
       }
     }
   std::sort(ts.begin(), ts.end());
@@ -240,9 +249,12 @@ void CHatch::GenerateLines(std::vector<Segment>& out, size_t limit) const {
       }
     double i0 = std::floor((lx - m_cellHi.x) / cw), i1 = std::ceil((hx - m_cellLo.x) / cw);
     double j0 = std::floor((ly - m_cellHi.y) / ch), j1 = std::ceil((hy - m_cellLo.y) / ch);
-    if ((i1 - i0 + 1) * (j1 - j0 + 1) * double(m_cell.size()) > double(limit)) return;
-    for (double i = i0; i <= i1; i += 1.0)
-      for (double j = j0; j <= j1; j += 1.0) {
+    if (!((i1 - i0 + 1) * (j1 - j0 + 1) * double(m_cell.size()) <= double(limit)) || i1 < i0 || j1 < j0) return;
+    // Counted in integers: far from the origin i + 1 may equal i.
+    const size_t ni = size_t(i1 - i0) + 1, nj = size_t(j1 - j0) + 1;
+    for (size_t ii = 0; ii < ni; ++ii)
+      for (size_t jj = 0; jj < nj; ++jj) {
+        const double i = i0 + double(ii), j = j0 + double(jj);
         CDPoint d = Rotate(CDPoint(i * cw, j * ch), CDPoint(), m_dCellAngle);
         for (const auto& s : m_cell) {
           ClipSegment(CDPoint(s.first.x + d.x, s.first.y + d.y), CDPoint(s.second.x + d.x, s.second.y + d.y), out);
@@ -294,7 +306,9 @@ void CHatch::Serialize(CArchive& ar) {
     return;
   }
   int32_t edge;
-  ar >> m_strPattern >> m_dAngle >> m_dPitch1 >> m_dPitch2 >> edge;
+  ar >> m_strPattern;
+  for (double* v : {&m_dAngle, &m_dPitch1, &m_dPitch2}) ReadCoord(ar, *v);
+  ar >> edge;
   m_bShowEdge = edge ? 1 : 0;
   uint32_t n = ar.ReadCount();
   ar.CheckCount(n, 2);
@@ -303,17 +317,22 @@ void CHatch::Serialize(CArchive& ar) {
     uint32_t m = ar.ReadCount();
     ar.CheckCount(m, 16);
     l.resize(m);
-    for (auto& p : l) ar >> p.x >> p.y;
+    for (auto& p : l) ReadPoint(ar, p);
   }
   m_loops = std::move(loops);
   m_cell.clear();
   m_cellLo = m_cellHi = CDPoint();
   m_dCellAngle = 0.0;
   if (IsFilePattern()) {
-    ar >> m_cellLo.x >> m_cellLo.y >> m_cellHi.x >> m_cellHi.y >> m_dCellAngle;
+    ReadPoint(ar, m_cellLo);
+    ReadPoint(ar, m_cellHi);
+    ReadCoord(ar, m_dCellAngle);
     uint32_t c = ar.ReadCount();
     ar.CheckCount(c, 32);
     m_cell.resize(c);
-    for (auto& s : m_cell) ar >> s.first.x >> s.first.y >> s.second.x >> s.second.y;
+    for (auto& s : m_cell) {
+      ReadPoint(ar, s.first);
+      ReadPoint(ar, s.second);
+    }
   }
 }

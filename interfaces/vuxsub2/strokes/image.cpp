@@ -60,7 +60,9 @@ void CImageObject::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << m_strPath << m_pts[0].x << m_pts[0].y << m_pts[1].x << m_pts[1].y;
   } else {
-    ar >> m_strPath >> m_pts[0].x >> m_pts[0].y >> m_pts[1].x >> m_pts[1].y;
+    ar >> m_strPath;
+    ReadPoint(ar, m_pts[0]);
+    ReadPoint(ar, m_pts[1]);
     m_pts[0].flag = m_pts[1].flag = 0;
   }
   m_dib.Serialize(ar);

@@ -244,7 +244,7 @@ void CLine::Serialize(CArchive& ar) {
   uint32_t n = ar.ReadCount();
   ar.CheckCount(n, 16);
   std::vector<CDPoint> pts(n);
-  for (CDPoint& p : pts) ar >> p.x >> p.y;
+  for (CDPoint& p : pts) ReadPoint(ar, p);
   m_pts = std::move(pts);
   m_pContour.reset();
   if (v >= 104) {

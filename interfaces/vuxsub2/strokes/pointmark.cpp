@@ -21,7 +21,11 @@ double CMarkPoint::defMarkAngleArrow = 15.0 / 180.0 * 3.141592654;
 
 using locus::kPi;
 
-CPointMark::CPointMark() : m_nType(defMarkType), m_nSize10(defMarkSize10) { SetProperty(); }
+CPointMark::CPointMark() {
+  SetMarkType(defMarkType);
+  SetMarkSize10(defMarkSize10);
+  SetProperty();
+}
 CPointMark::CPointMark(const CDPoint& p, int type, int size10) : m_pt(p.x, p.y) {
   SetMarkType(type);
   SetMarkSize10(size10);
@@ -78,7 +82,7 @@ void CPointMark::Draw(CDC* pDC, CViewInfo* pView, int) {
 }
 
 // Layout after the common record: point x, y (doubles), mark type and size10
-// (int32; type 0..7, size 2..18).
+// (int32; type 0..7, size 2..18: other values are repaired to the nearer end).
 void CPointMark::Serialize(CArchive& ar) {
   CStroke::Serialize(ar);
   if (ar.IsStoring()) {
@@ -86,10 +90,10 @@ void CPointMark::Serialize(CArchive& ar) {
     return;
   }
   int32_t t, s;
-  ar >> m_pt.x >> m_pt.y >> t >> s;
-  if (t < 0 || t > 7 || s < 2 || s > 18) CArchive::Throw(CArchiveException::badData, "point marker: bad type or size");
-  m_nType = t;
-  m_nSize10 = s;
+  ReadPoint(ar, m_pt);
+  ar >> t >> s;
+  m_nType = RepairRange(ar, t, 0, 7);
+  m_nSize10 = RepairRange(ar, s, 2, 18);
   m_pt.flag = 0;
 }
 
@@ -97,12 +101,12 @@ void CPointMark::Serialize(CArchive& ar) {
 
 CMarkPoint::CMarkPoint() : m_dLength(defMarkLengthArrow), m_dAngle(defMarkAngleArrow) {}
 CMarkPoint::CMarkPoint(const CDPoint& p, double dir, int type)
-    : m_pt(p.x, p.y), m_dDirection(dir), m_nType(type), m_dLength(defMarkLengthArrow), m_dAngle(defMarkAngleArrow) {
-  if (std::abs(type) == 3 || std::abs(type) == 4) m_dLength = defMarkLengthCircle;
+    : m_pt(p.x, p.y), m_dDirection(dir), m_nType(type < -6 ? -6 : (type > 6 ? 6 : type)), m_dLength(defMarkLengthArrow), m_dAngle(defMarkAngleArrow) {
+  if (std::abs(m_nType) == 3 || std::abs(m_nType) == 4) m_dLength = defMarkLengthCircle;
 }
 
 void CMarkPoint::ChangeMarkType(int t) {
-  int a = std::abs(t);
+  int a = t < -6 || t > 6 ? 6 : std::abs(t);
   m_nType = m_nType < 0 ? -a : a;
 }
 
@@ -171,8 +175,12 @@ void CMarkPoint::Serialize(CArchive& ar) {
     return;
   }
   int32_t t, lt;
-  ar >> m_pt.x >> m_pt.y >> m_dDirection >> m_dLength >> m_dAngle >> t >> lt;
-  if (t < -6 || t > 6 || lt < -1) CArchive::Throw(CArchiveException::badData, "end mark: bad type");
-  m_nType = t;
-  m_nLType = lt;
+  CStroke::ReadPoint(ar, m_pt);
+  CStroke::ReadCoord(ar, m_dDirection);
+  CStroke::ReadCoord(ar, m_dLength);
+  CStroke::ReadCoord(ar, m_dAngle);
+  ar >> t >> lt;
+  m_nType = CStroke::RepairRange(ar, t, -6, 6);
+  m_nLType = CStroke::ValidLType(lt);
+  if (m_nLType != lt) ar.NoteRepair();
 }

@@ -55,7 +55,8 @@ class CMarkPoint : public CObject {
   double m_dDirection = 0.0;
 
   int GetMarkType() const { return m_nType; }
-  void SetMarkType(int t) { m_nType = t; }
+  // Types beyond -6..6 are taken as the nearer end.
+  void SetMarkType(int t) { m_nType = t < -6 ? -6 : (t > 6 ? 6 : t); }
   // New type keeping the turned-round sign of the current one.
   void ChangeMarkType(int t);
   double GetLength() const { return m_dLength; }
@@ -63,7 +64,7 @@ class CMarkPoint : public CObject {
   double GetOpenAngle() const { return m_dAngle; }
   void SetOpenAngle(double a) { m_dAngle = a; }
   int GetProperty(int kind) const { return kind == PROP_LTYPE ? m_nLType : 0; }
-  void SetProperty(int kind, int value) { if (kind == PROP_LTYPE) m_nLType = value; }
+  void SetProperty(int kind, int value) { if (kind == PROP_LTYPE) m_nLType = CStroke::ValidLType(value); }
 
   // Mark outline as polylines (closed for arrows and circles).
   void GetLocus(std::vector<std::vector<CDPoint>>& out) const;
@@ -74,7 +75,8 @@ class CMarkPoint : public CObject {
   static double defMarkAngleArrow;
 
   // Layout: point x, y, direction, length, open angle (doubles), type and
-  // line type (int32).
+  // line type (int32).  Reading repairs a type beyond -6..6 and a line type
+  // below -1 like the setters.
   void Serialize(CArchive& ar) override;
 
  private:

@@ -185,7 +185,7 @@ void CPulloutLine::Serialize(CArchive& ar) {
   m_mark.Serialize(ar);
   m_text.Serialize(ar);
   if (ar.IsStoring()) ar << m_dTextShift;
-  else ar >> m_dTextShift;
+  else ReadCoord(ar, m_dTextShift);
 }
 
 // ---- rebar leader ----
@@ -375,7 +375,6 @@ void CPulloutBalloon::Serialize(CArchive& ar) {
   }
   int32_t t;
   ar >> t;
-  if (t < 0 || t > 2) CArchive::Throw(CArchiveException::badData, "balloon: bad type");
-  m_nBalloon = t;
+  m_nBalloon = RepairRange(ar, t, 0, 2);
   UpdateBalloonCentre();
 }

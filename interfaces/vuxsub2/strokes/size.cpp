@@ -326,15 +326,23 @@ void CSizeObj::Serialize(CArchive& ar) {
   uint32_t n = ar.ReadCount();
   ar.CheckCount(n, 16);
   std::vector<CDPoint> pts(n);
-  for (auto& p : pts) ar >> p.x >> p.y;
+  for (auto& p : pts) ReadPoint(ar, p);
   int32_t v[11];
   for (auto& x : v) ar >> x;
-  ar >> m_dSizeExt >> m_dSubExt >> m_dSubBlk >> m_dTextDist;
+  for (double* d : {&m_dSizeExt, &m_dSubExt, &m_dSubBlk, &m_dTextDist}) ReadCoord(ar, *d);
   int32_t lt2;
   ar >> lt2;
-  if (v[0] < 0 || v[0] > 2 || v[4] < 0 || v[4] > 2 || v[5] < 0 || v[5] > 3 || v[6] < 0 || v[6] > 6 || v[8] < 0 ||
-      v[8] > 1 || v[9] < 0 || v[9] > 6)
-    CArchive::Throw(CArchiveException::badData, "dimension: bad settings");
+  // Settings out of their ranges are repaired to the nearer end.
+  v[0] = RepairRange(ar, v[0], 0, 2);
+  v[4] = RepairRange(ar, v[4], 0, 2);
+  v[5] = RepairRange(ar, v[5], 0, 3);
+  v[6] = RepairRange(ar, v[6], 0, 6);
+  v[8] = RepairRange(ar, v[8], 0, 1);
+  v[9] = RepairRange(ar, v[9], 0, 6);
+  if (ValidLType(lt2) != lt2) {
+    lt2 = ValidLType(lt2);
+    ar.NoteRepair();
+  }
   size_t need = GetSizeType() == 3 ? 2 : (GetSizeType() == 1 || GetSizeType() == 2 ? 2 : (GetSizeType() == 0 ? 3 : 4));
   if (pts.size() < need) CArchive::Throw(CArchiveException::badData, "dimension: too few points");
   m_pts = std::move(pts);
@@ -422,7 +430,7 @@ void CSizeJntLine::MakeLayout(Layout& lay) const {
 void CSizeJntLine::Serialize(CArchive& ar) {
   CSizeObj::Serialize(ar);
   if (ar.IsStoring()) ar << m_dOffset;
-  else ar >> m_dOffset;
+  else ReadCoord(ar, m_dOffset);
 }
 
 // ---- arc length ----

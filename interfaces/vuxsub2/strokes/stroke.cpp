@@ -49,8 +49,8 @@ int CStroke::GetProperty(int kind) const {
 
 void CStroke::SetProperty(int kind, int value) {
   switch (kind) {
-    case PROP_LTYPE: m_nLType = value; break;
-    case PROP_LAYER: m_nLayer = value; break;
+    case PROP_LTYPE: m_nLType = ValidLType(value); break;
+    case PROP_LAYER: m_nLayer = ValidLayer(value); break;
     case PROP_SCALE: m_nScale = value < 1 ? 1 : value; break;
     default: break;
   }
@@ -64,8 +64,8 @@ void CStroke::SetProperty() {
 
 void CStroke::SetCurProperty(int kind, int value) {
   switch (kind) {
-    case PROP_LTYPE: g_curLType = value; break;
-    case PROP_LAYER: g_curLayer = value; break;
+    case PROP_LTYPE: g_curLType = ValidLType(value); break;
+    case PROP_LAYER: g_curLayer = ValidLayer(value); break;
     case PROP_SCALE: g_curScale = value < 1 ? 1 : value; break;
     default: break;
   }
@@ -369,8 +369,10 @@ void CStroke::FillLocus(CDC* pDC, CViewInfo* pView, const std::vector<std::vecto
 // so every version that can be written keeps the name and the fill (a part's
 // name is the path of its file); only headerless archives (version 100)
 // have the bare record.
-// Reading checks: layer 0..255, line type >= -1, group id >= 0; anything else
-// is a damaged record.  A scale below 1 is read as 1.
+// Reading repairs a layer outside 0..255 (to the nearer end), a line type
+// below -1 (to -1) and a negative group id (to 0), counting each stroke so
+// repaired on the archive; a scale below 1 is read as 1, as the setter keeps
+// it.
 void CStroke::Serialize(CArchive& ar) {
   int v = ar.GetVersion();
   if (ar.IsStoring()) {
@@ -379,11 +381,10 @@ void CStroke::Serialize(CArchive& ar) {
   } else {
     int32_t g, lt, la, sc;
     ar >> g >> lt >> la >> sc;
-    if (g < 0 || lt < -1 || la < 0 || la > 255)
-      CArchive::Throw(CArchiveException::badData, "stroke: bad group, line type or layer");
-    m_nGroupID = g;
-    m_nLType = lt;
-    m_nLayer = la;
+    m_nGroupID = ValidGroupID(g);
+    m_nLType = ValidLType(lt);
+    m_nLayer = ValidLayer(la);
+    if (m_nGroupID != g || m_nLType != lt || m_nLayer != la) ar.NoteRepair();
     m_nScale = sc < 1 ? 1 : sc;
     m_strEntName.Empty();
     m_crFill = STROKE_NOFILL;
@@ -395,4 +396,20 @@ void CStroke::Serialize(CArchive& ar) {
     }
     m_nSnap = 0;
   }
+}
+
+void CStroke::ReadCoord(CArchive& ar, double& v) {
+  ar >> v;
+  if (!ValidCoord(v)) CArchive::Throw(CArchiveException::badData, "stroke: coordinate not a number or out of range");
+}
+
+void CStroke::ReadPoint(CArchive& ar, CDPoint& p) {
+  ReadCoord(ar, p.x);
+  ReadCoord(ar, p.y);
+}
+
+int CStroke::RepairRange(CArchive& ar, int v, int lo, int hi) {
+  if (v >= lo && v <= hi) return v;
+  ar.NoteRepair();
+  return v < lo ? lo : hi;
 }

@@ -68,6 +68,19 @@ class CStroke : public CObject {
   virtual int GetStrokeType() const = 0;
 
   // ---- properties ----
+  // What the setters keep and the reader accepts (the reader repairs other
+  // values to these): layer 0..255, line type -1 (none) or an index, group
+  // id 0 (none) or above, scale 1 or above.
+  static constexpr int MAX_LAYER = 255;
+  static int ValidLayer(int v) { return v < 0 ? 0 : (v > MAX_LAYER ? MAX_LAYER : v); }
+  static int ValidLType(int v) { return v < -1 ? -1 : v; }
+  static int ValidGroupID(int v) { return v < 0 ? 0 : v; }
+  // Coordinates and lengths a file may hold: finite and within +-MAX_COORD
+  // paper mm (a million kilometres; anything beyond is damage, and would
+  // make the drawing code step by less than a unit).
+  static constexpr double MAX_COORD = 1e12;
+  static bool ValidCoord(double v) { return v >= -MAX_COORD && v <= MAX_COORD; }  // false for NaN
+
   // kind 0 line type, 1 layer (0..255), 2 scale (below 1 stored as 1).
   virtual int GetProperty(int kind) const;
   virtual void SetProperty(int kind, int value);
@@ -79,7 +92,7 @@ class CStroke : public CObject {
   static int GetCurProperty(int kind);
 
   int GetGroupID() const { return m_nGroupID; }
-  void SetGroupID(int id) { m_nGroupID = id; }
+  void SetGroupID(int id) { m_nGroupID = ValidGroupID(id); }
 
   // Selection mark: 0 not selected, otherwise the selection level.
   int GetSnap() const { return m_nSnap; }
@@ -220,6 +233,12 @@ class CStroke : public CObject {
   // ---- files ----
   // Common fields; each kind calls this first (see stroke.cpp for the layout).
   void Serialize(CArchive& ar) override;
+  // Reading helpers of the kinds.  A coordinate or length that is not
+  // ValidCoord is damage (CArchiveException); an int outside lo..hi is
+  // brought to the nearer end and counted as a repair on the archive.
+  static void ReadCoord(CArchive& ar, double& v);
+  static void ReadPoint(CArchive& ar, CDPoint& p);
+  static int RepairRange(CArchive& ar, int v, int lo, int hi);
 
  protected:
   CStroke();

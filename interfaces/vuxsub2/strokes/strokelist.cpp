@@ -1,7 +1,5 @@
 #include "interfaces/vuxsub2/strokes/strokelist.h"
 
-#include <unordered_set>
-
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/archive.h"
 
@@ -26,8 +24,11 @@ void CStrokeList::DeleteAll() {
 }
 
 // Layout: framework count, then each stroke as an object with its class tag.
-// Every stroke of a list is its own object: a back-reference to one read
-// before (two owners) or a null entry is a damaged list.
+// Every stroke of a list is its own: the archive hands out a stroke to one
+// owner only (ReadOwnedObject refuses a stroke that another list, or this
+// one, took already, and a reference back to a part still being read), so
+// the strokes read form a tree whatever the file says.  A null entry is
+// damage too.
 void CStrokeList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar.WriteCount(uint32_t(m_items.size()));
@@ -37,13 +38,11 @@ void CStrokeList::Serialize(CArchive& ar) {
   uint32_t n = ar.ReadCount();
   ar.CheckCount(n, 2);
   std::vector<CStroke*> read;
-  std::unordered_set<CStroke*> seen;
   read.reserve(n);
   try {
     for (uint32_t i = 0; i < n; ++i) {
-      auto* s = static_cast<CStroke*>(ar.ReadObject(RUNTIME_CLASS(CStroke)));
+      auto* s = static_cast<CStroke*>(ar.ReadOwnedObject(RUNTIME_CLASS(CStroke)));
       if (!s) CArchive::Throw(CArchiveException::badData, "stroke list: null stroke");
-      if (!seen.insert(s).second) CArchive::Throw(CArchiveException::badData, "stroke list: shared stroke");
       read.push_back(s);
     }
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
@@ -58,8 +59,16 @@ CString CText::GetCurFontname() { return g_curFont; }
 
 CText::CText() { RecalcRect(); }
 CText::CText(const CString& text, const CDPoint& p, double h, double w, double sp, double ang, int pos)
-    : m_str(text), m_ori(p.x, p.y), m_dHeight(h), m_dWidth(w), m_dSpace(sp), m_dAngle(ang), m_nPosition(pos) {
+    : m_str(text), m_ori(p.x, p.y), m_dHeight(h), m_dWidth(w), m_dSpace(sp), m_dAngle(ang), m_nPosition(ValidPosition(pos)) {
   RecalcRect();
+}
+
+int CText::ValidPosition(int code) {
+  static const int codes[9] = {0, 2, 6, 8, 10, 14, 16, 18, 22};
+  int best = codes[0];
+  for (int c : codes)
+    if (std::abs(static_cast<long long>(code) - c) < std::abs(static_cast<long long>(code) - best)) best = c;
+  return best;
 }
 
 double CText::GetLineWidth(const CString& line) const {
@@ -240,9 +249,12 @@ void CText::Serialize(CArchive& ar) {
     return;
   }
   int32_t pos, cs, rm;
-  ar >> m_str >> m_ori.x >> m_ori.y >> m_dHeight >> m_dWidth >> m_dSpace >> m_dAngle >> pos >> m_strFont >> cs >> rm;
-  if (pos < 0 || pos > 30 || (pos & 1)) CArchive::Throw(CArchiveException::badData, "text: bad position code");
-  m_nPosition = pos;
+  ar >> m_str;
+  ReadPoint(ar, m_ori);
+  for (double* v : {&m_dHeight, &m_dWidth, &m_dSpace, &m_dAngle}) ReadCoord(ar, *v);
+  ar >> pos >> m_strFont >> cs >> rm;
+  m_nPosition = ValidPosition(pos);
+  if (m_nPosition != pos) ar.NoteRepair();
   m_nCharSet = cs;
   m_nRectMode = rm;
   uint32_t n = ar.ReadCount();

@@ -36,7 +36,11 @@ class CText : public CStroke {
   double GetSpace() const { return m_dSpace; }
   void SetAngle(double a) { m_dAngle = a; }
   double GetAngle() const { return m_dAngle; }
-  void SetPosition(int code) { m_nPosition = code; }
+  // The nine position codes are 0, 2, 6 (horizontal) plus 0, 8, 16
+  // (vertical).  Any other value is taken as the nearest of them (the lower
+  // one on a tie), by the setter and by the reader alike.
+  void SetPosition(int code) { m_nPosition = ValidPosition(code); }
+  static int ValidPosition(int code);
   int GetPosition() const { return m_nPosition; }
   void SetFontName(const CString& f) { m_strFont = f; }
   const CString& GetFontName() const { return m_strFont; }

@@ -92,15 +92,22 @@ TEST(StrokeRecord, ScaleBelowOneIsStoredAsOne) {
   EXPECT_EQ(l.GetProperty(PROP_SCALE), 1);
 }
 
-TEST(StrokeRecord, BadValuesAreDamage) {
+TEST(StrokeRecord, ALayerOutOfRangeIsRepairedAndACountBeyondTheRecordIsDamage) {
   CLine l(CDPoint(0, 0), CDPoint(1, 1));
   std::string a = Store(&l);
   size_t common = 2 + 2 + 2 + 5;  // tag, schema, length, "CLine"
-  // Layer 300.
+  // Layer 300: the stroke is read with the last layer, and the repair counted.
   std::string bad = a;
   bad[common + 8] = char(0x2c);
   bad[common + 9] = char(0x01);
-  EXPECT_THROW(Load(bad), CArchiveException);
+  CArchive in(bad);
+  in.SetVersion(700);
+  CStroke* s = nullptr;
+  in >> s;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetProperty(PROP_LAYER), 255);
+  EXPECT_EQ(in.GetRepairCount(), 1);
+  delete s;
   // A point count far beyond the record.
   CArchive ar;
   ar.SetVersion(700);

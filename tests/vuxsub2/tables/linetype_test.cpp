@@ -93,6 +93,22 @@ TEST(LineTypeArchive, OldFilesDeriveDarkColoursAndDefaultSegments) {
   }
 }
 
+TEST(LineTypeArchive, ExtremeWidthValuesOfOldFilesAreTakenAsReadWithoutOverflow) {
+  // Below version 113 the printed width comes from the width class (value - 1).
+  for (int32_t width : {INT32_MIN, -1, 0, 1, 6, INT32_MAX}) {
+    SCOPED_TRACE(width);
+    CArchive out;
+    out << int32_t(1) << CString("x") << int32_t(0) << width << uint32_t(0);
+    CArchive in(out.GetBuffer());
+    in.SetVersion(104);
+    CLTypeArray t;
+    t.Serialize(in);
+    ASSERT_EQ(t.GetSize(), 1);
+    EXPECT_EQ(t.GetLtype(0)->GetWidth(), width);
+    EXPECT_EQ(t.GetLtype(0)->GetLineWidth(), CLineType2::GetLogWidth(width <= 1 ? 0 : width - 1));
+  }
+}
+
 TEST(LineTypeArchive, ThinWidthsBecomeZeroBelow300AndRoundTripFrom300) {
   CLTypeArray src;
   src.Add(new CLineType2("a", 0, 1, 0, 0xFFFFFF, 0));
