@@ -1,0 +1,65 @@
+// Whole drawings: the "Contents" stream read by the document, and the
+// compound file around it.  A drawing that opens is saved again and that
+// save opens without repairs (a drawing the program saved always opens).
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_targets.h"
+#include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/win/archive.h"
+#include "interfaces/win/compound_file.h"
+
+int fuzz::Drawing(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const int version = CVuxWinDoc::GetFileVersion();
+  CVuxWinDoc doc;
+  try {
+    CArchive ar(bytes);
+    doc.Serialize(ar);
+  } catch (const CArchiveException&) {
+    CVuxWinDoc::SetFileVersion(version);
+    return 0;
+  }
+  for (const CStroke* s : doc.GetObjManage()->GetStrokeList()->Items()) {
+    CDPoint lo, hi;
+    if (s->GetMinMax(lo, hi)) Check(!std::isnan(lo.x) && !std::isnan(hi.y), "extent of a stroke read is not a number");
+  }
+  CArchive out;
+  try {
+    doc.Serialize(out);
+  } catch (const CArchiveException&) {
+    Check(false, "a drawing that opened cannot be saved");
+  }
+  CVuxWinDoc back;
+  CArchive in(out.GetBuffer());
+  try {
+    back.Serialize(in);
+  } catch (const CArchiveException& e) {
+    Check(false, "a drawing the program saved does not open");
+  }
+  Check(in.GetRepairCount() == 0, "a drawing the program saved needs repairs");
+  Check(back.GetObjManage()->GetStrokeList()->GetCount() == doc.GetObjManage()->GetStrokeList()->GetCount(),
+        "a drawing lost strokes over a save and an open");
+  CVuxWinDoc::SetFileVersion(version);
+  return 0;
+}
+
+int fuzz::CompoundDrawing(const uint8_t* data, size_t size) {
+  CompoundFile file;
+  if (!file.LoadBytes(std::string(reinterpret_cast<const char*>(data), size))) return 0;
+  // Storages this program does not interpret are written back as they were.
+  const std::string saved = file.SaveBytes();
+  if (!saved.empty()) {
+    CompoundFile again;
+    Check(again.LoadBytes(saved), "a compound file the program wrote cannot be read");
+    const std::string* a = file.Contents();
+    const std::string* b = again.Contents();
+    Check((a == nullptr) == (b == nullptr) && (!a || *a == *b), "the drawing stream changed over a save");
+  }
+  if (const std::string* contents = file.Contents())
+    return Drawing(reinterpret_cast<const uint8_t*>(contents->data()), contents->size());
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// One fuzz target per reader of outside data.  Each takes the bytes of one
+// input, reads them the way the program does, and checks what must hold of
+// every input: a refused input fails with the reader's own error, and
+// whatever a reader accepts can be written and read again.  A broken rule
+// aborts (the fuzzer reports it as a crash).
+//
+// The same functions serve the libFuzzer programs (fuzz/entry.cpp, built with
+// -DZOREK5_FUZZ=ON) and the regression test that replays the committed
+// corpus in every build (fuzz/regression_main.cpp).
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+int Drawing(const uint8_t* data, size_t size);         // "Contents" stream through the document
+int CompoundDrawing(const uint8_t* data, size_t size); // a whole drawing file (compound file)
+int StrokeList(const uint8_t* data, size_t size);      // a stroke list
+int LineTypes(const uint8_t* data, size_t size);       // the line-type table, first byte picks the version
+int Cp932(const uint8_t* data, size_t size);           // CP932 text both ways
+int AnchorFile(const uint8_t* data, size_t size);      // the anchor file ".zka"
+int SlopeText(const uint8_t* data, size_t size);       // the slope-area text file ".txn"
+int Profile(const uint8_t* data, size_t size);         // the settings profile file
+
+// Aborts with a message when `ok` is false.
+void Check(bool ok, const char* what);
+
+}  // namespace fuzz

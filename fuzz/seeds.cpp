@@ -1,0 +1,135 @@
+// Well-formed starting inputs of every target (zorek5_fuzz_regression
+// --seeds <corpus folder>): the files of the committed corpus named
+// "seed_*" were written by this.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz/fuzz_seeds.h"
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/block.h"
+#include "interfaces/vuxsub2/strokes/ellipse.h"
+#include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/pointmark.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
+#include "interfaces/vuxsub2/strokes/size.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
+#include "interfaces/vuxsub2/strokes/strokelist.h"
+#include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/win/archive.h"
+#include "interfaces/win/compound_file.h"
+#include "interfaces/win/cp932.h"
+#include "app/settings/profile_file.h"
+#include "app/settings/profile_values.h"
+#include "slope/anchors/ancfile.h"
+#include "slope/anchors/anchor.h"
+#include "slope/anchors/anctype.h"
+#include "slope/area/triblock.h"
+#include "slope/area/txnfile.h"
+#ifdef ZOREK5_FUZZ_HAS_DRAWING
+#include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#endif
+
+namespace {
+
+void Put(const std::filesystem::path& dir, const std::string& name, const std::string& bytes) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+// A few strokes of most kinds, a part holding a part among them.
+void SampleStrokes(CStrokeList& l) {
+  l.AddTail(new CLine(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 5}}));
+  l.AddTail(new CArc(CDPoint(1, 2), 5, CArc::ARC, 0.0, 1.5));
+  l.AddTail(new CEllipse(CDPoint(1, 2), 0.5, 1, 0.25, 2.0, 6, 3));
+  l.AddTail(new CSpline(std::vector<CDPoint>{{0, 0}, {5, 5}, {10, 0}}));
+  l.AddTail(new CText("図面ABC\r\n2行目", CDPoint(3, 4), 3.0, 3.0, 0.5, 0.25, 22));
+  l.AddTail(new CPointMark(CDPoint(2, 3), 5, 12));
+  l.AddTail(new CSizeObj(CDPoint(0, 0), CDPoint(10, 0), CDPoint(5, 4)));
+  CLine leader(std::vector<CDPoint>{{0, 0}, {5, 5}, {6, 5}});
+  l.AddTail(new CPulloutBalloon(&leader, 1, "L=12.5", "A1"));
+  CLine outline(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  auto* hatch = new CHatch;
+  hatch->Create(&outline, "_RECT_CROSS", 30.0, 2.0, 0.0);
+  l.AddTail(hatch);
+  CStrokeList inner;
+  inner.AddTail(new CLine(CDPoint(0, 0), CDPoint(1, 1)));
+  auto* innerPart = new CBlock("内", &inner);
+  innerPart->SetInsertPoint(CDPoint(2, 2));
+  CStrokeList outer;
+  outer.AddTail(innerPart);
+  outer.AddTail(new CArc(CDPoint(0, 0), 2));
+  auto* part = new CBlock("部品", &outer);
+  part->SetInsertPoint(CDPoint(10, 20));
+  part->SetBlockScale(2, 2);
+  part->SetBlockAngle(0.5);
+  l.AddTail(part);
+}
+
+}  // namespace
+
+void fuzz::WriteSeeds(const std::string& root) {
+  const std::filesystem::path dir(root);
+  {
+    CStrokeList l;
+    SampleStrokes(l);
+    CArchive ar;
+    ar.SetVersion(700);
+    l.Serialize(ar);
+    Put(dir / "strokelist", "seed_every_kind", ar.GetBuffer());
+    l.DeleteAll();
+  }
+  {
+    static const int versions[] = {700, 600, 300, 299, 150, 113, 112, 104, 100};
+    for (int i : {0, 4, 7}) {
+      CLTypeArray t;
+      t.SetBuiltIn();
+      CArchive ar;
+      ar.SetVersion(versions[i]);
+      t.Serialize(ar);
+      Put(dir / "linetypes", "seed_builtin_" + std::to_string(versions[i]), std::string(1, char(i)) + ar.GetBuffer());
+    }
+  }
+  Put(dir / "cp932", "seed_text", std::string("\x97\x70\x8E\x86\x90\xDD\x92\xE8-1 \xCC\xA7\xB2\xD9 \x81\x7C"));
+  Put(dir / "cp932", "seed_broken", std::string("A\x81\x20" "B\x97", 5));
+  {
+    CAncArray grid;
+    grid.SetGridSize(2, 3);
+    CAncTypeArray types;
+    CArchive ar;
+    SerializeAnc(ar, grid, types);
+    Put(dir / "anchorfile", "seed_grid", ar.GetBuffer());
+  }
+  {
+    CBlockArray site;
+    std::string text = CSlopeFile::Format(site);
+    std::string bytes;
+    cp932::Encode(text, bytes);
+    Put(dir / "slopetext", "seed_site", bytes);
+  }
+  RegisterAppProfileKeys();
+  Put(dir / "profile", "seed_defaults", CProfileFile::Render());
+#ifdef ZOREK5_FUZZ_HAS_DRAWING
+  static const char* headers[] = {kHeader700, kHeader600, kHeader500, kHeader304, kHeader150, kHeader104};
+  for (const char* h : headers) {
+    CVuxWinDoc doc;
+    CStrokeList l;
+    SampleStrokes(l);
+    for (CStroke* s : l) doc.GetObjManage()->AddTail(s, 0);
+    l.RemoveAll();
+    doc.SetHeaderText(h);
+    CArchive ar;
+    doc.Serialize(ar);
+    const std::string v = std::string(h).substr(10, 4);
+    Put(dir / "drawing", "seed_version_" + v, ar.GetBuffer());
+    if (h == headers[0]) {
+      CompoundFile f;
+      f.SetContents(ar.GetBuffer());
+      Put(dir / "compound", "seed_drawing", f.SaveBytes());
+    }
+  }
+#endif
+}
