@@ -83,6 +83,38 @@ int RawAt(std::string_view utf8, size_t i) {
   return (c >= kRawBase + 0x80 && c <= kRawBase + 0xFF) ? int(c - kRawBase) : -1;
 }
 
+// True when the byte at out[at] and the byte after it read as one character.
+bool Merges(const std::string& out, size_t at) {
+  if (at + 1 >= out.size()) return false;
+  std::string one;
+  return Convert(FromCp932(), std::string_view(out).substr(at, 2), one) == std::string_view::npos;
+}
+
+// Rewrites the two-byte character at out[at] in another code of the same
+// character that does not merge with the byte before it.  False when the
+// character has no such code.
+bool WriteOtherCode(std::string& out, size_t at) {
+  if (at + 2 > out.size()) return false;
+  std::string ch;
+  if (Convert(FromCp932(), std::string_view(out).substr(at, 2), ch) != std::string_view::npos) return false;
+  static constexpr unsigned char kTwinRows[] = {0x87, 0xED, 0xEE, 0xFA, 0xFB, 0xFC};
+  const char saved[2] = {out[at], out[at + 1]};
+  for (unsigned char lead : kTwinRows) {
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const char code[2] = {char(lead), char(trail)};
+      std::string other;
+      if (Convert(FromCp932(), std::string_view(code, 2), other) != std::string_view::npos || other != ch) continue;
+      out[at] = code[0];
+      out[at + 1] = code[1];
+      if (!Merges(out, at - 1)) return true;
+    }
+  }
+  out[at] = saved[0];
+  out[at + 1] = saved[1];
+  return false;
+}
+
 }  // namespace
 
 bool Encode(std::string_view utf8, std::string& out, std::string* bad) {
@@ -123,10 +155,11 @@ bool Encode(std::string_view utf8, std::string& out, std::string* bad) {
   // as another character (and swallow the next one): such text has no CP932
   // form.  Text read from a file never has it; only text put together
   // afterwards can (a half character joined to more text).
+  // A character with two codes (the NEC and IBM rows) is written in its
+  // other code when the preferred one would merge: text read from a file
+  // then goes back byte for byte.
   for (const auto& [at, from] : raws) {
-    if (at + 1 >= out.size()) continue;
-    std::string one;
-    if (Convert(FromCp932(), std::string_view(out).substr(at, 2), one) == std::string_view::npos) {
+    if (Merges(out, at) && !WriteOtherCode(out, at + 1)) {
       out.clear();
       if (bad) *bad = std::string(utf8.substr(from, 3));
       return false;

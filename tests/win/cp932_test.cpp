@@ -105,6 +105,25 @@ TEST(Cp932, AKeptLeadByteNeverMergesWithTheTextAfterIt) {
   }
 }
 
+TEST(Cp932, AKeptByteBeforeACharacterOfTwoCodesReadsBackByteForByte) {
+  // 0xEE 0xEE is no character, so the first 0xEE is kept; 0xEE 0xE7 is a
+  // character of the NEC row whose preferred code (IBM row) would merge
+  // with the kept byte.  The save writes the other code.
+  const std::string cases[] = {
+      std::string("\xEE\xEE\xE7", 3),
+      std::string("a\xEE\xEE\xE7z", 5),
+      std::string("\xEE\xEE\xEE\xEE\xE7", 5),
+  };
+  for (const std::string& bytes : cases) {
+    std::string text, again, back;
+    EXPECT_FALSE(cp932::Decode(bytes, text));
+    ASSERT_TRUE(cp932::Encode(text, again));
+    cp932::Decode(again, back);
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(again, bytes);
+  }
+}
+
 TEST(Cp932, Utf16UnitsBecomeUtf8) {
   const char16_t pair[] = {u'図', 0xD83D, 0xDE00, 0xD800, u'x'};
   EXPECT_EQ(cp932::FromUtf16(pair, 5), "図😀\xEF\xBF\xBDx");
