@@ -1,4 +1,4 @@
-#include "interfaces/win/prompter_qt.h"
+#include "interfaces/win_qt/prompter_qt.h"
 
 #include <cstdio>
 
@@ -58,7 +58,7 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
   }
 }
 
-class QtPrompter : public PromptBackend {
+class QtPrompterBackend : public PromptBackend {
  public:
   int MessageBox(const CString& text, const CString& caption, UINT type) override {
     if (!CanShowWidgets("message box")) return MessageBoxEscapeResult(type);
@@ -151,10 +151,12 @@ class QtPrompter : public PromptBackend {
 
 }  // namespace
 
-PromptBackend& QtPrompterInstance() {
-  static QtPrompter prompter;
+PromptBackend& QtPrompter() {
+  static QtPrompterBackend prompter;
   return prompter;
 }
+
+PromptBackend* InstallQtPrompter() { return SetPrompter(&QtPrompter()); }
 
 void SetPromptParent(QWidget* parent) { g_parent = parent; }
 
