@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "interfaces/win/dialog.h"
 #include "interfaces/win/prompter.h"
+#include "interfaces/win_qt/dialog_widget.h"
 
 namespace {
 
@@ -137,7 +139,15 @@ class QtPrompterBackend : public PromptBackend {
 
   int RunDialog(ModalDialog& dialog) override {
     if (!CanShowWidgets("dialog")) return IDCANCEL;
+    if (auto* model = dynamic_cast<CDialog*>(&dialog)) return DialogWidget::RunModal(*model, PromptParent());
     return dialog.RunInteractive();
+  }
+
+  void ShowModeless(CDialog& dialog, bool show) override {
+    if (dialog.GetSite() || !show || !CanShowWidgets("tool window")) return;
+    // The window is made on first showing; the model shows and hides it from then on.
+    DialogWidget* w = MakeDialogWidget(dialog, PromptParent());
+    w->setModal(false);
   }
 
   UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) override {
