@@ -1,6 +1,7 @@
 #include "interfaces/win_qt/dialog_widget.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -64,6 +65,45 @@ std::map<CString, DialogWidgetBuilder>& Builders() {
 
 DialogPanel::DialogPanel(CDialog& model, QWidget* parent) : QWidget(parent), m_model(model) { Build(); }
 
+DialogPanel::DialogPanel(CDialog& model, QWidget* form, QWidget* parent) : QWidget(parent), m_model(model) {
+  Bind(form);
+}
+
+void DialogPanel::SetBaseUnits(const QFont& font) {
+  // Dialog base units: the average width of the Latin letters and the cell height.
+  const QFontMetrics fm(font);
+  const int letters = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  m_baseX = std::max(1, (letters / 26 + 1) / 2);
+  m_baseY = std::max(1, fm.height());
+}
+
+void DialogPanel::Bind(QWidget* form) {
+  const DialogTemplate t = m_model.Template();
+  SetBaseUnits(form->font());
+  form->setParent(this);
+  form->move(0, 0);
+  const QSize formSize = form->size().isValid() && !form->size().isEmpty() ? form->size() : form->sizeHint();
+  form->resize(formSize);
+  m_size = formSize;
+  resize(m_size);
+  for (const DialogControl& d : t.controls) {
+    if (d.id == IDC_STATIC || m_widgets.count(d.id)) continue;
+    QWidget* w = form->findChild<QWidget*>(ObjectName(d.id));
+    if (!w) {
+      std::fprintf(stderr, "dialog %s: its form has no control %u\n", m_model.DialogName().c_str(), d.id);
+      continue;
+    }
+    if (auto* r = qobject_cast<QRadioButton*>(w)) r->setAutoExclusive(false);  // the model keeps its groups
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      b->setAutoDefault(false);
+      b->setDefault(d.kind == ControlKind::DefButton);
+    }
+    m_widgets[d.id] = w;
+    if (const ControlState* c = m_model.Control(d.id)) Connect(*c, w);
+  }
+  Refresh(IDC_STATIC);
+}
+
 DialogPanel::~DialogPanel() = default;
 
 QWidget* DialogPanel::ControlWidget(UINT id) const {
@@ -80,15 +120,11 @@ void DialogPanel::Build() {
   const DialogTemplate t = m_model.Template();
   const QFont font = DialogFont(t);
   setFont(font);
-  // Dialog base units: the average width of the Latin letters and the cell height.
+  SetBaseUnits(font);
   const QFontMetrics fm(font);
-  const int letters = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  m_baseX = std::max(1, (letters / 26 + 1) / 2);
-  m_baseY = std::max(1, fm.height());
   m_size = ToPixels(0, 0, t.cx, t.cy).size();
   resize(m_size);
 
-  size_t index = 0;
   for (const DialogControl& d : t.controls) {
     QWidget* w = nullptr;
     switch (d.kind) {
@@ -161,7 +197,6 @@ void DialogPanel::Build() {
       m_widgets[d.id] = w;
       if (const ControlState* c = m_model.Control(d.id)) Connect(*c, w);
     }
-    ++index;
   }
   Refresh(IDC_STATIC);
 }
@@ -285,12 +320,18 @@ void DialogPanel::DialogChanged(DialogChange what, UINT id) {
 
 // ---------------------------------------------------------------- window
 
-DialogWidget::DialogWidget(CDialog& model, QWidget* parent) : QDialog(parent), m_model(model) {
+DialogWidget::DialogWidget(CDialog& model, QWidget* parent) : QDialog(parent), m_model(model) { Init(nullptr); }
+
+DialogWidget::DialogWidget(CDialog& model, QWidget* form, QWidget* parent) : QDialog(parent), m_model(model) {
+  Init(form);
+}
+
+void DialogWidget::Init(QWidget* form) {
   if (!m_model.IsCreated()) m_model.Create();
   setObjectName(Q(m_model.DialogName()));
   setWindowTitle(Q(m_model.DialogCaption()));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  m_panel = new DialogPanel(m_model, this);
+  m_panel = form ? new DialogPanel(m_model, form, this) : new DialogPanel(m_model, this);
   m_panel->move(0, 0);
   if (auto* sheet = dynamic_cast<CPropertySheet*>(&m_model)) {
     // The tabs over the pages, then the sheet's own buttons below them.

@@ -16,7 +16,11 @@ class QTabWidget;
 // The controls of one model (a dialog or one property page) on a panel.
 class DialogPanel : public QWidget, public DialogSite {
  public:
+  // Controls built from the model's template.
   DialogPanel(CDialog& model, QWidget* parent);
+  // Controls of a form made elsewhere (a Designer form): each control is
+  // the form's child whose object name is its id.  The panel takes the form.
+  DialogPanel(CDialog& model, QWidget* form, QWidget* parent);
   ~DialogPanel() override;
 
   CDialog& Model() const { return m_model; }
@@ -32,6 +36,8 @@ class DialogPanel : public QWidget, public DialogSite {
 
  private:
   void Build();
+  void Bind(QWidget* form);
+  void SetBaseUnits(const QFont& font);
   void Connect(const ControlState& c, QWidget* w);
   void ApplyFocus(UINT id);
 
@@ -46,8 +52,10 @@ class DialogPanel : public QWidget, public DialogSite {
 // The window of a dialog model: modal (exec) or modeless (show).
 class DialogWidget : public QDialog, public DialogSite {
  public:
-  // The model is created (Create) if it is not yet.
+  // The model is created (Create) if it is not yet.  Without a form the
+  // controls are built from the model's template.
   DialogWidget(CDialog& model, QWidget* parent);
+  DialogWidget(CDialog& model, QWidget* form, QWidget* parent);
   ~DialogWidget() override;
 
   CDialog& Model() const { return m_model; }
@@ -63,6 +71,7 @@ class DialogWidget : public QDialog, public DialogSite {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void Init(QWidget* form);
   void ShowPage(int index);
 
   CDialog& m_model;
@@ -78,3 +87,17 @@ using DialogWidgetBuilder = std::function<DialogWidget*(CDialog& model, QWidget*
 void RegisterDialogWidget(const CString& className, DialogWidgetBuilder builder);
 // The window of a model: its registered builder, else built from the template.
 DialogWidget* MakeDialogWidget(CDialog& model, QWidget* parent);
+
+// A dialog laid out in Qt Designer: its form "cfoodlg.ui" (the widget's
+// object names are the control ids) is compiled by CMake (AUTOUIC) into
+// Ui::CFooDlg, and registered once, in Qt code of the program:
+//   RegisterDialogForm<Ui::CFooDlg>("CFooDlg");
+template <typename Form>
+void RegisterDialogForm(const CString& className) {
+  RegisterDialogWidget(className, [](CDialog& model, QWidget* parent) {
+    auto* form = new QWidget;
+    Form ui;
+    ui.setupUi(form);
+    return new DialogWidget(model, form, parent);
+  });
+}

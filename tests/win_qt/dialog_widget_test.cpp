@@ -191,3 +191,55 @@ TEST(DialogWidget, AToolWindowIsHiddenOnCloseAndGoesWithItsModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// What Designer's setupUi does for a form: widgets named by the control ids.
+struct FakeUiForm {
+  void setupUi(QWidget* form) {
+    form->resize(200, 90);
+    auto* count = new QLineEdit(form);
+    count->setObjectName("1001");
+    auto* limit = new QCheckBox("上限あり", form);
+    limit->setObjectName("1002");
+    limit->move(0, 30);
+    auto* kind = new QComboBox(form);
+    kind->setObjectName("1003");
+    kind->move(0, 50);
+    auto* note = new QLabel(form);
+    note->setObjectName("1004");
+    auto* ok = new QPushButton("OK", form);
+    ok->setObjectName("1");
+    ok->move(120, 0);
+    auto* cancel = new QPushButton("ｷｬﾝｾﾙ", form);
+    cancel->setObjectName("2");
+    cancel->move(120, 30);
+  }
+};
+
+class CFormTestDlg : public CWidgetTestDlg {};
+
+TEST(DialogWidget, ADesignerFormIsBoundByObjectNames) {
+  RegisterDialogForm<FakeUiForm>("CFormTestDlg");
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDOK, "1 から 9");
+  CFormTestDlg model;
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  EXPECT_EQ(w->size(), QSize(200, 90));
+  auto* count = Find<QLineEdit>(w.get(), CWidgetTestDlg::IDC_COUNT);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), QString("3"));
+  EXPECT_EQ(Find<QComboBox>(w.get(), CWidgetTestDlg::IDC_KIND)->count(), 2);
+  count->selectAll();
+  QTest::keyClicks(count, "0");
+  Find<QPushButton>(w.get(), IDOK)->click();
+  EXPECT_TRUE(model.IsOpen());
+  count->selectAll();
+  QTest::keyClicks(count, "4");
+  Find<QPushButton>(w.get(), IDOK)->click();
+  EXPECT_FALSE(model.IsOpen());
+  EXPECT_EQ(model.m_count, 4);
+}
+
+}  // namespace
