@@ -29,8 +29,19 @@ function(zorek5_test name)
   if(NOT srcs)
     return()
   endif()
+  # Every test program makes its Qt application itself before the first test
+  # (a QApplication for GUI tests); no library makes one behind its back.
+  list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/common/leak_suppressions.cpp)
+  if(Z_GUI)
+    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/common/widget_environment.cpp)
+  else()
+    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/common/gui_environment.cpp)
+  endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(Z_GUI)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${Z_DIR})
   target_compile_definitions(${name} PRIVATE
     ZOREK5_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -1,7 +1,9 @@
 #pragma once
-// Makes sure a GUI application object exists before fonts or images are
-// used outside the program (tests, command-line tools).  Without a display
-// the off-screen platform is used.  Does nothing when one exists already.
+// For programs other than ZOREK5 itself (test programs, tools that draw):
+// makes their GUI application, which text drawing needs, before anything is
+// drawn.  Without a display the off-screen platform is used.  Does nothing
+// when one exists already.  Libraries never call this: an application is
+// made by the program, not behind its back.
 void EnsureGuiApplication();
 
 // Handles the events waiting in the application's event loop (queued calls,

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainterPath>
 #include <QString>
 
-#include "interfaces/win/app_init.h"
 #include "interfaces/win/dc_qt.h"
 
 struct CBitmapData {
@@ -70,8 +71,25 @@ CString CFont::MapFaceName(const CString& faceName) {
   return faceName;
 }
 
+namespace {
+
+// Qt's font database lives in the GUI application, which the program (or
+// the test program) makes; a library never makes one.  Without it text is
+// neither measured nor drawn, and that is said once.
+bool FontsAvailable() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr, "no GUI application: text is not drawn\n");
+  }
+  return false;
+}
+
+}  // namespace
+
 QFont ToQFont(const LOGFONT& lf) {
-  EnsureGuiApplication();  // the font database needs one
+  if (!FontsAvailable()) return QFont();
   QFont f(ToQString(CFont::MapFaceName(lf.lfFaceName)));
   f.setStyleHint(QFont::SansSerif);
   f.setKerning(false);
@@ -609,6 +627,7 @@ BOOL CDC::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) 
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text) {
+  if (!FontsAvailable()) return FALSE;
   // Text is drawn in its own colour whatever the raster mode of pens.
   QPainter* p = d->ForCopy();
   if (!p) return FALSE;
@@ -638,12 +657,13 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
+  if (!FontsAvailable()) return CSize();
   QFontMetricsF fm(d->Font());
   return CSize(int(std::ceil(fm.horizontalAdvance(ToQString(text)))), int(std::ceil(fm.ascent() + fm.descent())));
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
-  if (!tm) return FALSE;
+  if (!tm || !FontsAvailable()) return FALSE;
   const QFont font = d->Font();
   QFontMetrics fm(font);
   tm->tmAscent = fm.ascent();

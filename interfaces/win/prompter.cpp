@@ -1,9 +1,9 @@
 #include "interfaces/win/prompter.h"
 
+#include <algorithm>
 #include <cstdio>
 
-// The Qt backend (prompter_qt.cpp).
-PromptBackend& QtPrompterInstance();
+#include "interfaces/win/dialog.h"
 
 namespace {
 
@@ -144,7 +144,17 @@ CString ApplyDefaultExtension(const CString& path, const CString& defaultExt) {
 
 // ---------------------------------------------------------------- the prompter in use
 
-PromptBackend& CurrentPrompter() { return g_installed ? *g_installed : QtPrompterInstance(); }
+ScriptedPrompter& DefaultPrompter() {
+  static ScriptedPrompter* prompter = [] {
+    auto* p = new ScriptedPrompter;  // lives until exit: prompts may come from static destructors
+    p->SetFailureHandler(
+        [](const CString& message) { std::fprintf(stderr, "nobody can answer: %s: cancelled\n", message.c_str()); });
+    return p;
+  }();
+  return *prompter;
+}
+
+PromptBackend& CurrentPrompter() { return g_installed ? *g_installed : DefaultPrompter(); }
 
 PromptBackend* SetPrompter(PromptBackend* prompter) {
   PromptBackend* old = g_installed;
@@ -184,6 +194,9 @@ struct ScriptedPrompter::Answer {
   bool cancel = false;
   CString expect;
   std::function<void(ModalDialog&)> fill;
+  std::shared_ptr<DialogScript> script;  // the dialog is driven by steps
+  int tag = 0;                           // answers of one dialog step: which step
+  CString describe;                      // for the failure when it is not used
 };
 
 ScriptedPrompter::ScriptedPrompter()
@@ -223,6 +236,16 @@ ScriptedPrompter& ScriptedPrompter::AnswerDialog(int result, std::function<void(
   a->result = result;
   a->fill = std::move(fill);
   a->expect = expectName;
+  m_answers.push_back(std::move(a));
+  return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::ExpectDialog(DialogScript script) {
+  auto a = std::make_unique<Answer>();
+  a->kind = PromptRecord::Kind::Dialog;
+  a->result = IDCANCEL;
+  a->expect = script.Name();
+  a->script = std::make_shared<DialogScript>(std::move(script));
   m_answers.push_back(std::move(a));
   return *this;
 }
@@ -324,13 +347,288 @@ int ScriptedPrompter::RunDialog(ModalDialog& dialog) {
     return r.result;
   }
   Answer a;
-  if (Take(r.kind, a, r, r.text)) {
+  const bool taken = Take(r.kind, a, r, r.text);
+  // The dialog's record comes before the prompts it opens while it runs.
+  const size_t index = m_shown.size();
+  m_shown.push_back(r);
+  if (!taken) return r.result;
+
+  CDialog* model = dynamic_cast<CDialog*>(&dialog);
+  int result = a.result;
+  if (a.script) {
+    if (!model) {
+      Fail(m_shown[index], "the dialog " + r.text + " cannot be driven by steps (it is no dialog model)");
+      return IDCANCEL;
+    }
+    model->Create();
+    r.caption = model->DialogCaption();
+    Drive(*model, *a.script);
+    if (model->IsOpen()) {
+      Check(false, r.text, "still open after the last step of its script: cancelled");
+      model->UserClose();
+      if (model->IsOpen()) model->EndDialog(IDCANCEL);
+    }
+    result = model->GetResult();
+  } else if (model) {
+    // Members set by the test are shown, then the answer's button is pressed.
+    model->Create();
+    if (a.fill) {
+      a.fill(dialog);
+      model->UpdateData(FALSE);
+    }
+    if (a.result == IDOK || a.result == IDCANCEL) model->UserPress(UINT(a.result));
+    if (model->IsOpen()) {
+      if (a.result == IDOK) Check(false, r.text, "refused OK: cancelled");
+      model->EndDialog(a.result == IDOK ? IDCANCEL : a.result);
+    }
+    result = model->GetResult();
+  } else {
     if (a.fill) a.fill(dialog);
     dialog.OnScriptedResult(a.result);
-    r.result = a.result;
   }
-  m_shown.push_back(r);
-  return r.result;
+  m_shown[index].caption = model ? model->DialogCaption() : r.caption;
+  m_shown[index].result = result;
+  return result;
+}
+
+bool ScriptedPrompter::Check(bool ok, const CString& dialogName, const CString& message) {
+  if (ok) return true;
+  if (m_onFailure) m_onFailure("dialog " + dialogName + ": " + message);
+  return false;
+}
+
+bool ScriptedPrompter::Drive(CDialog& dialog, const DialogScript& script) {
+  bool ok = true;
+  const std::vector<DialogScript::Step>& steps = script.Steps();
+  for (size_t i = 0; i < steps.size(); ++i) ok = RunStep(dialog, script, i) && ok;
+  return ok;
+}
+
+namespace {
+
+CString StepText(const DialogScript::Step& s) {
+  using K = DialogScript::Step::Kind;
+  switch (s.kind) {
+    case K::SetText: return CString::Formatted("SetText(%u, \"%s\")", s.id, s.text.c_str());
+    case K::SetCheck: return CString::Formatted("SetCheck(%u, %d)", s.id, s.value);
+    case K::Select: return CString::Formatted("Select(%u, %d)", s.id, s.value);
+    case K::SetCell: return CString::Formatted("SetCell(%u, %d, %d)", s.id, s.row, s.col);
+    case K::Press: return CString::Formatted("Press(%u)", s.id);
+    case K::DoubleClick: return CString::Formatted("DoubleClick(%u, %d)", s.id, s.value);
+    case K::ShowPage: return CString::Formatted("ShowPage(%d)", s.value);
+    case K::Close: return "Close()";
+    default: return "step";
+  }
+}
+
+}  // namespace
+
+bool ScriptedPrompter::RunStep(CDialog& dialog, const DialogScript& script, size_t& i) {
+  using K = DialogScript::Step::Kind;
+  const std::vector<DialogScript::Step>& steps = script.Steps();
+  const DialogScript::Step& s = steps[i];
+  const CString name = dialog.DialogName();
+  if (s.IsAnswer()) return Check(false, name, "an answer in the script without an action before it");
+
+  if (s.IsAction()) {
+    const CString what = StepText(s);
+    if (!dialog.IsOpen() || (dialog.IsModeless() && !dialog.IsWindowVisible()))
+      return Check(false, name, what + ": the dialog is closed");
+    // The answers right after the action go first in the queue, marked so
+    // that those it does not use are found afterwards.
+    static int nextTag = 0;
+    const int tag = ++nextTag;
+    std::vector<std::unique_ptr<Answer>> front;
+    size_t j = i + 1;
+    for (; j < steps.size() && steps[j].IsAnswer(); ++j) {
+      const DialogScript::Step& t = steps[j];
+      auto a = std::make_unique<Answer>();
+      a->tag = tag;
+      a->result = t.value;
+      switch (t.kind) {
+        case K::AnswerMessage:
+          a->kind = PromptRecord::Kind::MessageBox;
+          a->expect = t.text;
+          a->describe = "the message box with \"" + t.text + "\"";
+          break;
+        case K::AnswerDialog:
+          a->kind = PromptRecord::Kind::Dialog;
+          a->expect = t.nested->Name();
+          a->script = t.nested;
+          a->describe = "the dialog " + (t.nested->Name().IsEmpty() ? CString("(any)") : t.nested->Name());
+          break;
+        case K::AnswerFile:
+        case K::CancelFile:
+          a->kind = PromptRecord::Kind::FileDialog;
+          a->path = t.text;
+          a->cancel = t.kind == K::CancelFile;
+          a->describe = "a file dialog";
+          break;
+        default:
+          a->kind = PromptRecord::Kind::Menu;
+          a->describe = "a context menu";
+          break;
+      }
+      front.push_back(std::move(a));
+    }
+    m_answers.insert(m_answers.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+    i = j - 1;
+
+    bool done = false;
+    switch (s.kind) {
+      case K::SetText: done = dialog.UserSetText(s.id, s.text); break;
+      case K::SetCheck: done = dialog.UserSetCheck(s.id, s.value); break;
+      case K::Select: done = dialog.UserSelect(s.id, s.value); break;
+      case K::SetCell: done = dialog.UserSetCell(s.id, s.row, s.col, s.text); break;
+      case K::Press: done = dialog.UserPress(s.id); break;
+      case K::DoubleClick: done = dialog.UserDoubleClick(s.id, s.value); break;
+      case K::ShowPage: {
+        // A page that refuses to let go is the dialog's answer, not a fault
+        // of the script (its message is answered, ExpectPage checks).
+        auto* sheet = dynamic_cast<CPropertySheet*>(&dialog);
+        if (sheet) {
+          sheet->UserShowPage(s.value);
+          done = sheet->GetPage(s.value) != nullptr;
+        }
+        break;
+      }
+      case K::Close: dialog.UserClose(); done = true; break;
+      default: break;
+    }
+    bool ok = true;
+    if (!done)
+      ok = Check(false, name, what + ": " + (s.kind == K::ShowPage ? CString("no such page, or no property sheet") : dialog.UserError()));
+    // Answers the action did not use.
+    for (auto it = m_answers.begin(); it != m_answers.end();) {
+      if ((*it)->tag == tag) {
+        ok = Check(false, name, what + " did not show " + (*it)->describe);
+        it = m_answers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return ok;
+  }
+
+  // Checks
+  const ControlState* c = dialog.ControlOwner(s.id).Control(s.id);
+  auto need = [&](const char* what) {
+    if (c) return true;
+    Check(false, name, CString::Formatted("%s: no control %u", what, s.id));
+    return false;
+  };
+  switch (s.kind) {
+    case K::ExpectText:
+      if (!need("ExpectText")) return false;
+      return Check(c->text == s.text, name,
+                   CString::Formatted("control %u shows \"%s\", expected \"%s\"", s.id, c->text.c_str(), s.text.c_str()));
+    case K::ExpectChecked:
+      if (!need("ExpectChecked")) return false;
+      return Check(c->check == s.value, name,
+                   CString::Formatted("control %u is checked %d, expected %d", s.id, c->check, s.value));
+    case K::ExpectEnabled:
+      if (!need("ExpectEnabled")) return false;
+      return Check(c->enabled == (s.value != 0), name,
+                   CString::Formatted("control %u is %s", s.id, c->enabled ? "enabled" : "disabled"));
+    case K::ExpectVisible:
+      if (!need("ExpectVisible")) return false;
+      return Check(c->visible == (s.value != 0), name,
+                   CString::Formatted("control %u is %s", s.id, c->visible ? "visible" : "hidden"));
+    case K::ExpectSelection:
+      if (!need("ExpectSelection")) return false;
+      return Check(c->curSel == s.value, name,
+                   CString::Formatted("control %u has selection %d, expected %d", s.id, c->curSel, s.value));
+    case K::ExpectCell: {
+      if (!need("ExpectCell")) return false;
+      CString got;
+      if (s.row >= 0 && size_t(s.row) < c->cells.size() && s.col >= 0 && size_t(s.col) < c->cells[size_t(s.row)].size())
+        got = c->cells[size_t(s.row)][size_t(s.col)];
+      return Check(got == s.text, name,
+                   CString::Formatted("cell (%d, %d) of %u holds \"%s\", expected \"%s\"", s.row, s.col, s.id,
+                                      got.c_str(), s.text.c_str()));
+    }
+    case K::ExpectFocus: {
+      const UINT focus = dialog.ControlOwner(s.id).GetFocusId();
+      return Check(focus == s.id, name, CString::Formatted("the focus is on %u, expected %u", focus, s.id));
+    }
+    case K::ExpectOpen: {
+      const bool open = dialog.IsModeless() ? dialog.IsWindowVisible() : dialog.IsOpen();
+      return Check(open == (s.value != 0), name, open ? "still open" : "closed");
+    }
+    case K::ExpectPage: {
+      auto* sheet = dynamic_cast<CPropertySheet*>(&dialog);
+      const int page = sheet ? sheet->GetActiveIndex() : -1;
+      return Check(page == s.value, name, CString::Formatted("page %d is shown, expected %d", page, s.value));
+    }
+    case K::Do:
+      if (s.fn) s.fn(dialog);
+      return true;
+    default:
+      return true;
+  }
+}
+
+// ---------------------------------------------------------------- dialog scripts
+
+DialogScript& DialogScript::Add(Step step) {
+  m_steps.push_back(std::move(step));
+  return *this;
+}
+
+namespace {
+DialogScript::Step MakeStep(DialogScript::Step::Kind kind, UINT id = 0, int value = 0, CString text = CString()) {
+  DialogScript::Step s;
+  s.kind = kind;
+  s.id = id;
+  s.value = value;
+  s.text = std::move(text);
+  return s;
+}
+using SK = DialogScript::Step::Kind;
+}  // namespace
+
+DialogScript& DialogScript::SetText(UINT id, const CString& text) { return Add(MakeStep(SK::SetText, id, 0, text)); }
+DialogScript& DialogScript::SetCheck(UINT id, int check) { return Add(MakeStep(SK::SetCheck, id, check)); }
+DialogScript& DialogScript::Select(UINT id, int index) { return Add(MakeStep(SK::Select, id, index)); }
+DialogScript& DialogScript::SetCell(UINT id, int row, int col, const CString& text) {
+  Step s = MakeStep(SK::SetCell, id, 0, text);
+  s.row = row;
+  s.col = col;
+  return Add(std::move(s));
+}
+DialogScript& DialogScript::Press(UINT id) { return Add(MakeStep(SK::Press, id)); }
+DialogScript& DialogScript::DoubleClick(UINT id, int index) { return Add(MakeStep(SK::DoubleClick, id, index)); }
+DialogScript& DialogScript::ShowPage(int index) { return Add(MakeStep(SK::ShowPage, 0, index)); }
+DialogScript& DialogScript::Close() { return Add(MakeStep(SK::Close)); }
+DialogScript& DialogScript::ExpectMessage(const CString& expectText, int answer) {
+  return Add(MakeStep(SK::AnswerMessage, 0, answer, expectText));
+}
+DialogScript& DialogScript::ExpectDialog(DialogScript nested) {
+  Step s = MakeStep(SK::AnswerDialog);
+  s.nested = std::make_shared<DialogScript>(std::move(nested));
+  return Add(std::move(s));
+}
+DialogScript& DialogScript::ExpectFile(const CString& path) { return Add(MakeStep(SK::AnswerFile, 0, 0, path)); }
+DialogScript& DialogScript::ExpectFileCancelled() { return Add(MakeStep(SK::CancelFile)); }
+DialogScript& DialogScript::ExpectMenu(UINT id) { return Add(MakeStep(SK::AnswerMenu, 0, int(id))); }
+DialogScript& DialogScript::ExpectText(UINT id, const CString& text) { return Add(MakeStep(SK::ExpectText, id, 0, text)); }
+DialogScript& DialogScript::ExpectChecked(UINT id, int check) { return Add(MakeStep(SK::ExpectChecked, id, check)); }
+DialogScript& DialogScript::ExpectEnabled(UINT id, bool enabled) { return Add(MakeStep(SK::ExpectEnabled, id, enabled)); }
+DialogScript& DialogScript::ExpectVisible(UINT id, bool visible) { return Add(MakeStep(SK::ExpectVisible, id, visible)); }
+DialogScript& DialogScript::ExpectSelection(UINT id, int index) { return Add(MakeStep(SK::ExpectSelection, id, index)); }
+DialogScript& DialogScript::ExpectCell(UINT id, int row, int col, const CString& text) {
+  Step s = MakeStep(SK::ExpectCell, id, 0, text);
+  s.row = row;
+  s.col = col;
+  return Add(std::move(s));
+}
+DialogScript& DialogScript::ExpectFocus(UINT id) { return Add(MakeStep(SK::ExpectFocus, id)); }
+DialogScript& DialogScript::ExpectOpen(bool open) { return Add(MakeStep(SK::ExpectOpen, 0, open)); }
+DialogScript& DialogScript::ExpectPage(int index) { return Add(MakeStep(SK::ExpectPage, 0, index)); }
+DialogScript& DialogScript::Do(std::function<void(CDialog&)> fn) {
+  Step s = MakeStep(SK::Do);
+  s.fn = std::move(fn);
+  return Add(std::move(s));
 }
 
 UINT ScriptedPrompter::TrackMenu(const PopupMenu& menu, CPoint) {

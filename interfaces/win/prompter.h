@@ -1,10 +1,11 @@
 #pragma once
 // Every question the program puts to the user goes through the prompter:
-// message boxes, modal dialogs, file dialogs and context menus.  The program
-// runs the Qt backend (real dialogs); tests install a ScriptedPrompter that
-// answers from a script and records every text shown.  Without a widget
-// application, or on the off-screen platform, the Qt backend cancels every
-// prompt at once (nobody could answer it).
+// message boxes, dialogs (modal and modeless), file dialogs and context
+// menus.  The program installs the Qt backend of win_qt (real windows);
+// tests install a ScriptedPrompter that answers from a script, drives
+// dialogs by steps and records every text shown.  With nothing installed
+// (tools, tests that expect no question) the default prompter cancels every
+// prompt at once and records it.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -107,9 +108,11 @@ CString ApplyDefaultExtension(const CString& path, const CString& defaultExt);
 
 // ---------------------------------------------------------------- dialogs
 
-// Base of the program's modal dialogs.  DoModal goes through the prompter:
-// the Qt backend calls RunInteractive (the real dialog); a script answers
-// without showing anything, after letting the test set the dialog's fields.
+// What the prompter runs modally.  The program's dialogs are CDialog models
+// (dialog.h), which scripts drive by steps; a ModalDialog that is not one
+// shows itself (RunInteractive) and is answered by AnswerDialog only.
+class CDialog;
+
 class ModalDialog {
  public:
   virtual ~ModalDialog() = default;
@@ -118,8 +121,9 @@ class ModalDialog {
   // A name by which scripts and records recognise the dialog (its class).
   virtual CString DialogName() const = 0;
   virtual CString DialogCaption() const { return CString(); }
-  // Shows the dialog and returns IDOK, IDCANCEL or another result.
-  virtual int RunInteractive() = 0;
+  // Shows the dialog and returns IDOK, IDCANCEL or another result (only for
+  // dialogs that are not CDialog models).
+  virtual int RunInteractive() { return IDCANCEL; }
   // A scripted answer was given (after the script set fields): the dialog
   // takes it as if the user had closed it that way.
   virtual void OnScriptedResult(int /*result*/) {}
@@ -136,13 +140,21 @@ class PromptBackend {
   virtual int RunDialog(ModalDialog& dialog) = 0;
   // Returns the chosen id, 0 when nothing was chosen.
   virtual UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) = 0;
+  // A modeless dialog (created, see CDialog::CreateModeless) is shown or
+  // hidden.  Scripts drive modeless dialogs directly: nothing to do here.
+  virtual void ShowModeless(CDialog& /*dialog*/, bool /*show*/) {}
 };
 
-// The prompter in use: the one installed, else the Qt backend.
+// The prompter in use: the one installed, else the default prompter.
 PromptBackend& CurrentPrompter();
-// Installs a prompter (not owned; nullptr: back to the Qt backend).
+// Installs a prompter (not owned; nullptr: back to the default prompter).
 // Returns the one installed before.
 PromptBackend* SetPrompter(PromptBackend* prompter);
+
+class ScriptedPrompter;
+// The default prompter: a script without answers.  Every prompt is
+// cancelled at once, reported on stderr and recorded (DefaultPrompter().Shown()).
+ScriptedPrompter& DefaultPrompter();
 
 // Caption of message boxes that give none: the application title,
 // "ZOREK5 Ver7.0" unless set otherwise.
@@ -153,6 +165,79 @@ const CString& MessageBoxCaption();
 int AfxMessageBox(const CString& text, UINT type = MB_OK, const CString& caption = CString());
 bool PromptFileName(const FileDialogRequest& request, CString& path);
 UINT TrackPopupMenu(const PopupMenu& menu, CPoint screenPos = CPoint());
+
+// ---------------------------------------------------------------- dialog scripts
+
+// The steps a user takes in a dialog (a CDialog model), in order.  Actions
+// (SetText … Close) act on the control with that id, as a user would: a
+// disabled, hidden or missing control fails the script.  The Expect… answers
+// right after an action answer the prompts that action opens (a refusal's
+// message box, a nested dialog, a file dialog, a menu); each must be shown by
+// that action.  Checks (ExpectText …) compare the dialog's state at that point.
+//
+//   DialogScript("CSetCoordOriDlg")
+//       .SetText(1134, "12,5").Press(IDOK).ExpectMessage("数値を入力してください")
+//       .ExpectFocus(1134).SetText(1134, "12.5").Press(IDOK)
+class DialogScript {
+ public:
+  struct Step {
+    enum class Kind {
+      SetText, SetCheck, Select, SetCell, Press, DoubleClick, ShowPage, Close,
+      AnswerMessage, AnswerDialog, AnswerFile, CancelFile, AnswerMenu,
+      ExpectText, ExpectChecked, ExpectEnabled, ExpectVisible, ExpectSelection, ExpectFocus, ExpectOpen,
+      ExpectPage, ExpectCell, Do
+    };
+    Kind kind = Kind::Press;
+    UINT id = 0;
+    int value = 0;         // check, index, answer, page, bool
+    int row = 0, col = 0;  // grid cell
+    CString text;
+    std::shared_ptr<DialogScript> nested;
+    std::function<void(CDialog&)> fn;
+    bool IsAnswer() const { return kind >= Kind::AnswerMessage && kind <= Kind::AnswerMenu; }
+    bool IsAction() const { return kind <= Kind::Close; }
+  };
+
+  // expectName: the dialog's class name; empty accepts any dialog.
+  explicit DialogScript(CString expectName = CString()) : m_name(std::move(expectName)) {}
+
+  DialogScript& SetText(UINT id, const CString& text);
+  DialogScript& SetCheck(UINT id, int check = 1);
+  DialogScript& Select(UINT id, int index);
+  DialogScript& SetCell(UINT id, int row, int col, const CString& text);
+  DialogScript& Press(UINT id);
+  DialogScript& DoubleClick(UINT id, int index);
+  DialogScript& ShowPage(int index);  // property sheets: the user clicks a tab
+  DialogScript& Close();              // Esc, or the close box
+
+  // Answers to what the action before opens.  expectText must be contained
+  // in the message box's text.
+  DialogScript& ExpectMessage(const CString& expectText, int answer = IDOK);
+  DialogScript& ExpectDialog(DialogScript nested);
+  DialogScript& ExpectFile(const CString& path);
+  DialogScript& ExpectFileCancelled();
+  DialogScript& ExpectMenu(UINT id);
+
+  DialogScript& ExpectText(UINT id, const CString& text);
+  DialogScript& ExpectChecked(UINT id, int check);
+  DialogScript& ExpectEnabled(UINT id, bool enabled = true);
+  DialogScript& ExpectVisible(UINT id, bool visible = true);
+  DialogScript& ExpectSelection(UINT id, int index);
+  DialogScript& ExpectCell(UINT id, int row, int col, const CString& text);
+  DialogScript& ExpectFocus(UINT id);
+  DialogScript& ExpectOpen(bool open = true);  // modeless: visible
+  DialogScript& ExpectPage(int index);
+  // Anything else the test wants to look at or do at this point.
+  DialogScript& Do(std::function<void(CDialog&)> fn);
+
+  const CString& Name() const { return m_name; }
+  const std::vector<Step>& Steps() const { return m_steps; }
+
+ private:
+  DialogScript& Add(Step step);
+  CString m_name;
+  std::vector<Step> m_steps;
+};
 
 // ---------------------------------------------------------------- script
 
@@ -188,6 +273,13 @@ class ScriptedPrompter : public PromptBackend {
   ScriptedPrompter& AnswerDialog(int result, std::function<void(ModalDialog&)> fill = {},
                                  const CString& expectName = CString());
   ScriptedPrompter& AnswerMenu(UINT id);
+  // The next dialog is driven by the script's steps (its result is what
+  // the steps end it with).  A dialog still open after the last step fails
+  // the script and is cancelled.
+  ScriptedPrompter& ExpectDialog(DialogScript script);
+  // Drives a dialog that is already created (a modeless one) by steps.
+  // Returns false when a step failed.
+  bool Drive(CDialog& dialog, const DialogScript& script);
 
   const std::vector<PromptRecord>& Shown() const { return m_shown; }
   const PromptRecord* Last() const { return m_shown.empty() ? nullptr : &m_shown.back(); }
@@ -204,6 +296,8 @@ class ScriptedPrompter : public PromptBackend {
 
  private:
   struct Answer;
+  bool RunStep(CDialog& dialog, const DialogScript& script, size_t& i);
+  bool Check(bool ok, const CString& dialogName, const CString& message);
   bool Take(PromptRecord::Kind kind, Answer& out, PromptRecord& record, const CString& what);
   void Fail(PromptRecord& record, const CString& message);
 

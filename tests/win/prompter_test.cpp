@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/win/app_init.h"
 #include "interfaces/win/prompter.h"
 #include "interfaces/win/prompter_gtest.h"
 
@@ -186,13 +185,22 @@ TEST(Prompter, AGreyedOrUnknownMenuItemCannotBeChosen) {
   EXPECT_EQ(script.Shown().size(), 2u);
 }
 
-TEST(Prompter, WithoutWidgetsTheQtBackendCancels) {
-  EnsureGuiApplication();  // a GUI application, but no widgets
+TEST(Prompter, TheDefaultPrompterCancelsAndRecords) {
   ASSERT_EQ(SetPrompter(nullptr), nullptr);
+  ScriptedPrompter& fallback = DefaultPrompter();
+  ASSERT_EQ(&CurrentPrompter(), &fallback);
+  fallback.ClearRecords();
   EXPECT_EQ(AfxMessageBox("保存しますか?", MB_YESNOCANCEL), IDCANCEL);
   CString path;
   EXPECT_FALSE(PromptFileName({}, path));
   EXPECT_EQ(TrackPopupMenu(ViewMenu()), 0u);
+  PaperDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(fallback.Shown().size(), 4u);
+  EXPECT_EQ(fallback.Shown()[0].text, CString("保存しますか?"));
+  EXPECT_TRUE(fallback.Shown()[0].unanswered);
+  EXPECT_EQ(fallback.Shown()[3].text, CString("CPaperDlg"));
+  fallback.ClearRecords();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc_qt.h"
-#include "interfaces/win/prompter_qt.h"
 
 namespace {
 
@@ -102,12 +101,6 @@ TEST(DcQt, LogicalFontsBecomeQtFonts) {
   EXPECT_LT(ToQFont(lf).pixelSize(), 20);
   lf.lfFaceName = "ＭＳ ゴシック";
   EXPECT_EQ(QFontInfo(ToQFont(lf)).family(), QString("IPAGothic"));
-}
-
-TEST(PrompterQt, FilterTextBecomesQtNameFilters) {
-  EXPECT_EQ(ToQtNameFilters("図面 (*.zrv)|*.zrv|テンプレート|*.zrt;*.ZRT|すべて (*.*)|*.*||"),
-            (QStringList{"図面 (*.zrv)", "テンプレート (*.zrt *.ZRT)", "すべて (*.*)"}));
-  EXPECT_TRUE(ToQtNameFilters("").isEmpty());
 }
 
 }  // namespace

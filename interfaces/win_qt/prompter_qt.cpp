@@ -1,4 +1,4 @@
-#include "interfaces/win/prompter_qt.h"
+#include "interfaces/win_qt/prompter_qt.h"
 
 #include <cstdio>
 
@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "interfaces/win/dialog.h"
 #include "interfaces/win/prompter.h"
+#include "interfaces/win_qt/dialog_widget.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
   }
 }
 
-class QtPrompter : public PromptBackend {
+class QtPrompterBackend : public PromptBackend {
  public:
   int MessageBox(const CString& text, const CString& caption, UINT type) override {
     if (!CanShowWidgets("message box")) return MessageBoxEscapeResult(type);
@@ -137,7 +139,15 @@ class QtPrompter : public PromptBackend {
 
   int RunDialog(ModalDialog& dialog) override {
     if (!CanShowWidgets("dialog")) return IDCANCEL;
+    if (auto* model = dynamic_cast<CDialog*>(&dialog)) return DialogWidget::RunModal(*model, PromptParent());
     return dialog.RunInteractive();
+  }
+
+  void ShowModeless(CDialog& dialog, bool show) override {
+    if (dialog.GetSite() || !show || !CanShowWidgets("tool window")) return;
+    // The window is made on first showing; the model shows and hides it from then on.
+    DialogWidget* w = MakeDialogWidget(dialog, PromptParent());
+    w->setModal(false);
   }
 
   UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) override {
@@ -151,10 +161,12 @@ class QtPrompter : public PromptBackend {
 
 }  // namespace
 
-PromptBackend& QtPrompterInstance() {
-  static QtPrompter prompter;
+PromptBackend& QtPrompter() {
+  static QtPrompterBackend prompter;
   return prompter;
 }
+
+PromptBackend* InstallQtPrompter() { return SetPrompter(&QtPrompter()); }
 
 void SetPromptParent(QWidget* parent) { g_parent = parent; }
 

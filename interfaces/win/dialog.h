@@ -1,0 +1,454 @@
+#pragma once
+// Dialogs.  Every dialog of the program is a Qt-free model (a CDialog
+// subclass with its defined class name) that holds the state of its controls
+// by control id; a thin Qt widget (win_qt) mirrors that state on screen, and
+// test scripts drive the same model by steps through the prompter (see
+// DialogScript in prompter.h), without any widget.
+//
+// Adding a dialog, say CFooDlg (dialog 123 "…"):
+//
+//  1. The model, in the library that owns the dialog (no Qt):
+//
+//       class CFooDlg : public CDialog {
+//        public:
+//         enum : UINT { IDD = 123, IDC_NAME = 1001, IDC_COUNT = 1002, IDC_FLAG = 1003 };
+//         CFooDlg() : CDialog(IDD) {}
+//         CString m_name;              // what the user edits
+//         int m_count = 1;
+//         int m_flag = 0;
+//        protected:
+//         DialogTemplate Template() const override {      // the resource: dialog units
+//           return DialogTemplate{"…caption…", 200, 80}
+//               .Static("名前", 7, 9, 40, 8)
+//               .Edit(IDC_NAME, 50, 7, 100, 14)
+//               .Edit(IDC_COUNT, 50, 25, 40, 14)
+//               .Check(IDC_FLAG, "…", 50, 43, 80, 10)
+//               .DefButton(IDOK, "OK", 143, 59, 50, 14)
+//               .Button(IDCANCEL, "ｷｬﾝｾﾙ", 143, 7, 50, 14);
+//         }
+//         void DoDataExchange(CDataExchange* pDX) override {
+//           DDX_Text(pDX, IDC_NAME, m_name);
+//           DDX_Text(pDX, IDC_COUNT, m_count);
+//           DDV_MinMaxInt(pDX, m_count, 1, 99);   // refuses with a message, focus on the field
+//           DDX_Check(pDX, IDC_FLAG, m_flag);
+//         }
+//         BOOL OnInitDialog() override;           // fill lists, then CDialog::OnInitDialog()
+//         void UpdateEnabling() override;         // EnableControl(id, rule); runs after every change
+//         void OnOK() override;                   // Refuse("…", IDC_NAME) keeps it open
+//         bool OnCommand(UINT id, Notify code) override;   // its other buttons, selection changes
+//       };
+//
+//  2. Register it once, in its .cpp:  ZOREK5_REGISTER_DIALOG(CFooDlg);
+//     (a dialog without a default constructor: RegisterDialog("CFooDlg", factory)).
+//
+//  3. The widget: nothing to write when the template says enough — win_qt
+//     builds the window from it, and every control's object name is its id
+//     ("1001").  A dialog that needs more registers its own widget builder in
+//     win_qt (RegisterDialogWidget).
+//
+//  4. A test scripts it (see prompter.h):
+//       TestPrompter prompts;
+//       prompts.ExpectDialog(DialogScript("CFooDlg")
+//           .SetText(CFooDlg::IDC_COUNT, "0").Press(IDOK).ExpectMessage("1 から 99")
+//           .SetText(CFooDlg::IDC_COUNT, "5").Press(IDOK));
+//     and the gallery test shows its picture in <build>/gallery/CFooDlg.png.
+//
+// Modal: DoModal().  Modeless tool windows: CreateModeless() once (by the
+// main frame, which owns them), ShowWindow(); closing hides them.  Property
+// sheets: CPropertySheet with CPropertyPage members; a page is created when
+// it is first shown, and OK applies only the pages that were created.
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "interfaces/win/cstring.h"
+#include "interfaces/win/prompter.h"
+#include "interfaces/win/wintypes.h"
+
+constexpr UINT IDC_STATIC = 0xFFFF;  // labels and frames: no id of their own
+
+// ---------------------------------------------------------------- the resource
+
+enum class ControlKind {
+  Static,     // a label
+  Group,      // a group frame with a title
+  Edit,
+  Button,     // push button
+  DefButton,  // default push button (Enter)
+  Check,      // check box
+  Radio,      // radio button; a run of radios after one with Group set is one group
+  ComboList,  // drop-down list (choose only)
+  ComboEdit,  // drop-down with an edit field
+  List,       // list box
+  Grid,       // the spreadsheet grid: cells of text
+  Custom,     // drawn by the dialog's own widget code (pickers, previews)
+};
+
+// Control style flags.
+constexpr UINT CS_GROUP = 0x1;      // starts a group (radios)
+constexpr UINT CS_DISABLED = 0x2;   // disabled at creation
+constexpr UINT CS_HIDDEN = 0x4;     // hidden at creation
+constexpr UINT CS_READONLY = 0x8;   // edit: read-only
+constexpr UINT CS_MULTILINE = 0x10; // edit: several lines
+constexpr UINT CS_NUMBER = 0x20;    // edit: digits only
+constexpr UINT CS_PASSWORD = 0x40;  // edit: hidden characters
+constexpr UINT CS_RIGHT = 0x80;     // static: right-aligned text
+constexpr UINT CS_CENTER = 0x100;   // static: centred text
+
+// One control of a dialog resource.  Positions are dialog units (x/4 and
+// y/8 of the dialog font's average character cell), as in the resource.
+struct DialogControl {
+  UINT id = IDC_STATIC;
+  ControlKind kind = ControlKind::Static;
+  CString text;  // label, button caption, initial text
+  int x = 0, y = 0, cx = 0, cy = 0;
+  UINT flags = 0;
+};
+
+struct DialogTemplate {
+  CString caption;
+  int cx = 0, cy = 0;              // client size in dialog units
+  CString font = "MS Shell Dlg";   // face name, mapped like every other face
+  int pointSize = 8;
+  std::vector<DialogControl> controls;
+
+  DialogTemplate() = default;
+  DialogTemplate(CString caption_, int cx_, int cy_, CString font_ = "MS Shell Dlg", int pointSize_ = 8)
+      : caption(std::move(caption_)), cx(cx_), cy(cy_), font(std::move(font_)), pointSize(pointSize_) {}
+
+  DialogTemplate& Add(ControlKind kind, UINT id, const CString& text, int x, int y, int cx, int cy, UINT flags = 0);
+  DialogTemplate& Static(const CString& text, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Static, IDC_STATIC, text, x, y, cx, cy, flags);
+  }
+  DialogTemplate& Label(UINT id, const CString& text, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Static, id, text, x, y, cx, cy, flags);
+  }
+  DialogTemplate& Group(const CString& text, int x, int y, int cx, int cy) {
+    return Add(ControlKind::Group, IDC_STATIC, text, x, y, cx, cy);
+  }
+  DialogTemplate& Edit(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Edit, id, CString(), x, y, cx, cy, flags);
+  }
+  DialogTemplate& Button(UINT id, const CString& text, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Button, id, text, x, y, cx, cy, flags);
+  }
+  DialogTemplate& DefButton(UINT id, const CString& text, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::DefButton, id, text, x, y, cx, cy, flags);
+  }
+  DialogTemplate& Check(UINT id, const CString& text, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Check, id, text, x, y, cx, cy, flags);
+  }
+  DialogTemplate& Radio(UINT id, const CString& text, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Radio, id, text, x, y, cx, cy, flags);
+  }
+  DialogTemplate& ComboList(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::ComboList, id, CString(), x, y, cx, cy, flags);
+  }
+  DialogTemplate& ComboEdit(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::ComboEdit, id, CString(), x, y, cx, cy, flags);
+  }
+  DialogTemplate& List(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::List, id, CString(), x, y, cx, cy, flags);
+  }
+  DialogTemplate& Grid(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Grid, id, CString(), x, y, cx, cy, flags);
+  }
+  DialogTemplate& Custom(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Custom, id, CString(), x, y, cx, cy, flags);
+  }
+  const DialogControl* Find(UINT id) const;
+};
+
+// ---------------------------------------------------------------- control state
+
+// What the user sees of one control, kept by the model.  The widget shows it
+// and reports the user's changes back through the CDialog::User… calls.
+struct ControlState {
+  UINT id = IDC_STATIC;
+  ControlKind kind = ControlKind::Static;
+  CString text;                   // edit text, label, caption; a combo's edit text
+  int check = 0;                  // check box 0/1/2, radio 0/1
+  bool enabled = true;
+  bool visible = true;
+  std::vector<CString> items;     // combo and list items
+  int curSel = -1;                // combo and list selection
+  std::vector<std::vector<CString>> cells;  // grid: rows of cells
+  int curRow = -1, curCol = -1;   // grid: current cell
+  bool group = false;             // starts a radio group
+};
+
+// Notifications a dialog's OnCommand receives.
+enum class Notify {
+  Clicked,    // button, check box or radio clicked
+  Changed,    // the user changed an edit's text (or a combo's edit text)
+  SelChange,  // combo or list selection changed by the user
+  DblClick,   // list item double-clicked
+  CellChanged // grid cell edited
+};
+
+// What changed in a dialog, for its widget.
+enum class DialogChange { Control, Focus, Caption, Ended, Shown, Hidden, Page, Destroyed };
+
+// The on-screen side of one open dialog (the Qt widget); nullptr in scripts.
+class DialogSite {
+ public:
+  virtual ~DialogSite() = default;
+  // id: the control for Control and Focus, the page index for Page, the
+  // result for Ended.
+  virtual void DialogChanged(DialogChange what, UINT id) = 0;
+};
+
+class CDialog;
+
+// Data exchange between a dialog's members and its controls (UpdateData).
+// Once a field is refused, the rest of the exchange does nothing.
+class CDataExchange {
+ public:
+  CDataExchange(CDialog* dialog, bool saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+  CDialog* m_pDlgWnd;
+  bool m_bSaveAndValidate;
+  bool m_bFailed = false;
+  UINT m_idLastControl = 0;  // the field the next DDV_ call checks
+  // Reports the field's fault (message box) and puts the focus on it.
+  void Fail(const CString& message);
+};
+
+void DDX_Text(CDataExchange* pDX, UINT id, CString& value);
+void DDX_Text(CDataExchange* pDX, UINT id, int& value);
+void DDX_Text(CDataExchange* pDX, UINT id, UINT& value);
+void DDX_Text(CDataExchange* pDX, UINT id, long& value);
+void DDX_Text(CDataExchange* pDX, UINT id, double& value);
+void DDX_Check(CDataExchange* pDX, UINT id, int& value);
+// value: the index of the checked radio of the group starting at id, -1 none.
+void DDX_Radio(CDataExchange* pDX, UINT id, int& value);
+void DDX_CBIndex(CDataExchange* pDX, UINT id, int& index);
+void DDX_CBString(CDataExchange* pDX, UINT id, CString& value);
+void DDX_LBIndex(CDataExchange* pDX, UINT id, int& index);
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
+void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars);
+
+// The messages of the data exchange.
+namespace ddx_text {
+extern const char* const kNotInteger;   // "整数を入力してください。"
+extern const char* const kNotNumber;    // "数値を入力してください。"
+CString IntRange(int minVal, int maxVal);
+CString DoubleRange(double minVal, double maxVal);
+CString MaxChars(int maxChars);
+}  // namespace ddx_text
+
+// Numbers as a dialog shows them: integers plainly, doubles with up to 15
+// significant digits (C locale).
+CString FormatDialogNumber(double value);
+// Reads a whole field as a number (blanks around it allowed); false when it is not one.
+bool ParseDialogNumber(const CString& text, double& value);
+bool ParseDialogInteger(const CString& text, long long& value);
+
+// ---------------------------------------------------------------- the dialog
+
+class CDialog : public ModalDialog {
+ public:
+  explicit CDialog(UINT idd = 0) : m_nIDTemplate(idd) {}
+  ~CDialog() override;
+  CDialog(const CDialog&) = delete;
+  CDialog& operator=(const CDialog&) = delete;
+
+  UINT GetTemplateId() const { return m_nIDTemplate; }
+  // The resource: caption, size, font and controls.
+  virtual DialogTemplate Template() const = 0;
+
+  // ModalDialog
+  int DoModal();
+  CString DialogName() const override;  // the class name ("CDocInfoDlg")
+  CString DialogCaption() const override;
+
+  // Modeless use (tool windows owned by the main frame): created once, then
+  // shown and hidden.  Closing (OK, Cancel, the close box) hides it.
+  BOOL CreateModeless();
+  void ShowWindow(bool show);
+  bool IsWindowVisible() const { return m_visible; }
+  bool IsModeless() const { return m_modeless; }
+  void DestroyWindow();
+
+  // ---- the life of a run (called by the prompter and the widget)
+  // Creates the controls from the template and calls OnInitDialog.
+  void Create();
+  bool IsCreated() const { return m_created; }
+  bool IsOpen() const { return m_open; }
+  int GetResult() const { return m_result; }
+  void SetSite(DialogSite* site) { m_site = site; }
+  DialogSite* GetSite() const { return m_site; }
+
+  // ---- what the user does (the widget and scripts call these).  Each
+  // returns false, doing nothing, when a user could not do it (no such
+  // control, disabled or hidden, wrong kind, index out of range).
+  bool UserSetText(UINT id, const CString& text);
+  bool UserSetCheck(UINT id, int check);
+  bool UserSelect(UINT id, int index);
+  bool UserSetCell(UINT id, int row, int col, const CString& text);
+  bool UserPress(UINT id);
+  bool UserDoubleClick(UINT id, int index);
+  // Esc or the close box.
+  void UserClose() { UserPress(IDCANCEL); }
+  // Why the last User… call was refused.
+  const CString& UserError() const { return m_userError; }
+  // The dialog that holds control `id` (a sheet: its shown page for the
+  // page's controls).  User… calls go there.
+  virtual CDialog& ControlOwner(UINT /*id*/) { return *this; }
+
+  // ---- controls, as the dialog's code sees them
+  const ControlState* Control(UINT id) const;
+  ControlState* MutableControl(UINT id);  // for the data exchange: no notification
+  // The radio group that `id` belongs to (ids in template order).
+  std::vector<UINT> RadioGroup(UINT id) const;
+  std::vector<UINT> ControlIds() const;  // in template order, labels without id left out
+  CString GetDlgItemText(UINT id) const;
+  void SetDlgItemText(UINT id, const CString& text);
+  int IsDlgButtonChecked(UINT id) const;
+  void CheckDlgButton(UINT id, int check);
+  void CheckRadioButton(UINT firstId, UINT lastId, UINT checkId);
+  UINT GetCheckedRadioButton(UINT firstId, UINT lastId) const;  // 0 when none
+  void EnableControl(UINT id, bool enable);
+  bool IsControlEnabled(UINT id) const;
+  void ShowControl(UINT id, bool show);
+  bool IsControlVisible(UINT id) const;
+  // Combo boxes and list boxes
+  void ResetContent(UINT id);
+  int AddString(UINT id, const CString& text);
+  int GetCount(UINT id) const;
+  int GetCurSel(UINT id) const;
+  void SetCurSel(UINT id, int index);  // -1 clears
+  CString GetLBText(UINT id, int index) const;
+  // Grids
+  void SetGridSize(UINT id, int rows, int cols);
+  int GetRowCount(UINT id) const;
+  int GetColCount(UINT id) const;
+  CString GetCellText(UINT id, int row, int col) const;
+  void SetCellText(UINT id, int row, int col, const CString& text);
+
+  void GotoDlgCtrl(UINT id);
+  UINT GetFocusId() const { return m_focus; }
+  void SetWindowText(const CString& caption);
+  CString GetWindowText() const { return m_caption; }
+
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+  void EndDialog(int result);
+
+  // A message box owned by the dialog (through the prompter).
+  int MessageBox(const CString& text, const CString& caption = CString(), UINT type = MB_OK);
+  // Refuses the input: the message, the focus to the field, the dialog stays open.
+  void Refuse(const CString& message, UINT focusId, UINT type = MB_OK | MB_ICONEXCLAMATION);
+
+ protected:
+  // Data exchange of the dialog's members (DDX_… and DDV_… calls).
+  virtual void DoDataExchange(CDataExchange* /*pDX*/) {}
+  // Controls exist; default: members to controls.  Returns TRUE to let the
+  // first control take the focus, FALSE when the dialog set it itself.
+  virtual BOOL OnInitDialog();
+  // Enabling rules: called after OnInitDialog and after every user change.
+  virtual void UpdateEnabling() {}
+  // IDOK: default validates and takes the fields (UpdateData) and ends with
+  // IDOK; a refused field keeps the dialog open.
+  virtual void OnOK();
+  virtual void OnCancel();
+  // Other notifications; return true when handled.  IDOK/IDCANCEL clicks
+  // reach OnOK/OnCancel when this returns false.
+  virtual bool OnCommand(UINT /*id*/, Notify /*code*/) { return false; }
+
+  friend class CDataExchange;
+  friend class CPropertySheet;
+  void Notify_(DialogChange what, UINT id = 0);
+  bool UserAllowed(const ControlState* c, UINT id, const char* action);
+  void AfterUserChange();
+  UINT m_nIDTemplate;
+  std::vector<ControlState> m_controls;
+  std::map<UINT, size_t> m_index;
+  CString m_caption;
+  DialogSite* m_site = nullptr;
+  UINT m_focus = 0;
+  int m_result = 0;
+  bool m_created = false;
+  bool m_open = false;
+  bool m_modeless = false;
+  bool m_visible = false;
+  CString m_userError;
+};
+
+// ---------------------------------------------------------------- property sheets
+
+class CPropertySheet;
+
+// A page of a property sheet: a dialog without OK/Cancel of its own.
+class CPropertyPage : public CDialog {
+ public:
+  explicit CPropertyPage(UINT idd = 0) : CDialog(idd) {}
+  CPropertySheet* GetSheet() const { return m_sheet; }
+
+  // Called when the page becomes the shown one.
+  virtual BOOL OnSetActive() { return TRUE; }
+  // Called before another page is shown and on OK: default validates and
+  // takes the fields.  FALSE keeps the page shown (it said why).
+  virtual BOOL OnKillActive() { return UpdateData(TRUE); }
+  // Applies the page's values (only pages that were created, on OK).
+  virtual void OnApply() {}
+  virtual void OnReset() {}
+
+ protected:
+  BOOL OnInitDialog() override;
+
+ private:
+  friend class CPropertySheet;
+  CPropertySheet* m_sheet = nullptr;
+};
+
+// A property sheet: pages (owned by the subclass), an OK and a Cancel
+// button (Apply hidden).  Controls of the shown page are reached by id like
+// the sheet's own.
+class CPropertySheet : public CDialog {
+ public:
+  explicit CPropertySheet(const CString& caption, int startPage = 0);
+  void AddPage(CPropertyPage* page);
+  int GetPageCount() const { return int(m_pages.size()); }
+  CPropertyPage* GetPage(int index) const;
+  int GetActiveIndex() const { return m_active; }
+  CPropertyPage* GetActivePage() const { return GetPage(m_active); }
+  // Shows page `index`, creating it on first show.  The shown page must let
+  // go first (OnKillActive); false when it refuses or the index is bad.
+  bool SetActivePage(int index);
+
+  // The user chooses a tab (false: the shown page refused to let go).
+  bool UserShowPage(int index);
+
+  DialogTemplate Template() const override;
+  // The controls of the shown page are reached through the sheet.
+  CDialog& ControlOwner(UINT id) override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  // Every created page must pass OnKillActive (the first that refuses is
+  // shown), then each created page applies, then the sheet ends with IDOK.
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  CString m_sheetCaption;
+  std::vector<CPropertyPage*> m_pages;
+  int m_startPage = 0;
+  int m_active = -1;
+};
+
+// ---------------------------------------------------------------- registry
+
+// Every dialog class of the program registers itself once, so that the
+// gallery test can open each of them.
+struct DialogRegistration {
+  CString className;
+  std::function<std::unique_ptr<CDialog>()> create;
+};
+void RegisterDialog(const CString& className, std::function<std::unique_ptr<CDialog>()> create);
+const std::vector<DialogRegistration>& RegisteredDialogs();
+
+#define ZOREK5_REGISTER_DIALOG(Class)                                                              \
+  [[maybe_unused]] static const bool zorek5_dialog_registered_##Class =                           \
+      (RegisterDialog(#Class, [] { return std::unique_ptr<CDialog>(new Class()); }), true)

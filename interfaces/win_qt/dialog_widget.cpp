@@ -1,0 +1,462 @@
+#include "interfaces/win_qt/dialog_widget.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "interfaces/win/dc.h"
+#include "interfaces/win/dc_qt.h"
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromUtf8(s.c_str(), s.GetLength()); }
+CString C(const QString& s) { return CString(s.toUtf8().toStdString()); }
+
+// A label shows "&" as the mark of its mnemonic; "&&" is one "&".
+QString LabelText(const CString& s) {
+  QString out;
+  const QString in = Q(s);
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == '&') {
+      if (i + 1 < in.size() && in[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += in[i];
+  }
+  return out;
+}
+
+// The dialog font: the template's face (the system dialog face is the
+// Japanese UI gothic here) at its point size.
+QFont DialogFont(const DialogTemplate& t) {
+  LOGFONT lf;
+  lf.lfHeight = -std::lround(t.pointSize * 96.0 / 72.0);
+  lf.lfFaceName = t.font.Find("MS Shell Dlg") == 0 || t.font.IsEmpty() ? CString("ＭＳ Ｐゴシック") : t.font;
+  return ToQFont(lf);
+}
+
+QString ObjectName(UINT id) { return id == IDC_STATIC ? QStringLiteral("IDC_STATIC") : QString::number(id); }
+
+std::map<CString, DialogWidgetBuilder>& Builders() {
+  static std::map<CString, DialogWidgetBuilder> builders;
+  return builders;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- panel
+
+DialogPanel::DialogPanel(CDialog& model, QWidget* parent) : QWidget(parent), m_model(model) { Build(); }
+
+DialogPanel::DialogPanel(CDialog& model, QWidget* form, QWidget* parent) : QWidget(parent), m_model(model) {
+  Bind(form);
+}
+
+void DialogPanel::SetBaseUnits(const QFont& font) {
+  // Dialog base units: the average width of the Latin letters and the cell height.
+  const QFontMetrics fm(font);
+  const int letters = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  m_baseX = std::max(1, (letters / 26 + 1) / 2);
+  m_baseY = std::max(1, fm.height());
+}
+
+void DialogPanel::Bind(QWidget* form) {
+  const DialogTemplate t = m_model.Template();
+  SetBaseUnits(form->font());
+  form->setParent(this);
+  form->move(0, 0);
+  const QSize formSize = form->size().isValid() && !form->size().isEmpty() ? form->size() : form->sizeHint();
+  form->resize(formSize);
+  m_size = formSize;
+  resize(m_size);
+  for (const DialogControl& d : t.controls) {
+    if (d.id == IDC_STATIC || m_widgets.count(d.id)) continue;
+    QWidget* w = form->findChild<QWidget*>(ObjectName(d.id));
+    if (!w) {
+      std::fprintf(stderr, "dialog %s: its form has no control %u\n", m_model.DialogName().c_str(), d.id);
+      continue;
+    }
+    if (auto* r = qobject_cast<QRadioButton*>(w)) r->setAutoExclusive(false);  // the model keeps its groups
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      b->setAutoDefault(false);
+      b->setDefault(d.kind == ControlKind::DefButton);
+    }
+    m_widgets[d.id] = w;
+    if (const ControlState* c = m_model.Control(d.id)) Connect(*c, w);
+  }
+  Refresh(IDC_STATIC);
+}
+
+DialogPanel::~DialogPanel() = default;
+
+QWidget* DialogPanel::ControlWidget(UINT id) const {
+  auto it = m_widgets.find(id);
+  return it == m_widgets.end() ? nullptr : it->second;
+}
+
+QRect DialogPanel::ToPixels(int x, int y, int cx, int cy) const {
+  auto px = [](int v, int base, int div) { return int(std::lround(double(v) * base / div)); };
+  return QRect(px(x, m_baseX, 4), px(y, m_baseY, 8), px(cx, m_baseX, 4), px(cy, m_baseY, 8));
+}
+
+void DialogPanel::Build() {
+  const DialogTemplate t = m_model.Template();
+  const QFont font = DialogFont(t);
+  setFont(font);
+  SetBaseUnits(font);
+  const QFontMetrics fm(font);
+  m_size = ToPixels(0, 0, t.cx, t.cy).size();
+  resize(m_size);
+
+  for (const DialogControl& d : t.controls) {
+    QWidget* w = nullptr;
+    switch (d.kind) {
+      case ControlKind::Static: {
+        auto* l = new QLabel(LabelText(d.text), this);
+        l->setWordWrap(true);
+        Qt::Alignment a = Qt::AlignTop;
+        a |= (d.flags & CS_RIGHT) ? Qt::AlignRight : (d.flags & CS_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+        l->setAlignment(a);
+        w = l;
+        break;
+      }
+      case ControlKind::Group: w = new QGroupBox(LabelText(d.text), this); break;
+      case ControlKind::Edit:
+        if (d.flags & CS_MULTILINE) {
+          auto* e = new QPlainTextEdit(this);
+          e->setReadOnly(d.flags & CS_READONLY);
+          w = e;
+        } else {
+          auto* e = new QLineEdit(this);
+          e->setReadOnly(d.flags & CS_READONLY);
+          if (d.flags & CS_PASSWORD) e->setEchoMode(QLineEdit::Password);
+          w = e;
+        }
+        break;
+      case ControlKind::Button:
+      case ControlKind::DefButton: {
+        auto* b = new QPushButton(Q(d.text), this);
+        b->setAutoDefault(false);
+        b->setDefault(d.kind == ControlKind::DefButton);
+        w = b;
+        break;
+      }
+      case ControlKind::Check: w = new QCheckBox(Q(d.text), this); break;
+      case ControlKind::Radio: {
+        auto* r = new QRadioButton(Q(d.text), this);
+        r->setAutoExclusive(false);  // the model keeps its groups
+        w = r;
+        break;
+      }
+      case ControlKind::ComboList:
+      case ControlKind::ComboEdit: {
+        auto* c = new QComboBox(this);
+        c->setEditable(d.kind == ControlKind::ComboEdit);
+        w = c;
+        break;
+      }
+      case ControlKind::List: w = new QListWidget(this); break;
+      case ControlKind::Grid: {
+        auto* g = new QTableWidget(this);
+        g->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
+        w = g;
+        break;
+      }
+      case ControlKind::Custom: {
+        auto* f = new QFrame(this);
+        f->setFrameShape(QFrame::StyledPanel);
+        w = f;
+        break;
+      }
+    }
+    QRect r = ToPixels(d.x, d.y, d.cx, d.cy);
+    // A combo's height in the resource includes its open list.
+    if (d.kind == ControlKind::ComboList || d.kind == ControlKind::ComboEdit)
+      r.setHeight(std::min(r.height(), w->sizeHint().height()));
+    w->setGeometry(r);
+    w->setObjectName(ObjectName(d.id));
+    if (d.kind == ControlKind::Group) w->lower();  // frames lie under the controls they hold
+    if (d.id != IDC_STATIC && !m_widgets.count(d.id)) {
+      m_widgets[d.id] = w;
+      if (const ControlState* c = m_model.Control(d.id)) Connect(*c, w);
+    }
+  }
+  Refresh(IDC_STATIC);
+}
+
+void DialogPanel::Connect(const ControlState& c, QWidget* w) {
+  const UINT id = c.id;
+  CDialog* model = &m_model;
+  auto after = [this, id](bool done) {
+    if (!done) Refresh(id);  // the model did not take it: show what it holds
+  };
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    connect(e, &QLineEdit::textEdited, this, [=](const QString& s) { after(model->UserSetText(id, C(s))); });
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    connect(e, &QPlainTextEdit::textChanged, this, [=, this] {
+      if (!m_updating) after(model->UserSetText(id, C(e->toPlainText())));
+    });
+  } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+    connect(b, &QCheckBox::clicked, this, [=](bool on) { after(model->UserSetCheck(id, on ? 1 : 0)); });
+  } else if (auto* b = qobject_cast<QRadioButton*>(w)) {
+    connect(b, &QRadioButton::clicked, this, [=](bool) { after(model->UserSetCheck(id, 1)); });
+  } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+    connect(b, &QPushButton::clicked, this, [=] { after(model->UserPress(id)); });
+  } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    connect(cb, &QComboBox::activated, this, [=](int i) { after(model->UserSelect(id, i)); });
+    if (cb->isEditable())
+      connect(cb->lineEdit(), &QLineEdit::textEdited, this,
+              [=](const QString& s) { after(model->UserSetText(id, C(s))); });
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    connect(l, &QListWidget::currentRowChanged, this, [=, this](int row) {
+      if (!m_updating && row >= 0) after(model->UserSelect(id, row));
+    });
+    connect(l, &QListWidget::itemDoubleClicked, this,
+            [=](QListWidgetItem* item) { after(model->UserDoubleClick(id, l->row(item))); });
+  } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+    connect(g, &QTableWidget::cellChanged, this, [=, this](int row, int col) {
+      if (!m_updating) after(model->UserSetCell(id, row, col, C(g->item(row, col) ? g->item(row, col)->text() : "")));
+    });
+  }
+}
+
+void DialogPanel::Refresh(UINT only) {
+  if (m_modelGone) return;
+  const bool was = m_updating;
+  m_updating = true;
+  for (const auto& [id, w] : m_widgets) {
+    if (only != IDC_STATIC && id != only) continue;
+    const ControlState* c = m_model.Control(id);
+    if (!c) continue;
+    w->setEnabled(c->enabled);
+    w->setVisible(c->visible);
+    const QString text = Q(c->text);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      l->setText(LabelText(c->text));
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      g->setTitle(LabelText(c->text));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (e->text() != text) e->setText(text);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+      if (e->toPlainText() != text) e->setPlainText(text);
+    } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+      b->setText(text);
+      b->setTristate(c->check == 2);
+      b->setCheckState(c->check == 2 ? Qt::PartiallyChecked : c->check ? Qt::Checked : Qt::Unchecked);
+    } else if (auto* b = qobject_cast<QRadioButton*>(w)) {
+      b->setText(text);
+      b->setChecked(c->check != 0);
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+      b->setText(text);
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+      bool same = cb->count() == int(c->items.size());
+      for (int i = 0; same && i < cb->count(); ++i) same = cb->itemText(i) == Q(c->items[size_t(i)]);
+      if (!same) {
+        cb->clear();
+        for (const CString& s : c->items) cb->addItem(Q(s));
+      }
+      cb->setCurrentIndex(c->curSel);
+      if (cb->isEditable() && cb->currentText() != text) cb->setEditText(text);
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+      bool same = l->count() == int(c->items.size());
+      for (int i = 0; same && i < l->count(); ++i) same = l->item(i)->text() == Q(c->items[size_t(i)]);
+      if (!same) {
+        l->clear();
+        for (const CString& s : c->items) l->addItem(Q(s));
+      }
+      l->setCurrentRow(c->curSel);
+    } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+      const int rows = int(c->cells.size());
+      const int cols = rows ? int(c->cells.front().size()) : 0;
+      g->setRowCount(rows);
+      g->setColumnCount(cols);
+      for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < cols && k < int(c->cells[size_t(r)].size()); ++k) {
+          const QString cell = Q(c->cells[size_t(r)][size_t(k)]);
+          if (!g->item(r, k)) g->setItem(r, k, new QTableWidgetItem(cell));
+          else if (g->item(r, k)->text() != cell) g->item(r, k)->setText(cell);
+        }
+    }
+  }
+  m_updating = was;
+}
+
+void DialogPanel::ApplyFocus(UINT id) {
+  QWidget* w = ControlWidget(id);
+  if (!w) return;
+  w->setFocus(Qt::OtherFocusReason);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+}
+
+void DialogPanel::DialogChanged(DialogChange what, UINT id) {
+  if (m_modelGone) return;
+  switch (what) {
+    case DialogChange::Destroyed:
+      m_modelGone = true;
+      m_widgets.clear();
+      break;
+    case DialogChange::Control: Refresh(id); break;
+    case DialogChange::Focus: ApplyFocus(id); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- window
+
+DialogWidget::DialogWidget(CDialog& model, QWidget* parent) : QDialog(parent), m_model(model) { Init(nullptr); }
+
+DialogWidget::DialogWidget(CDialog& model, QWidget* form, QWidget* parent) : QDialog(parent), m_model(model) {
+  Init(form);
+}
+
+void DialogWidget::Init(QWidget* form) {
+  if (!m_model.IsCreated()) m_model.Create();
+  setObjectName(Q(m_model.DialogName()));
+  setWindowTitle(Q(m_model.DialogCaption()));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  m_panel = form ? new DialogPanel(m_model, form, this) : new DialogPanel(m_model, this);
+  m_panel->move(0, 0);
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(&m_model)) {
+    // The tabs over the pages, then the sheet's own buttons below them.
+    m_tabs = new QTabWidget(m_panel);
+    m_tabs->setObjectName("tabs");
+    const DialogTemplate t = sheet->Template();
+    m_tabs->setGeometry(m_panel->ToPixels(7, 7, t.cx - 14, t.cy - 7 - 25 + 4));
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      auto* holder = new QWidget;
+      m_tabs->addTab(holder, Q(sheet->GetPage(i)->Template().caption));
+    }
+    m_tabs->lower();
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, sheet](int index) {
+      if (index != sheet->GetActiveIndex()) sheet->UserShowPage(index);
+      ShowPage(sheet->GetActiveIndex());
+    });
+    ShowPage(sheet->GetActiveIndex());
+  }
+  setFixedSize(m_panel->PanelSize());
+  m_model.SetSite(this);
+  if (m_model.GetFocusId()) DialogChanged(DialogChange::Focus, m_model.GetFocusId());
+}
+
+DialogWidget::~DialogWidget() {
+  if (m_modelGone) return;
+  if (m_model.GetSite() == this) m_model.SetSite(nullptr);
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(&m_model))
+    for (auto& [index, panel] : m_pages)
+      if (CPropertyPage* page = sheet->GetPage(index); page && page->GetSite() == panel) page->SetSite(nullptr);
+}
+
+void DialogWidget::ShowPage(int index) {
+  auto* sheet = dynamic_cast<CPropertySheet*>(&m_model);
+  if (!sheet || !m_tabs || index < 0) return;
+  CPropertyPage* page = sheet->GetPage(index);
+  if (!page) return;
+  if (!m_pages.count(index) && page->IsCreated()) {
+    QWidget* holder = m_tabs->widget(index);
+    auto* panel = new DialogPanel(*page, holder);
+    panel->setObjectName(Q(page->DialogName()));
+    page->SetSite(panel);
+    m_pages[index] = panel;
+    panel->show();
+  }
+  if (m_tabs->currentIndex() != index) {
+    const QSignalBlocker block(m_tabs);
+    m_tabs->setCurrentIndex(index);
+  }
+  if (DialogPanel* panel = m_pages.count(index) ? m_pages[index] : nullptr)
+    if (page->GetFocusId()) panel->DialogChanged(DialogChange::Focus, page->GetFocusId());
+}
+
+QWidget* DialogWidget::ControlWidget(UINT id) const {
+  if (m_modelGone) return nullptr;
+  if (QWidget* w = m_panel->ControlWidget(id)) return w;
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(&m_model)) {
+    auto it = m_pages.find(sheet->GetActiveIndex());
+    if (it != m_pages.end()) return it->second->ControlWidget(id);
+  }
+  return nullptr;
+}
+
+void DialogWidget::DialogChanged(DialogChange what, UINT id) {
+  switch (what) {
+    case DialogChange::Control:
+    case DialogChange::Focus: {
+      m_panel->DialogChanged(what, id);
+      break;
+    }
+    case DialogChange::Caption: setWindowTitle(Q(m_model.GetWindowText())); break;
+    case DialogChange::Ended:
+      m_ending = true;
+      QDialog::done(int(id));
+      m_ending = false;
+      break;
+    case DialogChange::Shown: show(); break;
+    case DialogChange::Hidden: hide(); break;
+    case DialogChange::Page: ShowPage(int(id)); break;
+    case DialogChange::Destroyed:
+      // The model is going (a tool window deleted with its owner): so does its window.
+      m_model.SetSite(nullptr);
+      m_modelGone = true;
+      m_panel->DialogChanged(DialogChange::Destroyed, 0);
+      for (auto& [index, panel] : m_pages) panel->DialogChanged(DialogChange::Destroyed, 0);
+      hide();
+      deleteLater();
+      break;
+  }
+}
+
+void DialogWidget::reject() {
+  if (m_ending || m_modelGone) {
+    QDialog::reject();
+    return;
+  }
+  m_model.UserClose();
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  if (m_ending || m_modelGone || !isVisible()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  m_model.UserClose();  // the model ends or hides the window
+}
+
+int DialogWidget::RunModal(CDialog& model, QWidget* parent) {
+  model.Create();
+  if (!model.IsOpen()) return model.GetResult();  // ended while it was made
+  DialogWidget* w = MakeDialogWidget(model, parent);
+  w->setModal(true);
+  w->exec();
+  delete w;
+  return model.GetResult();
+}
+
+// ---------------------------------------------------------------- builders
+
+void RegisterDialogWidget(const CString& className, DialogWidgetBuilder builder) {
+  Builders()[className] = std::move(builder);
+}
+
+DialogWidget* MakeDialogWidget(CDialog& model, QWidget* parent) {
+  auto it = Builders().find(model.DialogName());
+  if (it != Builders().end() && it->second) return it->second(model, parent);
+  return new DialogWidget(model, parent);
+}

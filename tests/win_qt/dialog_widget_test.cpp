@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "interfaces/win/dialog.h"
+#include "interfaces/win/prompter_gtest.h"
+#include "interfaces/win_qt/dialog_widget.h"
+
+namespace {
+
+class CWidgetTestDlg : public CDialog {
+ public:
+  enum : UINT { IDD = 950, IDC_COUNT = 1001, IDC_LIMIT = 1002, IDC_KIND = 1003, IDC_NOTE = 1004 };
+  CWidgetTestDlg() : CDialog(IDD) {}
+  int m_count = 3;
+  int m_limit = 0;
+  int m_kind = 1;
+  DialogTemplate Template() const override {
+    return DialogTemplate("個数", 160, 80)
+        .Static("個数(&N)", 7, 9, 30, 8)
+        .Edit(IDC_COUNT, 40, 7, 50, 14)
+        .Check(IDC_LIMIT, "上限あり", 7, 27, 60, 10)
+        .ComboList(IDC_KIND, 7, 42, 80, 60)
+        .Label(IDC_NOTE, "", 7, 60, 80, 8)
+        .DefButton(IDOK, "OK", 103, 7, 50, 14)
+        .Button(IDCANCEL, "ｷｬﾝｾﾙ", 103, 24, 50, 14);
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, IDC_COUNT, m_count);
+    DDV_MinMaxInt(pDX, m_count, 1, 9);
+    DDX_Check(pDX, IDC_LIMIT, m_limit);
+    DDX_CBIndex(pDX, IDC_KIND, m_kind);
+  }
+  BOOL OnInitDialog() override {
+    AddString(IDC_KIND, "甲");
+    AddString(IDC_KIND, "乙");
+    return CDialog::OnInitDialog();
+  }
+  void UpdateEnabling() override {
+    EnableControl(IDC_KIND, IsDlgButtonChecked(IDC_LIMIT) != 0);
+    SetDlgItemText(IDC_NOTE, GetDlgItemText(IDC_COUNT) + " 個");
+  }
+};
+
+template <typename W>
+W* Find(QWidget* parent, UINT id) {
+  return parent->findChild<W*>(QString::number(id));
+}
+
+TEST(DialogWidget, ShowsTheModelAndHandsTheUsersInputBack) {
+  CWidgetTestDlg model;
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  EXPECT_EQ(w->windowTitle(), QString("個数"));
+  auto* count = Find<QLineEdit>(w.get(), CWidgetTestDlg::IDC_COUNT);
+  auto* limit = Find<QCheckBox>(w.get(), CWidgetTestDlg::IDC_LIMIT);
+  auto* kind = Find<QComboBox>(w.get(), CWidgetTestDlg::IDC_KIND);
+  auto* note = Find<QLabel>(w.get(), CWidgetTestDlg::IDC_NOTE);
+  ASSERT_TRUE(count && limit && kind && note);
+  EXPECT_EQ(count->text(), QString("3"));
+  EXPECT_EQ(kind->count(), 2);
+  EXPECT_EQ(kind->currentIndex(), 1);
+  EXPECT_FALSE(kind->isEnabled());  // the model's enabling rule
+  EXPECT_EQ(note->text(), QString("3 個"));
+  EXPECT_EQ(w->findChild<QLabel*>("IDC_STATIC")->text(), QString("個数(N)"));
+
+  // Typing and clicking go to the model, and its rules come back.
+  count->selectAll();
+  QTest::keyClicks(count, "7");
+  EXPECT_EQ(model.GetDlgItemText(CWidgetTestDlg::IDC_COUNT), CString("7"));
+  EXPECT_EQ(note->text(), QString("7 個"));
+  limit->click();
+  EXPECT_EQ(model.IsDlgButtonChecked(CWidgetTestDlg::IDC_LIMIT), 1);
+  EXPECT_TRUE(kind->isEnabled());
+  // The model's changes reach the widgets.
+  model.SetDlgItemText(CWidgetTestDlg::IDC_COUNT, "8");
+  EXPECT_EQ(count->text(), QString("8"));
+}
+
+TEST(DialogWidget, OkRefusedByTheModelKeepsTheWindowOpenWithTheFocusOnTheField) {
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDOK, "1 から 9 までの整数");
+  CWidgetTestDlg model;
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::setActiveWindow(w.get());
+  auto* count = Find<QLineEdit>(w.get(), CWidgetTestDlg::IDC_COUNT);
+  count->setFocus();
+  count->selectAll();
+  QTest::keyClicks(count, "12");
+  Find<QPushButton>(w.get(), IDOK)->click();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(model.IsOpen());
+  EXPECT_EQ(model.GetFocusId(), UINT(CWidgetTestDlg::IDC_COUNT));
+  EXPECT_EQ(QApplication::focusWidget(), count);
+  count->selectAll();
+  QTest::keyClicks(count, "5");
+  Find<QPushButton>(w.get(), IDOK)->click();
+  EXPECT_FALSE(model.IsOpen());
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(w->result(), IDOK);
+  EXPECT_EQ(model.m_count, 5);
+}
+
+TEST(DialogWidget, EscapeAsksTheModel) {
+  CWidgetTestDlg model;
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QTest::keyClick(w.get(), Qt::Key_Escape);
+  EXPECT_FALSE(model.IsOpen());
+  EXPECT_EQ(model.GetResult(), IDCANCEL);
+  EXPECT_FALSE(w->isVisible());
+}
+
+// A sheet of two pages: the second page's widgets are made when it is first shown.
+class CPageOne : public CPropertyPage {
+ public:
+  CPageOne() : CPropertyPage(951) {}
+  double m_v = 1;
+  DialogTemplate Template() const override { return DialogTemplate("一", 150, 60).Edit(1101, 7, 7, 60, 14); }
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 1101, m_v); }
+};
+class CPageTwo : public CPropertyPage {
+ public:
+  CPageTwo() : CPropertyPage(952) {}
+  DialogTemplate Template() const override { return DialogTemplate("二", 150, 60).Check(1201, "はい", 7, 7, 60, 10); }
+};
+class CTwoPageSheet : public CPropertySheet {
+ public:
+  CTwoPageSheet() : CPropertySheet("設定") {
+    AddPage(&one);
+    AddPage(&two);
+  }
+  CPageOne one;
+  CPageTwo two;
+};
+
+TEST(DialogWidget, SheetPagesAreBuiltOnFirstShowAndARefusingPageKeepsItsTab) {
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDOK, "数値を入力してください。");
+  CTwoPageSheet sheet;
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(sheet, nullptr));
+  w->show();
+  auto* tabs = w->findChild<QTabWidget*>("tabs");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(1), QString("二"));
+  EXPECT_NE(Find<QLineEdit>(w.get(), 1101), nullptr);
+  EXPECT_EQ(Find<QCheckBox>(w.get(), 1201), nullptr);  // not shown yet
+  auto* field = Find<QLineEdit>(w.get(), 1101);
+  field->selectAll();
+  QTest::keyClicks(field, "x");
+  tabs->setCurrentIndex(1);  // the user clicks the tab; the page refuses
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(sheet.GetActiveIndex(), 0);
+  field->selectAll();
+  QTest::keyClicks(field, "2");
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(sheet.GetActiveIndex(), 1);
+  ASSERT_NE(Find<QCheckBox>(w.get(), 1201), nullptr);
+  Find<QCheckBox>(w.get(), 1201)->click();
+  EXPECT_EQ(sheet.two.IsDlgButtonChecked(1201), 1);
+  Find<QPushButton>(w.get(), IDOK)->click();
+  EXPECT_FALSE(sheet.IsOpen());
+  EXPECT_EQ(sheet.one.m_v, 2.0);
+}
+
+TEST(DialogWidget, AToolWindowIsHiddenOnCloseAndGoesWithItsModel) {
+  auto tool = std::make_unique<CWidgetTestDlg>();
+  tool->CreateModeless();
+  QPointer<DialogWidget> w = MakeDialogWidget(*tool, nullptr);
+  tool->ShowWindow(true);
+  EXPECT_TRUE(w->isVisible());
+  w->close();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(tool->IsWindowVisible());
+  EXPECT_TRUE(tool->IsCreated());
+  tool->ShowWindow(true);
+  EXPECT_TRUE(w->isVisible());
+  tool.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// What Designer's setupUi does for a form: widgets named by the control ids.
+struct FakeUiForm {
+  void setupUi(QWidget* form) {
+    form->resize(200, 90);
+    auto* count = new QLineEdit(form);
+    count->setObjectName("1001");
+    auto* limit = new QCheckBox("上限あり", form);
+    limit->setObjectName("1002");
+    limit->move(0, 30);
+    auto* kind = new QComboBox(form);
+    kind->setObjectName("1003");
+    kind->move(0, 50);
+    auto* note = new QLabel(form);
+    note->setObjectName("1004");
+    auto* ok = new QPushButton("OK", form);
+    ok->setObjectName("1");
+    ok->move(120, 0);
+    auto* cancel = new QPushButton("ｷｬﾝｾﾙ", form);
+    cancel->setObjectName("2");
+    cancel->move(120, 30);
+  }
+};
+
+class CFormTestDlg : public CWidgetTestDlg {};
+
+TEST(DialogWidget, ADesignerFormIsBoundByObjectNames) {
+  RegisterDialogForm<FakeUiForm>("CFormTestDlg");
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDOK, "1 から 9");
+  CFormTestDlg model;
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  EXPECT_EQ(w->size(), QSize(200, 90));
+  auto* count = Find<QLineEdit>(w.get(), CWidgetTestDlg::IDC_COUNT);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), QString("3"));
+  EXPECT_EQ(Find<QComboBox>(w.get(), CWidgetTestDlg::IDC_KIND)->count(), 2);
+  count->selectAll();
+  QTest::keyClicks(count, "0");
+  Find<QPushButton>(w.get(), IDOK)->click();
+  EXPECT_TRUE(model.IsOpen());
+  count->selectAll();
+  QTest::keyClicks(count, "4");
+  Find<QPushButton>(w.get(), IDOK)->click();
+  EXPECT_FALSE(model.IsOpen());
+  EXPECT_EQ(model.m_count, 4);
+}
+
+}  // namespace
