@@ -11,7 +11,6 @@
 
 #include "app/appprompts.h"
 #include "app/childframe.h"
-#include "app/progmodes.h"
 #include "app/talvenlinkwnd.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
@@ -168,7 +167,7 @@ void CMainFrame::UpdateActions() {
   CChildFrame* child = ActiveChild();
   if (m_pUndo) m_pUndo->setEnabled(child && child->GetDocument()->CanUndo());
   if (m_pRedo) m_pRedo->setEnabled(child && child->GetDocument()->CanRedo());
-  for (auto& [n, act] : m_commandActions) act->setChecked(ProgramModes::nCommand == n);
+  for (auto& [n, act] : m_commandActions) act->setChecked(m_nCommand == n);
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {
@@ -259,27 +258,33 @@ void CMainFrame::SendViewCommand(unsigned id) {
 }
 
 void CMainFrame::SetCurrentCommand(int n) {
-  int p = ProgramModes::nCommand;
+  int p = m_nCommand;
   if (n != 0 && n != p) {
-    ProgramModes::nCommand = n;
+    m_nCommand = n;
   } else {
-    ProgramModes::nCommand = 0;
-    SetViewCursorKind(3);
+    m_nCommand = 0;
+    SetCursorKind(CURSOR_SELECT);
     CVuxWinView* v = ActiveView();
     if (v && v->GetDocument()->GetSnapLevel() > 0) v->SendCommand(ID_RESET_SNAPALL);
   }
-  if (CVuxWinView* v = ActiveView()) v->SetCommand(ProgramModes::nCommand, p);
-  CommandState(ProgramModes::nCommand != 0 ? 1 : 0);
+  if (CVuxWinView* v = ActiveView()) v->SetCommand(m_nCommand, p);
+  CommandState(m_nCommand != 0 ? 1 : 0);
   UpdateActions();
 }
 
-void CMainFrame::SetSnapMode(int mode) {
-  int p = ProgramModes::nSnapMode;
-  ProgramModes::nSnapMode = (mode == p) ? 0 : mode;
-  if (CVuxWinView* v = ActiveView()) v->SnapModeChanged(ProgramModes::nSnapMode, p);
+void CMainFrame::SetSnapMode(CoordMode mode) {
+  CoordMode p = m_nSnapMode;
+  m_nSnapMode = (mode == p) ? COORD_FREE : mode;
+  if (CVuxWinView* v = ActiveView()) v->SnapModeChanged(m_nSnapMode, p);
 }
 
-void CMainFrame::SetSelectMode(int mode) { ProgramModes::nSelectMode = mode; }
+void CMainFrame::SetSelectMode(SelectMode mode) { m_nSelectMode = mode; }
+
+int CMainFrame::SetCursorKind(int kind) {
+  int prev = m_nCursorKind;
+  m_nCursorKind = kind;
+  return prev;
+}
 
 // ---- IMainFrame ----
 
@@ -292,7 +297,7 @@ void CMainFrame::SyncToolbars(IVuxView* view, int) {
 
 void CMainFrame::SetCurrentView(IVuxView* view) { m_pCurrentView = view; }
 
-int CMainFrame::GetSelectMode() { return ProgramModes::nSelectMode; }
+SelectMode CMainFrame::GetSelectMode() { return m_nSelectMode; }
 
 void CMainFrame::CommandState(int running) { m_bCommandRunning = running; }
 
@@ -307,7 +312,7 @@ void CMainFrame::LayerChanged(IVuxView* view, int layer) {
 
 void CMainFrame::RefreshLayerDlg() { UpdateActions(); }
 
-int CMainFrame::KeyInPoint(const char* text, int unitMode) {
+int CMainFrame::KeyInPoint(const char* text, UnitMode unitMode) {
   CVuxWinView* v = ActiveView();
   return v ? v->KeyInPoint(text, unitMode) : 0;
 }

@@ -25,8 +25,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
 
   // The command item of number n (toggles it: the running one ends).
   void SetCurrentCommand(int number);
-  void SetSnapMode(int mode);
-  void SetSelectMode(int mode);
+  // Toggles the coordinate mode (the mode in force chosen again gives free).
+  void SetSnapMode(CoordMode mode);
+  void SetSelectMode(SelectMode mode);
 
   // Drawing windows.
   CChildFrame* NewDocument();
@@ -55,13 +56,17 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void SetCommand(int number) override;
   void SyncToolbars(IVuxView* view, int scaleOnly) override;
   void SetCurrentView(IVuxView* view) override;
-  int GetSelectMode() override;
+  SelectMode GetSelectMode() override;
+  int GetCommandNumber() override { return m_nCommand; }
+  CoordMode GetSnapMode() override { return m_nSnapMode; }
+  int GetCursorKind() override { return m_nCursorKind; }
+  int SetCursorKind(int kind) override;
   void CommandState(int running) override;
   void SetSlopeDirty(int dirty) override;
   void SetAnchorDirty(int dirty) override;
   void LayerChanged(IVuxView* view, int layer) override;
   void RefreshLayerDlg() override;
-  int KeyInPoint(const char* text, int unitMode) override;
+  int KeyInPoint(const char* text, UnitMode unitMode) override;
   int ShowOriginMark(int show) override;
   void SetGuidePaneText(const CString& text) override;
 
@@ -87,6 +92,11 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   int m_bSlopeDirty = 0;
   int m_bAnchorDirty = 0;
   IVuxView* m_pCurrentView = nullptr;
+  // The program-wide modes.
+  int m_nCommand = 0;
+  SelectMode m_nSelectMode = SELECT_ONE;
+  CoordMode m_nSnapMode = COORD_FREE;
+  int m_nCursorKind = CURSOR_DRAW;
   std::map<int, QAction*> m_commandActions;
   QAction* m_pUndo = nullptr;
   QAction* m_pRedo = nullptr;

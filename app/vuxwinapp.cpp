@@ -32,6 +32,7 @@
 #include "interfaces/win/post_queue.h"
 #include "interfaces/win/prompter.h"
 #include "interfaces/win/settings_store.h"
+#include "commands/vuxsub4.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -50,9 +51,8 @@ QString Q(const CString& s) { return QString::fromUtf8(s.c_str()); }
 }  // namespace
 
 void CVuxWinApp::RegisterStrings() {
+  AttachVuxsub4();
   RegisterResStrings({
-      {33000, "直線の開始位置を指定してください。"},
-      {33001, "直線の終了位置を指定してください。"},
       {33002, "連続線の開始位置を指定してください。"},
       {33003, "連続線の折れ点の位置を指定してください。"},
       {33004, "４角形の対角線を指定してください。"},

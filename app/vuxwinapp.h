@@ -74,6 +74,8 @@ class CVuxWinApp {
 
   // Registers the string table, installs the view links.
   static void InstallViewLinks(CMainFrame* frame);
+  // Loads the command libraries (their commands and strings register
+  // themselves) and registers the program's own strings.
   static void RegisterStrings();
 
   CZk5CommandLineInfo m_cmdInfo;

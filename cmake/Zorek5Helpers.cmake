@@ -25,9 +25,14 @@ endfunction()
 # One GoogleTest program per tests folder; each test case is its own ctest entry.
 function(zorek5_test name)
   cmake_parse_arguments(Z "GUI" "DIR" "LIBS" ${ARGN})
+  # A declared test folder must exist and hold tests: a misspelt or missing
+  # folder would otherwise drop its tests without a word.
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${Z_DIR})
+    message(FATAL_ERROR "${name}: test folder ${Z_DIR} does not exist")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${Z_DIR}/*.cpp)
   if(NOT srcs)
-    return()
+    message(FATAL_ERROR "${name}: test folder ${Z_DIR} holds no test sources")
   endif()
   # Every test program makes its Qt application itself before the first test
   # (a QApplication for GUI tests); no library makes one behind its back.

@@ -218,7 +218,7 @@ CSnapStrokePolygon::CSnapStrokePolygon(int mode) : m_nPolyMode(mode) {
   m_bMemorize = 0;
   m_bSelecting = 1;
   m_bPointInput = 0;
-  SetMouseType(3);
+  SetMouseType(CURSOR_SELECT);
 }
 
 unsigned long CSnapStrokePolygon::OnLButtonDown(CDC* dc, CPoint point) {

@@ -130,13 +130,13 @@ void CComBase::DispGuideString(const CString& text) {
 
 int CComBase::SetMouseType(int kind) {
   IVuxView* view = FindActiveView();
-  return view ? view->SetMouseType(1, kind) : 2;
+  return view ? view->SetMouseType(MOUSETYPE_SET, kind) : 2;
 }
 
 double CComBase::ConvertCoordinate(double x, int kind, double scale) {
   if (scale == 0.0) {
     IVuxView* view = FindActiveView();
-    scale = view ? double(view->GetDrawingValue(2)) : 1.0;
+    scale = view ? double(view->GetDrawingValue(DV_SCALE)) : 1.0;
     if (scale == 0.0) scale = 1.0;
   }
   switch (kind) {

@@ -14,6 +14,8 @@ CString LoadResString(UINT id) {
   return it == Table().end() ? CString() : it->second;
 }
 
+void RegisterResString(UINT id, const char* text) { Table()[id] = text; }
+
 void RegisterResStrings(std::initializer_list<std::pair<UINT, const char*>> strings) {
   for (const auto& [id, text] : strings) Table()[id] = text;
 }

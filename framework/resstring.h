@@ -9,4 +9,5 @@
 
 // Empty text when the id is not registered.
 CString LoadResString(UINT id);
+void RegisterResString(UINT id, const char* text);
 void RegisterResStrings(std::initializer_list<std::pair<UINT, const char*>> strings);

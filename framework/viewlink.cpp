@@ -31,3 +31,28 @@ void PostSetCommand(int number) {
 void SetGuidePaneText(const CString& text) {
   if (IMainFrame* frame = FindMainFrame()) frame->SetGuidePaneText(text);
 }
+
+int GetCommandNumber() {
+  IMainFrame* frame = FindMainFrame();
+  return frame ? frame->GetCommandNumber() : 0;
+}
+
+CoordMode GetSnapMode() {
+  IMainFrame* frame = FindMainFrame();
+  return frame ? frame->GetSnapMode() : COORD_FREE;
+}
+
+SelectMode GetSelectMode() {
+  IMainFrame* frame = FindMainFrame();
+  return frame ? frame->GetSelectMode() : SELECT_ONE;
+}
+
+int SetViewCursorKind(int kind) {
+  IMainFrame* frame = FindMainFrame();
+  return frame ? frame->SetCursorKind(kind) : CURSOR_DRAW;
+}
+
+int GetViewCursorKind() {
+  IMainFrame* frame = FindMainFrame();
+  return frame ? frame->GetCursorKind() : CURSOR_DRAW;
+}

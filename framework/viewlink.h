@@ -10,6 +10,7 @@
 // is therefore never deleted while its own handler runs.
 #include <functional>
 
+#include "framework/viewenums.h"
 #include "interfaces/win/cstring.h"
 #include "interfaces/win/wintypes.h"
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -31,20 +32,20 @@ class IVuxView {
   virtual ~IVuxView() = default;
 
   // WM_SNAPMODECHANGED
-  virtual void SnapModeChanged(int newMode, int prevMode) = 0;
+  virtual void SnapModeChanged(CoordMode newMode, CoordMode prevMode) = 0;
   // WM_SETCOMMAND (to the view): the command holder's factory.
   virtual void SetCommand(int newNumber, int prevNumber) = 0;
   // WM_KEYINPOINT: 1 accepted, 0 rejected.
-  virtual int KeyInPoint(const char* text, int unitMode) = 0;
+  virtual int KeyInPoint(const char* text, UnitMode unitMode) = 0;
   // WM_SETCURLTYPE (1-based number) and WM_SETACTIVELAYER
   virtual void SetCurLType(int number) = 0;
   virtual void SetActiveLayer(int layer) = 0;
-  // WM_GETPENOBJECT: kind 0 screen pen of a line type, 1 rubber band, 2 selection pen.
-  virtual CPen* GetPenObject(int kind, int lineType) = 0;
+  // WM_GETPENOBJECT
+  virtual CPen* GetPenObject(PenKind kind, int lineType) = 0;
   // WM_GETVIEWINFO
   virtual CViewInfo* GetViewInfo() = 0;
-  // WM_GETDRAWINGVALUE: 0 current line type, 1 active layer, 2 scale denominator.
-  virtual int GetDrawingValue(int which) = 0;
+  // WM_GETDRAWINGVALUE
+  virtual int GetDrawingValue(DrawingValue which) = 0;
   // WM_GETLAYERACTIVATION
   virtual CLayerActivation* GetLayerActivation() = 0;
   // WM_UPDATEWNDRGN
@@ -55,10 +56,11 @@ class IVuxView {
   virtual long EntryStroke(CStroke* stroke, int flag) = 0;
   // WM_ENTRYSTROKELIST: the strokes move into the store; the list stays the sender's.
   virtual void EntryStrokeList(CMyObList* list, int flag) = 0;
-  // WM_SETMOUSETYPE: set != 0 sets the cursor kind and returns the previous one.
-  virtual int SetMouseType(int set, int kind) = 0;
+  // WM_SETMOUSETYPE: MOUSETYPE_SET sets the cursor kind and returns the
+  // previous one; MOUSETYPE_QUERY returns the current kind.
+  virtual int SetMouseType(MouseTypeOp op, int kind) = 0;
   // WM_INPUTPARAM
-  virtual void InputParam(const double* value, int unitMode) = 0;
+  virtual void InputParam(const double* value, UnitMode unitMode) = 0;
   // WM_MOVESHIFTORIGIN
   virtual void MoveShiftOrigin(const CDPoint* point) = 0;
   // WM_SHOWORIGINMARK
@@ -94,6 +96,14 @@ class IVuxView {
   virtual void ReleaseClientDC(CDC* dc) = 0;
   // Invalidate the whole view (a repaint follows after the current event).
   virtual void Invalidate() = 0;
+
+  // What the command holder asks of its view beyond the messages.
+  // The main and sub grid pitches (paper mm).
+  virtual void GetGridPitch(double& mainPitch, double& subPitch) const = 0;
+  // Shift is held (Shift snapping).
+  virtual bool IsShiftDown() const = 0;
+  // The zoom window has set a new factor and centre in the view's transform.
+  virtual void ZoomedByWindow() = 0;
 };
 
 // The main frame as views, commands and dialogs see it.
@@ -107,7 +117,14 @@ class IMainFrame {
   // WM_SETCURRENTVIEW
   virtual void SetCurrentView(IVuxView* view) = 0;
   // WM_GETSELECTMODE
-  virtual int GetSelectMode() = 0;
+  virtual SelectMode GetSelectMode() = 0;
+  // The program-wide modes the frame keeps: the current command number, the
+  // coordinate mode and the cursor kind that the views show.
+  virtual int GetCommandNumber() = 0;
+  virtual CoordMode GetSnapMode() = 0;
+  virtual int GetCursorKind() = 0;
+  // SetViewCursorKind: stores the kind, returns the previous one.
+  virtual int SetCursorKind(int kind) = 0;
   // WM_COMMANDSTATE
   virtual void CommandState(int running) = 0;
   // WM_SETSLOPEDIRTY, WM_SETANCHORDIRTY
@@ -117,7 +134,7 @@ class IMainFrame {
   virtual void LayerChanged(IVuxView* view, int layer) = 0;
   virtual void RefreshLayerDlg() = 0;
   // WM_KEYINPOINT and WM_SHOWORIGINMARK, forwarded to the active view.
-  virtual int KeyInPoint(const char* text, int unitMode) = 0;
+  virtual int KeyInPoint(const char* text, UnitMode unitMode) = 0;
   virtual int ShowOriginMark(int show) = 0;
   // The status bar's guide pane (SetGuidePaneText).
   virtual void SetGuidePaneText(const CString& text) = 0;
@@ -143,3 +160,12 @@ void PostToMainFrame(std::function<void()> call);
 void PostSetCommand(int number);
 // Program-wide guide pane text (status bar pane 1); nothing without a frame.
 void SetGuidePaneText(const CString& text);
+// The program-wide modes through the main frame; without a frame the
+// defaults (no command, free coordinates, single-stroke selection).
+int GetCommandNumber();
+CoordMode GetSnapMode();
+SelectMode GetSelectMode();
+// Stores the program-wide cursor kind; returns the previous kind (the
+// drawing cursor without a frame).
+int SetViewCursorKind(int kind);
+int GetViewCursorKind();

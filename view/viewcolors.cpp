@@ -1,6 +1,6 @@
 #include "view/viewcolors.h"
 
-#include "app/progmodes.h"
+#include "framework/viewlink.h"
 #include "app/settings/registry_settings.h"
 
 // The view paints with the program-wide registry settings.
@@ -12,6 +12,6 @@ COLORREF SnapColor() { return AppFrameSettings().SnapColor; }
 int BlackRev() { return AppFrameSettings().BlackRev; }
 int MainGridMode() { return AppFrameSettings().viewMainGrid; }
 int SubGridMode() { return AppFrameSettings().viewSubGrid; }
-bool GridPassShown(int mode) { return IsGridPassShown(mode, ProgramModes::nSnapMode); }
+bool GridPassShown(int mode) { return IsGridPassShown(mode, GetSnapMode()); }
 bool GridFollowsSnapMode() { return GridFollowsCoordinateMode(MainGridMode(), SubGridMode()); }
 }  // namespace ViewColors

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/progmodes.h"
 #include "app/settings/registry_settings.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
@@ -17,7 +16,7 @@
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
 #include "interfaces/win/messages.h"
-#include "view/commandsset.h"
+#include "framework/commandsset.h"
 #include "view/viewcolors.h"
 
 CVuxWinView* CVuxWinView::ActiveView() { return dynamic_cast<CVuxWinView*>(FindActiveView()); }
@@ -28,8 +27,6 @@ CVuxWinView::CVuxWinView(CVuxWinDoc* doc, QWidget* parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   m_pCommands->SetView(this);
-  // Shift snapping reads the keyboard.
-  CCommandsSet::IsShiftDown = [] { return bool(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); };
   m_pDoc->AddView(this);
   m_pDoc->BindViewInfo(&m_viewInfo);
   m_viewInfo.SetZoomFactor(1.0);
@@ -60,7 +57,7 @@ void CVuxWinView::OnInitialUpdate() {
   Recalc(1);
   UpdateWndRgn();
   if (IMainFrame* f = FindMainFrame()) f->SyncToolbars(this, 0);
-  SetViewCursorKind(3);
+  SetViewCursorKind(CURSOR_SELECT);
   UpdateCursor();
 }
 
@@ -217,7 +214,7 @@ void CVuxWinView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     m_pCommands->OnLButtonDown(p);
   } else if (e->button() == Qt::RightButton) {
-    int old = SetViewCursorKind(2);
+    int old = SetViewCursorKind(CURSOR_ARROW);
     QPoint g = mapToGlobal(QPoint(p.x, p.y));
     m_pCommands->OnRButtonDown(this, CPoint(g.x(), g.y()));
     SetViewCursorKind(old);
@@ -283,27 +280,27 @@ void CVuxWinView::focusInEvent(QFocusEvent* e) {
 }
 
 void CVuxWinView::UpdateCursor() {
-  switch (ProgramModes::nCursorKind) {
-    case 0: case 4: setCursor(Qt::CrossCursor); break;
-    case 1: setCursor(Qt::SizeAllCursor); break;
-    case 2: setCursor(Qt::ArrowCursor); break;
-    case 3: setCursor(Qt::PointingHandCursor); break;
-    case 6: case 7: setCursor(Qt::OpenHandCursor); break;
+  switch (GetViewCursorKind()) {
+    case CURSOR_DRAW: case CURSOR_SNAPHIT: setCursor(Qt::CrossCursor); break;
+    case CURSOR_ZOOM: setCursor(Qt::SizeAllCursor); break;
+    case CURSOR_ARROW: setCursor(Qt::ArrowCursor); break;
+    case CURSOR_SELECT: setCursor(Qt::PointingHandCursor); break;
+    case CURSOR_HAND_TURN: case CURSOR_HAND_MOVE: setCursor(Qt::OpenHandCursor); break;
     default: break;
   }
 }
 
 // ---- IVuxView ----
 
-void CVuxWinView::SnapModeChanged(int newMode, int prevMode) {
+void CVuxWinView::SnapModeChanged(CoordMode newMode, CoordMode prevMode) {
   m_pCommands->ResetPointOffset();
-  if (newMode != prevMode && ViewColors::GridFollowsSnapMode() && (newMode == 1 || prevMode == 1))
+  if (newMode != prevMode && ViewColors::GridFollowsSnapMode() && (newMode == COORD_GRID || prevMode == COORD_GRID))
     Invalidate();
 }
 
 void CVuxWinView::SetCommand(int newNumber, int prevNumber) { m_pCommands->SetCommand(newNumber, prevNumber); }
 
-int CVuxWinView::KeyInPoint(const char*, int) { return 0; }
+int CVuxWinView::KeyInPoint(const char*, UnitMode) { return 0; }
 
 void CVuxWinView::SetCurLType(int number) { m_nCurLineType = number - 1; }
 
@@ -314,17 +311,17 @@ void CVuxWinView::SetActiveLayer(int layer) {
   if (!m_pLayers->IsVisible(layer) || !m_pLayers->IsVisible(prev)) Invalidate();
 }
 
-CPen* CVuxWinView::GetPenObject(int kind, int lineType) {
+CPen* CVuxWinView::GetPenObject(PenKind kind, int lineType) {
   switch (kind) {
-    case 0: {
+    case PEN_LINETYPE: {
       CLTypeArray* table = m_viewInfo.IsScreen() ? m_pDoc->GetLTypeArray() : m_pDoc->GetPrintLTypeArray();
       CLineType2* lt = table->GetLtype(lineType);
       if (!lt) return nullptr;
       return (m_viewInfo.IsScreen() && ViewColors::BlackRev()) ? lt->GetRevPen() : lt->GetPen();
     }
-    case 1:
+    case PEN_RUBBERBAND:
       return const_cast<CPen*>(&TempDrawPen());
-    case 2: {
+    case PEN_SELECTION: {
       CLineType2* lt = m_pDoc->GetLTypeArray()->GetLtype(lineType);
       int w = lt && lt->GetPen() ? lt->GetPen()->GetWidth() : 1;
       return const_cast<CPen*>(&SnapPen((w == 4 || w == 3 || w == 2) ? w : 1));
@@ -334,11 +331,11 @@ CPen* CVuxWinView::GetPenObject(int kind, int lineType) {
   }
 }
 
-int CVuxWinView::GetDrawingValue(int which) {
+int CVuxWinView::GetDrawingValue(DrawingValue which) {
   switch (which) {
-    case 0: return m_nCurLineType;
-    case 1: return m_pLayers ? m_pLayers->GetActive() : 0;
-    case 2: return int(m_pDoc->GetScaleList()->GetCurrentScale());
+    case DV_LINETYPE: return m_nCurLineType;
+    case DV_LAYER: return m_pLayers ? m_pLayers->GetActive() : 0;
+    case DV_SCALE: return int(m_pDoc->GetScaleList()->GetCurrentScale());
     default: return 0;
   }
 }
@@ -356,22 +353,22 @@ long CVuxWinView::EntryStroke(CStroke* stroke, int flag) { return m_pDoc->GetObj
 
 void CVuxWinView::EntryStrokeList(CMyObList* list, int flag) { m_pDoc->GetObjManage()->AddTailList(list, flag); }
 
-int CVuxWinView::SetMouseType(int set, int kind) {
-  if (!set) return ProgramModes::nCursorKind;
+int CVuxWinView::SetMouseType(MouseTypeOp op, int kind) {
+  if (op == MOUSETYPE_QUERY) return GetViewCursorKind();
   int prev = SetViewCursorKind(kind);
   UpdateCursor();
   return prev;
 }
 
-void CVuxWinView::InputParam(const double* value, int unitMode) {
+void CVuxWinView::InputParam(const double* value, UnitMode unitMode) {
   if (!value) return;
-  double s = GetDrawingValue(2);
+  double s = GetDrawingValue(DV_SCALE);
   if (s == 0) s = 1;
   double v = *value;
   switch (unitMode) {
-    case 0: v = v / s; break;
-    case 1: v = v / s * 1000.0; break;
-    case 3: v = v * 1000.0; break;
+    case UNIT_REAL_MM: v = v / s; break;
+    case UNIT_REAL_M: v = v / s * 1000.0; break;
+    case UNIT_PAPER_M: v = v * 1000.0; break;
     default: break;
   }
   m_pCommands->InputParam(v);
@@ -443,6 +440,10 @@ CDC* CVuxWinView::GetClientDC() {
 void CVuxWinView::ReleaseClientDC(CDC*) {
   if (m_nClientDCDepth > 0 && --m_nClientDCDepth == 0) m_dcScreen.RestoreDC(m_nSavedDC);
   update();
+}
+
+bool CVuxWinView::IsShiftDown() const {
+  return bool(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
 }
 
 void CVuxWinView::Invalidate() {

@@ -35,31 +35,28 @@ class CVuxWinView : public QWidget, public IVuxView {
   // What the window shows now.
   const QImage& ScreenImage() const;
 
-  void GetGridPitch(double& mainPitch, double& subPitch) const { mainPitch = m_dMainGrid; subPitch = m_dSubGrid; }
   void SetGridPitch(double mainPitch, double subPitch) { m_dMainGrid = mainPitch; m_dSubGrid = subPitch; }
   // Recalculation of the transform: 0 size only, 1 fit the sheet, 2 fit all sheets.
   void Recalc(int kind);
-  // After the zoom window has set a new factor and centre.
-  void ZoomedByWindow();
   void ZoomOut();
   void ZoomReset();
 
   // ---- IVuxView ----
-  void SnapModeChanged(int newMode, int prevMode) override;
+  void SnapModeChanged(CoordMode newMode, CoordMode prevMode) override;
   void SetCommand(int newNumber, int prevNumber) override;
-  int KeyInPoint(const char* text, int unitMode) override;
+  int KeyInPoint(const char* text, UnitMode unitMode) override;
   void SetCurLType(int number) override;
   void SetActiveLayer(int layer) override;
-  CPen* GetPenObject(int kind, int lineType) override;
+  CPen* GetPenObject(PenKind kind, int lineType) override;
   CViewInfo* GetViewInfo() override { return &m_viewInfo; }
-  int GetDrawingValue(int which) override;
+  int GetDrawingValue(DrawingValue which) override;
   CLayerActivation* GetLayerActivation() override { return m_pLayers; }
   int UpdateWndRgn() override;
   CObjManage* GetObjManage() override;
   long EntryStroke(CStroke* stroke, int flag) override;
   void EntryStrokeList(CMyObList* list, int flag) override;
-  int SetMouseType(int set, int kind) override;
-  void InputParam(const double* value, int unitMode) override;
+  int SetMouseType(MouseTypeOp op, int kind) override;
+  void InputParam(const double* value, UnitMode unitMode) override;
   void MoveShiftOrigin(const CDPoint* point) override;
   int ShowOriginMark(int show) override;
   int GetSelectState() override;
@@ -78,6 +75,13 @@ class CVuxWinView : public QWidget, public IVuxView {
   CDC* GetClientDC() override;
   void ReleaseClientDC(CDC* dc) override;
   void Invalidate() override;
+  void GetGridPitch(double& mainPitch, double& subPitch) const override {
+    mainPitch = m_dMainGrid;
+    subPitch = m_dSubGrid;
+  }
+  bool IsShiftDown() const override;
+  // After the zoom window has set a new factor and centre.
+  void ZoomedByWindow() override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -1,5 +1,6 @@
 #include "commands/line/com01.h"
 
+#include "framework/commandregistry.h"
 #include "framework/resstring.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
@@ -8,11 +9,27 @@
 #include "interfaces/win/dc.h"
 #include "interfaces/win/messages.h"
 
+namespace {
+const CommandRegistrar kRegistration({
+    .number = 1,
+    .className = "CCom01",
+    .create = MakeCommand<CCom01>,
+    .caption = "直線",
+    .itemId = 32772,
+    .menuPath = "作図(&D)/単独線(&O)...",
+    .buttonText = "単独線",
+    .button = {.bar = 1, .index = 0, .image = nullptr},
+    .accelerator = nullptr,
+    .strings = {{IDS_COM01_START, "直線の開始位置を指定してください。"},
+                {IDS_COM01_END, "直線の終了位置を指定してください。"}},
+});
+}  // namespace
+
 CCom01::CCom01() {
   m_bAutoSet = 1;
   m_bPreConv = 1;
-  m_strGuide[0] = LoadResString(33000);
-  m_strGuide[1] = LoadResString(33001);
+  m_strGuide[0] = LoadResString(IDS_COM01_START);
+  m_strGuide[1] = LoadResString(IDS_COM01_END);
 }
 
 CCom01::~CCom01() { delete m_pStroke; }
@@ -120,4 +137,4 @@ int CCom01::GetEnBack() { return m_nCT > 0 ? 1 : 0; }
 
 void CCom01::GetGuideString(CString& guide) { guide = m_strGuide[m_nCT % 2]; }
 
-CString CCom01::GetComCaption() { return CString("直線"); }
+CString CCom01::GetComCaption() { return CString(FindCommand(1)->caption); }

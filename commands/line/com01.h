@@ -5,6 +5,12 @@
 
 class CLine;
 
+// Guide texts of command 1.
+enum : UINT {
+  IDS_COM01_START = 33000,
+  IDS_COM01_END = 33001,
+};
+
 class CCom01 : public CComBase {
  public:
   CCom01();

@@ -13,7 +13,6 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
-#include "app/progmodes.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -21,7 +20,7 @@
 #include "tests/app/widget_app.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter_gtest.h"
-#include "view/commandsset.h"
+#include "framework/commandsset.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -42,9 +41,6 @@ class LinePath : public ::testing::Test {
   void SetUp() override {
     EnsureWidgetApplication();
     CVuxWinApp::RegisterStrings();
-    ProgramModes::nCommand = 0;
-    ProgramModes::nSnapMode = 0;
-    ProgramModes::nSelectMode = 0;
     frame = new CMainFrame;
     ViewLinks links;
     links.activeView = [this]() -> IVuxView* { return frame->ActiveView(); };
@@ -80,7 +76,7 @@ class LinePath : public ::testing::Test {
 };
 
 TEST_F(LinePath, TwoClicksInGridModeGiveOneLineWithThoseEnds) {
-  ProgramModes::nSnapMode = 1;  // clicks land on the 10 mm grid: exact paper points
+  frame->SetSnapMode(COORD_GRID);  // clicks land on the 10 mm grid: exact paper points
   frame->SetCurrentCommand(1);
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("直線の開始位置を指定してください。"));
@@ -118,7 +114,7 @@ TEST_F(LinePath, FreeClicksLandWithinOnePixel) {
 }
 
 TEST_F(LinePath, TwoClicksAtOnePointStillGiveALine) {
-  ProgramModes::nSnapMode = 1;
+  frame->SetSnapMode(COORD_GRID);
   frame->SetCurrentCommand(1);
   Click(50, 50);
   Click(50, 50);
@@ -127,7 +123,7 @@ TEST_F(LinePath, TwoClicksAtOnePointStillGiveALine) {
 }
 
 TEST_F(LinePath, UndoTakesTheLineAwayAndRedoBringsItBack) {
-  ProgramModes::nSnapMode = 1;
+  frame->SetSnapMode(COORD_GRID);
   frame->SetCurrentCommand(1);
   Click(10, 10);
   Click(20, 20);
@@ -158,7 +154,7 @@ TEST_F(LinePath, EscapeEndsTheCommandAfterItsHandlerReturned) {
   EXPECT_NE(view->GetCommands()->GetCurrent(), nullptr);
   PumpPosted();
   EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
-  EXPECT_EQ(ProgramModes::nCommand, 0);
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
   // The half-drawn line was discarded.
   EXPECT_EQ(StrokeCount(), 0);
   EXPECT_EQ(view->GetCommands()->GetLastCommand(), 1);
@@ -169,11 +165,11 @@ TEST_F(LinePath, ChoosingTheRunningCommandAgainEndsIt) {
   frame->SetCurrentCommand(1);
   frame->SetCurrentCommand(1);
   EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
-  EXPECT_EQ(ProgramModes::nCommand, 0);
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
 }
 
 TEST_F(LinePath, StepBackForgetsTheFirstPoint) {
-  ProgramModes::nSnapMode = 1;
+  frame->SetSnapMode(COORD_GRID);
   frame->SetCurrentCommand(1);
   Click(10, 10);
   view->SendCommand(ID_BACK_POINT);
@@ -184,7 +180,7 @@ TEST_F(LinePath, StepBackForgetsTheFirstPoint) {
 }
 
 TEST_F(LinePath, RubberBandIsDrawnInXorAndLeavesNoTrace) {
-  ProgramModes::nSnapMode = 1;
+  frame->SetSnapMode(COORD_GRID);
   frame->SetCurrentCommand(1);
   view->OnDraw();
   Click(100, 100);
@@ -200,7 +196,7 @@ TEST_F(LinePath, RubberBandIsDrawnInXorAndLeavesNoTrace) {
 }
 
 TEST_F(LinePath, SaveAndReopenGiveTheSameStroke) {
-  ProgramModes::nSnapMode = 1;
+  frame->SetSnapMode(COORD_GRID);
   frame->SetCurrentCommand(1);
   Click(100, 100);
   Click(300, 200);
@@ -251,7 +247,7 @@ TEST_F(LinePath, AFileThatIsNotADrawingIsRefusedAndNothingOpens) {
 namespace {
 
 TEST_F(LinePath, ALineHandedOverIsOnTheScreenAndStaysAfterARepaint) {
-  ProgramModes::nSnapMode = 1;
+  frame->SetSnapMode(COORD_GRID);
   frame->SetCurrentCommand(1);
   Click(100, 100);
   Click(300, 100);

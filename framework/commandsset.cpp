@@ -1,15 +1,15 @@
-#include "view/commandsset.h"
+#include "framework/commandsset.h"
 
-#include "app/progmodes.h"
+#include <algorithm>
+#include <cmath>
+
+#include "framework/commandregistry.h"
+#include "framework/pointoffset.h"
+#include "framework/zoomcommand.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/win/dc.h"
-#include "view/pointoffset.h"
-#include "view/vuxwinview.h"
-#include "view/zoomcommand.h"
-
-bool (*CCommandsSet::IsShiftDown)() = [] { return false; };
 
 // Counts the nesting of the holder's entry points; commands replaced while a
 // handler runs are deleted when the outermost call returns.
@@ -31,7 +31,7 @@ namespace {
 // selected; the brush is restored and the context released at the end.
 class HolderDC {
  public:
-  explicit HolderDC(CVuxWinView* view)
+  explicit HolderDC(IVuxView* view)
       : m_view(view), m_dc(view->GetClientDC()),
         m_oldBrush(static_cast<CBrush*>(m_dc->SelectStockObject(NULL_BRUSH))) {}
   ~HolderDC() {
@@ -43,7 +43,7 @@ class HolderDC {
   CDC* get() const { return m_dc; }
 
  private:
-  CVuxWinView* m_view;
+  IVuxView* m_view;
   CDC* m_dc;
   CBrush* m_oldBrush;
 };
@@ -71,19 +71,20 @@ void CCommandsSet::Dispose(CComBase* command) {
 
 CObjManage* CCommandsSet::GetObjManage() { return m_pView ? m_pView->GetObjManage() : nullptr; }
 
+CComBase* CCommandsSet::CurrentSelector() const {
+  int mode = GetSelectMode();
+  return (mode >= 0 && mode < SELECT_MODE_COUNT) ? m_pSelector[mode] : nullptr;
+}
+
 CComBase* CCommandsSet::GetReceiver() {
   if (m_pZoom->m_nState != 0) return m_pZoom;
   if (m_pCurrent) return m_pCurrent;
-  int mode = ProgramModes::nSelectMode;
-  return (mode >= 0 && mode < 5) ? m_pSelector[mode] : nullptr;
+  return CurrentSelector();
 }
 
 CComBase* CCommandsSet::MouseReceiver() {
   CComBase* r = GetReceiver();
-  if (r && r->m_bSelecting) {
-    int mode = ProgramModes::nSelectMode;
-    r = (mode >= 0 && mode < 5) ? m_pSelector[mode] : nullptr;
-  }
+  if (r && r->m_bSelecting) r = CurrentSelector();
   return r;
 }
 
@@ -122,7 +123,7 @@ void CCommandsSet::OnLButtonDown(CPoint point) {
       CDPoint p = m_pView->GetViewInfo()->ViewToPap(point);
       int accepted = 1;
       if (r->IsEnAutoSet()) accepted = SnapPoint(p, 1);
-      if (ProgramModes::nSnapMode != 4 || accepted == 1) {
+      if (GetSnapMode() != COORD_CROSS || accepted == 1) {
         if (r->MemorizePoint()) m_ptLast = p;
         r->OnLButtonDown(dc.get(), p);
       }
@@ -180,9 +181,9 @@ void CCommandsSet::OnEntry() {
     }
   }
   if (r->m_bSelecting == 1) {
-    int mode = ProgramModes::nSelectMode;
-    CComBase* selector = (mode >= 0 && mode < 5) ? m_pSelector[mode] : nullptr;
-    if (mode == 4 && selector && selector->m_pStroke == nullptr) {
+    int mode = GetSelectMode();
+    CComBase* selector = CurrentSelector();
+    if (mode == SELECT_POLYGON && selector && selector->m_pStroke == nullptr) {
       r->m_bSelecting = 0;
       r->m_bPointInput = 1;
       if (m_pCurrent) {
@@ -194,7 +195,7 @@ void CCommandsSet::OnEntry() {
       }
       return;
     }
-    if (mode == 4 && selector) {
+    if (mode == SELECT_POLYGON && selector) {
       selector->OnEntryStroke();
     } else if (!m_pCurrent) {
       r->m_bSelecting = 1;
@@ -239,7 +240,7 @@ void CCommandsSet::OnBackPoint() {
 
 void CCommandsSet::DrawTemp(CDC* dc) {
   CallGuard guard(this);
-  CPen* oldPen = dc->SelectObject(m_pView ? m_pView->GetPenObject(1, 0) : nullptr);
+  CPen* oldPen = dc->SelectObject(m_pView ? m_pView->GetPenObject(PEN_RUBBERBAND, 0) : nullptr);
   CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
   XORmode(dc);
   if (CComBase* r = GetReceiver()) {
@@ -272,14 +273,14 @@ void CCommandsSet::InputParam(double value) {
 }
 
 int CCommandsSet::SnapPoint(CDPoint& point, int click) {
-  if (IsShiftDown()) {
+  if (m_pView && m_pView->IsShiftDown()) {
     MakeOrthoPoint(point);
     return 1;
   }
-  int mode = ProgramModes::nSnapMode;
-  CPointOffset* s = (mode >= 0 && mode < 5) ? m_pOffset[mode] : nullptr;
+  int mode = GetSnapMode();
+  CPointOffset* s = (mode >= 0 && mode < COORD_MODE_COUNT) ? m_pOffset[mode] : nullptr;
   if (!s) return 0;
-  if (mode == 1) {
+  if (mode == COORD_GRID) {
     double mainPitch = 100.0, subPitch = 10.0;
     if (m_pView) m_pView->GetGridPitch(mainPitch, subPitch);
     static_cast<CPointOffsetGrid*>(s)->m_dPitch = std::min(mainPitch, subPitch);
@@ -295,13 +296,13 @@ void CCommandsSet::MakeOrthoPoint(CDPoint& point) {
 }
 
 void CCommandsSet::ResetPointOffset() {
-  int mode = ProgramModes::nSnapMode;
-  if (mode >= 0 && mode < 5 && m_pOffset[mode]) m_pOffset[mode]->Reset();
+  int mode = GetSnapMode();
+  if (mode >= 0 && mode < COORD_MODE_COUNT && m_pOffset[mode]) m_pOffset[mode]->Reset();
 }
 
 void CCommandsSet::StartZoom(int state) {
   m_pZoom->m_nState = state;
-  m_pZoom->m_nSavedCursor = SetViewCursorKind(1);
+  m_pZoom->m_nSavedCursor = SetViewCursorKind(CURSOR_ZOOM);
 }
 
 int CCommandsSet::IsZoomActive() const { return m_pZoom->m_nState; }

@@ -4,7 +4,6 @@
 // current command.
 #include "framework/combase.h"
 
-class CVuxWinView;
 
 class CZoomCommand : public CComBase {
  public:
@@ -14,7 +13,7 @@ class CZoomCommand : public CComBase {
   void OnMouseMove(CDC* dc, CPoint point) override;
   void DrawTemp(CDC* dc) override;
   // Esc: erases a rectangle being dragged and restores the cursor.
-  void Cancel(CVuxWinView* view);
+  void Cancel(IVuxView* view);
 
   CPoint m_ptCorner1;
   CPoint m_ptCorner2;

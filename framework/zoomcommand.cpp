@@ -1,13 +1,11 @@
-#include "view/zoomcommand.h"
+#include "framework/zoomcommand.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/progmodes.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/dc.h"
-#include "view/vuxwinview.h"
 
 CZoomCommand::CZoomCommand() = default;
 CZoomCommand::~CZoomCommand() = default;
@@ -19,7 +17,7 @@ void DrawFrame(CDC* dc, CPoint a, CPoint b) {
 }  // namespace
 
 unsigned long CZoomCommand::OnLButtonDown(CDC* dc, CPoint point) {
-  CVuxWinView* view = CVuxWinView::ActiveView();
+  IVuxView* view = FindActiveView();
   if (m_nState == 1) {
     m_ptCorner1 = m_ptCorner2 = point;
     m_nState = 2;
@@ -38,6 +36,7 @@ unsigned long CZoomCommand::OnLButtonDown(CDC* dc, CPoint point) {
     m_ptCorner2 = b;
     m_nState = 0;
     CViewInfo* vi = view->GetViewInfo();
+    if (!vi) return 0;
     CDPoint p1 = vi->ViewToPap(a), p2 = vi->ViewToPap(b);
     double w = std::abs(p2.x - p1.x), h = std::abs(p2.y - p1.y);
     CSize client = vi->GetClientSize();
@@ -52,8 +51,8 @@ unsigned long CZoomCommand::OnLButtonDown(CDC* dc, CPoint point) {
 
 void CZoomCommand::OnMouseMove(CDC* dc, CPoint point) {
   if (m_nState != 2) return;
-  CVuxWinView* view = CVuxWinView::ActiveView();
-  CPen* old = dc->SelectObject(view ? view->GetPenObject(1, 0) : nullptr);
+  IVuxView* view = FindActiveView();
+  CPen* old = dc->SelectObject(view ? view->GetPenObject(PEN_RUBBERBAND, 0) : nullptr);
   CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
   XORmode(dc);
   DrawFrame(dc, m_ptCorner1, m_ptCorner2);
@@ -65,10 +64,10 @@ void CZoomCommand::OnMouseMove(CDC* dc, CPoint point) {
 
 void CZoomCommand::DrawTemp(CDC*) { m_nMoveStat = 0; }
 
-void CZoomCommand::Cancel(CVuxWinView* view) {
+void CZoomCommand::Cancel(IVuxView* view) {
   if (m_nState == 2 && view) {
     if (CDC* dc = view->GetClientDC()) {
-      CPen* old = dc->SelectObject(view->GetPenObject(1, 0));
+      CPen* old = dc->SelectObject(view->GetPenObject(PEN_RUBBERBAND, 0));
       CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
       XORmode(dc);
       DrawFrame(dc, m_ptCorner1, m_ptCorner2);

@@ -1,4 +1,4 @@
-#include "view/pointoffset.h"
+#include "framework/pointoffset.h"
 
 #include <cmath>
 

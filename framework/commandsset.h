@@ -5,15 +5,16 @@
 // current command.  It owns the zoom-window command, the selectors (one per
 // selection mode) and the snapping strategies (one per coordinate mode).
 #include <memory>
+#include <vector>
 
 #include "framework/combase.h"
+#include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/win/cstring.h"
 
 class CZoomCommand;
 class CPointOffset;
 class CObjManage;
-class CVuxWinView;
 
 class CCommandsSet {
  public:
@@ -22,7 +23,10 @@ class CCommandsSet {
   CCommandsSet(const CCommandsSet&) = delete;
   CCommandsSet& operator=(const CCommandsSet&) = delete;
 
-  void SetView(CVuxWinView* view) { m_pView = view; }
+  // The view that owns the holder; every client DC, transform and store
+  // access goes through it.
+  void SetView(IVuxView* view) { m_pView = view; }
+  IVuxView* GetView() const { return m_pView; }
 
   void SetCommand(int newNumber, int prevNumber);
   CComBase* GetReceiver();
@@ -52,11 +56,9 @@ class CCommandsSet {
   CComBase* GetCurrent() const { return m_pCurrent; }
   CZoomCommand* GetZoom() const { return m_pZoom; }
 
-  // Shift held (tests set it; the view reads the keyboard).
-  static bool (*IsShiftDown)();
-
  private:
   CComBase* MouseReceiver();
+  CComBase* CurrentSelector() const;
   void ShowGuide();
   // Deletes a command now, or after the outermost call of the holder returns
   // when one of the command's own handlers is still running.
@@ -65,17 +67,13 @@ class CCommandsSet {
 
   CZoomCommand* m_pZoom;
   CComBase* m_pCurrent = nullptr;
-  CComBase* m_pSelector[5] = {};
-  CPointOffset* m_pOffset[5] = {};
+  CComBase* m_pSelector[SELECT_MODE_COUNT] = {};
+  CPointOffset* m_pOffset[COORD_MODE_COUNT] = {};
   CDPoint m_ptLast{0, 0, 0};
-  CVuxWinView* m_pView = nullptr;
+  IVuxView* m_pView = nullptr;
   int m_nLastCommand = 0;
   CString m_strLastCaption;
 
   int m_nDepth = 0;
   std::vector<CComBase*> m_deferred;
 };
-
-// The command factory: a new object of the class of command number n, or
-// null when n has no class.
-CComBase* CreateCommand(int number);
