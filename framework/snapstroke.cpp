@@ -21,7 +21,7 @@ CSnapStroke::CSnapStroke() {
   m_bMemorize = 0;
   m_bSelecting = 1;
   m_bPointInput = 0;
-  SetMouseType(3);
+  SetMouseType(CURSOR_SELECT);
 }
 
 unsigned long CSnapStroke::OnLButtonDown(CDC* dc, CPoint point) {
@@ -45,7 +45,7 @@ void CSnapStroke::DrawTemp(CDC*) { m_nMoveStat = 0; }
 void CSnapStroke::OnCommandChoice() {
   m_bSelecting = 1;
   m_bPointInput = 0;
-  SetMouseType(3);
+  SetMouseType(CURSOR_SELECT);
 }
 
 int CSnapStroke::GetSnapClassType() { return -1; }
@@ -143,7 +143,7 @@ void CSnapStrokeArea::OnMouseMove(CDC* dc, CDPoint point) {
   IVuxView* view = FindActiveView();
   if (!view || !view->GetViewInfo()) return;
   const CViewInfo* info = view->GetViewInfo();
-  CPen* pen = view->GetPenObject(1, 0);
+  CPen* pen = view->GetPenObject(PEN_RUBBERBAND, 0);
   CPen* old = pen ? dc->SelectObject(pen) : nullptr;
   XORmode(dc);
   switch (m_nMoveStat) {
