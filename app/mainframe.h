@@ -69,6 +69,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   int KeyInPoint(const char* text, UnitMode unitMode) override;
   int ShowOriginMark(int show) override;
   void SetGuidePaneText(const CString& text) override;
+  // No point tool bar yet: on-line snapping finds no kind.
+  int GetPointComboInfo() override { return -1; }
 
   const CString& GuidePaneText() const { return m_strGuide; }
   int IsCommandRunning() const { return m_bCommandRunning; }

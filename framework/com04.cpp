@@ -1,5 +1,6 @@
 #include "framework/com04.h"
 
+#include "framework/commandregistry.h"
 #include "framework/contextmenu.h"
 #include "framework/resstring.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
@@ -10,11 +11,16 @@
 
 namespace {
 
-const bool kStrings = (RegisterResStrings({
-                           {33102, "閉図形の開始点を指定してください。"},
-                           {33103, "閉図形の構成点を指定してください。"},
-                       }),
-                       true);
+enum : UINT { IDS_COM04_START = 33102, IDS_COM04_NEXT = 33103 };
+
+const CommandRegistrar kRegistration({
+    .number = 4,
+    .className = "CCom04",
+    .create = MakeCommand<CCom04>,
+    .caption = "閉じ連続線",
+    .strings = {{IDS_COM04_START, "閉図形の開始点を指定してください。"},
+                {IDS_COM04_NEXT, "閉図形の構成点を指定してください。"}},
+});
 
 // A client device context of the active view for the length of a scope.
 class ViewDC {
@@ -41,11 +47,10 @@ unsigned long AsResult(const void* p) { return static_cast<unsigned long>(reinte
 // ---------------------------------------------------------------- CCom04
 
 CCom04::CCom04() {
-  (void)kStrings;
   m_bAutoSet = 1;
   m_bPreConv = 1;
-  m_strGuide[0] = LoadResString(33102);
-  m_strGuide[1] = LoadResString(33103);
+  m_strGuide[0] = LoadResString(IDS_COM04_START);
+  m_strGuide[1] = LoadResString(IDS_COM04_NEXT);
 }
 
 // The figure under construction is the command's own.

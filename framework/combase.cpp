@@ -1,5 +1,7 @@
 #include "framework/combase.h"
 
+#include "framework/contextmenu.h"
+
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -40,37 +42,10 @@ void CComBase::OnMouseMove(CDC*, CDPoint) {}
 void CComBase::OnLButtonUp(CDC*, CPoint) {}
 void CComBase::OnLButtonUp(CDC*, CDPoint) {}
 
+// Menu 167: "menu2" while points are taken, "menu3" while selecting.
 void CComBase::OnContextMenu(IVuxView* owner, CPoint screenPoint) {
-  PopupMenu menu;
-  if (m_bPointInput) {
-    menu.AppendMenu((!GetEnough()) ? MF_GRAYED : MF_STRING, ID_ENTRY_CONFIRM, "確定 \tEnter");
-    menu.AppendSeparator();
-    menu.AppendMenu((!GetEnBack()) ? MF_GRAYED : MF_STRING, ID_BACK_POINT, "1点 戻る\tCtrl+W");
-    menu.AppendMenu(MF_STRING, ID_OPERATION_END, "操作終了\tESC");
-  } else {
-    IVuxView* view = FindActiveView();
-    int selecting = view ? view->GetSelectState() : 0;
-    const char* repeat = view ? view->GetRepeatName() : nullptr;
-    CObjManage* manage = GetManage();
-    int selected = manage ? manage->IsSnaped() : 0;
-    if (selecting) menu.AppendMenu((!selected) ? MF_GRAYED : MF_STRING, ID_ENTRY_CONFIRM, "確定 \tEnter");
-    if (!selecting) {
-      if (repeat) {
-        CString text;
-        text.Format("ﾘﾋﾟｰﾄ...%s\tCtrl+R", repeat);
-        menu.AppendMenu(MF_STRING, ID_COMMAND_REPEAT, text);
-      } else {
-        menu.AppendMenu(MF_GRAYED, ID_COMMAND_REPEAT, "ﾘﾋﾟｰﾄ\tCtrl+R");
-      }
-    }
-    menu.AppendSeparator();
-    menu.AppendMenu((!selected) ? MF_GRAYED : MF_STRING, ID_RESET_SNAPONE, "１  選択解除\tCtrl+Q");
-    menu.AppendMenu((!selected) ? MF_GRAYED : MF_STRING, ID_RESET_SNAPALL, "全 選択解除\tCtrl+A");
-    menu.AppendMenu((!selecting) ? MF_GRAYED : MF_STRING, ID_OPERATION_END, "操作終了\tESC");
-    menu.AppendSeparator();
-    menu.AppendMenu((selecting || !selected) ? MF_GRAYED : MF_STRING, ID_STROKE_PROPERTY, "ﾌﾟﾛﾊﾟﾃｨ\tCtrl+D");
-  }
-  UINT chosen = TrackPopupMenu(menu, screenPoint);
+  const CContextPopup popup = m_bPointInput ? PointInputPopup(GetEnough(), GetEnBack()) : SelectionPopup();
+  const UINT chosen = popup.Track(screenPoint);
   if (chosen && owner) owner->SendCommand(chosen);
 }
 

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/com04.h"
 #include "framework/commandregistry.h"
 #include "framework/pointoffset.h"
+#include "framework/pointsnap.h"
+#include "framework/snapstroke.h"
+#include "framework/typedpoint.h"
+#include "interfaces/win/prompter.h"
 #include "framework/zoomcommand.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
@@ -51,8 +56,24 @@ class HolderDC {
 }  // namespace
 
 CCommandsSet::CCommandsSet() : m_pZoom(new CZoomCommand) {
-  m_pOffset[0] = new CPointOffsetFree;
-  m_pOffset[1] = new CPointOffsetGrid(10.0);
+  m_pSelector[SELECT_ONE] = new CSnapStrokeOne;
+  m_pSelector[SELECT_GROUP] = new CSnapStrokeGroup;
+  m_pSelector[SELECT_ARROW] = new CSnapStrokeArrow;
+  m_pSelector[SELECT_RECT] = new CSnapStrokeRect(1);
+  m_pSelector[SELECT_POLYGON] = new CSnapStrokePolygon(1);
+  m_pOffset[COORD_FREE] = new CPointOffsetFree;
+  m_pOffset[COORD_GRID] = new CPointOffsetGrid(10.0);
+  m_pOffset[COORD_OLDPOINT] = new CPointOffsetOldpoint;
+  m_pOffset[COORD_ONLINE] = new CPointOffsetOnline;
+  m_pOffset[COORD_CROSS] = new CPointOffsetCross;
+}
+
+void CCommandsSet::InitPickupAreas() {
+  if (!m_pView) return;
+  CallGuard guard(this);
+  HolderDC dc(m_pView);
+  for (int mode : {SELECT_ARROW, SELECT_RECT}) static_cast<CSnapStroke*>(m_pSelector[mode])->InitPickupArea(dc.get());
+  static_cast<CSnapStrokePolygon*>(m_pSelector[SELECT_POLYGON])->InitPickupArea(dc.get());
 }
 
 CCommandsSet::~CCommandsSet() {
@@ -265,6 +286,23 @@ void CCommandsSet::InputPoint(CDPoint point) {
   PSETmode(dc);
   Symbol(dc, m_pView->GetViewInfo(), point, 2);
   r->OnLButtonDown(dc, point);
+}
+
+int CCommandsSet::KeyInPoint(const char* text, UnitMode unit, const CDPoint& originPoint,
+                             const CDPoint& originValue, double ratio) {
+  TypedPointFrame f;
+  f.scale = m_pView ? double(m_pView->GetDrawingValue(DV_SCALE)) : 1.0;
+  f.unit = unit;
+  f.originPoint = originPoint;
+  f.originValue = originValue;
+  f.ratio = ratio;
+  CDPoint p;
+  if (!ParseTypedPoint(text, m_ptLast, f, p)) {
+    AfxMessageBox(" 座標値が認識できません。", MB_ICONQUESTION, "座標入力");
+    return 0;
+  }
+  InputPoint(p);
+  return 1;
 }
 
 void CCommandsSet::InputParam(double value) {

@@ -16,6 +16,29 @@ class CZoomCommand;
 class CPointOffset;
 class CObjManage;
 
+// Calls on the receiver (CComBase) per input, in this order; [..] only for a
+// receiver that takes paper points and asks for snapping:
+//   command number changes  old: OnCommandEnd, delete; new: constructor,
+//                           GetComCaption; receiver: OnCommandChoice; new
+//                           command: GetGuideString
+//   left button down        IsEnPreConv, [IsEnAutoSet, snapping, MemorizePoint],
+//                           OnLButtonDown; current command: GetGuideString
+//   mouse move              IsEnPreConv, [IsEnAutoSet, snapping], OnMouseMove
+//   left button up          IsEnPreConv, OnLButtonUp
+//   right button            OnContextMenu
+//   Enter                   IsSetCounter (then the store closes the previous
+//                           undo step), in the selection phase SetSelectEnter,
+//                           GetGuideString, IsEntryQuiq; then OnEntryStroke,
+//                           GetGuideString
+//   Esc                     ReSetEnough, IsEndTrue, OnEntryStroke (then the
+//                           end is posted)
+//   Ctrl+W                  OnBackPoint
+//   repaint                 DrawTemp, SetMoveStat (0)
+//   typed point             OnMouseMove (CDPoint), OnLButtonDown (CDPoint)
+//   typed value             OnInputParam
+// Mouse input of a receiver in its selection phase goes to the selector of
+// the selection mode.  A command replaced while one of its handlers runs is
+// deleted when the outermost call of the holder returns.
 class CCommandsSet {
  public:
   CCommandsSet();
@@ -40,10 +63,24 @@ class CCommandsSet {
   void OnBackPoint();
   void DrawTemp(CDC* dc);
   void InputPoint(CDPoint point);
+  // WM_KEYINPOINT at the view: reads the coordinate text against the last
+  // point, the drawing's scale, the unit, the document's origin and the
+  // coordinate dialog's vertical ratio, and feeds the point as a typed point
+  // (1).  Text that names no coordinate: the message " 座標値が認識できません。"
+  // ("座標入力", question icon) and 0; the command is not touched.
+  int KeyInPoint(const char* text, UnitMode unit, const CDPoint& originPoint, const CDPoint& originValue,
+                 double ratio);
   void InputParam(double value);
   int SnapPoint(CDPoint& point, int click);
   void MakeOrthoPoint(CDPoint& point);
   void ResetPointOffset();
+  // Before the selection mode changes: the fence line, window and polygon
+  // selectors abandon what was started.
+  void InitPickupAreas();
+  // The selector of a selection mode (the holder's own).
+  CComBase* GetSelector(int mode) const {
+    return (mode >= 0 && mode < SELECT_MODE_COUNT) ? m_pSelector[mode] : nullptr;
+  }
   void StartZoom(int state);
   int IsZoomActive() const;
   void CancelZoom();

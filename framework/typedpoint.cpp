@@ -41,15 +41,9 @@ double LeadingDecimal(std::string_view s) {
     while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++expDigits;
     if (expDigits > 0) end = j;
   }
-  std::string_view number = s.substr(start, end - start);
-  // "5." and ".5" are numbers; from_chars wants a digit on each side of the point.
-  std::string text(number);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  size_t dot = text.find('.');
-  if (dot != std::string::npos && (dot == 0 || text[dot - 1] < '0' || text[dot - 1] > '9')) text.insert(dot, "0");
-  double v = 0.0;
-  if (!numtext::Parse(text, v)) return 0.0;  // out of range
-  return v;
+  // The span is a plain decimal number now; overflow gives infinity, which
+  // the caller refuses.
+  return numtext::Atof(s.substr(start, end - start));
 }
 
 // The text with its ASCII letters in upper case; other bytes (the bytes of

@@ -65,4 +65,5 @@ class MainFrameDefaults : public IMainFrame {
   int KeyInPoint(const char*, UnitMode) override { return 0; }
   int ShowOriginMark(int) override { return 0; }
   void SetGuidePaneText(const CString&) override {}
+  int GetPointComboInfo() override { return -1; }
 };

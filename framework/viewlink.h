@@ -138,6 +138,9 @@ class IMainFrame {
   virtual int ShowOriginMark(int show) = 0;
   // The status bar's guide pane (SetGuidePaneText).
   virtual void SetGuidePaneText(const CString& text) = 0;
+  // The item number of the point tool bar's current entry (the kind of
+  // on-line snapping), or -1 when the bar gives none.
+  virtual int GetPointComboInfo() = 0;
 };
 
 // Where commands find the view and the frame.  The program installs the

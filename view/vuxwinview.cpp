@@ -13,6 +13,7 @@
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
 #include "interfaces/win/messages.h"
@@ -300,7 +301,10 @@ void CVuxWinView::SnapModeChanged(CoordMode newMode, CoordMode prevMode) {
 
 void CVuxWinView::SetCommand(int newNumber, int prevNumber) { m_pCommands->SetCommand(newNumber, prevNumber); }
 
-int CVuxWinView::KeyInPoint(const char*, UnitMode) { return 0; }
+int CVuxWinView::KeyInPoint(const char* text, UnitMode unitMode) {
+  // The vertical ratio is the coordinate dialog's; 1 until it has one.
+  return m_pCommands->KeyInPoint(text, unitMode, *m_pDoc->GetCoordOriginPoint(), *m_pDoc->GetCoordOriginValue(), 1.0);
+}
 
 void CVuxWinView::SetCurLType(int number) { m_nCurLineType = number - 1; }
 
@@ -390,9 +394,12 @@ void CVuxWinView::DispGuideString(const char* text) { SetGuidePaneText(CString(t
 
 void CVuxWinView::SetBlockPart(CBlock*) {}
 
-int CVuxWinView::GetSizeLTypeL() { return 0; }
-int CVuxWinView::GetSizeLTypeM() { return 0; }
-void CVuxWinView::SetSizeLTypes(int, int) {}
+int CVuxWinView::GetSizeLTypeL() { return CSizeObj::defSizeLTypeL; }
+int CVuxWinView::GetSizeLTypeM() { return CSizeObj::defSizeLTypeM; }
+void CVuxWinView::SetSizeLTypes(int first, int second) {
+  CSizeObj::defSizeLTypeL = first;
+  CSizeObj::defSizeLTypeM = second;
+}
 
 CLTypeArray* CVuxWinView::GetLTypeArray() {
   return m_viewInfo.IsScreen() ? m_pDoc->GetLTypeArray() : m_pDoc->GetPrintLTypeArray();

@@ -39,6 +39,7 @@ class FakeMainFrame : public MainFrameDefaults {
   void CommandState(int running) override { commandRunning = running; }
   void RefreshLayerDlg() override { ++layerDlgRefreshes; }
   void SetGuidePaneText(const CString& text) override { guides.push_back(text); }
+  int GetPointComboInfo() override { return pointKind; }
 
   // The guide pane as it reads now.
   CString Guide() const { return guides.empty() ? CString() : guides.back(); }
@@ -49,6 +50,7 @@ class FakeMainFrame : public MainFrameDefaults {
   int cursorKind = CURSOR_DRAW;
   int commandRunning = 0;
   int layerDlgRefreshes = 0;
+  int pointKind = -1;  // the point tool bar's entry
   std::vector<CString> guides;  // every text put into the guide pane
 };
 
@@ -123,6 +125,12 @@ class FakeView : public VuxViewDefaults {
   void ReleaseClientDC(CDC*) override {}
   void Invalidate() override { ++invalidations; }
   bool IsShiftDown() const override { return m_shift; }
+  int KeyInPoint(const char* text, UnitMode unit) override {
+    return m_holder->KeyInPoint(text, unit, originPoint, originValue, ratio);
+  }
+  // The document's coordinate origin and the coordinate dialog's ratio.
+  CDPoint originPoint, originValue;
+  double ratio = 1.0;
 
  private:
   CViewInfo m_viewInfo;

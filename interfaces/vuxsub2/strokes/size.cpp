@@ -26,6 +26,8 @@ BOOL CSizeArc::bAbleSnap = TRUE;
 BOOL CSizeAngle::bAbleSnap = TRUE;
 
 int CSizeObj::defMarkSType = 2;
+int CSizeObj::defSizeLTypeL = 0;
+int CSizeObj::defSizeLTypeM = 0;
 int CSizeObj::defMarkEType = 2;
 int CSizeObj::defMarkCType = 0;
 int CSizeObj::defDirectType = 0;

@@ -96,6 +96,8 @@ class CSizeObj : public CStroke {
   static CString defTextHeader;
   static int defTextLUnit, defTextLDigit, defTextLBUnit, defTextAUnit, defTextADigit, defTextABUnit;
   static CString defSizeLineStr, defMarkLineStr;
+  // The line types (indexes) new dimensions take for their first and second line.
+  static int defSizeLTypeL, defSizeLTypeM;
   // Records line type `index` of the table in the profile form (empty when
   // the index is not in the table).
   static void UpdateSizeLTypeStr(const CLTypeArray* table, int index);
