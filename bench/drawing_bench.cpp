@@ -27,7 +27,7 @@
 #include <random>
 #include <string>
 
-#include "app/vuxwindoc.h"
+#include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,6 +280,12 @@ const std::string* CompoundFile::Contents() const {
 }
 
 void CompoundFile::SetContents(std::string bytes) { m_root.SetStream(kContents, std::move(bytes)); }
+
+std::string CompoundFile::TakeContents() {
+  CompoundEntry* e = m_root.Find(kContents);
+  if (!e || e->isStorage) return std::string();
+  return std::exchange(e->data, std::string());
+}
 
 
 std::string CompoundFile::SaveBytes() const {
