@@ -388,7 +388,9 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
     error = "図面のデータがありません。";
     return false;
   }
-  std::string contents = *stream;
+  // The archive is read from the stream's own bytes, taken out of the file
+  // (no copy; saving writes a new one anyway).
+  std::string contents = file.TakeContents();
   // Read into a fresh document and take its parts over only when the whole
   // archive was read: a damaged file changes nothing here.
   // Nothing program-wide changes before the whole file has been read.
@@ -443,7 +445,11 @@ bool CVuxWinDoc::OnSaveDocument(const CString& path, CString& error) {
   // Storages that the drawing does not interpret (embedded objects) are
   // written back as they were read.
   m_storage.SetContents(ar.TakeBuffer());
-  if (!m_storage.Save(path)) {
+  const bool saved = m_storage.Save(path);
+  // The archive is in the file now (or will be made again): no copy stays
+  // in memory beside the drawing.
+  m_storage.SetContents(std::string());
+  if (!saved) {
     error = m_storage.LastErrorText();
     return false;
   }

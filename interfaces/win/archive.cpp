@@ -1,5 +1,6 @@
 #include "interfaces/win/archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "interfaces/win/cp932.h"
@@ -112,7 +113,20 @@ uint64_t CArchive::ReadStringLength(bool& unicode) {
   return d;
 }
 
+namespace {
+// Plain ASCII is the same in CP932 and UTF-8: most strings of a drawing
+// (empty entity names, numbers, Latin texts) need no conversion.
+bool Ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+}  // namespace
+
 void CArchive::WriteCString(const CString& s) {
+  if (Ascii(s.view())) {
+    WriteStringLength(s.view().size());
+    Write(s.view().data(), s.view().size());
+    return;
+  }
   std::string bytes, bad;
   if (!cp932::Encode(s.view(), bytes, &bad))
     Throw(CArchiveException::badData, "図面に保存できない文字 (CP932 にない文字) があります: " + bad);
@@ -127,7 +141,7 @@ CString CArchive::ReadCString() {
   CheckCount(n, unit);
   std::string raw(size_t(n * unit), '\0');
   Read(raw.data(), raw.size());
-  if (!unicode) return cp932::FromBytes(raw);
+  if (!unicode) return Ascii(raw) ? CString(std::move(raw)) : cp932::FromBytes(raw);
   std::u16string u(size_t(n), u'\0');
   for (size_t i = 0; i < n; ++i)
     u[i] = char16_t(static_cast<unsigned char>(raw[2 * i]) | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
@@ -154,17 +168,20 @@ uint32_t CArchive::ReadCount() {
 uint32_t CArchive::MapIndex(const void* key) {
   if (m_nMapCount >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
   uint32_t idx = m_nMapCount++;
-  m_storeMap.emplace(key, idx);
+  if (key) m_storeMap.emplace(key, idx);
   return idx;
+}
+
+void CArchive::ReserveObjects(size_t n) {
+  if (IsLoading()) m_loadMap.reserve(m_loadMap.size() + std::min<size_t>(n, Remaining()));
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
   if (!IsStoring()) Throw(CArchiveException::readOnly, "archive is open for reading");
   if (!cls || cls->m_wSchema == 0xFFFF)
     Throw(CArchiveException::badClass, std::string("class is not serialisable: ") + (cls ? cls->m_lpszClassName : "?"));
-  auto it = m_storeMap.find(cls);
-  if (it != m_storeMap.end()) {
-    uint32_t idx = it->second;
+  for (const auto& [known, idx] : m_storeClasses) {
+    if (known != cls) continue;
     if (idx < kBigObjectTag) {
       *this << WORD(kClassTag | idx);
     } else {
@@ -175,10 +192,14 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
   size_t len = std::strlen(cls->m_lpszClassName);
   *this << WORD(kNewClassTag) << cls->StoredSchema() << WORD(len);
   Write(cls->m_lpszClassName, len);
-  MapIndex(cls);
+  m_storeClasses.emplace_back(cls, MapIndex(nullptr));
 }
 
-void CArchive::WriteObject(const CObject* obj) {
+void CArchive::WriteObject(const CObject* obj) { WriteObjectAs(obj, true); }
+
+void CArchive::WriteOwnedObject(const CObject* obj) { WriteObjectAs(obj, false); }
+
+void CArchive::WriteObjectAs(const CObject* obj, bool remember) {
   if (!IsStoring()) Throw(CArchiveException::readOnly, "archive is open for reading");
   if (!obj) {
     *this << WORD(kNullTag);
@@ -197,7 +218,8 @@ void CArchive::WriteObject(const CObject* obj) {
   // What is written must be readable: the reader refuses deeper nesting.
   if (m_nDepth >= MAX_NESTING) Throw(CArchiveException::badData, "objects nested too deeply to be saved");
   WriteClass(obj->GetRuntimeClass());
-  MapIndex(obj);
+  // The object takes its number in any case, so that later tags stay the same.
+  MapIndex(remember ? obj : nullptr);
   ++m_nDepth;
   try {
     const_cast<CObject*>(obj)->Serialize(*this);

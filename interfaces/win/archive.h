@@ -20,7 +20,9 @@
 // A reader that meets an out-of-range value it can repair (a layer number
 // beyond the table, say) repairs it and counts it here (NoteRepair); the
 // caller tells the user once after the whole read.
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -68,6 +70,10 @@ class CArchive {
   // Stored bytes (storing archive).
   const std::string& GetBuffer() const { return m_out; }
   std::string TakeBuffer() { return std::move(m_out); }
+  // Room for n more bytes (a writer that knows roughly how much follows).
+  void Reserve(size_t n) { if (IsStoring()) m_out.reserve(m_out.size() + n); }
+  // Room for n more objects in the tag map (a reader about to read a list).
+  void ReserveObjects(size_t n);
 
   // Reading position (loading archive).
   size_t GetPosition() const { return m_pos; }
@@ -124,6 +130,10 @@ class CArchive {
 
   // Objects with class tags.
   void WriteObject(const CObject* obj);
+  // Writes an object that nothing else in this archive refers to (a list's
+  // own stroke): the same bytes as WriteObject, but its address is not kept
+  // for back-references, which saves the map entry of every stroke.
+  void WriteOwnedObject(const CObject* obj);
   // Reads an object (or null).  `expected` may be null; otherwise the class
   // read must derive from it.  A back-reference returns the object read
   // earlier in this archive (owned by whoever took it then); a reference to
@@ -153,10 +163,14 @@ class CArchive {
  private:
   template <typename T>
   CArchive& PutLE(T v) {
-    unsigned char b[sizeof(T)];
     auto u = static_cast<std::make_unsigned_t<T>>(v);
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
-    Write(b, sizeof(T));
+    if constexpr (std::endian::native != std::endian::little) {
+      unsigned char b[sizeof(T)];
+      for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+      Write(b, sizeof(T));
+    } else {
+      Write(&u, sizeof(T));
+    }
     return *this;
   }
   template <typename T>
@@ -164,11 +178,16 @@ class CArchive {
     unsigned char b[sizeof(T)];
     Read(b, sizeof(T));
     std::make_unsigned_t<T> u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<std::make_unsigned_t<T>>(b[i]) << (8 * i);
+    if constexpr (std::endian::native != std::endian::little) {
+      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<std::make_unsigned_t<T>>(b[i]) << (8 * i);
+    } else {
+      std::memcpy(&u, b, sizeof(T));
+    }
     v = static_cast<T>(u);
     return *this;
   }
   uint32_t MapIndex(const void* key);
+  void WriteObjectAs(const CObject* obj, bool remember);
   const CRuntimeClass* ReadNewClass(UINT* schema);
   // ReadObject's work: the object and its slot in the load map (0 for null).
   CObject* ReadObjectSlot(const CRuntimeClass* expected, uint32_t& slot);
@@ -184,6 +203,8 @@ class CArchive {
   // Tag map: storing — address of class or object → index; loading — index →
   // entry (class or object).  Index 0 is the null object.
   std::unordered_map<const void*, uint32_t> m_storeMap;
+  // Classes written so far with their index (a handful: searched in order).
+  std::vector<std::pair<const CRuntimeClass*, uint32_t>> m_storeClasses;
   struct LoadEntry {
     const CRuntimeClass* cls = nullptr;
     CObject* obj = nullptr;

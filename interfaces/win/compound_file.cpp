@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <functional>
+#include <utility>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
 namespace {
@@ -131,6 +133,22 @@ const char* NameCheck(const CompoundEntry& storage) {
 
 CString ErrnoText(const char* what, int err) { return CString::Formatted("%s: %s", what, std::strerror(err)); }
 
+
+// Writes the tree as a compound file into `sink` (closed afterwards).
+bool WriteTree(GsfOutput* sink, const CompoundEntry& root) {
+  bool ok = false;
+  {
+    GRef<GsfOutfile> ole(sink ? gsf_outfile_msole_new(sink) : nullptr);
+    if (ole) {
+      if (!AllZero(root.clsid)) gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.p), root.clsid.data());
+      ok = WriteStorage(ole.p, root);
+      ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
+    }
+  }
+  if (sink && !gsf_output_is_closed(sink)) ok = gsf_output_close(sink) && ok;
+  return ok;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- entries
@@ -196,10 +214,33 @@ bool CompoundFile::Load(const CString& path) {
   m_root = CompoundEntry();
   m_root.isStorage = true;
   m_wasCompound = false;
-  std::ifstream in(path.c_str(), std::ios::binary);
-  if (!in) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), errno));
+  // One sized read of the whole file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), errno));
+  std::string bytes;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(size_t(st.st_size));
+  char chunk[1 << 16];
+  while (ok) {
+    // Read straight into the string's own room while it lasts.
+    const size_t room = bytes.capacity() - bytes.size();
+    ssize_t got;
+    if (room > 0) {
+      const size_t at = bytes.size();
+      bytes.resize(bytes.capacity());
+      got = ::read(fd, bytes.data() + at, room);
+      bytes.resize(at + size_t(std::max<ssize_t>(got, 0)));
+    } else {
+      got = ::read(fd, chunk, sizeof chunk);
+      if (got > 0) bytes.append(chunk, size_t(got));
+    }
+    if (got == 0) break;
+    if (got < 0 && errno != EINTR) ok = false;
+  }
+  const int err = errno;
+  ::close(fd);
+  if (!ok) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), err));
   return LoadBytes(std::move(bytes));
 }
 
@@ -240,6 +281,13 @@ const std::string* CompoundFile::Contents() const {
 
 void CompoundFile::SetContents(std::string bytes) { m_root.SetStream(kContents, std::move(bytes)); }
 
+std::string CompoundFile::TakeContents() {
+  CompoundEntry* e = m_root.Find(kContents);
+  if (!e || e->isStorage) return std::string();
+  return std::exchange(e->data, std::string());
+}
+
+
 std::string CompoundFile::SaveBytes() const {
   m_error = Error::none;
   m_errorText = CString();
@@ -250,16 +298,7 @@ std::string CompoundFile::SaveBytes() const {
   InitGsf();
   GRef<GsfOutput> sink(gsf_output_memory_new());
   std::string bytes;
-  bool ok = false;
-  {
-    GRef<GsfOutfile> ole(sink ? gsf_outfile_msole_new(sink.p) : nullptr);
-    if (ole) {
-      if (!AllZero(m_root.clsid)) gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.p), m_root.clsid.data());
-      ok = WriteStorage(ole.p, m_root);
-      ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
-    }
-  }
-  if (ok && !gsf_output_is_closed(sink.p)) ok = gsf_output_close(sink.p);
+  bool ok = WriteTree(sink.p, m_root);
   if (ok) {
     const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.p));
     const gsf_off_t size = gsf_output_size(sink.p);
@@ -271,9 +310,35 @@ std::string CompoundFile::SaveBytes() const {
 }
 
 bool CompoundFile::Save(const CString& path) const {
-  const std::string bytes = SaveBytes();
-  if (bytes.empty()) return false;
+  m_error = Error::none;
+  m_errorText = CString();
+  if (const char* bad = NameCheck(m_root)) return Fail(Error::badName, CString("複合ファイルに使えない名前です: ") + bad);
+  InitGsf();
+  // The compound file streams straight into the temporary file: no copy of
+  // the whole drawing is built in memory first.
+  bool built = true;
   CString error;
-  if (!WriteFileReplacing(path, bytes, &error)) return Fail(Error::cannotWrite, CString("ファイルを書き込めません: ") + error);
-  return true;
+  const bool ok = WriteFileReplacing(
+      path,
+      [&](int fd) {
+        const int copy = ::dup(fd);
+        FILE* f = copy >= 0 ? ::fdopen(copy, "w+b") : nullptr;
+        if (!f) {
+          if (copy >= 0) ::close(copy);
+          return false;
+        }
+        {
+          GRef<GsfOutput> sink(gsf_output_stdio_new_FILE(path.c_str(), f, TRUE));
+          built = sink && WriteTree(sink.p, m_root);
+        }
+        const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+        const int err = errno;
+        std::fclose(f);
+        errno = built ? err : EIO;
+        return built && flushed;
+      },
+      &error);
+  if (ok) return true;
+  if (!built) return Fail(Error::cannotWrite, "複合ファイルを作れません。");
+  return Fail(Error::cannotWrite, CString("ファイルを書き込めません: ") + error);
 }

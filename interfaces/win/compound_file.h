@@ -57,6 +57,9 @@ class CompoundFile {
   // The root stream "Contents"; nullptr when the file has none.
   const std::string* Contents() const;
   void SetContents(std::string bytes);
+  // Moves the bytes of "Contents" out (the stream stays, empty, in its
+  // place): a reader that has taken the archive keeps no second copy.
+  std::string TakeContents();
 
   CompoundEntry& Root() { return m_root; }
   const CompoundEntry& Root() const { return m_root; }

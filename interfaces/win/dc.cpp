@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QPainterPath>
 #include <QString>
 
@@ -228,19 +231,70 @@ struct CDC::Impl {
   int dpi = 96;
   DCState st;
   std::vector<DCState> saved;
-  // The Qt font of the last logical font used (text is drawn often with the same one).
-  bool fontCached = false;
-  LOGFONT cachedLogFont;
-  QFont cachedFont;
+  // Qt fonts of the logical fonts used lately, most recent first: a drawing
+  // shows texts of a handful of sizes, mixed in any order.
+  struct FontEntry {
+    LOGFONT lf;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+    std::optional<QRawFont> raw;
+  };
+  static constexpr size_t kFontCache = 32;
+  std::vector<std::unique_ptr<FontEntry>> fonts;
+  // The font entry last set on the painter (null: unknown, set it again).
+  const FontEntry* painterFont = nullptr;
+  // Pen and brush last built for the painter, with what they were built from.
+  struct PenKey {
+    int style = -1, width = 0;
+    COLORREF color = 0;
+    bool operator==(const PenKey&) const = default;
+  };
+  PenKey penKey;
+  QPen qpen;
+  bool brushSolid = false;
+  COLORREF brushColor = 0;
+  QBrush qbrush;
+  COLORREF textPenColor = CLR_INVALID;
+  QPen textPen;
 
-  const QFont& Font() {
+  FontEntry& CurrentFont() {
     const LOGFONT& lf = st.font.LogFont();
-    if (!fontCached || !SameFont(lf, cachedLogFont)) {
-      cachedFont = ToQFont(lf);
-      cachedLogFont = lf;
-      fontCached = true;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+      if (SameFont(fonts[i]->lf, lf)) {
+        if (i != 0) std::rotate(fonts.begin(), fonts.begin() + long(i), fonts.begin() + long(i) + 1);
+        return *fonts.front();
+      }
     }
-    return cachedFont;
+    auto e = std::make_unique<FontEntry>();
+    e->lf = lf;
+    e->font = ToQFont(lf);
+    if (fonts.size() >= kFontCache) {
+      if (painterFont == fonts.back().get()) painterFont = nullptr;
+      fonts.pop_back();
+    }
+    fonts.insert(fonts.begin(), std::move(e));
+    return *fonts.front();
+  }
+  const QFont& Font() { return CurrentFont().font; }
+  static const QFontMetricsF& Metrics(FontEntry& e) {
+    if (!e.metrics) e.metrics.emplace(e.font);
+    return *e.metrics;
+  }
+  static const QRawFont& Raw(FontEntry& e) {
+    if (!e.raw) e.raw.emplace(QRawFont::fromFont(e.font));
+    return *e.raw;
+  }
+  void SetPainterFont(QPainter* p, const FontEntry& e) {
+    if (painterFont == &e) return;
+    p->setFont(e.font);
+    painterFont = &e;
+  }
+  void SetTextPen(QPainter* p) {
+    if (textPenColor != st.textColor) {
+      textPen = QPen(ToQColor(st.textColor));
+      textPenColor = st.textColor;
+    }
+    p->setPen(textPen);
   }
 
   Impl() {
@@ -278,6 +332,7 @@ struct CDC::Impl {
       if (!target || target->image.isNull()) return nullptr;
       if (!painter) {
         painter = std::make_unique<QPainter>(&target->image);
+        painterFont = nullptr;
         frameDirty = true;
       }
       p = painter.get();
@@ -286,6 +341,7 @@ struct CDC::Impl {
       if (external) {
         p->restore();
         p->save();
+        painterFont = nullptr;
         p->setWorldTransform(QTransform::fromTranslate(st.org.x, st.org.y) * externalBase);
       } else {
         p->setClipping(false);
@@ -320,12 +376,31 @@ struct CDC::Impl {
       case R2_WHITE: penColor = brushColor = RGB(255, 255, 255); break;
       default: break;
     }
-    p->setCompositionMode(mode);
-    p->setRenderHint(QPainter::Antialiasing, antialias && !RasterMode());
-    p->setPen(MakePen(penColor));
-    if (fill && !st.brush.IsNull()) p->setBrush(ToQColor(brushColor));
-    else p->setBrush(Qt::NoBrush);
+    SetMode(p, mode, antialias && !RasterMode());
+    // Pens and brushes are built again only when they change: a drawing
+    // sets the same few pens for many strokes in a row.
+    const PenKey key{st.pen.GetStyle(), st.pen.GetWidth(), penColor};
+    if (!(key == penKey)) {
+      qpen = MakePen(penColor);
+      penKey = key;
+    }
+    p->setPen(qpen);
+    if (fill && !st.brush.IsNull()) {
+      if (!brushSolid || this->brushColor != brushColor) {
+        qbrush = QBrush(ToQColor(brushColor));
+        brushSolid = true;
+        this->brushColor = brushColor;
+      }
+      p->setBrush(qbrush);
+    } else if (p->brush().style() != Qt::NoBrush) {
+      p->setBrush(Qt::NoBrush);
+    }
     return p;
+  }
+
+  static void SetMode(QPainter* p, QPainter::CompositionMode mode, bool smooth) {
+    if (p->compositionMode() != mode) p->setCompositionMode(mode);
+    if (p->testRenderHint(QPainter::Antialiasing) != smooth) p->setRenderHint(QPainter::Antialiasing, smooth);
   }
 
   QPen MakePen(COLORREF color) const {
@@ -362,8 +437,7 @@ struct CDC::Impl {
   QPainter* ForCopy() {
     QPainter* p = P();
     if (!p) return nullptr;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->setRenderHint(QPainter::Antialiasing, false);
+    SetMode(p, QPainter::CompositionMode_SourceOver, false);
     return p;
   }
 
@@ -631,34 +705,91 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
   // Text is drawn in its own colour whatever the raster mode of pens.
   QPainter* p = d->ForCopy();
   if (!p) return FALSE;
-  const QFont font = d->Font();
+  Impl::FontEntry& font = d->CurrentFont();
   const QString s = ToQString(text);
-  QFontMetricsF fm(font);
-  const qreal w = fm.horizontalAdvance(s);
-  qreal left = 0;
+  const QFontMetricsF& fm = Impl::Metrics(font);
   const UINT h = d->st.align & (TA_RIGHT | TA_CENTER);
+  const bool opaque = d->st.bkMode == OPAQUE;
+  // The text is measured only when its alignment or background needs it.
+  const qreal w = (h == TA_CENTER || h == TA_RIGHT || opaque) ? fm.horizontalAdvance(s) : 0.0;
+  qreal left = 0;
   if (h == TA_CENTER) left = -w / 2;
   else if (h == TA_RIGHT) left = -w;
   qreal baseline = fm.ascent();
   const UINT v = d->st.align & TA_BASELINE;
   if (v == TA_BASELINE) baseline = 0;
   else if (v == TA_BOTTOM) baseline = -fm.descent();
-  p->save();
-  p->translate(x, y);
+  const QTransform saved = p->worldTransform();
+  QTransform t = QTransform::fromTranslate(x, y) * saved;
   const int esc = d->st.font.LogFont().lfEscapement;
-  if (esc != 0) p->rotate(-esc / 10.0);
-  if (d->st.bkMode == OPAQUE)
-    p->fillRect(QRectF(left, baseline - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(d->st.bkColor));
-  p->setFont(font);
-  p->setPen(ToQColor(d->st.textColor));
+  if (esc != 0) t = QTransform().rotate(-esc / 10.0) * t;
+  p->setWorldTransform(t);
+  if (opaque) p->fillRect(QRectF(left, baseline - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(d->st.bkColor));
+  d->SetPainterFont(p, font);
+  d->SetTextPen(p);
   p->drawText(QPointF(left, baseline), s);
-  p->restore();
+  p->setWorldTransform(saved);
+  return TRUE;
+}
+
+BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
+  if (!points || count <= 0 || !FontsAvailable()) return FALSE;
+  QPainter* p = d->ForCopy();
+  if (!p) return FALSE;
+  Impl::FontEntry& font = d->CurrentFont();
+  const QString s = ToQString(text);
+  // One glyph per character, taken from the font itself; a character that
+  // the font has no glyph for (another font would stand in) or a
+  // background to fill goes the way of single characters.
+  const QRawFont& raw = Impl::Raw(font);
+  QList<quint32> glyphs;
+  bool simple = raw.isValid() && d->st.bkMode != OPAQUE && (d->st.align & (TA_RIGHT | TA_CENTER)) == TA_LEFT &&
+                (d->st.align & TA_BASELINE) == TA_BASELINE && !font.font.underline() && !font.font.strikeOut();
+  if (simple) {
+    glyphs = raw.glyphIndexesForString(s);
+    simple = glyphs.size() == count &&
+             std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; });
+  }
+  if (!simple) {
+    int i = 0;
+    const std::string& bytes = text.str();
+    for (size_t k = 0; k < bytes.size() && i < count; ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[k]);
+      size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+      n = std::min(n, bytes.size() - k);
+      TextOut(points[i].x, points[i].y, CString(bytes.substr(k, n)));
+      k += n;
+    }
+    return TRUE;
+  }
+  // The glyphs are placed in the frame of the first one (turned with the
+  // font's escapement), each at its own device point.
+  const QTransform saved = p->worldTransform();
+  QTransform t = QTransform::fromTranslate(points[0].x, points[0].y) * saved;
+  QTransform back;
+  const int esc = d->st.font.LogFont().lfEscapement;
+  if (esc != 0) {
+    t = QTransform().rotate(-esc / 10.0) * t;
+    back = QTransform().rotate(esc / 10.0);
+  }
+  QList<QPointF> positions(count);
+  for (int i = 0; i < count; ++i)
+    positions[i] = back.map(QPointF(points[i].x - points[0].x, points[i].y - points[0].y));
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  p->setWorldTransform(t);
+  d->SetPainterFont(p, font);
+  d->SetTextPen(p);
+  p->drawGlyphRun(QPointF(0, 0), run);
+  p->setWorldTransform(saved);
   return TRUE;
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
   if (!FontsAvailable()) return CSize();
-  QFontMetricsF fm(d->Font());
+  const QFontMetricsF& fm = Impl::Metrics(d->CurrentFont());
   return CSize(int(std::ceil(fm.horizontalAdvance(ToQString(text)))), int(std::ceil(fm.ascent() + fm.descent())));
 }
 

@@ -304,6 +304,10 @@ class CDC {
   // Text (current font, text colour, alignment and background mode)
   BOOL TextOut(int x, int y, const CString& text);
   BOOL TextOut(int x, int y, const char* text, int byteCount) { return TextOut(x, y, CString(text, byteCount)); }
+  // The characters of `text` (count of them), each drawn where TextOut at
+  // points[i] would draw it alone: one call for a line of text whose
+  // characters sit in cells of their own.
+  BOOL TextOutCells(const CString& text, const CPoint* points, int count);
   CSize GetTextExtent(const CString& text) const;
   CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
   BOOL GetTextMetrics(TEXTMETRIC* tm) const;

@@ -15,6 +15,25 @@ CString ErrnoText(const char* what, int err) { return CString::Formatted("%s: %s
 }  // namespace
 
 bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error, FileReplaceFailure* failure) {
+  return WriteFileReplacing(
+      path,
+      [bytes](int fd) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+          const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+          if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+          }
+          done += size_t(n);
+        }
+        return true;
+      },
+      error, failure);
+}
+
+bool WriteFileReplacing(const CString& path, const std::function<bool(int fd)>& write, CString* error,
+                        FileReplaceFailure* failure) {
   auto fail = [&](const char* step, int err, const CString& text) {
     if (error) *error = text;
     if (failure) *failure = FileReplaceFailure{step, err};
@@ -48,15 +67,8 @@ bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* er
     ::unlink(tmp.c_str());
     return fail(step, err, ErrnoText(tmp.c_str(), err));
   };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon("write", errno);
-    }
-    done += size_t(n);
-  }
+  errno = 0;
+  if (!write(fd)) return abandon("write", errno ? errno : EIO);
   // A new file gets the usual permissions, a replaced one keeps its own.
   mode_t mode = 0666;
   if (exists) {

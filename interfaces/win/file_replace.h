@@ -5,6 +5,7 @@
 // no temporary file behind.  A replaced file keeps its permissions (a new
 // one gets the usual ones under the umask); a symbolic link stays a link and
 // the file it points to is replaced.
+#include <functional>
 #include <string_view>
 
 #include "interfaces/win/cstring.h"
@@ -20,4 +21,11 @@ struct FileReplaceFailure {
 // Writes `bytes` to `path` as above.  On failure `error` (when given) says
 // why and `failure` (when given) names the step.
 bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error = nullptr,
+                        FileReplaceFailure* failure = nullptr);
+
+// The same with the bytes written by `write` into the temporary file, whose
+// descriptor it gets (for writers that stream their output instead of
+// building it in memory first).  `write` returns false, with errno set, when
+// it fails; the step is then "write".
+bool WriteFileReplacing(const CString& path, const std::function<bool(int fd)>& write, CString* error = nullptr,
                         FileReplaceFailure* failure = nullptr);

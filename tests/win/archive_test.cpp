@@ -233,6 +233,31 @@ TEST_F(ArchiveTest, ObjectTagsNewClassKnownClassNullAndBackReference) {
   EXPECT_TRUE(in.AtEnd());
 }
 
+TEST_F(ArchiveTest, OwnedObjectsWriteTheSameBytesAndKeepTheNumbering) {
+  // Owned objects are not remembered for back-references, but still take
+  // their numbers: what follows them is tagged as before.
+  CTestItem shared(1), own1(2), own2(3);
+  auto write = [&](bool owned) {
+    return Stored([&](CArchive& ar) {
+      ar << &shared;
+      if (owned) {
+        ar.WriteOwnedObject(&own1);
+        ar.WriteOwnedObject(&own2);
+      } else {
+        ar << &own1 << &own2;
+      }
+      ar << &shared;
+    });
+  };
+  const std::string owned = write(true);
+  EXPECT_EQ(owned, write(false));
+  CArchive in(owned);
+  CTestItem *a, *b, *c, *again;
+  in >> a >> b >> c >> again;
+  EXPECT_EQ(again, a);
+  EXPECT_EQ(c->m_value, 3);
+}
+
 TEST_F(ArchiveTest, LargeIndexesUseTheEscapeTag) {
   // Fill the map past 0x7FFF entries, then refer back and add a new class.
   std::vector<std::unique_ptr<CTestItem>> items;

@@ -149,6 +149,8 @@ TEST_F(CompoundFileTest, EveryStorageAndStreamSurvivesARoundTrip) {
   ASSERT_NE(read.Contents(), nullptr);
   EXPECT_EQ(*read.Contents(), "ZOREK5 archive bytes");
   ExpectSameTree(original.Root(), read.Root());
+  // The file streamed to disk holds the very bytes built in memory.
+  EXPECT_TRUE(ReadAll(file) == original.SaveBytes());
 
   // Only the archive changes; the embedded storage goes through untouched.
   read.SetContents("new archive");

@@ -191,6 +191,60 @@ TEST_F(DcTest, RotatedTextGoesUpwards) {
   EXPECT_GT(CountNot(kWhite, CRect(30, 5, 61, 80)), 40);
 }
 
+TEST_F(DcTest, TextInCellsDrawsWhatSingleCharactersDraw) {
+  // One call for a line of characters in cells of their own gives the
+  // picture of one TextOut per character, upright and turned.
+  struct Case {
+    int escapement;
+    std::vector<CPoint> cells;
+  } cases[] = {
+      {0, {{8, 40}, {30, 40}, {41, 40}, {52, 40}, {74, 40}}},
+      {300, {{8, 80}, {27, 69}, {37, 64}, {46, 58}, {65, 47}}},
+  };
+  const CString text = "用L=5紙";
+  const char* chars[] = {"用", "L", "=", "5", "紙"};
+  for (const Case& c : cases) {
+    CFont font;
+    font.CreateFont(-18, 9, c.escapement, c.escapement, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                    "ＭＳ ゴシック");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+    dc.SetTextColor(RGB(0, 0, 255));
+    dc.FillSolidRect(0, 0, 120, 90, kWhite);
+    for (int i = 0; i < 5; ++i) dc.TextOut(c.cells[size_t(i)].x, c.cells[size_t(i)].y, chars[i]);
+    const auto single = Pixels();
+    dc.FillSolidRect(0, 0, 120, 90, kWhite);
+    EXPECT_TRUE(dc.TextOutCells(text, c.cells.data(), 5));
+    EXPECT_GT(CountNot(kWhite), 40) << c.escapement;
+    EXPECT_TRUE(Pixels() == single) << c.escapement;
+  }
+}
+
+TEST_F(DcTest, EachFigureTakesThePenSelectedForIt) {
+  // Pens are built again only when they change; a change of colour, width
+  // or style alone must still show.
+  CPen red(PS_SOLID, 0, RGB(255, 0, 0)), blue(PS_SOLID, 0, RGB(0, 0, 255)), wide(PS_SOLID, 5, RGB(0, 0, 255)),
+      dotted(PS_DOT, 0, RGB(0, 0, 255));
+  dc.SelectObject(&red);
+  dc.MoveTo(0, 10);
+  dc.LineTo(119, 10);
+  dc.SelectObject(&blue);
+  dc.MoveTo(0, 20);
+  dc.LineTo(119, 20);
+  dc.SelectObject(&wide);
+  dc.MoveTo(0, 40);
+  dc.LineTo(119, 40);
+  dc.SelectObject(&dotted);
+  dc.MoveTo(0, 60);
+  dc.LineTo(119, 60);
+  EXPECT_EQ(dc.GetPixel(50, 10), RGB(255, 0, 0));
+  EXPECT_EQ(dc.GetPixel(50, 20), RGB(0, 0, 255));
+  EXPECT_EQ(dc.GetPixel(50, 42), RGB(0, 0, 255));  // five pixels wide
+  EXPECT_GT(CountNot(kWhite, CRect(0, 60, 120, 61)), 20);
+  EXPECT_GT(CountNot(RGB(0, 0, 255), CRect(0, 60, 120, 61)), 20);  // gaps between the dots
+}
+
 TEST(FontNames, JapaneseFacesMapToInstalledFonts) {
   const std::pair<const char*, const char*> cases[] = {
       {"ＭＳ ゴシック", "IPAGothic"},   {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},

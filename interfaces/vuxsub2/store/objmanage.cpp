@@ -809,6 +809,16 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
   CDPoint lo, hi;
   NormBox(*rect, lo, hi);
   m_rgnRect = CVect(lo, hi);
+  EnsureIndex();
+  CIndexBox all;
+  if (m_index->Bounds(all) && all.x0 >= lo.x && all.y0 >= lo.y && all.x1 <= hi.x && all.y1 <= hi.y) {
+    // The rectangle holds the whole drawing (a view fitted to the sheet):
+    // every stroke meets it, in store order, without asking the index.
+    r.reserve(m_list.Items().size());
+    for (CStroke* s : m_list.Items())
+      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+    return 0;
+  }
   for (CStroke* s : QueryBox(m_rgnRect))
     if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
   return 0;

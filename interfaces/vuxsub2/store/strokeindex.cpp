@@ -1,6 +1,7 @@
 #include "interfaces/vuxsub2/store/strokeindex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -20,8 +21,7 @@ using Point = bg::model::point<double, 2, bg::cs::cartesian>;
 using Box = bg::model::box<Point>;
 struct Payload {
   CStroke* stroke;
-  uint64_t seq;
-  bool operator==(const Payload& o) const { return stroke == o.stroke && seq == o.seq; }
+  bool operator==(const Payload& o) const { return stroke == o.stroke; }
 };
 using Value = std::pair<Box, Payload>;
 using Tree = bgi::rtree<Value, bgi::rstar<16>>;
@@ -30,11 +30,34 @@ Box ToBox(const CIndexBox& b) { return Box(Point(b.x0, b.y0), Point(b.x1, b.y1))
 CIndexBox FromBox(const Box& b) {
   return {b.min_corner().get<0>(), b.min_corner().get<1>(), b.max_corner().get<0>(), b.max_corner().get<1>()};
 }
+
+// Every filling of every index gets a stamp of its own: a stroke whose slot
+// holds an older stamp (left behind by a rebuild without it) is not indexed.
+uint64_t NewStamp() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
+Value Entry(CStroke* s) {
+  const CStroke::IndexSlot& slot = s->GetIndexSlot();
+  return Value(Box(Point(slot.x0, slot.y0), Point(slot.x1, slot.y1)), Payload{s});
+}
 }  // namespace
 
 struct CStrokeIndex::Impl {
   Tree tree;
-  std::unordered_map<const CStroke*, Value> entries;
+  uint64_t stamp = NewStamp();
+  size_t count = 0;
+  bool Holds(const CStroke* s) const { return s && s->GetIndexSlot().stamp == stamp; }
+  void Take(CStroke* s, const CIndexBox& b, uint64_t seq) {
+    CStroke::IndexSlot& slot = s->GetIndexSlot();
+    slot.stamp = stamp;
+    slot.seq = seq;
+    slot.x0 = b.x0;
+    slot.y0 = b.y0;
+    slot.x1 = b.x1;
+    slot.y1 = b.y1;
+  }
 };
 
 CStrokeIndex::CStrokeIndex() : m(std::make_unique<Impl>()) {}
@@ -65,49 +88,58 @@ CIndexBox CStrokeIndex::BoxOf(const CStroke* s) {
 
 void CStrokeIndex::Clear() {
   m->tree.clear();
-  m->entries.clear();
+  m->stamp = NewStamp();
+  m->count = 0;
 }
 
 void CStrokeIndex::BulkLoad(std::vector<Item> items) {
+  m->tree.clear();
+  m->stamp = NewStamp();
   std::vector<Value> values;
   values.reserve(items.size());
-  m->entries.clear();
-  m->entries.reserve(items.size());
   for (const Item& it : items) {
-    Value v(ToBox(it.box), Payload{it.stroke, it.seq});
-    if (m->entries.emplace(it.stroke, v).second) values.push_back(v);
+    if (!it.stroke || m->Holds(it.stroke)) continue;  // a stroke goes in once
+    m->Take(it.stroke, it.box, it.seq);
+    values.emplace_back(ToBox(it.box), Payload{it.stroke});
   }
+  items.clear();
+  items.shrink_to_fit();
+  m->count = values.size();
   m->tree = Tree(values.begin(), values.end());
 }
 
 void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {
-  if (!s || m->entries.count(s)) return;
-  Value v(ToBox(BoxOf(s)), Payload{s, seq});
-  m->tree.insert(v);
-  m->entries.emplace(s, v);
+  if (!s || m->Holds(s)) return;
+  m->Take(s, BoxOf(s), seq);
+  m->tree.insert(Entry(s));
+  ++m->count;
 }
 
 bool CStrokeIndex::Remove(const CStroke* s) {
-  auto it = m->entries.find(s);
-  if (it == m->entries.end()) return false;
-  m->tree.remove(it->second);
-  m->entries.erase(it);
+  if (!m->Holds(s)) return false;
+  CStroke* stroke = const_cast<CStroke*>(s);
+  m->tree.remove(Entry(stroke));
+  stroke->GetIndexSlot().stamp = 0;
+  --m->count;
   return true;
 }
 
-bool CStrokeIndex::Contains(const CStroke* s) const { return m->entries.count(s) != 0; }
+bool CStrokeIndex::Contains(const CStroke* s) const { return m->Holds(s); }
 
-uint64_t CStrokeIndex::Seq(const CStroke* s) const {
-  auto it = m->entries.find(s);
-  return it == m->entries.end() ? 0 : it->second.second.seq;
+uint64_t CStrokeIndex::Seq(const CStroke* s) const { return m->Holds(s) ? s->GetIndexSlot().seq : 0; }
+
+size_t CStrokeIndex::Size() const { return m->count; }
+
+bool CStrokeIndex::Bounds(CIndexBox& out) const {
+  if (m->tree.empty()) return false;
+  out = FromBox(m->tree.bounds());
+  return true;
 }
-
-size_t CStrokeIndex::Size() const { return m->entries.size(); }
 
 void CStrokeIndex::Query(const CIndexBox& box, std::vector<Item>& out) const {
   const Box q = ToBox(box);
   for (auto it = m->tree.qbegin(bgi::intersects(q)); it != m->tree.qend(); ++it)
-    out.push_back(Item{FromBox(it->first), it->second.stroke, it->second.seq});
+    out.push_back(Item{FromBox(it->first), it->second.stroke, it->second.stroke->GetIndexSlot().seq});
 }
 
 void CStrokeIndex::Nearest(double x, double y, const std::function<bool(const Item&, double)>& visit) const {
@@ -124,7 +156,7 @@ void CStrokeIndex::Nearest(double x, double y, const std::function<bool(const It
       const CIndexBox b = FromBox(it->first);
       const double dx = std::max({b.x0 - x, 0.0, x - b.x1});
       const double dy = std::max({b.y0 - y, 0.0, y - b.y1});
-      batch.emplace_back(std::hypot(dx, dy), Item{b, it->second.stroke, it->second.seq});
+      batch.emplace_back(std::hypot(dx, dy), Item{b, it->second.stroke, it->second.stroke->GetIndexSlot().seq});
     }
     std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
       return a.first < b.first || (a.first == b.first && a.second.seq < b.second.seq);

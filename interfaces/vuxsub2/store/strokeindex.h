@@ -1,7 +1,9 @@
 #pragma once
-// Spatial index of a store's strokes: an R-tree of boxes (Boost.Geometry)
-// with each stroke's order key, plus a table stroke -> entry so that a stroke
-// can be taken out with the exact box it went in with.
+// Spatial index of a store's strokes: an R-tree of boxes (Boost.Geometry).
+// Each indexed stroke keeps its entry in its own slot (CStroke::IndexSlot):
+// the stamp of the index holding it, its order key and the exact box it went
+// in with, so that it can be found and taken out without a table of its own.
+// A stroke is in one index at a time.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +42,8 @@ class CStrokeIndex {
   // Order key of an indexed stroke (0 when absent).
   uint64_t Seq(const CStroke* s) const;
   size_t Size() const;
+  // Box of everything indexed; false when the index is empty.
+  bool Bounds(CIndexBox& out) const;
 
   // Items whose box meets the query box.
   void Query(const CIndexBox& box, std::vector<Item>& out) const;

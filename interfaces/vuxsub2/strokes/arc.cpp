@@ -226,8 +226,13 @@ CStrokeList* CArc::Cut(const CDPArray& points) const {
 
 void CArc::Draw(CDC* pDC, CViewInfo* pView, int) {
   if (!pDC || !pView) return;
-  std::vector<std::vector<CDPoint>> l;
-  GetLocus(l);
+  // Flattened to the zoom: chords within a tenth of a pixel, but never
+  // finer than the locus of the shape queries.
+  const double perMM = pView->PapToViewLength(1.0);
+  const double tol = perMM > 0.0 ? std::max(LOCUS_TOLERANCE, 0.1 / perMM) : LOCUS_TOLERANCE;
+  std::vector<std::vector<CDPoint>> l(1);
+  locus::FlattenEllipse(m_ori, m_dRad, m_dRad, 0.0, m_dStart, m_dStart + GetSweep(), tol, l[0], 8);
+  if (IsCircle() && !l[0].empty()) l[0].back() = l[0].front();
   if (IsFilled() && IsCircle()) FillLocus(pDC, pView, l);
   for (const auto& q : l) DrawPolyline(pDC, pView, q);
   DrawVertexMarks(pDC, pView);

@@ -27,6 +27,13 @@ COLORREF CStroke::crHilight = RGB(255, 0, 0);
 
 CStroke::CStroke() = default;
 CStroke::CStroke(const CStroke& src) : CObject(src) { CopyBase(src); m_nSnap = src.m_nSnap; }
+CStroke& CStroke::operator=(const CStroke& src) {
+  if (this != &src) {
+    CopyBase(src);
+    m_nSnap = src.m_nSnap;
+  }
+  return *this;
+}
 CStroke::~CStroke() = default;
 
 void CStroke::CopyBase(const CStroke& src) {

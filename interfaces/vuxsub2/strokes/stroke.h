@@ -14,6 +14,7 @@
 // Moving conventions: Copy(p) and Offset(p) move by MINUS p (parts are placed
 // by copying them with the negative of the click point); Move(d) moves by +d.
 // Offset(p, 0) moves only the captured points (point flag 1).
+#include <cstdint>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -240,10 +241,23 @@ class CStroke : public CObject {
   static void ReadPoint(CArchive& ar, CDPoint& p);
   static int RepairRange(CArchive& ar, int v, int lo, int hi);
 
+  // ---- spatial index ----
+  // The entry of a store's spatial index for this stroke, kept here instead
+  // of in a table of the index: the stamp of the index that holds it (0:
+  // none), its order key and the box it went in with.  Only CStrokeIndex
+  // reads or writes it; a copy of a stroke starts without one.
+  struct IndexSlot {
+    uint64_t stamp = 0;
+    uint64_t seq = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  IndexSlot& GetIndexSlot() const { return m_indexSlot; }
+
  protected:
   CStroke();
   CStroke(const CStroke& src);
-  CStroke& operator=(const CStroke&) = default;
+  // Assigns the stroke's own fields; the index entry stays this stroke's.
+  CStroke& operator=(const CStroke& src);
 
   // Drawing helpers for the kinds.
   void DrawPolyline(CDC* pDC, CViewInfo* pView, const std::vector<CDPoint>& pts) const;
@@ -258,6 +272,9 @@ class CStroke : public CObject {
   int m_nSnap = 0;
   CString m_strEntName;
   COLORREF m_crFill = STROKE_NOFILL;
+
+ private:
+  mutable IndexSlot m_indexSlot;
 };
 
 // Whether the loci of two strokes cross.  mode 0: only crossings inside

@@ -32,7 +32,10 @@ void CStrokeList::DeleteAll() {
 void CStrokeList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar.WriteCount(uint32_t(m_items.size()));
-    for (CStroke* s : m_items) ar.WriteObject(s);
+    // A list's strokes are its own: nothing in the archive refers back to
+    // them, so the archive need not remember their addresses.
+    ar.Reserve(m_items.size() * 64);
+    for (CStroke* s : m_items) ar.WriteOwnedObject(s);
     return;
   }
   uint32_t n = ar.ReadCount();

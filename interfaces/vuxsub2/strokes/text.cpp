@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
@@ -46,11 +48,23 @@ std::vector<std::string> Chars(const CString& s) {
   return out;
 }
 
-// Cell width factor: half for characters of one CP932 byte.
+// Cell width factor: half for characters of one CP932 byte.  ASCII is one
+// byte; the answers for other characters are kept, since texts repeat them.
 double CellFactor(const std::string& ch) {
+  if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) {
+    static const double ascii = [] {
+      const int n = Cp932Length(CString("A"));
+      return n == 1 ? 0.5 : 1.0;
+    }();
+    return ascii;
+  }
+  thread_local std::unordered_map<std::string, double> known;
+  if (auto it = known.find(ch); it != known.end()) return it->second;
   int n = Cp932Length(CString(ch));
   if (n <= 0) n = ch.size() == 1 ? 1 : 2;  // not in CP932: one byte for ASCII, else full width
-  return n == 1 ? 0.5 : 1.0;
+  const double f = n == 1 ? 0.5 : 1.0;
+  if (known.size() < 65536) known.emplace(ch, f);
+  return f;
 }
 }  // namespace
 
@@ -216,17 +230,20 @@ void CText::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
   GetCorners(k);
   double c = std::cos(m_dAngle), s = std::sin(m_dAngle);
   auto lines = SplitLines(m_str);
+  std::vector<CPoint> cells;
   for (size_t li = 0; li < lines.size(); ++li) {
     // Base line of line li, measured from the block's top.
     double y = m_dBlockH - m_dHeight * (1.0 + kLinePitch * double(li)) + 0.12 * m_dHeight;
     double x = 0.0;
+    // Every character sits in its own cell; the line goes out in one call.
+    cells.clear();
     for (const auto& ch : Chars(lines[li])) {
       double cw = m_dWidth * CellFactor(ch);
       CDPoint p(k[0].x + x * c - y * s, k[0].y + x * s + y * c);
-      CPoint q = pView->PapToView(p);
-      pDC->TextOut(q.x, q.y, CString(ch));
+      cells.push_back(pView->PapToView(p));
       x += cw + m_dSpace;
     }
+    if (!cells.empty()) pDC->TextOutCells(lines[li], cells.data(), int(cells.size()));
   }
   pDC->SetBkMode(oldBk);
   pDC->SetTextAlign(oldAlign);

@@ -409,6 +409,27 @@ TEST_F(VisibleList, RectLayersOrderAndErase) {
   EXPECT_EQ(box.size(), size_t(store.GetCount()));
 }
 
+TEST_F(VisibleList, ARectHoldingTheWholeDrawingListsEveryVisibleStrokeInStoreOrder) {
+  // A view that shows the whole drawing lists the strokes without asking
+  // the index; a stroke moved out of the rectangle since is left out again.
+  CLayerActivation layers;
+  for (int i = 9; i >= 0; --i) store.AddTail(Seg(i * 10, 0, i * 10 + 5, 5, i % 3 == 0 ? 1 : 0), 0);
+  store.CountOneUp();
+  layers.GetLayer(1)->SetVisible(0);
+  const CVect all(CDPoint(-10, -10), CDPoint(200, 200));
+  store.SetWndRgnList(&all, &layers, nullptr);
+  std::vector<double> xs;
+  for (CStroke* s : store.GetRgnList()->Items()) xs.push_back(s->GetDefPoint(0)->x);
+  EXPECT_EQ(xs, (std::vector<double>{80, 70, 50, 40, 20, 10}));
+  CStroke* moved = store.GetStrokeList()->GetAt(1);  // x = 80
+  store.BeginChange(moved);
+  moved->Move(CDPoint(500, 0));
+  store.EndChange(moved);
+  store.SetWndRgnList(&all, &layers, nullptr);
+  EXPECT_EQ(store.GetRgnList()->GetCount(), 5);
+  EXPECT_EQ(store.GetRgnList()->Find(moved), -1);
+}
+
 TEST_F(VisibleList, BrokenStrokesAreTakenOutAndTheIndexFollows) {
   store.AddTail(Seg(0, 0, 1, 1), 0);
   store.AddTail(Seg(0, 0, std::nan(""), 1), 0);

@@ -2,6 +2,8 @@
 // lies, and drawing it twice in XOR gives the picture back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/dc.h"
 #include "samples.h"
@@ -89,6 +91,38 @@ TEST(DrawingSwitches, VertexMarksOnlyWhenShownAndSymbolsOn) {
   CStroke::SetShowVertex(FALSE);
   EXPECT_GT(marked, plain);
   EXPECT_EQ(printing, plain);
+}
+
+TEST(ArcDrawing, ACircleIsFlattenedToTheZoomWithinAPixelAndWithoutGaps) {
+  // Circles and arcs are drawn with chords fine enough for the zoom: at any
+  // zoom every pixel drawn lies within a pixel of the true circle and every
+  // part of the circle has a pixel drawn near it.
+  for (double zoom : {0.3, 1.0, 10.0, 60.0}) {
+    Canvas c;
+    c.view.SetZoomFactor(zoom);
+    const CDPoint centre(5, 3);
+    const double radius = 120.0 / c.view.PapToViewLength(1.0);  // 120 pixels whatever the zoom
+    CArc circle(centre, radius);
+    circle.Draw(&c.dc, &c.view);
+    const CPoint mid = c.view.PapToView(centre);
+    int drawn = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        if (c.dc.GetPixel(x, y) == RGB(255, 255, 255)) continue;
+        ++drawn;
+        EXPECT_NEAR(std::hypot(x - mid.x, y - mid.y), 120.0, 1.5) << "zoom " << zoom << " at " << x << "," << y;
+      }
+    EXPECT_GT(drawn, 400) << zoom;
+    for (int k = 0; k < 360; ++k) {
+      const double a = k * 3.14159265358979 / 180.0;
+      const int x = int(std::lround(mid.x + 120 * std::cos(a))), y = int(std::lround(mid.y + 120 * std::sin(a)));
+      if (x < 1 || y < 1 || x > 398 || y > 298) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) near = near || c.dc.GetPixel(x + dx, y + dy) != RGB(255, 255, 255);
+      EXPECT_TRUE(near) << "zoom " << zoom << " angle " << k;
+    }
+  }
 }
 
 namespace {
