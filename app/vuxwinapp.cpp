@@ -16,6 +16,8 @@
 #include <filesystem>
 
 #include "app/childframe.h"
+#include "app/dialogs/aboutdlg.h"
+#include "app/dialogs/shellopen.h"
 #include "app/mainframe.h"
 #include "app/settings/profile_file.h"
 #include "app/settings/profile_values.h"
@@ -159,6 +161,8 @@ void CVuxWinApp::ShowFirstChildMaximized() {
 bool CVuxWinApp::InitInstance(int argc, char** argv) {
   m_startup = StartupState();
   RegisterStrings();
+  SetShellOpenHandler(OpenWithDesktop);
+  CAboutDlg::ReadmePath() = DataFolder() + "/Readme.txt";
   InstallQtPostPump();
 
   // 1. The command line.
@@ -282,7 +286,10 @@ int CVuxWinApp::ExitInstance() {
 
 // ---- application commands
 
-void CVuxWinApp::OnAppAbout() {}
+void CVuxWinApp::OnAppAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}
 
 void CVuxWinApp::OnFileNew() {
   if (m_pMainFrame) m_pMainFrame->NewDocument();
@@ -295,11 +302,11 @@ void CVuxWinApp::OnFileOpen() {
   m_pMainFrame->CommandState(0);
 }
 
-void CVuxWinApp::OnHelpManual() { OpenWithDesktop(DataFolder() + "/manual.pdf"); }
-void CVuxWinApp::OnHelpManualNori() { OpenWithDesktop(DataFolder() + "/manualNori.pdf"); }
+void CVuxWinApp::OnHelpManual() { ShellOpen(DataFolder() + "/manual.pdf"); }
+void CVuxWinApp::OnHelpManualNori() { ShellOpen(DataFolder() + "/manualNori.pdf"); }
 
-void CVuxWinApp::OnHelpVideo() { OpenWithDesktop(CSettingsStore::App().GetString("Web", "VideoManual", "")); }
-void CVuxWinApp::OnHelpSupport() { OpenWithDesktop(CSettingsStore::App().GetString("Web", "Support", "")); }
+void CVuxWinApp::OnHelpVideo() { ShellOpen(CSettingsStore::App().GetString("Web", "VideoManual", "")); }
+void CVuxWinApp::OnHelpSupport() { ShellOpen(CSettingsStore::App().GetString("Web", "Support", "")); }
 
 void CVuxWinApp::OnCheckUpdate() { CheckForUpdates(TRUE); }
 

@@ -99,6 +99,7 @@ struct FileDialogRequest {
   CString initialName;    // proposed file name or path
   CString initialDir;
   int filterIndex = 1;    // 1-based, as in the filter text
+  bool confirmOverwrite = true;  // save: the dialog itself asks before an existing file is chosen
 };
 
 // "desc|pattern|…||" → pairs of (description, patterns).

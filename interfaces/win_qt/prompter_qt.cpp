@@ -117,6 +117,10 @@ class QtPrompterBackend : public PromptBackend {
     QFileDialog dlg(PromptParent(), Q(request.title));
     dlg.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Qt's own dialog matches the patterns in any letter case, as the
+    // program's filters expect ("Talven*.exe" finds "TALVEN11.exe").
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     const QStringList filters = ToQtNameFilters(Q(request.filter));
     if (!filters.isEmpty()) {
       dlg.setNameFilters(filters);
