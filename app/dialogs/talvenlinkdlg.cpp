@@ -24,9 +24,11 @@ DialogTemplate CTalvenKaisetu::Template() const {
       "C:\\VOSK\\TALVENVer15\\TALVEN15.exe",
   };
   static const int kY[] = {7, 17, 33, 43, 53, 71, 83, 93, 107, 117};
-  DialogTemplate t("解説", 207, 160, "MS UI Gothic", 9);
-  for (int i = 0; i < 10; ++i) t.Static(kLines[i], 4, kY[i], 200, 9);
-  t.Button(IDCANCEL, "閉じる", 78, 139, 50, 14);
+  // Wider than the original layout: the Japanese font we map to is wider
+  // than the one the texts were laid out for, and no line may be cut.
+  DialogTemplate t("解説", 262, 160, "MS UI Gothic", 9);
+  for (int i = 0; i < 10; ++i) t.Static(kLines[i], 4, kY[i], 254, 9);
+  t.Button(IDCANCEL, "閉じる", 106, 139, 50, 14);
   return t;
 }
 
