@@ -7,21 +7,17 @@
 #include <fstream>
 
 #include "interfaces/win/file_read.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A folder of its own for every test, so that two runs at once never meet.
 class FileReadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("zorek5-read-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  testsupport::TempDir tmp{"zorek5-read"};
+  fs::path dir = tmp.path();
 };
 
 TEST_F(FileReadTest, ReadsEveryByte) {
