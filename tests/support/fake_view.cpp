@@ -38,6 +38,7 @@ FakeView::FakeView(int width, int height)
   // One continuous line type, drawn white on the black picture.
   m_ltypes.Add(new CLineType2(CString("実線"), 0, 1, kLineColor, kLineColor));
   m_viewInfo.SetLTypeArrays(&m_ltypes);
+  m_viewInfo.SetOriginPoints(&originPoint, &originValue);
   m_store.SetLayerActivation(&m_layers);
   m_holder->SetView(this);
 }

@@ -81,7 +81,11 @@ class FakeView : public VuxViewDefaults {
   // The right button at a paper point: the receiver's context menu.
   void RightClick(double x, double y);
   void SetShift(bool down) { m_shift = down; }
-  void SetScale(int denominator) { m_scale = denominator; }
+  // The drawing's scale denominator (WM_GETDRAWINGVALUE 2 and the transform).
+  void SetScale(int denominator) {
+    m_scale = denominator;
+    m_viewInfo.SetScale(denominator);
+  }
 
   // A full repaint: background, strokes, then the receiver's temporary figure.
   void Paint();
@@ -128,7 +132,11 @@ class FakeView : public VuxViewDefaults {
   int KeyInPoint(const char* text, UnitMode unit) override {
     return m_holder->KeyInPoint(text, unit, originPoint, originValue, ratio);
   }
-  // The document's coordinate origin and the coordinate dialog's ratio.
+  // WM_GETREALORIGIN: the document's origin value.
+  CDPoint* GetRealOrigin() override { return &originValue; }
+  // The document's coordinate origin (point on the paper and the real value
+  // in metres that stands there; the transform reads both) and the
+  // coordinate dialog's ratio.
   CDPoint originPoint, originValue;
   double ratio = 1.0;
 
