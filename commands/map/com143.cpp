@@ -1,0 +1,117 @@
+#include "commands/map/com143.h"
+
+#include "framework/commandregistry.h"
+#include "interfaces/vuxsub2/base/drawhelpers.h"
+#include "interfaces/vuxsub2/base/paper.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/dc.h"
+#include "interfaces/win/messages.h"
+
+namespace {
+const CommandRegistrar kRegistration({
+    .number = 143,
+    .className = "CCom143",
+    .create = MakeCommand<CCom143>,
+    .caption = "用紙の原点",
+    .itemId = 0,
+    .menuPath = nullptr,
+    .buttonText = nullptr,
+    .button = {},
+    .accelerator = nullptr,
+    .strings = {},
+});
+}  // namespace
+
+CPaperSpec* CCom143::m_paper = nullptr;
+
+void CCom143::SetParam(CPaperSpec* paper) { m_paper = paper; }
+
+CCom143::CCom143() {
+  m_bPreConv = 1;
+  m_bAutoSet = 1;
+  m_bMemorize = 1;
+}
+
+CCom143::~CCom143() = default;
+
+CString CCom143::GetComCaption() { return CString(FindCommand(143)->caption); }
+
+void CCom143::OnCommandChoice() {
+  if (!m_paper) return;
+  m_pSheet = m_paper;
+  const double w = m_pSheet->GetWidth(), h = m_pSheet->GetHeight();
+  m_pOutline = std::make_unique<CMyObList>();
+  m_pOutline->AddTail(new CLine({CDPoint(0, 0), CDPoint(w, 0), CDPoint(w, h), CDPoint(0, h), CDPoint(0, 0)}));
+  m_nMoveStat = 0;
+  m_nCT = 0;
+  // No place yet: Enter does nothing until the cursor has moved or a click came.
+  ReSetEnough();
+}
+
+void CCom143::DrawOutline(CDC* dc) {
+  IVuxView* view = FindActiveView();
+  if (!view || !dc || !m_pOutline) return;
+  CPen* old = dc->SelectObject(view->GetPenObject(PEN_RUBBERBAND, 0));
+  m_pOutline->Draw(dc, view->GetViewInfo(), m_CurPoint, DRAW_TEMP, 0);
+  if (old) dc->SelectObject(old);
+}
+
+void CCom143::OnMouseMove(CDC* dc, CDPoint point) {
+  if (!m_pOutline) return;
+  switch (m_nMoveStat) {
+    case 0:
+      m_CurPoint = point;
+      DrawOutline(dc);
+      m_nMoveStat = 1;
+      SetEnough();
+      break;
+    case 1:
+      DrawOutline(dc);
+      m_CurPoint = point;
+      DrawOutline(dc);
+      SetEnough();
+      break;
+    default:
+      DrawOutline(dc);
+      m_nMoveStat = 0;
+      break;
+  }
+}
+
+unsigned long CCom143::OnLButtonDown(CDC* dc, CDPoint point) {
+  if (!m_pOutline) return 0;
+  // The outline drawn at the cursor goes; the click is the place.
+  if (m_nMoveStat == 1) DrawOutline(dc);
+  m_nMoveStat = 0;
+  if (m_nCT == 0) {
+    m_CurPoint = point;
+    SetEnough();
+    if (IVuxView* view = FindActiveView()) view->SendCommand(ID_ENTRY_CONFIRM);
+  }
+  return 0;
+}
+
+CStroke* CCom143::OnEntryStroke() {
+  if (!m_pOutline) return nullptr;
+  IVuxView* view = FindActiveView();
+  if (!GetEnough()) {
+    // Esc (or Enter before the cursor moved): the sheet stays where it is.
+    if (m_nMoveStat == 1 && view) {
+      if (CDC* dc = view->GetClientDC()) {
+        XORmode(dc);
+        DrawOutline(dc);
+        PSETmode(dc);
+        view->ReleaseClientDC(dc);
+      }
+    }
+    m_nMoveStat = 0;
+    return nullptr;
+  }
+  m_pSheet->SetPosition(m_CurPoint.x, m_CurPoint.y);
+  m_pOutline.reset();
+  OnEntryStrokeAfter();
+  if (view) view->Invalidate();
+  m_nMoveStat = 0;
+  return nullptr;
+}
