@@ -35,13 +35,18 @@ CCom143::CCom143() {
 
 CCom143::~CCom143() = default;
 
+void CCom143::OutlineDeleter::operator()(CMyObList* list) const {
+  list->DeleteAll();
+  delete list;
+}
+
 CString CCom143::GetComCaption() { return CString(FindCommand(143)->caption); }
 
 void CCom143::OnCommandChoice() {
   if (!m_paper) return;
   m_pSheet = m_paper;
   const double w = m_pSheet->GetWidth(), h = m_pSheet->GetHeight();
-  m_pOutline = std::make_unique<CMyObList>();
+  m_pOutline.reset(new CMyObList);
   m_pOutline->AddTail(new CLine({CDPoint(0, 0), CDPoint(w, 0), CDPoint(w, h), CDPoint(0, h), CDPoint(0, 0)}));
   m_nMoveStat = 0;
   m_nCT = 0;

@@ -33,6 +33,10 @@ class CCom143 : public CComBase {
   // Draws the outline with its (0, 0) corner at m_CurPoint (XOR).
   void DrawOutline(CDC* dc);
 
-  std::unique_ptr<CMyObList> m_pOutline;
+  // The outline's list deletes its strokes with it.
+  struct OutlineDeleter {
+    void operator()(CMyObList* list) const;
+  };
+  std::unique_ptr<CMyObList, OutlineDeleter> m_pOutline;
   CPaperSpec* m_pSheet = nullptr;
 };
