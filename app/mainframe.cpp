@@ -14,6 +14,7 @@
 #include "app/talvenlinkwnd.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
+#include "framework/commandregistry.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter.h"
@@ -259,6 +260,12 @@ void CMainFrame::SendViewCommand(unsigned id) {
 
 void CMainFrame::SetCurrentCommand(int n) {
   int p = m_nCommand;
+  // A number whose command is not built (yet) changes nothing: the running
+  // command goes on, and no busy state is left behind.
+  if (n != 0 && n != p) {
+    const CommandRegistration* r = FindCommand(n);
+    if (!r || !r->create) return;
+  }
   if (n != 0 && n != p) {
     m_nCommand = n;
   } else {

@@ -8,11 +8,6 @@
 class CDC;
 class CDialog;
 
-// Owner-draw item states.
-constexpr UINT ODS_SELECTED = 0x0001;
-constexpr UINT ODS_DISABLED = 0x0004;
-constexpr UINT ODS_FOCUS = 0x0010;
-
 class CColorTextButton {
  public:
   // Takes over the dialog's button of that id; FALSE (nothing stored) when

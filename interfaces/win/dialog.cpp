@@ -216,7 +216,47 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
 // ---------------------------------------------------------------- the dialog
 
 CDialog::~CDialog() {
+  for (auto& [id, control] : m_subclassed) control->m_pParent = nullptr;
   if (m_site) m_site->DialogChanged(DialogChange::Destroyed, 0);
+}
+
+bool CDialog::Command_(UINT id, Notify code) {
+  if (CSubclassedControl* control = GetSubclassed(id))
+    if (control->OnReflect(code)) return true;
+  return OnCommand(id, code);
+}
+
+CSubclassedControl* CDialog::GetSubclassed(UINT id) const {
+  auto it = m_subclassed.find(id);
+  return it == m_subclassed.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- subclassed controls
+
+CSubclassedControl::~CSubclassedControl() { UnsubclassWindow(); }
+
+BOOL CSubclassedControl::SubclassDlgItem(UINT id, CDialog* parent) {
+  UnsubclassWindow();
+  if (!parent || id == IDC_STATIC) return FALSE;
+  CSubclassedControl*& slot = parent->m_subclassed[id];
+  if (slot && slot != this) slot->m_pParent = nullptr;
+  slot = this;
+  m_nID = id;
+  m_pParent = parent;
+  return TRUE;
+}
+
+void CSubclassedControl::UnsubclassWindow() {
+  if (m_pParent) {
+    auto it = m_pParent->m_subclassed.find(m_nID);
+    if (it != m_pParent->m_subclassed.end() && it->second == this) m_pParent->m_subclassed.erase(it);
+  }
+  m_pParent = nullptr;
+  m_nID = 0;
+}
+
+void CSubclassedControl::Invalidate() {
+  if (m_pParent) m_pParent->Notify_(DialogChange::Control, m_nID);
 }
 
 int CDialog::DoModal() {
@@ -579,7 +619,7 @@ bool CDialog::UserSetText(UINT id, const CString& text) {
   c->text = text;
   if (c->kind == ControlKind::ComboEdit) c->curSel = -1;
   Notify_(DialogChange::Control, id);
-  OnCommand(id, Notify::Changed);
+  Command_(id, Notify::Changed);
   AfterUserChange();
   return true;
 }
@@ -602,7 +642,7 @@ bool CDialog::UserSetCheck(UINT id, int check) {
   } else {
     CheckDlgButton(id, check);
   }
-  OnCommand(id, Notify::Clicked);
+  Command_(id, Notify::Clicked);
   AfterUserChange();
   return true;
 }
@@ -621,7 +661,7 @@ bool CDialog::UserSelect(UINT id, int index) {
   }
   m_focus = id;
   SetCurSel(id, index);
-  OnCommand(id, Notify::SelChange);
+  Command_(id, Notify::SelChange);
   AfterUserChange();
   return true;
 }
@@ -639,7 +679,7 @@ bool CDialog::UserSetCell(UINT id, int row, int col, const CString& text) {
   c->curRow = row;
   c->curCol = col;
   SetCellText(id, row, col, text);
-  OnCommand(id, Notify::CellChanged);
+  Command_(id, Notify::CellChanged);
   AfterUserChange();
   return true;
 }
@@ -661,7 +701,7 @@ bool CDialog::UserPress(UINT id) {
   if (c->kind == ControlKind::Check) return UserSetCheck(id, c->check ? 0 : 1);
   if (c->kind == ControlKind::Radio) return UserSetCheck(id, 1);
   m_focus = id;
-  if (!OnCommand(id, Notify::Clicked)) {
+  if (!Command_(id, Notify::Clicked)) {
     if (id == IDOK) OnOK();
     else if (id == IDCANCEL) OnCancel();
   }
@@ -679,8 +719,8 @@ bool CDialog::UserDoubleClick(UINT id, int index) {
   }
   m_focus = id;
   SetCurSel(id, index);
-  OnCommand(id, Notify::SelChange);
-  if (m_open) OnCommand(id, Notify::DblClick);
+  Command_(id, Notify::SelChange);
+  if (m_open) Command_(id, Notify::DblClick);
   AfterUserChange();
   return true;
 }

@@ -245,6 +245,46 @@ CString FormatDialogNumber(double value);
 bool ParseDialogNumber(const CString& text, double& value);
 bool ParseDialogInteger(const CString& text, long long& value);
 
+// ---------------------------------------------------------------- subclassed controls
+
+class CDC;
+
+// A control that code of its own draws or answers (the core library's
+// owner-drawn combo and list boxes, the colour button).  It attaches to a
+// control of a dialog by id, usually in the dialog's OnInitDialog; from then
+// on the dialog hands it the control's notifications before its own
+// OnCommand, and the dialog's widget asks it to draw the control's items.
+// It detaches when destroyed; a dialog destroyed first leaves it detached.
+class CSubclassedControl {
+ public:
+  CSubclassedControl() = default;
+  virtual ~CSubclassedControl();
+  CSubclassedControl(const CSubclassedControl&) = delete;
+  CSubclassedControl& operator=(const CSubclassedControl&) = delete;
+
+  // FALSE without a dialog.  A control attached to the same id before is let go.
+  BOOL SubclassDlgItem(UINT id, CDialog* parent);
+  void UnsubclassWindow();
+  UINT GetDlgCtrlID() const { return m_nID; }
+  CDialog* GetParent() const { return m_pParent; }
+
+  // Draws one item of a combo or list box (item -1: none; ODS_COMBOBOXEDIT
+  // in state: the face of the closed combo), or a button's face (item -1).
+  virtual void DrawItem(CDC& dc, const CRect& rect, int item, UINT state) = 0;
+  // Height of the items in pixels; 0 leaves the widget's own.
+  virtual int MeasureItem() const { return 0; }
+  // A notification of the control; true when it was handled here, so that
+  // the dialog's OnCommand does not see it.
+  virtual bool OnReflect(Notify /*code*/) { return false; }
+  // Has the control drawn again.
+  void Invalidate();
+
+ private:
+  friend class CDialog;
+  UINT m_nID = 0;
+  CDialog* m_pParent = nullptr;
+};
+
 // ---------------------------------------------------------------- the dialog
 
 class CDialog : public ModalDialog {
@@ -335,6 +375,9 @@ class CDialog : public ModalDialog {
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
   void EndDialog(int result);
 
+  // The code attached to control `id` (CSubclassedControl), or null.
+  CSubclassedControl* GetSubclassed(UINT id) const;
+
   // A message box owned by the dialog (through the prompter).
   int MessageBox(const CString& text, const CString& caption = CString(), UINT type = MB_OK);
   // Refuses the input: the message, the focus to the field, the dialog stays open.
@@ -358,7 +401,11 @@ class CDialog : public ModalDialog {
 
   friend class CDataExchange;
   friend class CPropertySheet;
+  friend class CSubclassedControl;
   void Notify_(DialogChange what, UINT id = 0);
+  // A notification: the control's own code first, then OnCommand.
+  bool Command_(UINT id, Notify code);
+  std::map<UINT, CSubclassedControl*> m_subclassed;
   bool UserAllowed(const ControlState* c, UINT id, const char* action);
   void AfterUserChange();
   UINT m_nIDTemplate;

@@ -78,3 +78,9 @@ constexpr UINT SB_LEFT = 6;
 constexpr UINT SB_BOTTOM = 7;
 constexpr UINT SB_RIGHT = 7;
 constexpr UINT SB_ENDSCROLL = 8;
+
+// Owner-draw item states.
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;  // the face of a closed combo box

@@ -14,7 +14,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -58,6 +63,89 @@ std::map<CString, DialogWidgetBuilder>& Builders() {
   static std::map<CString, DialogWidgetBuilder> builders;
   return builders;
 }
+
+CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+
+// The items of an owner-drawn combo or list box, drawn by the control's code.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  OwnerDrawDelegate(std::function<CSubclassedControl*()> control, QObject* parent)
+      : QStyledItemDelegate(parent), m_control(std::move(control)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    CSubclassedControl* control = m_control();
+    if (!control) return QStyledItemDelegate::paint(painter, option, index);
+    UINT state = 0;
+    if (option.state & QStyle::State_Selected) state |= ODS_SELECTED;
+    if (!(option.state & QStyle::State_Enabled)) state |= ODS_DISABLED;
+    if (option.state & QStyle::State_HasFocus) state |= ODS_FOCUS;
+    painter->save();
+    painter->setFont(option.font);
+    {
+      std::unique_ptr<CDC> dc = MakePainterDC(painter);
+      control->DrawItem(*dc, ToCRect(option.rect), index.row(), state);
+    }
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (CSubclassedControl* control = m_control())
+      if (int h = control->MeasureItem(); h > 0) size.setHeight(h);
+    return size;
+  }
+
+ private:
+  std::function<CSubclassedControl*()> m_control;
+};
+
+// The face of an owner-drawn closed combo box or button: the style's frame,
+// then the control's own drawing inside it.
+class OwnerDrawFace : public QObject {
+ public:
+  OwnerDrawFace(std::function<CSubclassedControl*()> control, QWidget* widget)
+      : QObject(widget), m_control(std::move(control)), m_widget(widget) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != m_widget || e->type() != QEvent::Paint) return false;
+    CSubclassedControl* control = m_control();
+    if (!control) return false;
+    QStylePainter painter(m_widget);
+    UINT state = 0;
+    if (!m_widget->isEnabled()) state |= ODS_DISABLED;
+    if (m_widget->hasFocus()) state |= ODS_FOCUS;
+    QRect inside = m_widget->rect();
+    int item = -1;
+    if (auto* combo = qobject_cast<QComboBox*>(m_widget)) {
+      QStyleOptionComboBox opt;
+      opt.initFrom(combo);
+      opt.editable = false;
+      opt.frame = true;
+      painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+      inside = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+      item = combo->currentIndex();
+      state |= ODS_COMBOBOXEDIT;
+    } else if (auto* button = qobject_cast<QPushButton*>(m_widget)) {
+      QStyleOptionButton opt;
+      opt.initFrom(button);
+      if (button->isDown()) {
+        opt.state |= QStyle::State_Sunken;
+        state |= ODS_SELECTED;
+      }
+      painter.drawControl(QStyle::CE_PushButtonBevel, opt);
+      inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    }
+    painter.setFont(m_widget->font());
+    std::unique_ptr<CDC> dc = MakePainterDC(&painter);
+    control->DrawItem(*dc, ToCRect(inside), item, state);
+    return true;
+  }
+
+ private:
+  std::function<CSubclassedControl*()> m_control;
+  QWidget* m_widget;
+};
 
 }  // namespace
 
@@ -237,6 +325,20 @@ void DialogPanel::Connect(const ControlState& c, QWidget* w) {
   }
 }
 
+void DialogPanel::InstallOwnerDraw(UINT id, QWidget* w) {
+  if (m_ownerDrawn.count(id) || !m_model.GetSubclassed(id)) return;
+  m_ownerDrawn.insert(id);
+  auto control = [this, id]() -> CSubclassedControl* { return m_modelGone ? nullptr : m_model.GetSubclassed(id); };
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    combo->setItemDelegate(new OwnerDrawDelegate(control, combo));
+    combo->installEventFilter(new OwnerDrawFace(control, combo));
+  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+    list->setItemDelegate(new OwnerDrawDelegate(control, list));
+  } else if (qobject_cast<QPushButton*>(w) || qobject_cast<QFrame*>(w)) {
+    w->installEventFilter(new OwnerDrawFace(control, w));
+  }
+}
+
 void DialogPanel::Refresh(UINT only) {
   if (m_modelGone) return;
   const bool was = m_updating;
@@ -245,6 +347,8 @@ void DialogPanel::Refresh(UINT only) {
     if (only != IDC_STATIC && id != only) continue;
     const ControlState* c = m_model.Control(id);
     if (!c) continue;
+    InstallOwnerDraw(id, w);
+    if (m_ownerDrawn.count(id)) w->update();
     w->setEnabled(c->enabled);
     w->setVisible(c->visible);
     const QString text = Q(c->text);

@@ -6,6 +6,7 @@
 // id; a dialog that needs more registers its own builder.
 #include <functional>
 #include <map>
+#include <set>
 
 #include <QDialog>
 
@@ -40,9 +41,12 @@ class DialogPanel : public QWidget, public DialogSite {
   void SetBaseUnits(const QFont& font);
   void Connect(const ControlState& c, QWidget* w);
   void ApplyFocus(UINT id);
+  // Controls with code of their own (CSubclassedControl) draw their items and faces.
+  void InstallOwnerDraw(UINT id, QWidget* w);
 
   CDialog& m_model;
   std::map<UINT, QWidget*> m_widgets;
+  std::set<UINT> m_ownerDrawn;
   int m_baseX = 6, m_baseY = 13;  // dialog base units in pixels
   QSize m_size;
   bool m_updating = false;  // showing the model: the widgets' signals are ours

@@ -11,6 +11,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/widgets/arrowcombo.h"
+#include "interfaces/vuxsub2/widgets/colorbtn.h"
+#include "interfaces/vuxsub2/widgets/ltypecombo.h"
 #include "interfaces/win/dialog.h"
 #include "interfaces/win_qt/dialog_widget.h"
 
@@ -63,6 +67,81 @@ TEST(Gallery, EveryDialogOpensWithItsCaptionAndControlIds) {
     EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG")) << file;
     w->hide();
   }
+}
+
+// The core library's controls of the dialogs, each in a dialog of its own
+// kind, pictured as the user sees them: gallery/<class>.png.
+class CoreWidgetsDlg : public CDialog {
+ public:
+  enum : UINT { IDC_LTYPE = 1010, IDC_LTLIST = 1240, IDC_ARROW = 1127, IDC_SHAPE = 1077, IDC_COLOR = 1196 };
+  CoreWidgetsDlg() : CDialog(0) {
+    table.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(255, 255, 255)));
+    table.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
+    table.Add(new CLineType2("一点鎖線 青", 3, 1, RGB(0, 0, 255), RGB(0, 0, 255)));
+  }
+  DialogTemplate Template() const override {
+    return DialogTemplate("core widgets", 220, 130)
+        .ComboList(IDC_LTYPE, 7, 7, 120, 80)
+        .List(IDC_LTLIST, 7, 25, 120, 50)
+        .ComboList(IDC_ARROW, 7, 80, 100, 80)
+        .ComboList(IDC_SHAPE, 7, 98, 100, 80)
+        .Button(IDC_COLOR, "", 140, 7, 40, 14);
+  }
+  BOOL OnInitDialog() override {
+    ltype.SubclassDlgItem(IDC_LTYPE, this);
+    ltype.SetComboItems(&table);
+    ltype.SetLineType(1);
+    ltlist.SubclassDlgItem(IDC_LTLIST, this);
+    ltlist.SetListItems(&table);
+    ltlist.SetLineType(0);
+    arrow.SubclassDlgItem(IDC_ARROW, this);
+    arrow.SetComboItems();
+    arrow.SetCurSel(2);
+    shape.SubclassDlgItem(IDC_SHAPE, this);
+    shape.SetComboItems();
+    shape.SetCurSel(1);
+    color.SubclassDlgItem(IDC_COLOR, this);
+    color.currentcolor = RGB(0, 160, 80);
+    return CDialog::OnInitDialog();
+  }
+  CLTypeArray table;
+  CLTypeCombo ltype;
+  CLTypeListBox ltlist;
+  CArrowComboBox arrow;
+  CSizeTypeComboBox shape;
+  CColorBtn color;
+};
+
+TEST(Gallery, CoreWidgetsArePictured) {
+  CoreWidgetsDlg model;
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::processEvents();
+  const std::pair<UINT, const char*> widgets[] = {{CoreWidgetsDlg::IDC_LTYPE, "CLTypeCombo"},
+                                                  {CoreWidgetsDlg::IDC_LTLIST, "CLTypeListBox"},
+                                                  {CoreWidgetsDlg::IDC_ARROW, "CArrowComboBox"},
+                                                  {CoreWidgetsDlg::IDC_SHAPE, "CSizeTypeComboBox"},
+                                                  {CoreWidgetsDlg::IDC_COLOR, "CColorBtn"}};
+  for (const auto& [id, name] : widgets) {
+    SCOPED_TRACE(name);
+    QWidget* control = w->ControlWidget(id);
+    ASSERT_NE(control, nullptr);
+    const QImage picture = control->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    const std::filesystem::path file = GalleryDir() / (std::string(name) + ".png");
+    EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG")) << file;
+  }
+  // The colour button's face is its colour, drawn by the button's own code.
+  const QImage face = w->ControlWidget(CoreWidgetsDlg::IDC_COLOR)->grab().toImage();
+  EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2), QColor(0, 160, 80));
+  // The line-type list shows the red dashes of its second line type.
+  const QImage list = w->ControlWidget(CoreWidgetsDlg::IDC_LTLIST)->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < list.height(); ++y)
+    for (int x = 0; x < list.width(); ++x) red += list.pixelColor(x, y) == QColor(255, 0, 0);
+  EXPECT_GT(red, 10);
+  w->hide();
 }
 
 }  // namespace

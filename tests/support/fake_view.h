@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/commandsset.h"
+#include "framework/typedpoint.h"
 #include "framework/viewdefaults.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
@@ -129,6 +130,10 @@ class FakeView : public VuxViewDefaults {
   void ReleaseClientDC(CDC*) override {}
   void Invalidate() override { ++invalidations; }
   bool IsShiftDown() const override { return m_shift; }
+  // WM_INPUTPARAM: the typed value in paper millimetres to the receiver.
+  void InputParam(const double* value, UnitMode unit) override {
+    if (value) m_holder->InputParam(ConvUnitToPaper(*value, m_scale, unit));
+  }
   int KeyInPoint(const char* text, UnitMode unit) override {
     return m_holder->KeyInPoint(text, unit, originPoint, originValue, ratio);
   }

@@ -1,0 +1,106 @@
+// The main frame's command number: a number without a command, and the
+// repeat key.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeySequence>
+#include <deque>
+#include <functional>
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/vuxwinapp.h"
+#include "document/vuxwindoc.h"
+#include "framework/commandregistry.h"
+#include "framework/commandsset.h"
+#include "interfaces/win/messages.h"
+#include "tests/app/widget_app.h"
+#include "view/vuxwinview.h"
+
+namespace {
+
+std::deque<std::function<void()>> g_posted;
+
+void Pump() {
+  while (!g_posted.empty()) {
+    auto call = std::move(g_posted.front());
+    g_posted.pop_front();
+    call();
+  }
+}
+
+class FrameCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureWidgetApplication();
+    CVuxWinApp::RegisterStrings();
+    frame = new CMainFrame;
+    ViewLinks links;
+    links.activeView = [this]() -> IVuxView* { return frame->ActiveView(); };
+    links.mainFrame = [this]() -> IMainFrame* { return frame; };
+    links.post = [](std::function<void()> call) { g_posted.push_back(std::move(call)); };
+    SetViewLinks(std::move(links));
+    child = frame->NewDocument();
+    view = child->GetView();
+    view->SetClientSize(800, 600);
+    view->OnInitialUpdate();
+  }
+  void TearDown() override {
+    Pump();
+    child->GetDocument()->SetModifiedFlag(false);
+    delete frame;
+    SetViewLinks({});
+  }
+  QAction* KeyAction(const char* keys) {
+    for (QAction* a : frame->findChildren<QAction*>())
+      if (a->shortcut() == QKeySequence(keys)) return a;
+    return nullptr;
+  }
+
+  CMainFrame* frame = nullptr;
+  CChildFrame* child = nullptr;
+  CVuxWinView* view = nullptr;
+};
+
+TEST_F(FrameCommands, ANumberWithoutCommandChangesNothingAndLeavesNoBusyState) {
+  // A number nobody registered, and one registered before its class is built.
+  RegisterCommand({.number = 9997, .className = "NotBuiltYet"});
+  for (int n : {9998, 9997}) {
+    SCOPED_TRACE(n);
+    frame->SetCurrentCommand(n);
+    EXPECT_EQ(frame->GetCommandNumber(), 0);
+    EXPECT_EQ(frame->IsCommandRunning(), 0);
+    EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
+  }
+  // While a command runs it goes on running.
+  frame->SetCurrentCommand(1);
+  CComBase* running = view->GetCommands()->GetCurrent();
+  ASSERT_NE(running, nullptr);
+  frame->SetCurrentCommand(9998);
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 1);
+  EXPECT_EQ(frame->IsCommandRunning(), 1);
+  EXPECT_EQ(view->GetCommands()->GetCurrent(), running);
+  EXPECT_EQ(view->GetCommands()->GetLastCommand(), 1);
+}
+
+TEST_F(FrameCommands, CtrlRStartsTheLastCommandAgain) {
+  QAction* repeat = KeyAction("Ctrl+R");
+  ASSERT_NE(repeat, nullptr);
+  repeat->trigger();  // nothing ran yet: nothing starts
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  frame->SetCurrentCommand(1);
+  view->SendCommand(ID_OPERATION_END);
+  Pump();
+  ASSERT_EQ(frame->GetCommandNumber(), 0);
+  ASSERT_EQ(view->GetCommands()->GetCurrent(), nullptr);
+  repeat->trigger();
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 1);
+  EXPECT_EQ(frame->IsCommandRunning(), 1);
+  ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
+  EXPECT_EQ(view->GetCommands()->GetCurrent()->GetComCaption(), CString("直線"));
+}
+
+}  // namespace
