@@ -2,7 +2,10 @@
 
 #include "app/settings/profile_values.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -163,63 +166,125 @@ bool CVuxWinDoc::CanRedo() const { return m_pObjManage->CanRedo(); }
 
 // ---- the native format ----
 
+namespace {
+
+// A header the reader refuses before reading anything else; the message is
+// the user's.
+class HeaderRefused : public CArchiveException {
+ public:
+  explicit HeaderRefused(const char* message) : CArchiveException(badData, message) {}
+};
+
+// Sheets and origins read from a file: a size or place that is not a finite
+// coordinate would carry the strokes (offset by it) out of every range.
+double ReadSheetValue(CArchive& ar) {
+  double v;
+  ar >> v;
+  if (!CStroke::ValidCoord(v)) CArchive::Throw(CArchiveException::badData, "paper sheet: value out of range");
+  return v;
+}
+
+// The width value of a line type in files below version 300 is a third of
+// ours (the writer divides by 3, truncating).  Read back it is multiplied by
+// 3, and the old thin line (0) becomes the thin line of the built-in table
+// (1; both are drawn one pixel wide), so that an exported drawing opens with
+// the widths it was exported with (only 2 has no old value of its own: it
+// comes back as 1).  A damaged negative value is taken as read.
+int WidthOfOldFile(int32_t v) {
+  if (v < 0) return v;
+  if (v == 0) return 1;
+  return int(std::min<int64_t>(int64_t(v) * 3, INT32_MAX));
+}
+
+}  // namespace
+
+CString CVuxWinDoc::HeaderForVersion(int n) {
+  if (n <= 199) return kHeader104;
+  if (n <= 299) return kHeader150;
+  if (n <= 399) return kHeader304;
+  if (n <= 499) return kHeader400;
+  if (n <= 599) return kHeader500;
+  if (n <= 699) return kHeader600;
+  return kHeader700;
+}
+
 void CVuxWinDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
+    WriteArchive(ar, m_strHeader);
+    SetFileVersion(ar.GetVersion());
     if (!m_bKeepUndoList) m_pObjManage->ClearUndoList();
-    double w = m_pActivePaper ? m_pActivePaper->GetWidth() : kNewSheetWidth;
-    double h = m_pActivePaper ? m_pActivePaper->GetHeight() : kNewSheetHeight;
-    CVect bounds(CDPoint(-(w + 1000000), -(h + 1000000)), CDPoint(w + 1000000, h + 1000000));
-    m_pObjManage->GetStrokeList()->CorrectStroke(&bounds);
-    SerializeHeader(ar);
-    SerializeReserved(ar);
-    SerializeLineTypes(ar, &m_ltypes);
-    if (ar.GetVersion() < 300) {
-      // Old layouts carry a second table with the dark colours in the light slot.
-      std::unique_ptr<CLTypeArray> dark(m_ltypes.Copy());
-      for (int i = 0; i < dark->GetSize(); ++i)
-        if (CLineType2* lt = dark->GetLtype(i)) lt->SetColor(lt->GetColor2());
-      SerializeLineTypes(ar, dark.get());
-    }
-    m_layers.Serialize(ar);
-    if (ar.GetVersion() < 600) {
-      double x = m_pActivePaper ? m_pActivePaper->GetX() : 0.0;
-      double y = m_pActivePaper ? m_pActivePaper->GetY() : 0.0;
-      // Old layouts measure from the middle of the sheet.  Offset moves by
-      // minus its argument.
-      OffsetAllStrokes(CDPoint(w / 2 + x, h / 2 + y));
-      try {
-        m_pObjManage->Serialize(ar);
-      } catch (...) {
-        OffsetAllStrokes(CDPoint(-(w / 2 + x), -(h / 2 + y)));
-        throw;
-      }
-      OffsetAllStrokes(CDPoint(-(w / 2 + x), -(h / 2 + y)));
-    } else {
-      m_pObjManage->Serialize(ar);
-      SerializeFrameQuantities(ar);
-    }
-    ar << uint32_t(0);  // embedded objects
     RebuildScaleList();
     return;
   }
 
   SerializeHeader(ar);
+  const int version = ar.GetVersion();
   SerializeReserved(ar);
-  SerializeLineTypes(ar, &m_ltypes);
-  if (ar.GetVersion() < 300) {
+  ReadLineTypes(ar, &m_ltypes, version);
+  if (version < 300) {
     CLTypeArray discard;
-    SerializeLineTypes(ar, &discard);
+    ReadLineTypes(ar, &discard, version);
   }
   m_layers.Serialize(ar);
   m_pObjManage->Serialize(ar);
-  if (ar.GetVersion() <= 500 && m_pActivePaper) {
-    OffsetAllStrokes(CDPoint(-m_pActivePaper->GetWidth() / 2, -m_pActivePaper->GetHeight() / 2));
+  // Old layouts measure from the middle of the active sheet (the writer
+  // offsets every layout below 600 the same way).
+  if (version < 600 && m_pActivePaper) {
+    OffsetAllStrokes(CDPoint(m_pActivePaper->GetWidth() / 2, m_pActivePaper->GetHeight() / 2) * -1.0);
+    // A stroke carried out of range by that could be neither drawn nor saved.
+    if (m_pObjManage->GetStrokeList()->HasBrokenStroke())
+      CArchive::Throw(CArchiveException::badData, "stroke: coordinate out of range on the sheet");
   }
-  if (ar.GetVersion() >= 600) SerializeFrameQuantities(ar);
+  if (version >= 600) SerializeFrameQuantities(ar);
   uint32_t items = 0;
   ar >> items;
   if (items != 0) CArchive::Throw(CArchiveException::badData, "embedded objects are not supported");
   RebuildScaleList();
+}
+
+void CVuxWinDoc::WriteArchive(CArchive& ar, const CString& header) const {
+  const int version = ParseFileVersion(header);
+  if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
+  ar.SetVersion(version);
+  WriteHeaderBlock(ar, header, version);
+  ar << int32_t(0);  // reserved
+  WriteLineTypes(ar, m_ltypes, version);
+  if (version < 300) {
+    // Old layouts carry a second table with the dark colours in the light slot.
+    std::unique_ptr<CLTypeArray> dark(m_ltypes.Copy());
+    for (int i = 0; i < dark->GetSize(); ++i)
+      if (CLineType2* lt = dark->GetLtype(i)) lt->SetColor(lt->GetColor2());
+    WriteLineTypes(ar, *dark, version);
+  }
+  // Storing reads the table only.
+  const_cast<CLayerActivation&>(m_layers).Serialize(ar);
+  WriteStrokes(ar, version);
+  if (version >= 600) const_cast<CCom105table&>(m_quantity).Serialize(ar);
+  ar << uint32_t(0);  // embedded objects
+}
+
+void CVuxWinDoc::WriteStrokes(CArchive& ar, int version) const {
+  const CMyObList* live = m_pObjManage->GetStrokeList();
+  // Below 600 the strokes are measured from the middle of the active sheet:
+  // copies are written, the drawing's own strokes never move.  Strokes that
+  // a file cannot hold (no extent, coordinates out of range) are left out
+  // of the copy the same way.
+  std::unique_ptr<CMyObList> copy;
+  if (version < 600) {
+    const double w = m_pActivePaper ? m_pActivePaper->GetWidth() : kNewSheetWidth;
+    const double h = m_pActivePaper ? m_pActivePaper->GetHeight() : kNewSheetHeight;
+    const double x = m_pActivePaper ? m_pActivePaper->GetX() : 0.0;
+    const double y = m_pActivePaper ? m_pActivePaper->GetY() : 0.0;
+    copy.reset(live->Copy(CDPoint(w / 2 + x, h / 2 + y)));  // moved by minus the argument
+  } else if (live->HasBrokenStroke()) {
+    copy.reset(live->Copy(CDPoint(0, 0)));
+  }
+  if (copy) copy->CorrectStroke(nullptr);
+  const CMyObList* list = copy ? copy.get() : live;
+  ar << int32_t(CObjManage::LAYOUT_VERSION);
+  // Storing reads the list only.
+  const_cast<CMyObList*>(list)->CStrokeList::Serialize(ar);
+  if (copy) copy->DeleteAll();
 }
 
 void CVuxWinDoc::SerializeReserved(CArchive& ar) {
@@ -232,16 +297,19 @@ void CVuxWinDoc::SerializeReserved(CArchive& ar) {
 }
 
 void CVuxWinDoc::SerializeHeader(CArchive& ar) {
-  if (ar.IsStoring()) WriteHeaderBlock(ar);
-  else ReadHeaderBlock(ar);
+  if (ar.IsStoring()) {
+    const int version = ParseFileVersion();
+    if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
+    ar.SetVersion(version);
+    SetFileVersion(version);
+    WriteHeaderBlock(ar, m_strHeader, version);
+  } else {
+    ReadHeaderBlock(ar);
+  }
 }
 
-void CVuxWinDoc::WriteHeaderBlock(CArchive& ar) {
-  const int version = ParseFileVersion();
-  if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
-  ar << m_strHeader;
-  SetFileVersion(version);
-  ar.SetVersion(version);
+void CVuxWinDoc::WriteHeaderBlock(CArchive& ar, const CString& header, int version) const {
+  ar << header;
   for (const CString& t : m_strTitle) ar << t;
   if (version < 600) {
     CPaperSpec def(kNewSheetWidth, kNewSheetHeight, kNewSheetMargin, kNewSheetSizeIndex);
@@ -265,20 +333,25 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
   if (header.IsEmpty()) {
     header = kHeader600;  // title 1 is not in such a file
   } else {
+    // "ZOREK5 verX.YY ...": a file that does not start so is not a drawing of
+    // ours, and one that ends before the version digits names no version.
+    if (header.GetLength() < 14 || header.Left(10) != CString("ZOREK5 ver")) throw HeaderRefused(kNotADrawing);
     ar >> titles[0];
   }
   // The version steers the rest of the archive; the program-wide mirror is
   // set only once the whole file has been read.
   const int version = ParseFileVersion(header);
-  if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
+  if (version == kBadFileVersion) throw HeaderRefused(kNotADrawing);
+  if (version > kCurrentFileVersion) throw HeaderRefused(kNewerDrawing);
   m_strHeader = header;
   ar.SetVersion(version);
   for (int i = 1; i < 5; ++i) ar >> titles[i];
   for (int i = 0; i < 5; ++i) m_strTitle[i] = titles[i];
   if (version < 600) {
-    double w, h, m;
+    const double w = ReadSheetValue(ar), h = ReadSheetValue(ar);
+    double m;
     int32_t size;
-    ar >> w >> h >> m >> size;
+    ar >> m >> size;
     if (m_pActivePaper) {
       m_pActivePaper->SetWidth(w);
       m_pActivePaper->SetHeight(h);
@@ -292,10 +365,13 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
     ar.CheckCount(uint64_t(count), kMinSheetBytes);
     std::vector<std::unique_ptr<CPaperSpec>> sheets;
     for (int i = 0; i < count; ++i) {
-      double w, h, m, x, y;
+      const double w = ReadSheetValue(ar), h = ReadSheetValue(ar);
+      double m;
       int32_t size;
+      ar >> m >> size;
+      const double x = ReadSheetValue(ar), y = ReadSheetValue(ar);
       CString name;
-      ar >> w >> h >> m >> size >> x >> y >> name;
+      ar >> name;
       sheets.push_back(std::make_unique<CPaperSpec>(w, h, m, size, name, x, y));
     }
     // A drawing always has a sheet; an active id that names none falls back
@@ -313,23 +389,30 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
 }
 
 void CVuxWinDoc::SerializeLineTypes(CArchive& ar, CLTypeArray* table) {
-  // The layout of the document's header (the archive's own within Serialize).
+  // The layout of the document's header.
   const int version = ParseFileVersion();
   if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
-  if (ar.IsStoring()) {
-    ar << int32_t(table->GetSize());
-    for (int i = 0; i < table->GetSize(); ++i) {
-      const CLineType2* lt = table->GetLtype(i);
-      ar << lt->GetName() << int32_t(lt->GetKind()) << int32_t(version < 300 ? lt->GetWidth() / 3 : lt->GetWidth())
-         << uint32_t(lt->GetColor());
-      if (version >= 300) ar << uint32_t(lt->GetColor2());
-      if (version >= 113) {
-        ar << lt->GetLineWidth() << int32_t(lt->GetSegCount());
-        for (int k = 0; k < 8; ++k) ar << lt->GetSegment(k);
-      }
+  if (ar.IsStoring()) WriteLineTypes(ar, *table, version);
+  else ReadLineTypes(ar, table, version);
+}
+
+void CVuxWinDoc::WriteLineTypes(CArchive& ar, const CLTypeArray& table, int version) {
+  ar << int32_t(table.GetSize());
+  const CLineType2 blank;
+  for (int i = 0; i < table.GetSize(); ++i) {
+    const CLineType2* lt = table.GetLtype(i);
+    if (!lt) lt = &blank;  // a hole is written as the default entry
+    ar << lt->GetName() << int32_t(lt->GetKind()) << int32_t(version < 300 ? lt->GetWidth() / 3 : lt->GetWidth())
+       << uint32_t(lt->GetColor());
+    if (version >= 300) ar << uint32_t(lt->GetColor2());
+    if (version >= 113) {
+      ar << lt->GetLineWidth() << int32_t(lt->GetSegCount());
+      for (int k = 0; k < 8; ++k) ar << lt->GetSegment(k);
     }
-    return;
   }
+}
+
+void CVuxWinDoc::ReadLineTypes(CArchive& ar, CLTypeArray* table, int version) {
   int32_t count;
   ar >> count;
   if (count <= 0) return;  // the table keeps its entries
@@ -342,14 +425,15 @@ void CVuxWinDoc::SerializeLineTypes(CArchive& ar, CLTypeArray* table) {
     ar >> name >> kind >> width >> light;
     if (version >= 300) ar >> dark;
     else dark = CLineType2::DeriveDarkColor(light);
+    const int w = version < 300 ? WidthOfOldFile(width) : width;
     if (version >= 113) {
       double lineWidth, seg[8];
       int32_t segCount;
       ar >> lineWidth >> segCount;
       for (double& s : seg) ar >> s;
-      read.push_back(std::make_unique<CLineType2>(name, kind, width, lineWidth, light, dark, segCount, seg, 0));
+      read.push_back(std::make_unique<CLineType2>(name, kind, w, lineWidth, light, dark, segCount, seg, 0));
     } else {
-      auto lt = std::make_unique<CLineType2>(name, kind, width, COLORREF(light), COLORREF(dark), 0);
+      auto lt = std::make_unique<CLineType2>(name, kind, w, COLORREF(light), COLORREF(dark), 0);
       lt->SetDefaultSegment(kind);
       read.push_back(std::move(lt));
     }
@@ -362,7 +446,26 @@ void CVuxWinDoc::SerializeFrameQuantities(CArchive& ar) { m_quantity.Serialize(a
 
 // ---- files ----
 
+namespace {
+
+// The busy state of the main frame for the time of a file operation: set on
+// entry, dropped on every way out.
+class BusyScope {
+ public:
+  BusyScope() {
+    if (IMainFrame* f = FindMainFrame()) f->CommandState(1);
+  }
+  ~BusyScope() {
+    if (IMainFrame* f = FindMainFrame()) f->CommandState(0);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+
+}  // namespace
+
 bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
+  BusyScope busy;
   CompoundFile file;
   if (!file.Load(path)) {
     error = file.LastErrorText();
@@ -403,6 +506,9 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
     fresh.Serialize(ar);
     version = ar.GetVersion();
     repairs = ar.GetRepairCount();
+  } catch (const HeaderRefused& e) {
+    error = e.what();
+    return false;
   } catch (const CArchiveException& e) {
     error = CString("ファイルを読み込めません: ") + e.what();
     return false;
@@ -434,35 +540,73 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   return true;
 }
 
-bool CVuxWinDoc::OnSaveDocument(const CString& path, CString& error) {
+bool CVuxWinDoc::WriteTo(const CString& path, int version, CString& error) const {
+  const CString header = version == ParseFileVersion() ? m_strHeader : HeaderForVersion(version);
   CArchive ar;
   try {
-    Serialize(ar);
+    WriteArchive(ar, header);
   } catch (const CArchiveException& e) {
     error = CString("保存できません: ") + e.what();
     return false;
   }
   // Storages that the drawing does not interpret (embedded objects) are
-  // written back as they were read.
-  m_storage.SetContents(ar.TakeBuffer());
-  const bool saved = m_storage.Save(path);
-  // The archive is in the file now (or will be made again): no copy stays
-  // in memory beside the drawing.
-  m_storage.SetContents(std::string());
-  if (!saved) {
-    error = m_storage.LastErrorText();
+  // written back as they were read, around the new archive.
+  CompoundFile out = m_storage;
+  out.SetContents(ar.TakeBuffer());
+  if (!out.Save(path)) {
+    error = out.LastErrorText();
     return false;
   }
+  return true;
+}
+
+bool CVuxWinDoc::OnSaveDocument(const CString& path, CString& error) {
+  const int version = ParseFileVersion();
+  if (!WriteTo(path, version, error)) return false;
+  if (version != kBadFileVersion) SetFileVersion(version);
+  if (!m_bKeepUndoList) m_pObjManage->ClearUndoList();
+  RebuildScaleList();
   m_strPathName = path;
   SetModifiedFlag(false);
   return true;
 }
 
 bool CVuxWinDoc::DoFileSave(const CString& path, CString& error) {
-  if (IMainFrame* f = FindMainFrame()) f->CommandState(1);
+  BusyScope busy;
   m_bKeepUndoList = 0;
   SetHeaderText(kHeader700);
-  bool ok = OnSaveDocument(path, error);
-  if (IMainFrame* f = FindMainFrame()) f->CommandState(0);
-  return ok;
+  return OnSaveDocument(path, error);
+}
+
+int CVuxWinDoc::ExportArgument(unsigned id) {
+  switch (id) {
+    case ID_FILE_EXPORT_VER5: return 504;
+    case ID_FILE_EXPORT_VER34: return 304;
+    case ID_FILE_EXPORT_VER2: return 200;
+    case ID_FILE_EXPORT_VER1: return 104;
+    default: return 0;
+  }
+}
+
+bool CVuxWinDoc::SaveAsOldVersion(int n, const CString& path, CString& error) {
+  BusyScope busy;
+  return WriteTo(path, n, error);
+}
+
+bool CVuxWinDoc::OnExportCommand(unsigned id) {
+  const int n = ExportArgument(id);
+  if (n == 0) return false;
+  FileDialogRequest request;
+  request.open = false;
+  request.filter = "ZOREK5 図面 (*.zrv)|*.zrv|全てのﾌｧｲﾙ (*.*)|*.*||";
+  request.defaultExt = "zrv";
+  request.initialName = GetTitle();
+  CString path;
+  if (!PromptFileName(request, path)) return false;
+  CString error;
+  if (!SaveAsOldVersion(n, path, error)) {
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  return true;
 }

@@ -30,6 +30,18 @@ inline constexpr const char* kHeader400 = "ZOREK5 ver4.00 DATE 2005/06/08";
 inline constexpr const char* kHeader304 = "ZOREK5 ver3.04 DATE 2005/03/25";
 inline constexpr const char* kHeader150 = "ZOREK5 ver1.50 DATE 2001/05/01";
 inline constexpr const char* kHeader104 = "ZOREK5 ver1.04 DATE 1998/03/17";
+// The newest layout this program reads and writes.
+inline constexpr int kCurrentFileVersion = 700;
+// An open refused because of the header: not a drawing of ours, or one
+// written by a later version.
+inline constexpr const char* kNotADrawing = "ZOREK5 の図面ファイルではありません。";
+inline constexpr const char* kNewerDrawing =
+    "この図面は新しいバージョンの ZOREK5 で保存されています。このバージョンでは開けません。";
+// Old-version export commands (no menu item here; the main frame adds them).
+inline constexpr unsigned ID_FILE_EXPORT_VER5 = 32982;
+inline constexpr unsigned ID_FILE_EXPORT_VER34 = 32934;
+inline constexpr unsigned ID_FILE_EXPORT_VER2 = 32931;
+inline constexpr unsigned ID_FILE_EXPORT_VER1 = 32925;
 // Shown once after opening a drawing in which values out of range were repaired.
 inline constexpr const char* kRepairedOnOpen =
     "図面に範囲外の値 (画層・線種・グループ・文字の基準位置など) がありました。範囲内の値に直して開きました。";
@@ -60,6 +72,10 @@ class CVuxWinDoc {
   // archive.  The serialisers themselves use the archive's version.
   static int GetFileVersion();
   static void SetFileVersion(int v);
+  // The header written for a layout: up to 199 the 1.04 header, up to 299
+  // 1.50, up to 399 3.04, up to 499 4.00, up to 599 5.00, up to 699 6.00,
+  // from 700 the current one.
+  static CString HeaderForVersion(int n);
   // Sets the header, parses it, stores the result program-wide (unless it is
   // kBadFileVersion) and returns it.
   int SetHeaderText(const CString& header);
@@ -73,11 +89,30 @@ class CVuxWinDoc {
   // The same from the bytes of a file already in memory (a compound file or
   // a bare archive); the path name is left as it is.
   bool OpenFromBytes(std::string bytes, CString& error);
-  // Writes the drawing with the header the document holds (temporary file
-  // beside the target, renamed over it when complete).
+  // Writes the drawing in the layout of `version` (the header the document
+  // holds when that is its own version, else HeaderForVersion) to a
+  // temporary file beside `path`, renamed over it when complete.  Touches
+  // nothing of the document: not its path, header, modified flag, undo
+  // history, strokes or the program-wide version.  Serves Save, Save As,
+  // the exports, auto-save and template registration.
+  bool WriteTo(const CString& path, int version, CString& error) const;
+  // The whole archive in the layout of `header` (storing; nothing changes).
+  void WriteArchive(CArchive& ar, const CString& header) const;
+  // The framework's save: writes with the header the document holds; the
+  // path becomes `path`, the modified flag is cleared and, unless
+  // m_bKeepUndoList is set, the undo list too.
   bool OnSaveDocument(const CString& path, CString& error);
-  // The Save / Save As step: header 7.00, undo list cleared, then save.
+  // The Save / Save As step: busy, header 7.00, undo list cleared, then save.
   bool DoFileSave(const CString& path, CString& error);
+  // The old-version export: a copy in the layout of n (504, 304, 200, 104)
+  // under `path`; the document keeps its header, version, path, modified
+  // flag and undo history.
+  bool SaveAsOldVersion(int n, const CString& path, CString& error);
+  // The export commands 32982, 32934, 32931 and 32925: ask for the file
+  // name, export, tell a failure.  False when cancelled or failed.
+  bool OnExportCommand(unsigned id);
+  // The export argument of a command (0 for another id).
+  static int ExportArgument(unsigned id);
   const CString& GetPathName() const { return m_strPathName; }
   void SetPathName(const CString& p) { m_strPathName = p; }
   CString GetTitle() const;
@@ -131,7 +166,10 @@ class CVuxWinDoc {
   struct Detached {};
   explicit CVuxWinDoc(Detached);
   void ReadHeaderBlock(CArchive& ar);
-  void WriteHeaderBlock(CArchive& ar);
+  void WriteHeaderBlock(CArchive& ar, const CString& header, int version) const;
+  static void WriteLineTypes(CArchive& ar, const CLTypeArray& table, int version);
+  void ReadLineTypes(CArchive& ar, CLTypeArray* table, int version);
+  void WriteStrokes(CArchive& ar, int version) const;
   void OffsetAllStrokes(const CDPoint& d);
   void BindStore();
   bool ReadStorage(CompoundFile file, CString& error);

@@ -43,6 +43,26 @@ int fuzz::Drawing(const uint8_t* data, size_t size) {
   Check(in.GetRepairCount() == 0, "a drawing the program saved needs repairs");
   Check(back.GetObjManage()->GetStrokeList()->GetCount() == doc.GetObjManage()->GetStrokeList()->GetCount(),
         "a drawing lost strokes over a save and an open");
+  // Exported to every layout, the drawing opens again without repairs; only
+  // strokes that the old layouts' offset carries out of range stay behind.
+  for (const char* header : {kHeader600, kHeader500, kHeader400, kHeader304, kHeader150, kHeader104}) {
+    CArchive old;
+    try {
+      doc.WriteArchive(old, CString(header));
+    } catch (const CArchiveException&) {
+      Check(false, "a drawing that opened cannot be exported");
+    }
+    CVuxWinDoc reread;
+    CArchive again(old.GetBuffer());
+    try {
+      reread.Serialize(again);
+    } catch (const CArchiveException&) {
+      Check(false, "an exported drawing does not open");
+    }
+    Check(again.GetRepairCount() == 0, "an exported drawing needs repairs");
+    Check(reread.GetObjManage()->GetStrokeList()->GetCount() <= doc.GetObjManage()->GetStrokeList()->GetCount(),
+          "an exported drawing gained strokes");
+  }
   CVuxWinDoc::SetFileVersion(version);
   return 0;
 }

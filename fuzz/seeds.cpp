@@ -113,7 +113,7 @@ void fuzz::WriteSeeds(const std::string& root) {
   RegisterAppProfileKeys();
   Put(dir / "profile", "seed_defaults", CProfileFile::Render());
 #ifdef ZOREK5_FUZZ_HAS_DRAWING
-  static const char* headers[] = {kHeader700, kHeader600, kHeader500, kHeader304, kHeader150, kHeader104};
+  static const char* headers[] = {kHeader700, kHeader600, kHeader500, kHeader400, kHeader304, kHeader150, kHeader104};
   for (const char* h : headers) {
     CVuxWinDoc doc;
     CStrokeList l;
@@ -125,6 +125,14 @@ void fuzz::WriteSeeds(const std::string& root) {
     doc.Serialize(ar);
     const std::string v = std::string(h).substr(10, 4);
     Put(dir / "drawing", "seed_version_" + v, ar.GetBuffer());
+    // The same with a second sheet, active and away from (0, 0), and line
+    // types of every width class.
+    doc.GetPaperArray()->Add(new CPaperSpec(420, 297, 5, 3, "用紙設定-2", 900, -50));
+    doc.SetActiveSheet(1);
+    for (int w = 0; w <= 9; ++w) doc.GetLTypeArray()->Add(new CLineType2("w", w % 5, w, 0x008000, 0x00FF00));
+    CArchive sheets;
+    doc.Serialize(sheets);
+    Put(dir / "drawing", "seed_sheets_" + v, sheets.GetBuffer());
     if (h == headers[0]) {
       CompoundFile f;
       f.SetContents(ar.GetBuffer());

@@ -299,11 +299,14 @@ TEST(DocumentHeader, AVersionOutOfRangeRefusesTheFile) {
     EXPECT_EQ(doc.GetHeaderText(), CString(kHeader304)) << header;
     EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetCount(), 0) << header;
   }
-  // Four plain digits are still a version (a later layout than 7.00 reads as 7.00's).
+  // Four plain digits above 7.00 name a later layout than this program
+  // knows: refused the same way.
   CVuxWinDoc doc;
+  doc.SetHeaderText(kHeader304);
   CString error;
-  EXPECT_TRUE(doc.OpenFromBytes(WithHeader(good, "ZOREK5 ver9999 DATE 2020/06/29"), error)) << error.c_str();
-  EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 999900);
+  EXPECT_FALSE(doc.OpenFromBytes(WithHeader(good, "ZOREK5 ver9999 DATE 2020/06/29"), error));
+  EXPECT_EQ(error, CString(kNewerDrawing));
+  EXPECT_EQ(CVuxWinDoc::GetFileVersion(), 304);
 }
 
 // The program-wide version mirrors the last drawing read; a refused file

@@ -197,6 +197,12 @@ bool Broken(const CStroke* s) {
 }
 }  // namespace
 
+bool CMyObList::HasBrokenStroke() const {
+  for (const CStroke* s : Items())
+    if (Broken(s)) return true;
+  return false;
+}
+
 int CMyObList::CorrectStroke(const CVect* /*rect*/) {
   auto& v = Items();
   std::vector<CStroke*> keep;

@@ -115,6 +115,8 @@ class CMyObList : public CStrokeList {
   // (dropping them would lose work); the rectangle only bounds the check.
   // Returns the number of strokes removed.
   int CorrectStroke(const CVect* rect);
+  // Whether CorrectStroke would take out anything (the list unchanged).
+  bool HasBrokenStroke() const;
 
   // ---- conversions (new lists of new strokes, owned by the caller) ----
   // Every polyline broken at its bend points into two-point lines; other
