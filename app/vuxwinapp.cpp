@@ -18,6 +18,7 @@
 #include "app/childframe.h"
 #include "app/dialogs/aboutdlg.h"
 #include "app/dialogs/shellopen.h"
+#include "app/dialogs_qt/dialogs_qt.h"
 #include "app/mainframe.h"
 #include "app/settings/profile_file.h"
 #include "app/settings/profile_values.h"
@@ -54,6 +55,7 @@ QString Q(const CString& s) { return QString::fromUtf8(s.c_str()); }
 
 void CVuxWinApp::RegisterStrings() {
   AttachVuxsub4();
+  AttachDialogWidgets();
   RegisterResStrings({
       {33002, "連続線の開始位置を指定してください。"},
       {33003, "連続線の折れ点の位置を指定してください。"},
