@@ -1,5 +1,8 @@
 #include "app/mainframe.h"
 
+#include "app/papersetup.h"
+#include "framework/commandregistry.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -61,6 +64,8 @@ void CMainFrame::CreateMenus() {
   a = file->addAction("上書き保存(&S)\tCtrl+S", this, [this] { OnFileSave(); });
   a->setShortcut(QKeySequence::Save);
   file->addAction("名前を付けて保存(&A)...", this, [this] { OnFileSaveAs(); });
+  file->addSeparator();
+  file->addAction("用紙の設定(&E)...", this, [this] { OnPaperSetup(); });
   file->addSeparator();
   m_pExitAction = file->addAction("アプリケーションの終了(&X)", this, [this] { close(); });
   connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });
@@ -169,6 +174,15 @@ void CMainFrame::UpdateActions() {
   if (m_pUndo) m_pUndo->setEnabled(child && child->GetDocument()->CanUndo());
   if (m_pRedo) m_pRedo->setEnabled(child && child->GetDocument()->CanRedo());
   for (auto& [n, act] : m_commandActions) act->setChecked(m_nCommand == n);
+}
+
+void CMainFrame::OnPaperSetup() {
+  CChildFrame* child = ActiveChild();
+  if (!child || !child->GetDocument()) return;
+  const PaperSetupResult r = RunPaperSetup(*child->GetDocument());
+  if (r.result == IDOK) SyncToolbars(ActiveView(), 1);
+  // Placing the sheet with the mouse: command 143.
+  if (r.placeSheet && FindCommand(143)) PostSetCommand(143);
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {

@@ -48,6 +48,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool OnFileSave();
   bool OnFileSaveAs();
   void OnUndo();
+  // "用紙の設定(&E)...": the paper dialog on the active drawing.
+  void OnPaperSetup();
   void OnRedo();
   // A view's command id (confirm, end, step back …) to the active view.
   void SendViewCommand(unsigned id);

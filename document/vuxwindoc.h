@@ -81,6 +81,9 @@ class CVuxWinDoc {
   int SetHeaderText(const CString& header);
   const CString& GetHeaderText() const { return m_strHeader; }
   CString& Title(int i) { return m_strTitle[i]; }
+  // Print magnification choice (0 automatic, 1 100 %, 2 70 %, 3 50 %, 4 35 %).
+  int GetPrintMagnification() const { return m_nPrintBai; }
+  void SetPrintMagnification(int choice) { m_nPrintBai = choice; }
 
   // ---- files ----
   // Reads a drawing.  On failure `error` holds the message and nothing of

@@ -35,11 +35,13 @@ double CObjManage::printBai = 1.0;
 //   MODIFY  one stroke changed in place: strokes[0] is the other version (out
 //           of the list in both states), live the one in the list
 struct CObjManage::Op {
-  enum Kind { ADD, ERASE, MODIFY } kind = ADD;
+  enum Kind { ADD, ERASE, MODIFY, ACTION } kind = ADD;
   std::vector<CStroke*> strokes;
   std::vector<size_t> positions;
   std::vector<uint64_t> seqs;
   CStroke* live = nullptr;
+  // ACTION: a change of the drawing outside the store.
+  std::function<void()> undo, redo;
 };
 
 struct CObjManage::Step {
@@ -912,6 +914,15 @@ CObjManage::Step& CObjManage::OpenStep() {
 
 bool CObjManage::HasOpenStep() const { return m_open && !m_open->empty(); }
 
+void CObjManage::RecordAction(std::function<void()> undo, std::function<void()> redo) {
+  Op op;
+  op.kind = Op::ACTION;
+  op.undo = std::move(undo);
+  op.redo = std::move(redo);
+  OpenStep().ops.push_back(std::move(op));
+  Tell(CStoreChange::MODIFY, true, EmptyBox());
+}
+
 void CObjManage::FreeStep(Step& step, bool done) {
   std::unordered_set<CStroke*> del;
   for (Op& op : step.ops) {
@@ -930,6 +941,7 @@ void CObjManage::FreeStep(Step& step, bool done) {
         for (CStroke* s : op.strokes)
           if (!InStore(s)) del.insert(s);
         break;
+      case Op::ACTION: break;
     }
   }
   step.ops.clear();
@@ -1121,6 +1133,9 @@ void CObjManage::ApplyUndo(Step& step) {
       case Op::MODIFY:
         SwapModified(op, step, area);
         break;
+      case Op::ACTION:
+        if (op.undo) op.undo();
+        break;
     }
   }
   FinishReplay(CStoreChange::UNDO, area);
@@ -1145,6 +1160,9 @@ void CObjManage::ApplyRedo(Step& step) {
         break;
       case Op::MODIFY:
         SwapModified(op, step, area);
+        break;
+      case Op::ACTION:
+        if (op.redo) op.redo();
         break;
     }
   }

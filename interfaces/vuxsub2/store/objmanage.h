@@ -229,6 +229,11 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void SetMaxUndoTimes(int n);
   int GetRedoSteps() const { return int(m_redo.size()); }
   bool HasOpenStep() const;
+  // A change of the drawing made outside the store (its coordinate origin,
+  // its layer table), already done: recorded in the open step with the calls
+  // that take it back and make it again, so that it is undone and redone
+  // with the step's strokes.  The owner is told of a modification.
+  void RecordAction(std::function<void()> undo, std::function<void()> redo);
 
   // ---- tables ----
   // Marks every line type of the table that a stroke uses (others cleared).
