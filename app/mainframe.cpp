@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -18,6 +20,11 @@
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "framework/commandregistry.h"
+#include "framework/commandsset.h"
+#include "framework/snapfilterdlg.h"
+#include "framework/xydialog.h"
+#include "app/settings/profile_values.h"
+#include "interfaces/win_qt/dialog_widget.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter.h"
@@ -53,7 +60,55 @@ CMainFrame::CMainFrame() {
   resize(1200, 850);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  CProfileValues& v = AppProfileValues();
+  RememberToolWindow(m_pXYDialog.get(), v.nCoordDlgLeft, v.nCoordDlgTop);
+  RememberToolWindow(m_pSnapFilter.get(), v.nFilterDlgLeft, v.nFilterDlgTop);
+}
+
+void CMainFrame::PlaceToolWindow(CDialog& dialog, int left, int top) {
+  auto* w = dynamic_cast<DialogWidget*>(dialog.GetSite());
+  if (!w) return;
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect g = screen->availableGeometry();
+  const CPoint p = PullInsideScreen(CPoint(left, top), CSize(w->frameGeometry().width(), w->frameGeometry().height()),
+                                    CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height()));
+  w->move(p.x, p.y);
+}
+
+void CMainFrame::RememberToolWindow(CDialog* dialog, int& left, int& top) {
+  auto* w = dialog ? dynamic_cast<DialogWidget*>(dialog->GetSite()) : nullptr;
+  if (!w) return;
+  left = w->frameGeometry().left();
+  top = w->frameGeometry().top();
+}
+
+void CMainFrame::ShowCoordDialog() {
+  if (!ActiveView()) return;
+  const bool first = !m_pXYDialog || !m_pXYDialog->IsCreated();
+  if (!m_pXYDialog) m_pXYDialog = std::make_unique<CXYDialog>();
+  if (first) m_pXYDialog->Create();
+  m_pXYDialog->ShowWindow(true);
+  if (first) PlaceToolWindow(*m_pXYDialog, AppProfileValues().nCoordDlgLeft, AppProfileValues().nCoordDlgTop);
+}
+
+void CMainFrame::ShowSnapFilterDialog() {
+  const bool first = !m_pSnapFilter || !m_pSnapFilter->IsCreated();
+  if (!m_pSnapFilter) m_pSnapFilter = std::make_unique<CSnapFilterDlg>();
+  if (first) m_pSnapFilter->Create();
+  m_pSnapFilter->ShowWindow(true);
+  if (first) PlaceToolWindow(*m_pSnapFilter, AppProfileValues().nFilterDlgLeft, AppProfileValues().nFilterDlgTop);
+}
+
+void CMainFrame::ShowCursorPoint(IVuxView* view, const CDPoint& point) {
+  auto* v = dynamic_cast<CVuxWinView*>(view);
+  if (!m_pXYDialog || !m_pXYDialog->IsCreated() || !v) return;
+  m_ptPrevious = v->GetCommands()->GetLastPoint();
+  m_pXYDialog->SetPrevPoint(&m_ptPrevious);
+  CVuxWinDoc* doc = v->GetDocument();
+  m_pXYDialog->ShowPoint(point, v->GetDrawingValue(DV_SCALE), *doc->GetCoordOriginPoint(), *doc->GetCoordOriginValue());
+}
 
 void CMainFrame::CreateMenus() {
   QMenu* file = m_pFileMenu = menuBar()->addMenu("ファイル(&F)");
@@ -101,6 +156,9 @@ void CMainFrame::CreateMenus() {
   view->addAction("拡大解除(&N)", this, [this] {
     if (CVuxWinView* v = ActiveView()) v->ZoomReset();
   });
+  view->addSeparator();
+  m_pCoordAction = view->addAction("座標入力(&P)", this, [this] { ShowCoordDialog(); });
+  view->addAction("選択限定(&F)", this, [this] { ShowSnapFilterDialog(); });
 
   CreateHelpMenu();
 
@@ -174,6 +232,7 @@ void CMainFrame::UpdateActions() {
   if (m_pUndo) m_pUndo->setEnabled(child && child->GetDocument()->CanUndo());
   if (m_pRedo) m_pRedo->setEnabled(child && child->GetDocument()->CanRedo());
   for (auto& [n, act] : m_commandActions) act->setChecked(m_nCommand == n);
+  if (m_pCoordAction) m_pCoordAction->setEnabled(child != nullptr);
 }
 
 void CMainFrame::OnPaperSetup() {
@@ -198,6 +257,13 @@ CChildFrame* CMainFrame::ActiveChild() const {
 CVuxWinView* CMainFrame::ActiveView() const {
   CChildFrame* child = ActiveChild();
   return child ? child->GetView() : nullptr;
+}
+
+CVuxWinView* CMainFrame::FirstView() const {
+  const auto list = m_pMdi->subWindowList(QMdiArea::CreationOrder);
+  for (QMdiSubWindow* sub : list)
+    if (auto* child = dynamic_cast<CChildFrame*>(sub)) return child->GetView();
+  return nullptr;
 }
 
 CChildFrame* CMainFrame::NewDocument() {
@@ -299,7 +365,11 @@ void CMainFrame::SetSnapMode(CoordMode mode) {
   if (CVuxWinView* v = ActiveView()) v->SnapModeChanged(m_nSnapMode, p);
 }
 
-void CMainFrame::SetSelectMode(SelectMode mode) { m_nSelectMode = mode; }
+void CMainFrame::SetSelectMode(SelectMode mode) {
+  // A fence, window or polygon half entered in the old mode is abandoned first.
+  if (CVuxWinView* v = ActiveView()) v->GetCommands()->InitPickupAreas();
+  m_nSelectMode = mode;
+}
 
 int CMainFrame::SetCursorKind(int kind) {
   int prev = m_nCursorKind;

@@ -5,6 +5,7 @@
 // messages that views, commands and dialogs send it (IMainFrame).
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/shell/recentfiles.h"
@@ -17,6 +18,9 @@ class QAction;
 class CChildFrame;
 class CVuxWinView;
 class CVuxWinDoc;
+class CDialog;
+class CXYDialog;
+class CSnapFilterDlg;
 
 class CMainFrame : public QMainWindow, public IMainFrame {
  public:
@@ -35,6 +39,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool OpenDocument(const CString& path);
   CChildFrame* ActiveChild() const;
   CVuxWinView* ActiveView() const;
+  // The view of the first drawing window opened (null when none is open).
+  CVuxWinView* FirstView() const;
 
   // The recent-file list of the File menu.
   void SetRecentFiles(const std::vector<CString>& paths) { m_recent.Set(paths); }
@@ -53,6 +59,12 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void OnRedo();
   // A view's command id (confirm, end, step back …) to the active view.
   void SendViewCommand(unsigned id);
+  // The tool windows (created on first use, hidden when closed): the
+  // coordinate window (menu 32812) and the snap filter (menu 32868).
+  void ShowCoordDialog();
+  void ShowSnapFilterDialog();
+  CXYDialog* GetCoordDialog() const { return m_pXYDialog.get(); }
+  CSnapFilterDlg* GetSnapFilterDialog() const { return m_pSnapFilter.get(); }
 
   // ---- IMainFrame ----
   void SetCommand(int number) override;
@@ -73,6 +85,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void SetGuidePaneText(const CString& text) override;
   // No point tool bar yet: on-line snapping finds no kind.
   int GetPointComboInfo() override { return -1; }
+  void ShowCursorPoint(IVuxView* view, const CDPoint& point) override;
 
   const CString& GuidePaneText() const { return m_strGuide; }
   int IsCommandRunning() const { return m_bCommandRunning; }
@@ -87,6 +100,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void UpdateRecentFileMenu();
   void UpdateActions();
   bool SaveDocument(CChildFrame* child, bool saveAs);
+  // Puts a tool window's widget at its remembered place, inside the screen.
+  void PlaceToolWindow(CDialog& dialog, int left, int top);
+  // Remembers where a tool window's widget is (nothing without one).
+  static void RememberToolWindow(CDialog* dialog, int& left, int& top);
 
   QMdiArea* m_pMdi;
   QLabel* m_pGuidePane;
@@ -108,4 +125,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   QAction* m_pExitAction = nullptr;
   std::vector<QAction*> m_recentActions;
   CRecentFileList m_recent;
+  std::unique_ptr<CXYDialog> m_pXYDialog;
+  std::unique_ptr<CSnapFilterDlg> m_pSnapFilter;
+  QAction* m_pCoordAction = nullptr;
+  CDPoint m_ptPrevious;  // the active view's last point, for the coordinate window
 };

@@ -68,6 +68,7 @@ void CVuxWinApp::RegisterStrings() {
 void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {
   ViewLinks links;
   links.activeView = [frame]() -> IVuxView* { return frame ? frame->ActiveView() : nullptr; };
+  links.firstView = [frame]() -> IVuxView* { return frame ? frame->FirstView() : nullptr; };
   links.mainFrame = [frame]() -> IMainFrame* { return frame; };
   SetViewLinks(std::move(links));
 }

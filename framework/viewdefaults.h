@@ -66,4 +66,5 @@ class MainFrameDefaults : public IMainFrame {
   int ShowOriginMark(int) override { return 0; }
   void SetGuidePaneText(const CString&) override {}
   int GetPointComboInfo() override { return -1; }
+  void ShowCursorPoint(IVuxView*, const CDPoint&) override {}
 };

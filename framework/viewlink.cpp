@@ -13,7 +13,12 @@ void SetViewLinks(ViewLinks links) { Links() = std::move(links); }
 
 const ViewLinks& GetViewLinks() { return Links(); }
 
-IVuxView* FindActiveView() { return Links().activeView ? Links().activeView() : nullptr; }
+IVuxView* FindActiveChildView() { return Links().activeView ? Links().activeView() : nullptr; }
+
+IVuxView* FindActiveView() {
+  if (IVuxView* view = FindActiveChildView()) return view;
+  return Links().firstView ? Links().firstView() : nullptr;
+}
 
 IMainFrame* FindMainFrame() { return Links().mainFrame ? Links().mainFrame() : nullptr; }
 

@@ -141,12 +141,18 @@ class IMainFrame {
   // The item number of the point tool bar's current entry (the kind of
   // on-line snapping), or -1 when the bar gives none.
   virtual int GetPointComboInfo() = 0;
+  // The cursor moved in a view to a (snapped) paper point: the coordinate
+  // window's read-out follows it.
+  virtual void ShowCursorPoint(IVuxView* view, const CDPoint& point) = 0;
 };
 
 // Where commands find the view and the frame.  The program installs the
 // providers; tests install their own.
 struct ViewLinks {
+  // The view inside the topmost drawing window (null when none is open).
   std::function<IVuxView*()> activeView;
+  // Else the first view of the first document (null when there is none).
+  std::function<IVuxView*()> firstView;
   std::function<IMainFrame*()> mainFrame;
   // Runs a call after the current event (the framework's PostMessage).
   std::function<void(std::function<void()>)> post;
@@ -154,7 +160,10 @@ struct ViewLinks {
 void SetViewLinks(ViewLinks links);
 const ViewLinks& GetViewLinks();
 
-// The view that commands talk to (null when no drawing window is open).
+// The view inside the topmost drawing window, or null.
+IVuxView* FindActiveChildView();
+// The view that commands talk to: FindActiveChildView, else the first view
+// of the first document; null when there is none.
 IVuxView* FindActiveView();
 IMainFrame* FindMainFrame();
 // Posts a call to run after the current event.

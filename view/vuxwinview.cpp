@@ -18,6 +18,7 @@
 #include "interfaces/win/dc_qt.h"
 #include "interfaces/win/messages.h"
 #include "framework/commandsset.h"
+#include "framework/xydialog.h"
 #include "view/viewcolors.h"
 
 CVuxWinView* CVuxWinView::ActiveView() { return dynamic_cast<CVuxWinView*>(FindActiveView()); }
@@ -239,7 +240,8 @@ void CVuxWinView::mouseMoveEvent(QMouseEvent* e) {
     Invalidate();
     return;
   }
-  m_pCommands->OnMouseMove(p);
+  const CDPoint at = m_pCommands->OnMouseMove(p);
+  if (IMainFrame* frame = FindMainFrame()) frame->ShowCursorPoint(this, at);
   UpdateCursor();
 }
 
@@ -302,8 +304,9 @@ void CVuxWinView::SnapModeChanged(CoordMode newMode, CoordMode prevMode) {
 void CVuxWinView::SetCommand(int newNumber, int prevNumber) { m_pCommands->SetCommand(newNumber, prevNumber); }
 
 int CVuxWinView::KeyInPoint(const char* text, UnitMode unitMode) {
-  // The vertical ratio is the coordinate dialog's; 1 until it has one.
-  return m_pCommands->KeyInPoint(text, unitMode, *m_pDoc->GetCoordOriginPoint(), *m_pDoc->GetCoordOriginValue(), 1.0);
+  // The vertical ratio is the coordinate dialog's (1 until the user sets another).
+  return m_pCommands->KeyInPoint(text, unitMode, *m_pDoc->GetCoordOriginPoint(), *m_pDoc->GetCoordOriginValue(),
+                                 CXYDialog::GetRatio());
 }
 
 void CVuxWinView::SetCurLType(int number) { m_nCurLineType = number - 1; }

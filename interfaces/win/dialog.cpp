@@ -332,6 +332,7 @@ void CDialog::ShowWindow(bool show) {
   if (!m_created) return;
   if (m_visible == show) return;
   m_visible = show;
+  OnShowWindow(show ? TRUE : FALSE);
   if (m_modeless) CurrentPrompter().ShowModeless(*this, show);
   Notify_(show ? DialogChange::Shown : DialogChange::Hidden);
 }
@@ -701,6 +702,33 @@ bool CDialog::UserPress(UINT id) {
   if (c->kind == ControlKind::Check) return UserSetCheck(id, c->check ? 0 : 1);
   if (c->kind == ControlKind::Radio) return UserSetCheck(id, 1);
   m_focus = id;
+  if (!Command_(id, Notify::Clicked)) {
+    if (id == IDOK) OnOK();
+    else if (id == IDCANCEL) OnCancel();
+  }
+  AfterUserChange();
+  return true;
+}
+
+bool CDialog::UserEnter(UINT focusId) {
+  if (focusId != 0) {
+    const ControlState* f = Control(focusId);
+    if (!UserAllowed(f, focusId, "Enter")) return false;
+    m_focus = focusId;
+  }
+  // The default button: the one marked so, else OK.
+  UINT id = IDOK;
+  for (const ControlState& c : m_controls)
+    if (c.kind == ControlKind::DefButton) {
+      id = c.id;
+      break;
+    }
+  const ControlState* c = Control(id);
+  if (!c) {
+    m_userError = "Enter: the dialog has no default button";
+    return false;
+  }
+  if (!UserAllowed(c, id, "Enter")) return false;
   if (!Command_(id, Notify::Clicked)) {
     if (id == IDOK) OnOK();
     else if (id == IDCANCEL) OnCancel();

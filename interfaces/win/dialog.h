@@ -331,6 +331,9 @@ class CDialog : public ModalDialog {
   bool UserDoubleClick(UINT id, int index);
   // Esc or the close box.
   void UserClose() { UserPress(IDCANCEL); }
+  // The Enter key with the focus on control `focusId` (0: where the dialog
+  // has it): the default button's click, the focus staying where it is.
+  bool UserEnter(UINT focusId = 0);
   // Why the last User… call was refused.
   const CString& UserError() const { return m_userError; }
   // The dialog that holds control `id` (a sheet: its shown page for the
@@ -391,6 +394,8 @@ class CDialog : public ModalDialog {
   virtual BOOL OnInitDialog();
   // Enabling rules: called after OnInitDialog and after every user change.
   virtual void UpdateEnabling() {}
+  // A modeless window is about to be shown (TRUE) or was hidden (FALSE).
+  virtual void OnShowWindow(BOOL /*show*/) {}
   // IDOK: default validates and takes the fields (UpdateData) and ends with
   // IDOK; a refused field keeps the dialog open.
   virtual void OnOK();

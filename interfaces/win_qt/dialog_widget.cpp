@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -532,6 +533,23 @@ void DialogWidget::reject() {
     return;
   }
   m_model.UserClose();
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  if (m_modelGone || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) ||
+      event->modifiers() & ~Qt::KeypadModifier) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  // The control that has the focus (a combo's line edit is a child of the combo).
+  UINT focusId = 0;
+  for (QWidget* w = focusWidget(); w && w != this && !focusId; w = w->parentWidget()) {
+    bool numeric = false;
+    const UINT id = w->objectName().toUInt(&numeric);
+    if (numeric && m_model.Control(id)) focusId = id;
+  }
+  m_model.UserEnter(focusId);
+  event->accept();
 }
 
 void DialogWidget::closeEvent(QCloseEvent* event) {

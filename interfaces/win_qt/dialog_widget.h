@@ -72,6 +72,8 @@ class DialogWidget : public QDialog, public DialogSite {
 
  protected:
   void reject() override;  // Esc: the model decides
+  // Enter: the default button, the focus staying in its control.
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -153,6 +153,13 @@ CommandBench::~CommandBench() {
   SetViewLinks({});
 }
 
+int FakeMainFrame::KeyInPoint(const char* text, UnitMode unit) {
+  keyIns.push_back(CString(text ? text : ""));
+  keyInUnits.push_back(unit);
+  IVuxView* view = FindActiveView();
+  return view ? view->KeyInPoint(text, unit) : 0;
+}
+
 void CommandBench::Choose(int number) {
   frame.SetCommand(number);
   Pump();

@@ -41,6 +41,12 @@ class FakeMainFrame : public MainFrameDefaults {
   void RefreshLayerDlg() override { ++layerDlgRefreshes; }
   void SetGuidePaneText(const CString& text) override { guides.push_back(text); }
   int GetPointComboInfo() override { return pointKind; }
+  // WM_KEYINPOINT to the active view (recorded); WM_SHOWORIGINMARK recorded.
+  int KeyInPoint(const char* text, UnitMode unit) override;
+  int ShowOriginMark(int show) override {
+    originMark = show;
+    return 0;
+  }
 
   // The guide pane as it reads now.
   CString Guide() const { return guides.empty() ? CString() : guides.back(); }
@@ -53,6 +59,9 @@ class FakeMainFrame : public MainFrameDefaults {
   int layerDlgRefreshes = 0;
   int pointKind = -1;  // the point tool bar's entry
   std::vector<CString> guides;  // every text put into the guide pane
+  std::vector<CString> keyIns;  // texts of WM_KEYINPOINT
+  std::vector<int> keyInUnits;
+  int originMark = 0;
 };
 
 class FakeView : public VuxViewDefaults {
