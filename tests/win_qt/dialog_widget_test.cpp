@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "interfaces/win/dialog.h"
 #include "interfaces/win/prompter_gtest.h"
@@ -240,6 +242,46 @@ TEST(DialogWidget, ADesignerFormIsBoundByObjectNames) {
   Find<QPushButton>(w.get(), IDOK)->click();
   EXPECT_FALSE(model.IsOpen());
   EXPECT_EQ(model.m_count, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A tool window whose OK only notes where the focus was.
+class CEnterTestDlg : public CDialog {
+ public:
+  enum : UINT { IDC_FIRST = 1001, IDC_SECOND = 1002 };
+  CEnterTestDlg() : CDialog(951) {}
+  DialogTemplate Template() const override {
+    return DialogTemplate("入力", 120, 50)
+        .Edit(IDC_FIRST, 7, 7, 50, 12)
+        .Edit(IDC_SECOND, 7, 25, 50, 12)
+        .DefButton(IDOK, "入力", 63, 7, 50, 14);
+  }
+  void OnOK() override { focusAtOk.push_back(GetFocusId()); }
+  std::vector<UINT> focusAtOk;
+};
+
+TEST(DialogWidget, EnterPressesTheDefaultButtonWithTheFocusWhereItWas) {
+  CEnterTestDlg tool;
+  tool.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(tool, nullptr));
+  tool.ShowWindow(true);
+  QApplication::processEvents();
+  auto* second = Find<QLineEdit>(w.get(), CEnterTestDlg::IDC_SECOND);
+  ASSERT_NE(second, nullptr);
+  second->setFocus();
+  QTest::keyClick(second, Qt::Key_Return);
+  auto* first = Find<QLineEdit>(w.get(), CEnterTestDlg::IDC_FIRST);
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(tool.focusAtOk, (std::vector<UINT>{CEnterTestDlg::IDC_SECOND, CEnterTestDlg::IDC_FIRST}));
+  EXPECT_TRUE(tool.IsWindowVisible());
+  // A click on the button is no Enter: the focus is the button's.
+  QTest::mouseClick(Find<QPushButton>(w.get(), IDOK), Qt::LeftButton);
+  ASSERT_EQ(tool.focusAtOk.size(), 3u);
+  EXPECT_EQ(tool.focusAtOk.back(), UINT(IDOK));
 }
 
 }  // namespace
