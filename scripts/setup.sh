@@ -6,6 +6,7 @@ PKGS=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6svg6 libgl-dev
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
+  libxml2-dev libproj-dev proj-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   python3 python3-olefile python3-ezdxf python3-shapely

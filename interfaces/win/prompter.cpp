@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "interfaces/win/dialog.h"
 
@@ -178,6 +179,40 @@ bool PromptFileName(const FileDialogRequest& request, CString& path) {
   return true;
 }
 
+bool PromptFileNames(const FileDialogRequest& request, std::vector<CString>& paths) {
+  FileDialogRequest r = request;
+  r.open = true;
+  r.multiple = true;
+  CString chosen;
+  if (!CurrentPrompter().FileDialog(r, chosen) || chosen.IsEmpty()) return false;
+  std::vector<CString> out;
+  const std::string all(chosen.c_str());
+  size_t pos = 0;
+  while (pos <= all.size()) {
+    size_t end = all.find('\n', pos);
+    if (end == std::string::npos) end = all.size();
+    if (end > pos) out.emplace_back(all.substr(pos, end - pos).c_str());
+    pos = end + 1;
+  }
+  if (out.empty()) return false;
+  paths = std::move(out);
+  return true;
+}
+
+bool PromptFolder(const CString& title, const CString& initialDir, CString& folder) {
+  FileDialogRequest r;
+  r.open = true;
+  r.folder = true;
+  r.title = title;
+  r.initialDir = initialDir;
+  CString chosen;
+  if (!CurrentPrompter().FileDialog(r, chosen) || chosen.IsEmpty()) return false;
+  folder = chosen;
+  return true;
+}
+
+bool ReportProgress(const CString& text, int percent) { return CurrentPrompter().Progress(text, percent); }
+
 UINT TrackPopupMenu(const PopupMenu& menu, CPoint screenPos) {
   if (menu.IsEmpty()) return 0;
   return CurrentPrompter().TrackMenu(menu, screenPos);
@@ -331,6 +366,16 @@ bool ScriptedPrompter::FileDialog(const FileDialogRequest& request, CString& pat
   r.result = chosen ? 1 : 0;
   m_shown.push_back(r);
   return chosen;
+}
+
+bool ScriptedPrompter::Progress(const CString&, int percent) {
+  if (percent < 0) {
+    m_progressClosed = true;
+    return true;
+  }
+  m_progressClosed = false;
+  const int call = m_progressCalls++;
+  return m_cancelProgressAfter < 0 || call < m_cancelProgressAfter;
 }
 
 int ScriptedPrompter::RunDialog(ModalDialog& dialog) {

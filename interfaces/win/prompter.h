@@ -100,6 +100,8 @@ struct FileDialogRequest {
   CString initialDir;
   int filterIndex = 1;    // 1-based, as in the filter text
   bool confirmOverwrite = true;  // save: the dialog itself asks before an existing file is chosen
+  bool multiple = false;  // open: several files may be chosen (the answer lists them, one a line)
+  bool folder = false;    // a folder is chosen instead of a file
 };
 
 // "desc|pattern|…||" → pairs of (description, patterns).
@@ -144,6 +146,10 @@ class PromptBackend {
   // A modeless dialog (created, see CDialog::CreateModeless) is shown or
   // hidden.  Scripts drive modeless dialogs directly: nothing to do here.
   virtual void ShowModeless(CDialog& /*dialog*/, bool /*show*/) {}
+  // The progress of a long task (percent 0..100) with a cancel button:
+  // shown from the first call, closed by a call with a negative percent.
+  // Returns false once the user cancelled.
+  virtual bool Progress(const CString& /*text*/, int /*percent*/) { return true; }
 };
 
 // The prompter in use: the one installed, else the default prompter.
@@ -165,6 +171,12 @@ const CString& MessageBoxCaption();
 // The calls the program makes.
 int AfxMessageBox(const CString& text, UINT type = MB_OK, const CString& caption = CString());
 bool PromptFileName(const FileDialogRequest& request, CString& path);
+// Open dialog with multiple selection: the chosen paths in the dialog's order.
+bool PromptFileNames(const FileDialogRequest& request, std::vector<CString>& paths);
+// The folder browser: a folder, starting at `initialDir`.
+bool PromptFolder(const CString& title, const CString& initialDir, CString& folder);
+// A long task's progress (see PromptBackend::Progress); false: cancelled.
+bool ReportProgress(const CString& text, int percent);
 UINT TrackPopupMenu(const PopupMenu& menu, CPoint screenPos = CPoint());
 
 // ---------------------------------------------------------------- dialog scripts
@@ -274,6 +286,16 @@ class ScriptedPrompter : public PromptBackend {
   ScriptedPrompter& AnswerDialog(int result, std::function<void(ModalDialog&)> fill = {},
                                  const CString& expectName = CString());
   ScriptedPrompter& AnswerMenu(UINT id);
+  // The progress report answers "cancelled" from its `afterCalls`-th call
+  // on (0: at once); -1 never.
+  ScriptedPrompter& CancelProgressAfter(int afterCalls) {
+    m_cancelProgressAfter = afterCalls;
+    return *this;
+  }
+  // The progress reports shown so far (closing calls not counted) and
+  // whether the last call closed the report.
+  int ProgressCalls() const { return m_progressCalls; }
+  bool ProgressClosed() const { return m_progressClosed; }
   // The next dialog is driven by the script's steps (its result is what
   // the steps end it with).  A dialog still open after the last step fails
   // the script and is cancelled.
@@ -294,6 +316,7 @@ class ScriptedPrompter : public PromptBackend {
   bool FileDialog(const FileDialogRequest& request, CString& path) override;
   int RunDialog(ModalDialog& dialog) override;
   UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) override;
+  bool Progress(const CString& text, int percent) override;
 
  private:
   struct Answer;
@@ -305,6 +328,9 @@ class ScriptedPrompter : public PromptBackend {
   std::vector<std::unique_ptr<Answer>> m_answers;  // front first
   std::vector<PromptRecord> m_shown;
   FailureHandler m_onFailure;
+  int m_cancelProgressAfter = -1;
+  int m_progressCalls = 0;
+  bool m_progressClosed = true;
 };
 
 // Installs a prompter for the lifetime of a scope.

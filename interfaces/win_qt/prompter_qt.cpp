@@ -1,6 +1,7 @@
 #include "interfaces/win_qt/prompter_qt.h"
 
 #include <cstdio>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include "interfaces/win/dialog.h"
@@ -116,7 +118,11 @@ class QtPrompterBackend : public PromptBackend {
     if (!CanShowWidgets("file dialog")) return false;
     QFileDialog dlg(PromptParent(), Q(request.title));
     dlg.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setFileMode(request.folder     ? QFileDialog::Directory
+                    : !request.open    ? QFileDialog::AnyFile
+                    : request.multiple ? QFileDialog::ExistingFiles
+                                       : QFileDialog::ExistingFile);
+    if (request.folder) dlg.setOption(QFileDialog::ShowDirsOnly);
     // Qt's own dialog matches the patterns in any letter case, as the
     // program's filters expect ("Talven*.exe" finds "TALVEN11.exe").
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -137,7 +143,7 @@ class QtPrompterBackend : public PromptBackend {
     if (dlg.exec() != QDialog::Accepted) return false;
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty()) return false;
-    path = C(files.front());
+    path = request.multiple ? C(files.join('\n')) : C(files.front());
     return true;
   }
 
@@ -154,6 +160,23 @@ class QtPrompterBackend : public PromptBackend {
     w->setModal(false);
   }
 
+  bool Progress(const CString& text, int percent) override {
+    if (percent < 0) {
+      m_progress.reset();
+      return true;
+    }
+    if (!CanShowWidgets("progress")) return true;
+    if (!m_progress) {
+      m_progress = std::make_unique<QProgressDialog>(Q(text), QString::fromUtf8("キャンセル"), 0, 100, PromptParent());
+      m_progress->setWindowModality(Qt::ApplicationModal);
+      m_progress->setMinimumDuration(500);
+    }
+    m_progress->setLabelText(Q(text));
+    m_progress->setValue(percent < 100 ? percent : 99);
+    QCoreApplication::processEvents();
+    return !m_progress->wasCanceled();
+  }
+
   UINT TrackMenu(const PopupMenu& menu, CPoint screenPos) override {
     if (!CanShowWidgets("context menu")) return 0;
     QMenu qmenu(PromptParent());
@@ -161,6 +184,9 @@ class QtPrompterBackend : public PromptBackend {
     QAction* chosen = qmenu.exec(QPoint(screenPos.x, screenPos.y));
     return chosen ? chosen->data().toUInt() : 0;
   }
+
+ private:
+  std::unique_ptr<QProgressDialog> m_progress;
 };
 
 }  // namespace

@@ -152,6 +152,18 @@ class CMyObList : public CStrokeList {
   // Font names used by the texts of the list (each once, in list order).
   void ListupUsedFontName(std::vector<CString>& names) const;
 
+  // ---- base maps (built in interfaces/vuxsub2/mapdata with the GML reader) ----
+  // Reads the fundamental geospatial data's GML files and appends their
+  // curves as polylines in paper millimetres at 1:scale, projected into
+  // the plane rectangular zone `zone` (0 = zone I … 18 = zone XIX); paper
+  // (0, 0) stands for `origin`, the real coordinate (metres) it returns.
+  // Returns 1 (GML_IMPORT_OK) when everything was read; otherwise nothing
+  // is added: 0 with `error` saying why, -1 when `progress` cancelled.
+  // See mapdata/gmlimport.h for the layers the feature classes go to.
+  int LoadGML_Multi(const std::vector<CString>& files, int zone, CDPoint& origin, double scale,
+                    const std::function<bool(double fraction, const CString& file)>& progress = {},
+                    CString* error = nullptr);
+
   // ---- drawing ----
   // Whether a drawing may be interrupted (SetStop 1) and whether it was.
   void SetStop(int on) { m_bStop = on; }

@@ -134,6 +134,17 @@ CLine* CLine::CreateKado(double haunch, const CLine* outline, double a, double b
   return r;
 }
 
+namespace {
+CContourSettings& ProgramContourSettings() {
+  static CContourSettings settings;
+  return settings;
+}
+}  // namespace
+
+void CLine::GetContourParam(CContourSettings& out) { out = ProgramContourSettings(); }
+
+void CLine::SetContourParam(const CContourSettings& s) { ProgramContourSettings() = s; }
+
 void CLine::SetContourParam(const CContourSettings* s) {
   m_pContour = s ? std::make_unique<CContourSettings>(*s) : nullptr;
 }

@@ -76,6 +76,10 @@ class CLine : public CStroke {
   // ---- contour settings (map data) ----
   const CContourSettings* GetContourParam() const { return m_pContour.get(); }
   void SetContourParam(const CContourSettings* s);
+  // The program-wide contour settings for the lines to come (command 140
+  // edits them); kept for the run.
+  static void GetContourParam(CContourSettings& out);
+  static void SetContourParam(const CContourSettings& s);
 
   // ---- stroke operations ----
   int GetDefPointCount() const override { return GetSize(); }
