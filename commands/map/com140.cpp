@@ -1,5 +1,7 @@
 #include "commands/map/com140.h"
 
+#include <memory>
+
 #include "commands/map/com140dlg.h"
 #include "framework/commandregistry.h"
 #include "framework/resstring.h"
@@ -20,6 +22,12 @@ const CommandRegistrar kRegistration({
     .accelerator = nullptr,
     .strings = {},
 });
+// The line under construction is freed, however the base holds it.
+[[maybe_unused]] void DropStroke(CStroke*& stroke) {
+  delete stroke;
+  stroke = nullptr;
+}
+[[maybe_unused]] void DropStroke(std::unique_ptr<CStroke>& stroke) { stroke.reset(); }
 }  // namespace
 
 CCom140::CCom140() = default;
@@ -57,9 +65,8 @@ CStroke* CCom140::OnEntryStroke() {
   // The line only marks the step: the base step wipes its band, the line
   // is dropped and nothing is added.
   CComBase::OnEntryStroke();
-  delete m_pStroke;
-  m_pStroke = nullptr;
-  m_nMoveStat = 0;
+  DropStroke(m_pStroke);
+  m_nMoveStat = decltype(m_nMoveStat){};  // nothing drawn
   OnEntryStrokeAfter();
   return nullptr;
 }
