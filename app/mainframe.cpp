@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include "app/papersetup.h"
+#include "commands/map/com143.h"
 #include "framework/commandregistry.h"
 
 #include <QAction>
@@ -241,7 +242,10 @@ void CMainFrame::OnPaperSetup() {
   const PaperSetupResult r = RunPaperSetup(*child->GetDocument());
   if (r.result == IDOK) SyncToolbars(ActiveView(), 1);
   // Placing the sheet with the mouse: command 143.
-  if (r.placeSheet && FindCommand(143)) PostSetCommand(143);
+  if (r.placeSheet && FindCommand(143)) {
+    CCom143::SetParam(r.placeSheet);
+    PostSetCommand(143);
+  }
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {
