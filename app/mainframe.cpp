@@ -61,7 +61,10 @@ CMainFrame::CMainFrame() {
   resize(1200, 850);
 }
 
-CMainFrame::~CMainFrame() {
+CMainFrame::~CMainFrame() { RememberToolWindows(); }
+
+void CMainFrame::RememberToolWindows() {
+  // Before the settings profile is written at exit (the window closes first).
   CProfileValues& v = AppProfileValues();
   RememberToolWindow(m_pXYDialog.get(), v.nCoordDlgLeft, v.nCoordDlgTop);
   RememberToolWindow(m_pSnapFilter.get(), v.nFilterDlgLeft, v.nFilterDlgTop);
@@ -434,6 +437,7 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
   for (QMdiSubWindow* sub : m_pMdi->subWindowList())
     if (auto* child = dynamic_cast<CChildFrame*>(sub)) child->GetDocument()->SetModifiedFlag(false);
   m_pMdi->closeAllSubWindows();
+  RememberToolWindows();
   e->accept();
 }
 

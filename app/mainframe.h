@@ -104,6 +104,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void PlaceToolWindow(CDialog& dialog, int left, int top);
   // Remembers where a tool window's widget is (nothing without one).
   static void RememberToolWindow(CDialog* dialog, int& left, int& top);
+  // Both tool windows' places into the settings profile's values.
+  void RememberToolWindows();
 
   QMdiArea* m_pMdi;
   QLabel* m_pGuidePane;

@@ -39,7 +39,7 @@ class CColorBtn : public CSubclassedControl {
 class CColorBtnDlg : public CDialog {
  public:
   enum : UINT {
-    IDD = 181,
+    IDD = 30181,  // the core library's own resource
     IDC_BASIC0 = 1300,   // 1300 … 1315
     IDC_CUSTOM0 = 1320,  // 1320 … 1335
     IDC_RED = 1340,
