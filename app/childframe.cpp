@@ -30,6 +30,14 @@ CChildFrame::CChildFrame() : m_pDoc(std::make_unique<CVuxWinDoc>()) {
       OnScroll(SB_ENDSCROLL, bar, horz);
     });
   }
+  // The view decides what the bars mean and keeps their positions.
+  SetScrollHandlers([this](UINT code, int pos, QScrollBar*) { m_pView->ScrollHorz(code, pos); },
+                    [this](UINT code, int pos, QScrollBar*) { m_pView->ScrollVert(code, pos); });
+  m_pView->onScrollPos = [this](CPoint pos) {
+    m_pHScroll->setValue(pos.x);
+    m_pVScroll->setValue(pos.y);
+  };
+  m_pView->onShowScrollBars = [this](bool show) { ShowScrollBars(show); };
   grid->addWidget(m_pView, 0, 0);
   grid->addWidget(m_pVScroll, 0, 1);
   grid->addWidget(m_pHScroll, 1, 0);

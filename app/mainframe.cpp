@@ -151,14 +151,32 @@ void CMainFrame::CreateMenus() {
   }
 
   QMenu* view = menuBar()->addMenu("表示(&V)");
-  view->addAction("表示縮小(&O)", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->ZoomOut();
-  });
-  view->addAction("再表示(&R)", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->Invalidate();
-  });
-  view->addAction("拡大解除(&N)", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->ZoomReset();
+  // The view's own commands, for the active drawing view.
+  struct ViewItem { const char* caption; unsigned id; bool checkable; };
+  const ViewItem viewItems[] = {
+      {"表示拡大(&Z)", CVuxWinView::ID_VIEW_ZOOMWINDOW, true},
+      {"表示縮小(&O)", CVuxWinView::ID_VIEW_ZOOMOUT, false},
+      {"再表示(&R)", CVuxWinView::ID_VIEW_REDRAW, false},
+      {"拡大解除(&N)", CVuxWinView::ID_VIEW_ZOOMRESET, false},
+      {"拡大解除(全ての用紙表示)", CVuxWinView::ID_VIEW_FITALL, false},
+      {"モデル領域全体を表示(&M)", CVuxWinView::ID_VIEW_MODELAREA, false},
+      {"端点表示(&V)", CVuxWinView::ID_VIEW_SHOWVERTEX, true},
+  };
+  for (const ViewItem& item : viewItems) {
+    QAction* act = view->addAction(QString::fromUtf8(item.caption));
+    act->setCheckable(item.checkable);
+    const unsigned id = item.id;
+    connect(act, &QAction::triggered, this, [this, id] {
+      if (CVuxWinView* v = ActiveView()) v->OnViewCommand(id);
+    });
+    m_viewActions[id] = act;
+  }
+  connect(view, &QMenu::aboutToShow, this, [this] {
+    CVuxWinView* v = ActiveView();
+    for (auto& [id, act] : m_viewActions) {
+      act->setEnabled(v != nullptr);
+      if (act->isCheckable()) act->setChecked(v && v->IsViewCommandChecked(id));
+    }
   });
   view->addSeparator();
   m_pCoordAction = view->addAction("座標入力(&P)", this, [this] { ShowCoordDialog(); });
@@ -278,6 +296,7 @@ CChildFrame* CMainFrame::NewDocument() {
   m_pMdi->addSubWindow(child);
   child->show();
   m_pMdi->setActiveSubWindow(child);
+  child->GetView()->onDropOther = [this](const CString& p) { OpenDocument(p); };
   child->GetView()->OnInitialUpdate();
   return child;
 }
@@ -298,6 +317,7 @@ bool CMainFrame::OpenDocument(const CString& path) {
   child->UpdateTitle();
   child->show();
   m_pMdi->setActiveSubWindow(child);
+  child->GetView()->onDropOther = [this](const CString& p) { OpenDocument(p); };
   child->GetView()->OnInitialUpdate();
   PostSetCommand(0);
   return true;

@@ -121,6 +121,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CoordMode m_nSnapMode = COORD_FREE;
   int m_nCursorKind = CURSOR_DRAW;
   std::map<int, QAction*> m_commandActions;
+  std::map<unsigned, QAction*> m_viewActions;  // the view's own commands by id
   QAction* m_pUndo = nullptr;
   QAction* m_pRedo = nullptr;
   QMenu* m_pFileMenu = nullptr;

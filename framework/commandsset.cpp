@@ -13,7 +13,9 @@
 #include "framework/zoomcommand.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/image.h"
 #include "interfaces/win/dc.h"
 
 // Counts the nesting of the holder's entry points; commands replaced while a
@@ -336,6 +338,31 @@ void CCommandsSet::MakeOrthoPoint(CDPoint& point) {
 void CCommandsSet::ResetPointOffset() {
   int mode = GetSnapMode();
   if (mode >= 0 && mode < COORD_MODE_COUNT && m_pOffset[mode]) m_pOffset[mode]->Reset();
+}
+
+bool CCommandsSet::InsertImage(const CString& path, const CDPoint& p) {
+  {
+    CallGuard guard(this);
+    if (m_pCurrent) {
+      CComBase* old = m_pCurrent;
+      m_pCurrent = nullptr;
+      old->OnCommandEnd();
+      Dispose(old);
+    }
+  }
+  CObjManage* store = GetObjManage();
+  if (!store) return false;
+  auto image = std::make_unique<CImageObject>();
+  if (!image->LoadImage(path)) return false;
+  const double hw = image->GetSourceWidth() / 10.0, hh = image->GetSourceHeight() / 10.0;
+  image->SetPoint(0, CDPoint(p.x - hw, p.y - hh, 0));
+  image->SetPoint(1, CDPoint(p.x + hw, p.y + hh, 0));
+  image->SetFilePath(path);
+  CLayerActivation* layers = m_pView ? m_pView->GetLayerActivation() : nullptr;
+  image->SetProperty(1, layers ? layers->GetActive() : 0);
+  store->AddTail(image.release(), 0);
+  store->AddOpCount();
+  return true;
 }
 
 void CCommandsSet::StartZoom(int state) {

@@ -81,6 +81,11 @@ class CCommandsSet {
   CComBase* GetSelector(int mode) const {
     return (mode >= 0 && mode < SELECT_MODE_COUNT) ? m_pSelector[mode] : nullptr;
   }
+  // A picture dropped on the view at paper point p: a current command ends
+  // (the frame's command number stays), the picture is placed centred on p
+  // at 0.2 paper mm per pixel on the active layer, as one undo step.  False
+  // when the file cannot be read as a picture (nothing is added).
+  bool InsertImage(const CString& path, const CDPoint& p);
   void StartZoom(int state);
   int IsZoomActive() const;
   void CancelZoom();

@@ -16,6 +16,9 @@ void DrawFrame(CDC* dc, CPoint a, CPoint b) {
 }
 }  // namespace
 
+// Pixels under which a side of the window counts as no window.
+constexpr int kMinWindow = 4;
+
 unsigned long CZoomCommand::OnLButtonDown(CDC* dc, CPoint point) {
   IVuxView* view = FindActiveView();
   if (m_nState == 1) {
@@ -29,6 +32,7 @@ unsigned long CZoomCommand::OnLButtonDown(CDC* dc, CPoint point) {
     return 0;
   }
   if (m_nState == 2 && view) {
+    const CPoint first = m_ptCorner1, drawn = m_ptCorner2;
     m_ptCorner2 = point;
     CPoint a(std::min(m_ptCorner1.x, m_ptCorner2.x), std::min(m_ptCorner1.y, m_ptCorner2.y));
     CPoint b(std::max(m_ptCorner1.x, m_ptCorner2.x), std::max(m_ptCorner1.y, m_ptCorner2.y));
@@ -37,11 +41,23 @@ unsigned long CZoomCommand::OnLButtonDown(CDC* dc, CPoint point) {
     m_nState = 0;
     CViewInfo* vi = view->GetViewInfo();
     if (!vi) return 0;
+    if (b.x - a.x < kMinWindow || b.y - a.y < kMinWindow) {
+      // A window a few pixels thin would zoom without bound (a slip of the
+      // mouse, not a choice): the rubber band goes and the view stays.
+      CPen* old = dc->SelectObject(view->GetPenObject(PEN_RUBBERBAND, 0));
+      CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+      XORmode(dc);
+      DrawFrame(dc, first, drawn);
+      PSETmode(dc);
+      if (old) dc->SelectObject(old);
+      dc->SelectObject(oldBrush);
+      SetViewCursorKind(m_nSavedCursor);
+      return 0;
+    }
     CDPoint p1 = vi->ViewToPap(a), p2 = vi->ViewToPap(b);
     double w = std::abs(p2.x - p1.x), h = std::abs(p2.y - p1.y);
     CSize client = vi->GetClientSize();
-    // A window of no width or height gives no finite factor: only the centre moves.
-    if (w > 0 && h > 0) vi->SetZoomFactor(std::min(client.cx / w, client.cy / h));
+    vi->SetZoomFactor(std::min(client.cx / w, client.cy / h));
     vi->SetCenter((p1 + p2) / 2.0);
     view->ZoomedByWindow();
     SetViewCursorKind(m_nSavedCursor);

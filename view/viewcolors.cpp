@@ -10,6 +10,7 @@ COLORREF GridColor() { return AppFrameSettings().GridColor; }
 COLORREF TempColor() { return AppFrameSettings().TempColor; }
 COLORREF SnapColor() { return AppFrameSettings().SnapColor; }
 int BlackRev() { return AppFrameSettings().BlackRev; }
+bool ShowRuler() { return AppFrameSettings().ShowMemori == 1; }
 int MainGridMode() { return AppFrameSettings().viewMainGrid; }
 int SubGridMode() { return AppFrameSettings().viewSubGrid; }
 bool GridPassShown(int mode) { return IsGridPassShown(mode, GetSnapMode()); }

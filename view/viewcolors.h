@@ -9,6 +9,8 @@ COLORREF GridColor();
 COLORREF TempColor();
 COLORREF SnapColor();
 int BlackRev();
+// The ruler of real coordinates is shown (ShowMemori 1).
+bool ShowRuler();
 // Grid display modes: 0 always shown, 1 shown in grid mode only, other values hidden.
 int MainGridMode();
 int SubGridMode();

@@ -1,6 +1,13 @@
 #include "view/vuxwinview.h"
 
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +27,8 @@
 #include "framework/commandsset.h"
 #include "framework/xydialog.h"
 #include "view/viewcolors.h"
+#include "view/viewcursors.h"
+#include "view/viewrules.h"
 
 CVuxWinView* CVuxWinView::ActiveView() { return dynamic_cast<CVuxWinView*>(FindActiveView()); }
 
@@ -28,6 +37,7 @@ CVuxWinView::CVuxWinView(CVuxWinDoc* doc, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
   m_pCommands->SetView(this);
   m_pDoc->AddView(this);
   m_pDoc->BindViewInfo(&m_viewInfo);
@@ -46,6 +56,8 @@ void CVuxWinView::SetClientSize(int cx, int cy) {
   cy = std::max(cy, 1);
   m_dcMem.CreateImage(cx, cy, ViewColors::BackColor());
   m_dcScreen.CreateImage(cx, cy, ViewColors::BackColor());
+  m_dcSaved.CreateImage(cx, cy, ViewColors::BackColor());
+  m_bHasSaved = false;
   m_viewInfo.SetClientSize(cx, cy);
   m_bNeedsDraw = true;
 }
@@ -55,9 +67,10 @@ const QImage& CVuxWinView::ScreenImage() const { return *GetImage(m_dcScreen); }
 void CVuxWinView::OnInitialUpdate() {
   m_pLayers = m_pDoc->GetLayerActivation();
   m_pDoc->BindViewInfo(&m_viewInfo);
+  m_viewInfo.SetPaper(m_pDoc->GetActivePaper());
   m_bInitialized = 1;
   Recalc(1);
-  UpdateWndRgn();
+  m_pDoc->GetObjManage()->SetWndRgnList(nullptr, m_pLayers, &m_viewInfo);
   if (IMainFrame* f = FindMainFrame()) f->SyncToolbars(this, 0);
   SetViewCursorKind(CURSOR_SELECT);
   UpdateCursor();
@@ -68,13 +81,59 @@ void CVuxWinView::Recalc(int kind) {
   m_viewInfo.SetClientSize(client);
   if (kind == 1) m_viewInfo.InitZoom(client);
   else if (kind == 2) m_viewInfo.InitZoomAllField(client, m_pDoc->GetPaperArray());
+  m_ptScrollRange = m_viewInfo.GetScrollRanges();
+}
+
+void CVuxWinView::UpdateScrollBars() {
+  m_ptScrollPos = m_viewInfo.GetScrollPosition();
+  if (onScrollPos) onScrollPos(m_ptScrollPos);
+  Invalidate();
+}
+
+void CVuxWinView::ScrollHorz(UINT code, int pos) {
+  const CDPoint r = m_viewInfo.GetScrollRanges();
+  double dx = 0;
+  switch (code) {
+    case SB_LINELEFT: dx = -r.x * 0.25; break;
+    case SB_LINERIGHT: dx = r.x * 0.25; break;
+    case SB_PAGELEFT: dx = -r.x * 0.5; break;
+    case SB_PAGERIGHT: dx = r.x * 0.5; break;
+    case SB_THUMBPOSITION: m_viewInfo.SetScrollPosition(pos, -99999); return;
+    case SB_ENDSCROLL: Recalc(0); UpdateScrollBars(); return;
+    default: return;
+  }
+  releaseMouse();
+  CDPoint c = m_viewInfo.GetCenter();
+  m_viewInfo.SetCenter(CDPoint(c.x + dx, c.y));
+  Recalc(0);
+  UpdateScrollBars();
+}
+
+void CVuxWinView::ScrollVert(UINT code, int pos) {
+  const CDPoint r = m_viewInfo.GetScrollRanges();
+  double dy = 0;
+  switch (code) {
+    // Paper y grows upward: up on the bar is up on the paper.
+    case SB_LINEUP: dy = r.y * 0.25; break;
+    case SB_LINEDOWN: dy = -r.y * 0.25; break;
+    case SB_PAGEUP: dy = r.y * 0.5; break;
+    case SB_PAGEDOWN: dy = -r.y * 0.5; break;
+    case SB_THUMBPOSITION: m_viewInfo.SetScrollPosition(-99999, pos); return;
+    case SB_ENDSCROLL: Recalc(0); UpdateScrollBars(); return;
+    default: return;
+  }
+  releaseMouse();
+  CDPoint c = m_viewInfo.GetCenter();
+  m_viewInfo.SetCenter(CDPoint(c.x, c.y + dy));
+  Recalc(0);
+  UpdateScrollBars();
 }
 
 void CVuxWinView::ZoomedByWindow() {
   m_bZoomed = 1;
   Recalc(0);
-  UpdateWndRgn();
-  Invalidate();
+  m_pDoc->GetObjManage()->SetWndRgnList(nullptr, m_pLayers, &m_viewInfo);
+  UpdateScrollBars();
 }
 
 void CVuxWinView::ZoomOut() {
@@ -87,7 +146,50 @@ void CVuxWinView::ZoomOut() {
 void CVuxWinView::ZoomReset() {
   Recalc(1);
   m_bZoomed = 0;
+  m_ptScrollPos = CPoint(0, 0);
+  if (onScrollPos) onScrollPos(m_ptScrollPos);
   Invalidate();
+}
+
+void CVuxWinView::ZoomResetAll() {
+  Recalc(2);
+  m_bZoomed = 0;
+  m_ptScrollPos = CPoint(0, 0);
+  if (onScrollPos) onScrollPos(m_ptScrollPos);
+  Invalidate();
+}
+
+void CVuxWinView::ZoomModelArea() {
+  CMyObList* strokes = m_pDoc->GetObjManage()->GetStrokeList();
+  strokes->SetMinMax();
+  m_viewInfo.ZoomModelArea(strokes->GetMinMax());
+  Invalidate();
+}
+
+bool CVuxWinView::OnViewCommand(UINT id) {
+  switch (id) {
+    case ID_VIEW_ZOOMWINDOW:
+      m_pCommands->StartZoom(1);
+      UpdateCursor();
+      return true;
+    case ID_VIEW_ZOOMOUT: ZoomOut(); return true;
+    case ID_VIEW_REDRAW: Invalidate(); return true;
+    case ID_VIEW_ZOOMRESET: ZoomReset(); return true;
+    case ID_VIEW_FITALL: ZoomResetAll(); return true;
+    case ID_VIEW_MODELAREA: ZoomModelArea(); return true;
+    case ID_VIEW_SHOWVERTEX:
+      CStroke::SetShowVertex(!CStroke::IsShowVertex());
+      Invalidate();
+      return true;
+    case ID_VIEW_PROPERTY: return true;
+    default: return false;
+  }
+}
+
+bool CVuxWinView::IsViewCommandChecked(UINT id) const {
+  if (id == ID_VIEW_ZOOMWINDOW) return m_pCommands->IsZoomActive() != 0;
+  if (id == ID_VIEW_SHOWVERTEX) return CStroke::IsShowVertex() != 0;
+  return false;
 }
 
 // ---- painting ----
@@ -113,24 +215,18 @@ void CVuxWinView::DrawSheets(CDC* dc) {
     dc->Rectangle(L, T, R, B);
     if (active) dc->Rectangle(L + 1, T + 1, R - 1, B - 1);
     // Name tab on the top edge at the left.
-    int th = std::min((R - L) / 50, 12);
-    int tw = std::min((R - L) / 4, 220);
-    int d = th / 5;
-    int top = T - th, bottom = T + 1, left = L, right = L + tw;
-    CPoint tab[7] = {{left, bottom}, {right, bottom}, {right, top + d}, {right - d, top},
-                     {left + d, top}, {left, top + d}, {left, bottom}};
+    const viewrules::SheetTab tab = viewrules::ComputeSheetTab(L, R, T);
+    const int d = tab.chamfer;
+    const int top = tab.rect.top, bottom = tab.rect.bottom, left = tab.rect.left, right = tab.rect.right;
+    CPoint poly[7] = {{left, bottom}, {right, bottom}, {right, top + d}, {right - d, top},
+                      {left + d, top}, {left, top + d}, {left, bottom}};
     if (active) {
       dc->SelectObject(&solid);
       dc->SelectObject(&fill);
     }
-    dc->Polygon(tab, 7);
-    if (bottom - top > 10) {
-      CString text = s->GetName() + "(" + s->GetSizeName() + ")";
-      int chars = int(text.GetLength());
-      if (chars * 5 > tw - 5) {
-        int keep = tw / 5 > 3 ? tw / 5 - 4 : 0;
-        text = text.Left(keep) + "…";
-      }
+    dc->Polygon(poly, 7);
+    if (tab.hasText) {
+      const CString text = viewrules::FitTabText(s->GetName() + "(" + s->GetSizeName() + ")", tab.width);
       dc->SetTextColor(active ? ViewColors::BackColor() : ViewColors::GridColor());
       dc->SetTextAlign(TA_LEFT | TA_BOTTOM);
       dc->TextOut(left + 5, bottom - 1, text);
@@ -167,30 +263,169 @@ void CVuxWinView::DrawGrid(CDC* dc) {
   }
 }
 
+void CVuxWinView::DrawRuler(CDC* dc) {
+  if (!ViewColors::ShowRuler()) return;
+  m_viewInfo.SetScale(GetDrawingValue(DV_SCALE));
+  static CFont* fonts = [] {
+    static CFont f[2];
+    f[0].CreateFont(16, 8, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
+    f[1].CreateFont(16, 8, 900, 900, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
+    return f;
+  }();
+  const CSize client = m_dcScreen.GetImageSize();
+  const int W = client.cx, H = client.cy;
+  const int cx = H / 8, cy = H - H / 8 - 1;
+  CPen pen(PS_SOLID, 1, ViewColors::GridColor());
+  CPen* oldPen = dc->SelectObject(&pen);
+  CFont* oldFont = dc->SelectObject(&fonts[0]);
+  const COLORREF oldColor = dc->SetTextColor(ViewColors::GridColor());
+  const UINT oldAlign = dc->SetTextAlign(TA_BOTTOM | TA_RIGHT);
+  dc->MoveTo(cx, 0);
+  dc->LineTo(cx, H);
+  dc->MoveTo(0, cy);
+  dc->LineTo(W, cy);
+  const CDPoint A = m_viewInfo.ViewToReal(CPoint(cx, cy));
+  const CDPoint Z = m_viewInfo.ViewToReal(CPoint(W, 0));
+  const viewrules::RulerStep rs = viewrules::ComputeRulerStep(Z.y - A.y);
+  if (rs.ok) {
+    char label[64];
+    auto text = [&](double v) {
+      std::snprintf(label, sizeof label, "%.*f", rs.decimals, v);
+      return CString(label);
+    };
+    int n = 0;
+    for (double v = std::trunc(A.y / rs.step) * rs.step; v < Z.y && n < viewrules::kMaxRulerTicks; v += rs.step, ++n) {
+      const int row = m_viewInfo.PapToView(m_viewInfo.RealToPap(0.0, v)).y;
+      dc->MoveTo(cx - 20, row);
+      dc->LineTo(cx, row);
+      dc->TextOut(cx - 20, row, text(v));
+    }
+    dc->SelectObject(&fonts[1]);
+    n = 0;
+    for (double u = std::trunc(A.x / rs.step) * rs.step; u < Z.x && n < viewrules::kMaxRulerTicks; u += rs.step, ++n) {
+      const int col = m_viewInfo.PapToView(m_viewInfo.RealToPap(u, 0.0)).x;
+      dc->MoveTo(col, cy);
+      dc->LineTo(col, cy + 20);
+      dc->TextOut(col, cy + 20, text(u));
+    }
+  }
+  dc->SetTextAlign(oldAlign);
+  dc->SetTextColor(oldColor);
+  dc->SelectObject(oldFont);
+  dc->SelectObject(oldPen);
+}
+
+void CVuxWinView::DrawOriginMark(CDC* dc) {
+  const CDPoint origin = *m_pDoc->GetCoordOriginPoint();
+  const CDPoint value = *m_pDoc->GetCoordOriginValue();
+  CPen pen(PS_SOLID, 1, RGB(255, 255, 0));
+  CPen* oldPen = dc->SelectObject(&pen);
+  CGdiObject* oldBrush = dc->SelectStockObject(WHITE_BRUSH);
+  Symbol(dc, &m_viewInfo, origin, 3);
+  // The real coordinates of the origin, 6 paper mm high: x turned by 90
+  // degrees above the mark, y to its left.
+  const int h = std::max(1, int(std::lround(m_viewInfo.PapToViewLength(6.0))));
+  char text[64];
+  const COLORREF oldColor = dc->SetTextColor(RGB(255, 255, 0));
+  const UINT oldAlign = dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+  for (int axis = 0; axis < 2; ++axis) {
+    CFont font;
+    const int esc = axis == 0 ? 900 : 0;
+    font.CreateFont(-h, std::max(1, h / 2), esc, esc, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "");
+    CFont* oldFont = dc->SelectObject(&font);
+    std::snprintf(text, sizeof text, "%+.0fM", axis == 0 ? value.x : value.y);
+    const CPoint at = axis == 0 ? m_viewInfo.PapToView(origin.x + 3, origin.y - 6)
+                                : m_viewInfo.PapToView(origin.x - 6, origin.y - 3);
+    dc->TextOut(at.x, at.y, CString(text));
+    dc->SelectObject(oldFont);
+  }
+  dc->SetTextAlign(oldAlign);
+  dc->SetTextColor(oldColor);
+  if (oldBrush) dc->SelectObject(static_cast<CBrush*>(oldBrush));
+  dc->SelectObject(oldPen);
+}
+
+void CVuxWinView::DrawItems(CDC*) {
+  // Embedded items are drawn here, between the grid and the strokes; this
+  // drawing has none to draw yet.
+}
+
+void CVuxWinView::QuickPreview() {
+  if (!m_bHasSaved) return;
+  QImage* screen = GetImage(m_dcScreen);
+  const QImage* saved = GetImage(m_dcSaved);
+  if (!screen || !saved) return;
+  double x1, y1, x2, y2;
+  m_viewInfo.PapToViewD(m_ptSavedMin, x1, y1);
+  m_viewInfo.PapToViewD(m_ptSavedMax, x2, y2);
+  const QRectF target(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+  QPainter p(screen);
+  const QColor back(GetRValue(ViewColors::BackColor()), GetGValue(ViewColors::BackColor()),
+                    GetBValue(ViewColors::BackColor()));
+  QRegion outside(screen->rect());
+  if (target.isValid() && target.width() < 1e6 && target.height() < 1e6) {
+    outside -= QRegion(target.toAlignedRect());
+    p.setClipRegion(outside);
+    p.fillRect(screen->rect(), back);
+    p.setClipping(false);
+    p.drawImage(target, *saved, QRectF(saved->rect()));
+  } else {
+    p.fillRect(screen->rect(), back);
+  }
+}
+
 void CVuxWinView::OnDraw() {
   m_bNeedsDraw = false;
+  CObjManage* manage = m_pDoc->GetObjManage();
+  // A clipboard copy is being made or the items are being drawn: not now.
+  if ((manage->GetRgnList()->CanStop() && manage->CanClose() != 1) || m_bDrawingItems) return;
   CStroke::bReverseColor = ViewColors::BlackRev();
   m_viewInfo.SetPaper(m_pDoc->GetActivePaper());
   Recalc(0);
+  m_viewInfo.SetDCType(CViewInfo::DC_SCREEN);
+  m_bPrinting = 0;
+  m_bInterrupted = false;
+
+  // The previous picture at its new place and scale while the new one is built.
+  QuickPreview();
+  DrawRuler(&m_dcScreen);
+
   CDC* dc = &m_dcMem;
   dc->SetBkMode(TRANSPARENT);
   CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(BLACK_PEN));
   CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  CObjManage::printBai = 1.0;
+  manage->SetStop(1);
   CSize size = dc->GetImageSize();
   dc->FillSolidRect(0, 0, size.cx, size.cy, ViewColors::BackColor());
   DrawSheets(dc);
   DrawGrid(dc);
-  if (m_bShowOriginMark) {
-    CPen pen(PS_SOLID, 1, RGB(255, 255, 0));
-    CPen* old = dc->SelectObject(&pen);
-    Symbol(dc, &m_viewInfo, *m_pDoc->GetCoordOriginPoint(), 3);
-    dc->SelectObject(old);
-  }
-  CObjManage* manage = m_pDoc->GetObjManage();
-  if (UpdateWndRgn() == 0) manage->Draw(dc, &m_viewInfo, CDPoint(0, 0));
+  DrawItems(dc);
+  if (m_bShowOriginMark) DrawOriginMark(dc);
+
+  // The paint stops early when the pointer moves meanwhile: the user is
+  // scrolling or zooming on, and the next paint starts from there.
+  const QPoint pointer = QCursor::pos();
+  auto previous = CMyObList::StopRequested;
+  CMyObList::StopRequested = stopRequested ? stopRequested : [pointer] { return QCursor::pos() != pointer; };
+  int stopped = UpdateWndRgn();
+  if (!stopped) stopped = manage->Draw(dc, &m_viewInfo, CDPoint(0, 0));
+  CMyObList::StopRequested = previous;
   dc->SelectObject(oldBrush);
   dc->SelectObject(oldPen);
+  if (stopped) {
+    manage->SetStop(0);
+    m_bInterrupted = true;
+    // Finish once the pointer rests.
+    QTimer::singleShot(0, this, [this] { Invalidate(); });
+    return;
+  }
   m_dcScreen.BitBlt(0, 0, size.cx, size.cy, &m_dcMem, 0, 0, SRCCOPY);
+  DrawRuler(&m_dcScreen);
+  m_ptSavedMin = m_viewInfo.ViewToPap(CPoint(0, 0));
+  m_ptSavedMax = m_viewInfo.ViewToPap(CPoint(size.cx, size.cy));
+  m_dcSaved.BitBlt(0, 0, size.cx, size.cy, &m_dcMem, 0, 0, SRCCOPY);
+  m_bHasSaved = true;
   m_pCommands->DrawTemp(&m_dcScreen);
 }
 
@@ -221,25 +456,39 @@ void CVuxWinView::mousePressEvent(QMouseEvent* e) {
     m_pCommands->OnRButtonDown(this, CPoint(g.x(), g.y()));
     SetViewCursorKind(old);
   } else if (e->button() == Qt::MiddleButton) {
-    m_bPanning = true;
-    m_ptPanStart = p;
-    m_ptPanCentre = m_viewInfo.GetCenter();
+    OnMButtonDown(p);
   }
 }
 
-void CVuxWinView::mouseMoveEvent(QMouseEvent* e) {
-  CPoint p = ClientPoint(e->position());
+void CVuxWinView::OnMButtonDown(CPoint client) {
+  if (auto c = viewcursors::Make(CURSOR_HAND_MOVE, 0)) setCursor(*c);
+  m_nShownCursor = CURSOR_HAND_MOVE;
+  m_bPanning = 1;
+  m_ptPanStart = client;
+  m_ptPanCentre = m_viewInfo.GetCenter();
+  grabMouse();
+}
+
+void CVuxWinView::OnMButtonUp() {
+  m_bPanning = 0;
+  releaseMouse();
+  m_nShownCursor = -1;
+  UpdateCursor();
+}
+
+void CVuxWinView::mouseMoveEvent(QMouseEvent* e) { OnMouseMove(ClientPoint(e->position())); }
+
+void CVuxWinView::OnMouseMove(CPoint p) {
+  if (!FindMainFrame()) return;
   if (m_bPanning) {
-    CDPoint start = m_viewInfo.ViewToPap(m_ptPanStart);
-    CDPoint now = m_viewInfo.ViewToPap(p);
+    // The paper point grabbed stays under the cursor.
+    const CDPoint start = m_viewInfo.ViewToPap(m_ptPanStart);
+    const CDPoint now = m_viewInfo.ViewToPap(p);
     m_viewInfo.SetCenter(m_ptPanCentre + (start - now));
-    // Keep the grabbed point under the cursor: the start is re-measured from
-    // the original centre.
-    m_ptPanCentre = m_viewInfo.GetCenter();
-    m_ptPanStart = p;
-    Invalidate();
+    UpdateScrollBars();
     return;
   }
+  if (FindActiveView() != this) return;
   const CDPoint at = m_pCommands->OnMouseMove(p);
   if (IMainFrame* frame = FindMainFrame()) frame->ShowCursorPoint(this, at);
   UpdateCursor();
@@ -247,50 +496,86 @@ void CVuxWinView::mouseMoveEvent(QMouseEvent* e) {
 
 void CVuxWinView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::MiddleButton) {
-    m_bPanning = false;
+    OnMButtonUp();
   } else if (e->button() == Qt::LeftButton) {
     m_pCommands->OnLButtonUp(ClientPoint(e->position()));
   }
 }
 
 void CVuxWinView::wheelEvent(QWheelEvent* e) {
-  double delta = e->angleDelta().y();
-  double factor = delta * 0.001 + 1.008;
-  CPoint fixed = ClientPoint(e->position());
-  m_viewInfo.Zoom(factor, CPoint(fixed.x + 4, fixed.y + 4));
+  OnMouseWheel(e->angleDelta().y(), ClientPoint(e->position()));
+  e->accept();
+}
+
+void CVuxWinView::OnMouseWheel(int delta, CPoint client) {
+  if (delta == 0) return;
+  m_viewInfo.Zoom(viewrules::WheelZoomFactor(delta), CPoint(client.x + 4, client.y + 4));
   m_bZoomed = 1;
   Invalidate();
 }
 
-void CVuxWinView::keyPressEvent(QKeyEvent* e) {
-  CDPoint r = m_viewInfo.GetScrollRanges();
-  CDPoint c = m_viewInfo.GetCenter();
-  switch (e->key()) {
-    case Qt::Key_Left: c.x -= r.x * 0.25; break;
-    case Qt::Key_Right: c.x += r.x * 0.25; break;
-    case Qt::Key_Up: c.y += r.y * 0.25; break;
-    case Qt::Key_Down: c.y -= r.y * 0.25; break;
-    default: QWidget::keyPressEvent(e); return;
+bool CVuxWinView::OnArrowKey(int key) {
+  switch (key) {
+    case Qt::Key_Left: ScrollHorz(SB_LINELEFT, 0); break;
+    case Qt::Key_Right: ScrollHorz(SB_LINERIGHT, 0); break;
+    case Qt::Key_Up: ScrollVert(SB_LINEUP, 0); break;
+    case Qt::Key_Down: ScrollVert(SB_LINEDOWN, 0); break;
+    default: return false;
   }
-  m_viewInfo.SetCenter(c);
-  Recalc(0);
   Invalidate();
+  return true;
+}
+
+void CVuxWinView::keyPressEvent(QKeyEvent* e) {
+  if (!OnArrowKey(e->key())) QWidget::keyPressEvent(e);
 }
 
 void CVuxWinView::focusInEvent(QFocusEvent* e) {
-  if (IMainFrame* f = FindMainFrame()) f->SyncToolbars(this, 0);
+  IMainFrame* f = FindMainFrame();
+  if (f && FindActiveView() != this) f->SyncToolbars(this, 0);
+  m_bFocused = 1;
   QWidget::focusInEvent(e);
 }
 
-void CVuxWinView::UpdateCursor() {
-  switch (GetViewCursorKind()) {
-    case CURSOR_DRAW: case CURSOR_SNAPHIT: setCursor(Qt::CrossCursor); break;
-    case CURSOR_ZOOM: setCursor(Qt::SizeAllCursor); break;
-    case CURSOR_ARROW: setCursor(Qt::ArrowCursor); break;
-    case CURSOR_SELECT: setCursor(Qt::PointingHandCursor); break;
-    case CURSOR_HAND_TURN: case CURSOR_HAND_MOVE: setCursor(Qt::OpenHandCursor); break;
-    default: break;
+void CVuxWinView::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  m_bFocused = 0;
+  if (IMainFrame* f = FindMainFrame()) f->SetCurrentView(this);
+}
+
+void CVuxWinView::DropFiles(const std::vector<CString>& paths, CPoint client) {
+  if (paths.empty()) return;
+  const CString& path = paths.front();
+  if (viewrules::IsDroppedPicture(path)) {
+    m_pCommands->InsertImage(path, m_viewInfo.ViewToPap(client));
+    Invalidate();
+  } else if (onDropOther) {
+    onDropOther(path);
   }
+}
+
+void CVuxWinView::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CVuxWinView::dropEvent(QDropEvent* e) {
+  std::vector<CString> paths;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toUtf8().toStdString());
+  DropFiles(paths, ClientPoint(e->position()));
+  e->acceptProposedAction();
+}
+
+void CVuxWinView::UpdateCursor() {
+  if (m_bPanning) return;
+  const int rev = ViewColors::BlackRev();
+  const int kind = GetViewCursorKind();
+  if (kind == m_nShownCursor && rev == m_nCursorSet) return;
+  auto cursor = viewcursors::Make(kind, rev);
+  if (!cursor) return;  // kind 5 and unknown kinds leave the cursor as it is
+  setCursor(*cursor);
+  m_nShownCursor = kind;
+  m_nCursorSet = rev;
 }
 
 // ---- IVuxView ----

@@ -4,7 +4,9 @@
 // private view messages (IVuxView) and forwards mouse input and the confirm,
 // end and step-back commands to its command holder.
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
@@ -38,8 +40,58 @@ class CVuxWinView : public QWidget, public IVuxView {
   void SetGridPitch(double mainPitch, double subPitch) { m_dMainGrid = mainPitch; m_dSubGrid = subPitch; }
   // Recalculation of the transform: 0 size only, 1 fit the sheet, 2 fit all sheets.
   void Recalc(int kind);
+  // Scroll-bar update: the positions from the transform go to the frame's
+  // bars and the view is repainted.
+  void UpdateScrollBars();
+  // The frame's scroll bars (SB_… codes, the bar's position).
+  void ScrollHorz(UINT code, int pos);
+  void ScrollVert(UINT code, int pos);
+  CPoint GetScrollPos() const { return m_ptScrollPos; }
+  CDPoint GetScrollRange() const { return m_ptScrollRange; }
+
+  // The view's own menu commands.
+  enum ViewCommand : UINT {
+    ID_VIEW_ZOOMWINDOW = 32777,   // 表示拡大
+    ID_VIEW_ZOOMOUT = 32778,      // 表示縮小
+    ID_VIEW_REDRAW = 32779,       // 再表示
+    ID_VIEW_ZOOMRESET = 32780,    // 拡大解除
+    ID_VIEW_FITALL = 32974,       // 拡大解除(全ての用紙表示)
+    ID_VIEW_PROPERTY = 32975,     // プロパティ編集 (does nothing)
+    ID_VIEW_MODELAREA = 32984,    // モデル領域全体を表示
+    ID_VIEW_SHOWVERTEX = 32936,   // 端点表示
+  };
+  // Runs one of the commands above; false for an id the view does not handle.
+  bool OnViewCommand(UINT id);
+  // Whether a view command's menu item is checked (zoom window while it
+  // runs, vertex display while it is on).
+  bool IsViewCommandChecked(UINT id) const;
   void ZoomOut();
   void ZoomReset();
+  void ZoomResetAll();
+  void ZoomModelArea();
+  bool IsZoomed() const { return m_bZoomed != 0; }
+  bool IsFocused() const { return m_bFocused != 0; }
+
+  // Files dropped on the view at a client point: a picture (by the exact
+  // extensions of viewrules::IsDroppedPicture) is placed there, anything else
+  // goes to onDropOther (the main frame opens drawings).  Only the first file
+  // counts.
+  void DropFiles(const std::vector<CString>& paths, CPoint client);
+  std::function<void(const CString&)> onDropOther;
+  // Set by the child frame: shows positions on its bars, hides or shows them.
+  std::function<void(CPoint)> onScrollPos;
+  std::function<void(bool)> onShowScrollBars;
+
+  // The cursor the view shows for the current cursor kind (tests look at it).
+  int ShownCursorKind() const { return m_nShownCursor; }
+  // Paper corners of the picture last finished (the quick preview's source).
+  CDPoint SavedMin() const { return m_ptSavedMin; }
+  CDPoint SavedMax() const { return m_ptSavedMax; }
+  // What stops a screen paint early; unset: the pointer moved since the
+  // paint began (benchmarks and tests put their own).
+  std::function<bool()> stopRequested;
+  // Whether the last screen paint was stopped before it finished.
+  bool LastPaintInterrupted() const { return m_bInterrupted; }
 
   // ---- IVuxView ----
   void SnapModeChanged(CoordMode newMode, CoordMode prevMode) override;
@@ -92,29 +144,55 @@ class CVuxWinView : public QWidget, public IVuxView {
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ public:
+  // Input as the window receives it (events call these; tests too).
+  void OnMouseWheel(int delta, CPoint client);
+  void OnMButtonDown(CPoint client);
+  void OnMButtonUp();
+  void OnMouseMove(CPoint client);
+  // Arrow keys (Qt key codes); false for other keys.
+  bool OnArrowKey(int key);
 
  private:
-  void EnsureSurfaces();
   void DrawSheets(CDC* dc);
   void DrawGrid(CDC* dc);
+  void DrawRuler(CDC* dc);
+  void DrawOriginMark(CDC* dc);
+  void DrawItems(CDC* dc);
+  void QuickPreview();
   void UpdateCursor();
 
   CVuxWinDoc* m_pDoc;
   std::unique_ptr<CCommandsSet> m_pCommands;
   CViewInfo m_viewInfo;
   CLayerActivation* m_pLayers = nullptr;
+  CDPoint m_ptScrollRange{0, 0};
+  CPoint m_ptScrollPos{0, 0};
   int m_bZoomed = 0;
   int m_bInitialized = 0;
+  int m_bFocused = 0;
+  int m_bPrinting = 0;
+  int m_bDrawingItems = 0;
+  int m_nCursorSet = -1;
+  int m_nShownCursor = -1;
+  bool m_bInterrupted = false;
   int m_bShowOriginMark = 0;
   int m_nCurLineType = -1;
   bool m_bNeedsDraw = true;
   CDC m_dcMem;     // off-screen picture being built
   CDC m_dcScreen;  // what the window shows (client DC surface)
+  CDC m_dcSaved;   // the last finished picture
+  bool m_bHasSaved = false;
+  CDPoint m_ptSavedMin, m_ptSavedMax;
   int m_nClientDCDepth = 0;
   int m_nSavedDC = 0;
   double m_dMainGrid = 100.0;
   double m_dSubGrid = 10.0;
-  bool m_bPanning = false;
+  int m_bPanning = 0;
   CPoint m_ptPanStart;
   CDPoint m_ptPanCentre;
 };

@@ -204,12 +204,14 @@ CPoint CViewInfo::GetScrollPosition() const {
   GetScrollArea(lo, hi);
   const double fx = (m_center.x - lo.x) / (hi.x - lo.x);
   const double fy = (hi.y - m_center.y) / (hi.y - lo.y);
-  return CPoint(RoundToInt(std::clamp(fx, 0.0, 1.0) * SCROLL_MAX), RoundToInt(std::clamp(fy, 0.0, 1.0) * SCROLL_MAX));
+  auto pos = [](double f) { return RoundToInt(SCROLL_MIN + std::clamp(f, 0.0, 1.0) * (SCROLL_MAX - SCROLL_MIN)); };
+  return CPoint(pos(fx), pos(fy));
 }
 
 void CViewInfo::SetScrollPosition(int x, int y) {
   CDPoint lo, hi;
   GetScrollArea(lo, hi);
-  if (x != -99999) m_center.x = lo.x + (hi.x - lo.x) * std::clamp(x, 0, SCROLL_MAX) / double(SCROLL_MAX);
-  if (y != -99999) m_center.y = hi.y - (hi.y - lo.y) * std::clamp(y, 0, SCROLL_MAX) / double(SCROLL_MAX);
+  auto frac = [](int p) { return (std::clamp(p, SCROLL_MIN, SCROLL_MAX) - SCROLL_MIN) / double(SCROLL_MAX - SCROLL_MIN); };
+  if (x != -99999) m_center.x = lo.x + (hi.x - lo.x) * frac(x);
+  if (y != -99999) m_center.y = hi.y - (hi.y - lo.y) * frac(y);
 }

@@ -22,8 +22,10 @@ class CViewInfo {
  public:
   // Device kinds.
   enum { DC_SCREEN = 0, DC_PRINTER = 1, DC_METAFILE = 3 };
-  // Scroll bars run from 0 to this value over the scroll area (the sheet
-  // extent widened by one sheet on every side).
+  // Scroll bars run from SCROLL_MIN to SCROLL_MAX over the scroll area (the
+  // sheet extent widened by one sheet on every side); 0 is the sheet's middle,
+  // where the drawing window's bars start.
+  static constexpr int SCROLL_MIN = -1000;
   static constexpr int SCROLL_MAX = 1000;
   // Bounds of the zoom factor (pixels per paper mm).
   static constexpr double MIN_ZOOM = 1e-6;
@@ -131,7 +133,7 @@ class CViewInfo {
   void FitRect(const CDPoint& minPt, const CDPoint& maxPt);
 
   // Scroll support: ranges = the visible width and height in paper mm (one
-  // line scrolls a quarter of it, one page half of it); positions 0..SCROLL_MAX
+  // line scrolls a quarter of it, one page half of it); positions SCROLL_MIN..SCROLL_MAX
   // over the scroll area (x from left to right, y from top to bottom).
   CDPoint GetScrollRanges() const;
   CPoint GetScrollPosition() const;

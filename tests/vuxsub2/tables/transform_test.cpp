@@ -167,7 +167,10 @@ TEST(Transform, ScrollPositionsRoundTripAndKeepTheOtherAxis) {
   CViewInfo v;
   v.SetPaper(&sheet);
   v.InitZoom(CSize(800, 600));
-  for (int pos : {0, 250, 500, 999, 1000}) {
+  // The fitted sheet sits in the middle of the bars.
+  EXPECT_EQ(v.GetScrollPosition().x, 0);
+  EXPECT_EQ(v.GetScrollPosition().y, 0);
+  for (int pos : {-1000, -500, 0, 250, 999, 1000}) {
     v.SetScrollPosition(pos, -99999);
     EXPECT_EQ(v.GetScrollPosition().x, pos);
   }
@@ -175,9 +178,9 @@ TEST(Transform, ScrollPositionsRoundTripAndKeepTheOtherAxis) {
   v.SetScrollPosition(10, -99999);
   EXPECT_EQ(v.GetCenter().y, y);
   // Up on the scroll bar (smaller position) is up on the paper.
-  v.SetScrollPosition(-99999, 100);
+  v.SetScrollPosition(-99999, -800);
   const double yHigh = v.GetCenter().y;
-  v.SetScrollPosition(-99999, 900);
+  v.SetScrollPosition(-99999, 800);
   EXPECT_GT(yHigh, v.GetCenter().y);
   const CDPoint r = v.GetScrollRanges();
   EXPECT_DOUBLE_EQ(r.x, 800 / v.GetZoomFactor());
