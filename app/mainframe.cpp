@@ -125,6 +125,14 @@ void CMainFrame::CreateMenus() {
   file->addAction("名前を付けて保存(&A)...", this, [this] { OnFileSaveAs(); });
   file->addSeparator();
   file->addAction("用紙の設定(&E)...", this, [this] { OnPaperSetup(); });
+  a = file->addAction("印刷(&P)...\tCtrl+P", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->OnPrintCommand(CVuxWinView::ID_FILE_PRINT);
+  });
+  a->setShortcut(QKeySequence("Ctrl+P"));
+  file->addAction("印刷プレビュー(&V)", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->OnPrintCommand(CVuxWinView::ID_FILE_PRINT_PREVIEW);
+  });
+  file->addAction("プリンタの設定(&R)...", this, [this] { CVuxWinView::OnFilePrintSetup(this); });
   file->addSeparator();
   m_pExitAction = file->addAction("アプリケーションの終了(&X)", this, [this] { close(); });
   connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });

@@ -153,6 +153,23 @@ class CVuxWinDoc {
   void SetMaxUndoTimes(int n);
   int m_bKeepUndoList = 0;
 
+  // ---- printing ----
+  // Print magnification choice: 0 automatic, 1 100 %, 2 70 %, 3 50 %, 4 35 %.
+  int GetPrintBai() const { return m_nPrintBai; }
+  void SetPrintBai(int choice) { m_nPrintBai = choice; }
+  // Magnification of the printed sheet for a printable area of width x
+  // height in 0.1 mm (so a page prints the same size at any resolution): the
+  // fixed value of choices 1-4, else the active sheet fitted into the area
+  // and divided by 1.140752.  1.0 when there is no area or no sheet.
+  double GetPrintScale(int width, int height) const;
+  // The program-wide print options (monochrome, bold-emphasis level 0-4).
+  static int GetMonochromePrint();
+  static int GetBoldLevel();
+  // Rebuilds the print line-type table: copies of the line types, black when
+  // printing in monochrome (else the light-background colour), widths times
+  // the bold level and, for a fixed magnification, times it; print pens.
+  void UpdatePrintLineTypes();
+
   // ---- line types and scales ----
   void LoadLineTypes();
   void ResetScaleList();

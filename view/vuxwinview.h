@@ -15,6 +15,9 @@
 class CVuxWinDoc;
 class CCommandsSet;
 class QImage;
+class QPainter;
+class QPrinter;
+class QRectF;
 
 class CVuxWinView : public QWidget, public IVuxView {
  public:
@@ -81,6 +84,35 @@ class CVuxWinView : public QWidget, public IVuxView {
   // Set by the child frame: shows positions on its bars, hides or shows them.
   std::function<void(CPoint)> onScrollPos;
   std::function<void(bool)> onShowScrollBars;
+
+  // ---- printing ----
+  enum PrintCommand : UINT {
+    ID_FILE_PRINT = 57607,          // print, with the print dialog
+    ID_FILE_PRINT_DIRECT = 57608,   // print to the current printer
+    ID_FILE_PRINT_PREVIEW = 57609,  // print preview
+  };
+  // Paints the drawing on one printer page.  `printable` is the printable
+  // area in the painter's device pixels at `dpi`; the drawing is laid out in
+  // 0.1 mm with y upward about the middle of that area, at the document's
+  // print magnification for the area (in 0.1 mm, so the same on any
+  // printer), with the print line types.  Nothing printed is highlighted and
+  // the selection stays as it was.
+  void PrintPage(QPainter& painter, const QRectF& printable, double dpi);
+  // The print run on a printer (a real one or a PDF file): the stored
+  // orientation and paper size go to the printer first, the dialog (when
+  // asked for) may change them or cancel, the page is printed and the
+  // choices are stored back.  The scroll bars are hidden meanwhile and the
+  // main frame is told the program is busy.  False when cancelled.
+  bool Print(QPrinter& printer, bool withDialog);
+  // The print commands above; false for another id.
+  bool OnPrintCommand(UINT id);
+  // Printer setup (57606): the stored orientation and paper size go to the
+  // page-setup dialog, and whatever it ends with is stored back.
+  static void OnFilePrintSetup(QWidget* parent);
+  // The print dialog (the program shows Qt's; tests answer it).  False: cancelled.
+  std::function<bool(QPrinter&)> printDialog;
+  // Magnification of the last page printed.
+  double LastPrintScale() const { return m_dLastPrintScale; }
 
   // The cursor the view shows for the current cursor kind (tests look at it).
   int ShownCursorKind() const { return m_nShownCursor; }
@@ -180,6 +212,7 @@ class CVuxWinView : public QWidget, public IVuxView {
   int m_nCursorSet = -1;
   int m_nShownCursor = -1;
   bool m_bInterrupted = false;
+  double m_dLastPrintScale = 1.0;
   int m_bShowOriginMark = 0;
   int m_nCurLineType = -1;
   bool m_bNeedsDraw = true;

@@ -721,6 +721,9 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
   else if (v == TA_BOTTOM) baseline = -fm.descent();
   const QTransform saved = p->worldTransform();
   QTransform t = QTransform::fromTranslate(x, y) * saved;
+  // Logical units with y upward (a printer page in 0.1 mm): text stays
+  // upright and turns counter-clockwise, as in the y-up mapping modes.
+  if (saved.determinant() < 0) t = QTransform::fromScale(1, -1) * t;
   const int esc = d->st.font.LogFont().lfEscapement;
   if (esc != 0) t = QTransform().rotate(-esc / 10.0) * t;
   p->setWorldTransform(t);
@@ -766,12 +769,14 @@ BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
   // font's escapement), each at its own device point.
   const QTransform saved = p->worldTransform();
   QTransform t = QTransform::fromTranslate(points[0].x, points[0].y) * saved;
-  QTransform back;
+  // The glyphs' own frame: upright on y-up logical units (see TextOut),
+  // turned with the escapement; the cells are mapped back into it.
+  QTransform local;
+  if (saved.determinant() < 0) local = QTransform::fromScale(1, -1);
   const int esc = d->st.font.LogFont().lfEscapement;
-  if (esc != 0) {
-    t = QTransform().rotate(-esc / 10.0) * t;
-    back = QTransform().rotate(esc / 10.0);
-  }
+  if (esc != 0) local = QTransform().rotate(-esc / 10.0) * local;
+  t = local * t;
+  const QTransform back = local.inverted();
   QList<QPointF> positions(count);
   for (int i = 0; i < count; ++i)
     positions[i] = back.map(QPointF(points[i].x - points[0].x, points[i].y - points[0].y));

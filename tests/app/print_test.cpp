@@ -1,0 +1,251 @@
+// Printing the drawing to a PDF file the way the print command does, then
+// reading the page back with poppler's tools (pdfinfo, pdftoppm): the page
+// size, where a line of known length lands and how long it is, and the print
+// line types (monochrome, bold level).  The printed pages are left in
+// <build>/gallery/print_*.png.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/settings/printer_defaults.h"
+#include "app/settings/profile_values.h"
+#include "app/vuxwinapp.h"
+#include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/text.h"
+#include "tests/app/widget_app.h"
+#include "tests/support/temp_dir.h"
+#include "view/vuxwinview.h"
+
+namespace {
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::filesystem::path Gallery() {
+  auto dir = std::filesystem::path(ZOREK5_BIN_DIR).parent_path() / "gallery";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Page 1 of a PDF as a picture at 254 dpi: one pixel is 0.1 mm.
+QImage Rasterize(const std::string& pdf, const std::string& stem) {
+  const std::string cmd = "pdftoppm -r 254 -png -singlefile '" + pdf + "' '" + stem + "' 2>&1";
+  const std::string out = RunCommand(cmd);
+  QImage image(QString::fromStdString(stem + ".png"));
+  EXPECT_FALSE(image.isNull()) << "pdftoppm (poppler-utils, installed by scripts/setup.sh): " << out;
+  return image;
+}
+
+bool Inked(QRgb c) { return qGray(c) < 200; }
+
+// The longest run of inked pixels on any row near `row`, with where it starts.
+struct Run1 { int length = 0; int start = 0; int row = 0; };
+Run1 LongestRow(const QImage& img, int fromRow, int toRow) {
+  Run1 best;
+  for (int y = std::max(0, fromRow); y < std::min(img.height(), toRow); ++y) {
+    int run = 0;
+    for (int x = 0; x < img.width(); ++x) {
+      if (Inked(img.pixel(x, y))) {
+        if (++run > best.length) best = {run, x - run + 1, y};
+      } else {
+        run = 0;
+      }
+    }
+  }
+  return best;
+}
+
+// Rows of ink crossing a column.
+int Thickness(const QImage& img, int x, int aroundRow) {
+  int n = 0;
+  for (int y = aroundRow - 40; y <= aroundRow + 40; ++y)
+    if (y >= 0 && y < img.height() && Inked(img.pixel(x, y))) ++n;
+  return n;
+}
+
+std::deque<std::function<void()>> g_posted;
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureWidgetApplication();
+    CVuxWinApp::RegisterStrings();
+    savedProfile = AppProfileValues();
+    savedPrinter = AppPrinterDefaults();
+    frame = new CMainFrame;
+    ViewLinks links;
+    links.activeView = [this]() -> IVuxView* { return view; };
+    links.mainFrame = [this]() -> IMainFrame* { return frame; };
+    links.post = [](std::function<void()> call) { g_posted.push_back(std::move(call)); };
+    SetViewLinks(std::move(links));
+    child = frame->NewDocument();
+    view = child->GetView();
+    view->SetClientSize(800, 600);
+    view->OnInitialUpdate();
+    // A 100 mm line through the middle of the A1 sheet (841 x 594 at 0, 0)
+    // on line type 1 (green on a light background).
+    line = new CLine(CDPoint(370.5, 297.0), CDPoint(470.5, 297.0));
+    line->SetProperty(0, 1);
+    Doc()->GetObjManage()->AddTail(line);
+  }
+  void TearDown() override {
+    g_posted.clear();
+    Doc()->SetModifiedFlag(false);
+    delete frame;
+    SetViewLinks({});
+    AppProfileValues() = savedProfile;
+    AppPrinterDefaults() = savedPrinter;
+  }
+  CVuxWinDoc* Doc() { return child->GetDocument(); }
+
+  // Prints to a PDF on A4 landscape at a resolution and returns the page.
+  QImage PrintToPdf(const std::string& name, int dpi) {
+    const std::string pdf = dir / (name + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setResolution(dpi);
+    AppPrinterDefaults().dmOrientation = 2;
+    AppPrinterDefaults().dmPaperSize = 9;  // A4
+    EXPECT_TRUE(view->Print(printer, false));
+    pdfInfo = RunCommand("pdfinfo '" + pdf + "' 2>&1");
+    QImage page = Rasterize(pdf, dir / name);
+    page.save(QString::fromStdString((Gallery() / ("print_" + name + ".png")).string()));
+    return page;
+  }
+
+  testsupport::TempDir dir{"zorek5-print"};
+  CProfileValues savedProfile;
+  CPrinterDefaults savedPrinter;
+  CMainFrame* frame = nullptr;
+  CChildFrame* child = nullptr;
+  CVuxWinView* view = nullptr;
+  CLine* line = nullptr;
+  std::string pdfInfo;
+};
+
+TEST_F(PrintTest, FixedMagnificationPrintsALineAtItsLength) {
+  Doc()->SetPrintBai(1);  // 100 %
+  AppProfileValues().bMonochrome = 1;
+  AppProfileValues().nBoldLine = 1;
+  const QImage page = PrintToPdf("a4_100", 300);
+  // A4 landscape.
+  EXPECT_NE(pdfInfo.find("842 x 595 pts (A4)"), std::string::npos) << pdfInfo;
+  EXPECT_NE(pdfInfo.find("Pages:           1\n"), std::string::npos) << pdfInfo;
+  EXPECT_DOUBLE_EQ(view->LastPrintScale(), 1.0);
+  EXPECT_NEAR(page.width(), 2970, 2);
+  EXPECT_NEAR(page.height(), 2100, 2);
+  // 100 mm long (1000 pixels of 0.1 mm), centred in the printable area.
+  const Run1 r = LongestRow(page, 0, page.height());
+  EXPECT_NEAR(r.length, 1000, 6);
+  EXPECT_NEAR(r.start + r.length / 2.0, page.width() / 2.0, 40);
+  EXPECT_NEAR(r.row, page.height() / 2.0, 40);
+  // Monochrome: black, not the line type's green.
+  const QRgb c = page.pixel(r.start + r.length / 2, r.row);
+  EXPECT_LT(qRed(c) + qGreen(c) + qBlue(c), 120) << std::hex << c;
+}
+
+TEST_F(PrintTest, AutomaticMagnificationIsTheSameAtAnyResolution) {
+  Doc()->SetPrintBai(0);
+  const QImage low = PrintToPdf("a4_auto_300", 300);
+  const double s300 = view->LastPrintScale();
+  const QImage high = PrintToPdf("a4_auto_600", 600);
+  const double s600 = view->LastPrintScale();
+  EXPECT_NEAR(s300, s600, 1e-3);
+  // The sheet fitted into A4's printable area, divided by 1.140752: well
+  // under 1 (an A1 sheet on A4).
+  EXPECT_GT(s300, 0.25);
+  EXPECT_LT(s300, 0.35);
+  const Run1 a = LongestRow(low, 0, low.height()), b = LongestRow(high, 0, high.height());
+  EXPECT_NEAR(a.length, 1000 * s300, 6);
+  EXPECT_NEAR(b.length, 1000 * s600, 6);
+}
+
+TEST_F(PrintTest, PrintLineTypesFollowMonochromeAndBoldLevel) {
+  Doc()->SetPrintBai(1);
+  AppProfileValues().bMonochrome = 0;
+  AppProfileValues().nBoldLine = 1;
+  const QImage colour = PrintToPdf("a4_colour", 300);
+  const Run1 r = LongestRow(colour, 0, colour.height());
+  ASSERT_GT(r.length, 900);
+  const QRgb c = colour.pixel(r.start + r.length / 2, r.row);
+  EXPECT_GT(qGreen(c), qRed(c) + 40) << std::hex << c;  // the line type's green
+  const int thin = Thickness(colour, r.start + r.length / 2, r.row);
+
+  AppProfileValues().nBoldLine = 2;
+  const QImage bold = PrintToPdf("a4_bold", 300);
+  const Run1 rb = LongestRow(bold, 0, bold.height());
+  const int thick = Thickness(bold, rb.start + rb.length / 2, rb.row);
+  EXPECT_NEAR(thick, 2 * thin, 2) << thin << " " << thick;
+}
+
+TEST_F(PrintTest, PrintingKeepsTheSelectionAndTheScreen) {
+  Doc()->SetPrintBai(1);
+  line->SetSnap(1);
+  Doc()->GetObjManage()->SetSnapLev(1);
+  const double zoom = view->GetViewInfo()->GetZoomFactor();
+  PrintToPdf("a4_selected", 300);
+  EXPECT_EQ(line->GetSnap(), 1);
+  EXPECT_EQ(Doc()->GetObjManage()->GetSnapLev(), 1);
+  EXPECT_TRUE(view->GetViewInfo()->IsScreen());
+  EXPECT_DOUBLE_EQ(view->GetViewInfo()->GetZoomFactor(), zoom);
+  // Scroll bars are back, and the page choices were kept.
+  EXPECT_TRUE(child->HorzScrollBar()->isVisibleTo(child));
+  EXPECT_EQ(AppPrinterDefaults().dmOrientation, 2);
+}
+
+TEST_F(PrintTest, ACancelledPrintDialogPrintsNothing) {
+  const std::string pdf = dir / "cancelled.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  int asked = 0;
+  view->printDialog = [&](QPrinter&) { ++asked; return false; };
+  EXPECT_FALSE(view->Print(printer, true));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(child->HorzScrollBar()->isVisibleTo(child));
+}
+
+TEST_F(PrintTest, PreviewPictureOfThePage) {
+  // What the preview shows: the page painted into a picture at 50 dpi, with
+  // a circle and texts (upright, one turned by 30 degrees) beside the line.
+  Doc()->SetPrintBai(0);
+  AppProfileValues().bMonochrome = 1;
+  Doc()->GetObjManage()->AddTail(new CArc(CDPoint(200, 400), 80));
+  Doc()->GetObjManage()->AddTail(new CText("印刷 ZOREK5", CDPoint(100, 150), 30, 30, 2, 0));
+  Doc()->GetObjManage()->AddTail(new CText("30°", CDPoint(550, 150), 30, 30, 2, 3.14159265 / 6));
+  const int dpi = 50;
+  QImage page(int(297 / 25.4 * dpi), int(210 / 25.4 * dpi), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  view->PrintPage(p, QRectF(page.rect()), dpi);
+  p.end();
+  page.save(QString::fromStdString((Gallery() / "print_preview.png").string()));
+  const Run1 r = LongestRow(page, 0, page.height());
+  EXPECT_NEAR(r.length, 100 * view->LastPrintScale() / 25.4 * dpi, 2);
+}
+
+}  // namespace
