@@ -155,20 +155,19 @@ class CVuxWinDoc {
 
   // ---- printing ----
   // Print magnification choice: 0 automatic, 1 100 %, 2 70 %, 3 50 %, 4 35 %.
-  int GetPrintBai() const { return m_nPrintBai; }
-  void SetPrintBai(int choice) { m_nPrintBai = choice; }
-  // Magnification of the printed sheet for a printable area of width x
-  // height in 0.1 mm (so a page prints the same size at any resolution): the
-  // fixed value of choices 1-4, else the active sheet fitted into the area
-  // and divided by 1.140752.  1.0 when there is no area or no sheet.
+  int GetPrintScaleChoice() const { return m_nPrintBai; }
+  void SetPrintScaleChoice(int choice) { m_nPrintBai = choice; }
+  // The print scale of the choice; automatic: the active sheet fitted into
+  // a printable area of width x height (10 units per mm), divided by
+  // 1.140752.  1.0 when there is no area or no sheet.
   double GetPrintScale(int width, int height) const;
-  // The program-wide print options (monochrome, bold-emphasis level 0-4).
-  static int GetMonochromePrint();
-  static int GetBoldLevel();
-  // Rebuilds the print line-type table: copies of the line types, black when
-  // printing in monochrome (else the light-background colour), widths times
-  // the bold level and, for a fixed magnification, times it; print pens.
+  // The print table: copies of the line types in black (monochrome
+  // printing) or their light colour, widths times the bold-line level (and
+  // the print scale when it is not automatic), with print pens.
   void UpdatePrintLineTypes();
+  // Line types of an inserted block: each takes the id of an equal line type
+  // of the drawing, or is appended; the ones met are marked used.
+  void MergeLineTypes(CLTypeArray* incoming);
 
   // ---- line types and scales ----
   void LoadLineTypes();

@@ -1,5 +1,5 @@
-// The document's side of printing: the print magnification and the print
-// line types.
+// The document's side of printing and of inserted blocks: the print
+// magnification, the print line types and the merge of a block's line types.
 #include <algorithm>
 #include <cmath>
 
@@ -19,23 +19,41 @@ double CVuxWinDoc::GetPrintScale(int width, int height) const {
   return std::min(height / (sheet->GetHeight() * 10.0), width / (sheet->GetWidth() * 10.0)) / 1.140752;
 }
 
-int CVuxWinDoc::GetMonochromePrint() { return AppProfileValues().bMonochrome; }
-
-int CVuxWinDoc::GetBoldLevel() { return AppProfileValues().nBoldLine; }
-
 void CVuxWinDoc::UpdatePrintLineTypes() {
+  const CProfileValues& profile = AppProfileValues();
   const double f = m_nPrintBai == 0 ? 1.0 : GetPrintScale(0, 0);
-  const int level = std::clamp(GetBoldLevel(), 0, 4);
-  const bool mono = GetMonochromePrint() != 0;
   m_printLTypes.CopyFrom(m_ltypes);
   for (int i = 0; i < m_printLTypes.GetSize(); ++i) {
     CLineType2* lt = m_printLTypes.GetLtype(i);
     if (!lt) continue;
-    const COLORREF c = mono ? RGB(0, 0, 0) : lt->GetColor();
+    const COLORREF c = profile.bMonochrome ? COLORREF(0) : lt->GetColor();
     lt->SetColor(c);
     lt->SetColor2(c);
-    lt->SetLineWidth(level * lt->GetLineWidth() * f);
+    lt->SetLineWidth(profile.nBoldLine * lt->GetLineWidth() * f);
     lt->ResetCache();
     lt->CreatePenDirect(1);
   }
+}
+
+void CVuxWinDoc::MergeLineTypes(CLTypeArray* incoming) {
+  m_ltypes.SetSequentialID();
+  if (incoming) {
+    for (int i = 0; i < incoming->GetSize(); ++i) {
+      CLineType2* e = incoming->GetLtype(i);
+      if (!e) continue;
+      int found = -1;
+      for (int k = 0; k < m_ltypes.GetSize() && found < 0; ++k)
+        if (const CLineType2* own = m_ltypes.GetLtype(k); own && *own == *e) found = k;
+      if (found >= 0) {
+        e->SetID(m_ltypes.GetLtype(found)->GetID());
+        m_ltypes.GetLtype(found)->SetUsed(1);
+      } else {
+        e->SetID(m_ltypes.GetSize());
+        auto* copy = new CLineType2(*e);
+        copy->SetUsed(1);
+        m_ltypes.Add(copy);
+      }
+    }
+  }
+  UpdatePrintLineTypes();
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/settings/printer_defaults.h"
+#include "app/settings/profile_values.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -43,7 +44,7 @@ void CVuxWinView::PrintPage(QPainter& painter, const QRectF& printable, double d
   m_viewInfo.SetDCType(CViewInfo::DC_PRINTER);
   m_bPrinting = 1;
   m_pDoc->UpdatePrintLineTypes();
-  m_viewInfo.SetPenPlotter(CVuxWinDoc::GetMonochromePrint() ? 0 : 1);
+  m_viewInfo.SetPenPlotter(AppProfileValues().bMonochrome ? 0 : 1);
   // The printable area in 0.1 mm: the magnification does not depend on the
   // printer's resolution.
   const int w01 = int(std::lround(printable.width() / dpi * 254.0));

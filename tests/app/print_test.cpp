@@ -147,7 +147,7 @@ class PrintTest : public ::testing::Test {
 };
 
 TEST_F(PrintTest, FixedMagnificationPrintsALineAtItsLength) {
-  Doc()->SetPrintBai(1);  // 100 %
+  Doc()->SetPrintScaleChoice(1);  // 100 %
   AppProfileValues().bMonochrome = 1;
   AppProfileValues().nBoldLine = 1;
   const QImage page = PrintToPdf("a4_100", 300);
@@ -168,7 +168,7 @@ TEST_F(PrintTest, FixedMagnificationPrintsALineAtItsLength) {
 }
 
 TEST_F(PrintTest, AutomaticMagnificationIsTheSameAtAnyResolution) {
-  Doc()->SetPrintBai(0);
+  Doc()->SetPrintScaleChoice(0);
   const QImage low = PrintToPdf("a4_auto_300", 300);
   const double s300 = view->LastPrintScale();
   const QImage high = PrintToPdf("a4_auto_600", 600);
@@ -184,7 +184,7 @@ TEST_F(PrintTest, AutomaticMagnificationIsTheSameAtAnyResolution) {
 }
 
 TEST_F(PrintTest, PrintLineTypesFollowMonochromeAndBoldLevel) {
-  Doc()->SetPrintBai(1);
+  Doc()->SetPrintScaleChoice(1);
   AppProfileValues().bMonochrome = 0;
   AppProfileValues().nBoldLine = 1;
   const QImage colour = PrintToPdf("a4_colour", 300);
@@ -202,7 +202,7 @@ TEST_F(PrintTest, PrintLineTypesFollowMonochromeAndBoldLevel) {
 }
 
 TEST_F(PrintTest, PrintingKeepsTheSelectionAndTheScreen) {
-  Doc()->SetPrintBai(1);
+  Doc()->SetPrintScaleChoice(1);
   line->SetSnap(1);
   Doc()->GetObjManage()->SetSnapLev(1);
   const double zoom = view->GetViewInfo()->GetZoomFactor();
@@ -232,7 +232,7 @@ TEST_F(PrintTest, ACancelledPrintDialogPrintsNothing) {
 TEST_F(PrintTest, PreviewPictureOfThePage) {
   // What the preview shows: the page painted into a picture at 50 dpi, with
   // a circle and texts (upright, one turned by 30 degrees) beside the line.
-  Doc()->SetPrintBai(0);
+  Doc()->SetPrintScaleChoice(0);
   AppProfileValues().bMonochrome = 1;
   Doc()->GetObjManage()->AddTail(new CArc(CDPoint(200, 400), 80));
   Doc()->GetObjManage()->AddTail(new CText("印刷 ZOREK5", CDPoint(100, 150), 30, 30, 2, 0));
