@@ -680,8 +680,6 @@ int CVuxWinView::GetSelectState() { return m_pCommands->GetCurrent() ? 1 : 0; }
 
 void CVuxWinView::DispGuideString(const char* text) { SetGuidePaneText(CString(text)); }
 
-void CVuxWinView::SetBlockPart(CBlock*) {}
-
 int CVuxWinView::GetSizeLTypeL() { return CSizeObj::defSizeLTypeL; }
 int CVuxWinView::GetSizeLTypeM() { return CSizeObj::defSizeLTypeM; }
 void CVuxWinView::SetSizeLTypes(int first, int second) {

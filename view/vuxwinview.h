@@ -85,6 +85,27 @@ class CVuxWinView : public QWidget, public IVuxView {
   std::function<void(CPoint)> onScrollPos;
   std::function<void(bool)> onShowScrollBars;
 
+  // ---- clipboard ----
+  enum ClipboardCommand : UINT {
+    ID_EDIT_COPY = 57634,     // コピー
+    ID_EDIT_CUT = 57635,      // 切り取り
+    ID_EDIT_PASTE = 57637,    // 貼り付け (starts the paste command)
+    ID_PASTE_STROKES = 1159,  // what the paste command sends the view
+  };
+  // Copy and cut are enabled while strokes are selected; paste while the
+  // clipboard holds anything.
+  bool CanCopy() const;
+  static bool CanPaste();
+  // Copy: the selected strokes go to the clipboard as the private format and
+  // as SVG and PNG pictures.  False when nothing was copied.
+  bool OnEditCopy();
+  // Cut: the copy, then the selected strokes are erased as one undo step.
+  bool OnEditCut();
+  // Paste of the private format: the block's line types merged, the layer
+  // question, the strokes selected as a new group, one undo step.  False
+  // (with a message for damaged data) when nothing was pasted.
+  bool OnPasteStrokes();
+
   // ---- printing ----
   enum PrintCommand : UINT {
     ID_FILE_PRINT = 57607,          // print, with the print dialog

@@ -1,0 +1,282 @@
+#include "view/viewclipboard.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+#include "document/vuxwindoc.h"
+#include "framework/viewlink.h"
+#include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/block.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
+#include "interfaces/vuxsub2/strokes/size.h"
+#include "interfaces/vuxsub2/strokes/strokelist.h"
+#include "interfaces/win/archive.h"
+#include "interfaces/win/dc_qt.h"
+#include "interfaces/win/messages.h"
+#include "interfaces/win/prompter.h"
+#include "view/vuxwinview.h"
+
+namespace viewclipboard {
+
+std::string WriteBlock(const CBlock& block) {
+  CArchive ar;
+  ar.SetVersion(kArchiveVersion);
+  ar.WriteObject(&block);
+  return ar.TakeBuffer();
+}
+
+std::unique_ptr<CBlock> ReadBlock(std::string_view bytes, CString& error) {
+  error = CString();
+  try {
+    CArchive ar(bytes);
+    ar.SetVersion(kArchiveVersion);
+    std::unique_ptr<CObject> obj(ar.ReadOwnedObject(RUNTIME_CLASS(CBlock)));
+    auto* block = dynamic_cast<CBlock*>(obj.get());
+    // Exactly one block and nothing after it.
+    if (block && ar.Remaining() == 0) {
+      obj.release();
+      return std::unique_ptr<CBlock>(block);
+    }
+  } catch (const std::exception&) {
+  }
+  error = kDamaged;
+  return nullptr;
+}
+
+namespace {
+
+// The strokes' extent widened by 5 % of its size on each side (paper mm);
+// false when there is nothing to draw.
+bool PictureExtent(CStrokeList& strokes, CDPoint& lo, CDPoint& hi) {
+  bool any = false;
+  for (CStroke* s : strokes.Items()) {
+    CDPoint a, b;
+    if (!s || !s->GetMinMax(a, b)) continue;
+    if (!any) {
+      lo = a;
+      hi = b;
+      any = true;
+    } else {
+      lo = CDPoint(std::min(lo.x, a.x), std::min(lo.y, a.y));
+      hi = CDPoint(std::max(hi.x, b.x), std::max(hi.y, b.y));
+    }
+  }
+  if (!any || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return false;
+  const double dx = std::max((hi.x - lo.x) * 0.05, 1.0), dy = std::max((hi.y - lo.y) * 0.05, 1.0);
+  lo = CDPoint(lo.x - dx, lo.y - dy);
+  hi = CDPoint(hi.x + dx, hi.y + dy);
+  return true;
+}
+
+// Draws the strokes on a painter whose device shows `k` device units per
+// 0.1 mm, the top-left corner at the extent's (lo.x, hi.y).
+void Paint(QPainter& painter, CStrokeList& strokes, CLTypeArray* lineTypes, const CDPoint& lo, const CDPoint& hi,
+           double k, int dpi) {
+  painter.save();
+  painter.scale(k, -k);
+  painter.translate(-lo.x * 10.0, -hi.y * 10.0);
+  CViewInfo vi;
+  vi.SetLTypeArrays(lineTypes, lineTypes);
+  vi.SetDCType(CViewInfo::DC_METAFILE);
+  std::unique_ptr<CDC> dc = MakePainterDC(&painter, true, dpi);
+  dc->SetBkMode(TRANSPARENT);
+  CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(BLACK_PEN));
+  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+  const BOOL symbols = CStroke::IsDrawSymbol();
+  CStroke::SetDrawSymbol(FALSE);
+  for (CStroke* s : strokes.Items()) {
+    if (!s) continue;
+    CPen* old = s->SelectPen(dc.get(), DRAW_NORMAL, &vi);
+    s->Draw(dc.get(), &vi, DRAW_NORMAL);
+    if (old) dc->SelectObject(old);
+  }
+  CStroke::SetDrawSymbol(symbols);
+  dc->SelectObject(oldBrush);
+  dc->SelectObject(oldPen);
+  dc.reset();
+  painter.restore();
+}
+
+}  // namespace
+
+QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes) {
+  CDPoint lo, hi;
+  if (!PictureExtent(strokes, lo, hi)) return {};
+  // One SVG unit is 0.1 mm.
+  const QSize size(int(std::ceil((hi.x - lo.x) * 10.0)), int(std::ceil((hi.y - lo.y) * 10.0)));
+  if (size.width() <= 0 || size.height() <= 0 || size.width() > 10000000 || size.height() > 10000000) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(254);
+  svg.setTitle("ZOREK5");
+  svg.setDescription("ZOREK5");
+  QPainter painter(&svg);
+  Paint(painter, strokes, lineTypes, lo, hi, 1.0, 254);
+  painter.end();
+  return bytes;
+}
+
+QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerMm) {
+  CDPoint lo, hi;
+  if (!PictureExtent(strokes, lo, hi) || !(pixelsPerMm > 0)) return {};
+  const double longer = std::max(hi.x - lo.x, hi.y - lo.y);
+  pixelsPerMm = std::min(pixelsPerMm, 4000.0 / longer);
+  const QSize size(std::max(1, int(std::ceil((hi.x - lo.x) * pixelsPerMm))),
+                   std::max(1, int(std::ceil((hi.y - lo.y) * pixelsPerMm))));
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  Paint(painter, strokes, lineTypes, lo, hi, pixelsPerMm / 10.0, int(std::lround(pixelsPerMm * 25.4)));
+  painter.end();
+  return image;
+}
+
+QMimeData* MakeMimeData(const CBlock& block, CLTypeArray* lineTypes) {
+  auto* data = new QMimeData;
+  const std::string bytes = WriteBlock(block);
+  data->setData(kMimeType, QByteArray(bytes.data(), qsizetype(bytes.size())));
+  CStrokeList* list = const_cast<CBlock&>(block).GetSourceList();
+  if (list) {
+    const QByteArray svg = RenderSvg(*list, lineTypes);
+    if (!svg.isEmpty()) data->setData("image/svg+xml", svg);
+    const QImage png = RenderPng(*list, lineTypes);
+    if (!png.isNull()) data->setImageData(png);
+  }
+  return data;
+}
+
+}  // namespace viewclipboard
+
+// ---- the view's clipboard commands ----
+
+bool CVuxWinView::CanCopy() const { return m_pDoc->GetObjManage()->GetSnapLev() != 0; }
+
+bool CVuxWinView::OnEditCopy() {
+  if (!CanCopy()) return false;
+  CObjManage* manage = m_pDoc->GetObjManage();
+  // No repaint and no closing of the window while the copy is made.
+  manage->SetCanClose(0);
+  manage->SetStop(0);
+  std::unique_ptr<CMyObList> copies(manage->MakeGroupFromSnap(CDPoint(0, 0), 1));
+  bool ok = false;
+  if (copies) {
+    CBlock block(viewclipboard::kBlockName, copies.get());
+    block.SetLineTypeArray(m_pDoc->GetLTypeArray());
+    block.SetLayers(m_pDoc->GetLayerActivation());
+    m_pDoc->UpdatePrintLineTypes();
+    try {
+      QMimeData* data = viewclipboard::MakeMimeData(block, m_pDoc->GetPrintLTypeArray());
+      if (QClipboard* cb = QGuiApplication::clipboard()) {
+        cb->setMimeData(data);
+        ok = true;
+      } else {
+        delete data;
+      }
+    } catch (const std::exception& e) {
+      // A text the clipboard layout cannot hold: nothing goes out.
+      AfxMessageBox(CString(e.what()), MB_OK | MB_ICONEXCLAMATION);
+    }
+  }
+  manage->SetCanClose(1);
+  return ok;
+}
+
+bool CVuxWinView::OnEditCut() {
+  if (!OnEditCopy()) return false;
+  CObjManage* manage = m_pDoc->GetObjManage();
+  if (manage->GetSnapLev() != 0) {
+    // The erase is one undo step of its own.
+    manage->CountOneUp();
+    SendCommand(ID_ERASE_SELECTION);
+    manage->CountOneUp();
+    manage->SetSnapLev(0);
+  }
+  Invalidate();
+  return true;
+}
+
+bool CVuxWinView::CanPaste() {
+  const QClipboard* cb = QGuiApplication::clipboard();
+  const QMimeData* data = cb ? cb->mimeData() : nullptr;
+  return data && !data->formats().isEmpty();
+}
+
+bool CVuxWinView::OnPasteStrokes() {
+  const QClipboard* cb = QGuiApplication::clipboard();
+  const QMimeData* data = cb ? cb->mimeData() : nullptr;
+  // Without the private format an embedded object would be pasted; this
+  // drawing takes none yet.
+  if (!data || !data->hasFormat(viewclipboard::kMimeType)) return false;
+  const QByteArray bytes = data->data(viewclipboard::kMimeType);
+  CString error;
+  std::unique_ptr<CBlock> block = viewclipboard::ReadBlock(std::string_view(bytes.constData(), size_t(bytes.size())), error);
+  if (!block) {
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  CObjManage* manage = m_pDoc->GetObjManage();
+  manage->ResetSnapAll(1);
+  SetBlockPart(block.get());
+  // The strokes leave the block.
+  CMyObList list;
+  for (CStroke* s : block->GetSourceList()->Items()) list.AddTail(s);
+  block->GetSourceList()->RemoveAll();
+  if (AfxMessageBox("コピーする図形のレイヤ番号を維持しますか?\n(いいえを押すと現在設定のレイヤに貼り付けます)",
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+    list.ChangeProperty(1, GetDrawingValue(DV_LAYER));
+  list.SetSnapAll(1);
+  // A new group; ids about to run out are renumbered first.
+  int top = manage->GetMaxGroupID();
+  if (top >= CObjManage::MAX_GROUP_ID) top = manage->TidyGroupID();
+  list.SetGroupID(top + 1);
+  // The paste is one undo step.
+  manage->CountOneUp();
+  manage->AddTailList(&list, 0);
+  manage->CountOneUp();
+  if (CDC* dc = GetClientDC()) {
+    list.Draw(dc, &m_viewInfo, CDPoint(0, 0), 2, 0);
+    ReleaseClientDC(dc);
+  }
+  list.RemoveAll();
+  manage->SetSnapLev(1);
+  Invalidate();
+  return true;
+}
+
+void CVuxWinView::SetBlockPart(CBlock* block) {
+  if (!block) return;
+  const CLTypeArray* carried = block->GetLineTypeArray();
+  if (!carried) return;
+  // The block's table is merged into the drawing's; each entry then carries
+  // the drawing's id of its line type.
+  CLTypeArray table;
+  table.CopyFrom(*carried);
+  m_pDoc->MergeLineTypes(&table);
+  const CLayerActivation* layers = block->GetLayers();
+  for (CStroke* s : block->GetSourceList()->Items()) {
+    if (!s) continue;
+    const int layer = s->GetProperty(1);
+    const CLayer* old = layers ? layers->GetLayer(layer) : nullptr;
+    const int t = s->GetProperty(0);
+    const CLineType2* entry = t >= 0 && t < table.GetSize() ? table.GetLtype(t) : nullptr;
+    s->SetProperty(0, entry ? entry->GetID() : -1);
+    // A layer found in the carried table keeps its number.
+    if (old) s->SetProperty(1, layer);
+    if (auto* dim = dynamic_cast<CSizeObj*>(s)) dim->Set2ndLineType(&table);
+    else if (auto* leader = dynamic_cast<CPulloutLine*>(s)) leader->Set2ndLineType(&table);
+  }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The clipboard of the drawing view.  Copied strokes leave in the program's
+// private format "ZOREK5OriginalFormat" (an archived CBlock named
+// "Clipboard" holding copies of the strokes with the drawing's line types and
+// layers) and as pictures that other programs paste (SVG and PNG).  Pasting
+// reads the private format back like a file: counts bounded by the bytes
+// there are, only known classes, a CBlock at the top; anything else is
+// refused with a message and nothing is half-read.
+#include <QByteArray>
+#include <QImage>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "interfaces/win/cstring.h"
+
+class CBlock;
+class CLTypeArray;
+class CStrokeList;
+class QMimeData;
+
+namespace viewclipboard {
+
+inline constexpr const char* kFormatName = "ZOREK5OriginalFormat";
+// The MIME type under which the private format travels on this platform.
+inline constexpr const char* kMimeType = "application/x-zorek5originalformat";
+// The block's name and the archive layout (4.00) it is written in.
+inline constexpr const char* kBlockName = "Clipboard";
+inline constexpr int kArchiveVersion = 400;
+// Refusal of clipboard data that is not a readable block.
+inline constexpr const char* kDamaged = "クリップボードの図形データを読み込めません。データが壊れているか、このプログラムの形式ではありません。";
+
+// The archive bytes of a block.
+std::string WriteBlock(const CBlock& block);
+// The block read from archive bytes; null (and `error` set) when the bytes
+// do not hold exactly one readable block.
+std::unique_ptr<CBlock> ReadBlock(std::string_view bytes, CString& error);
+
+// Pictures of strokes: their extent plus 5 % of its width and height on
+// each side, drawn on white with the given (print) line types.
+QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes);
+// At `pixelsPerMm` (the longer side kept at most 4000 pixels).
+QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerMm = 4.0);
+
+// Everything the clipboard gets for a copy: the private format, SVG and PNG.
+QMimeData* MakeMimeData(const CBlock& block, CLTypeArray* lineTypes);
+
+}  // namespace viewclipboard
