@@ -142,6 +142,19 @@ void CMainFrame::CreateMenus() {
   m_pUndo->setShortcut(QKeySequence("Ctrl+Z"));
   m_pRedo = edit->addAction("リドゥ(&R)\tCtrl+Y", this, [this] { OnRedo(); });
   m_pRedo->setShortcut(QKeySequence("Ctrl+Y"));
+  edit->addSeparator();
+  m_pCut = edit->addAction("切り取り(&T)\tCtrl+X", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->OnEditCut();
+  });
+  m_pCut->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
+  m_pCopy = edit->addAction("コピー(&C)\tCtrl+C", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->OnEditCopy();
+  });
+  m_pCopy->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
+  m_pPaste = edit->addAction("貼り付け(&P)\tCtrl+V", this, [this] {
+    if (CVuxWinView* v = ActiveView()) v->OnPasteStrokes();
+  });
+  m_pPaste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
   connect(edit, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
 
   QMenu* draw = menuBar()->addMenu("作図(&D)");

@@ -124,6 +124,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   std::map<unsigned, QAction*> m_viewActions;  // the view's own commands by id
   QAction* m_pUndo = nullptr;
   QAction* m_pRedo = nullptr;
+  QAction* m_pCut = nullptr;
+  QAction* m_pCopy = nullptr;
+  QAction* m_pPaste = nullptr;
   QMenu* m_pFileMenu = nullptr;
   QAction* m_pExitAction = nullptr;
   std::vector<QAction*> m_recentActions;

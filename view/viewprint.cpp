@@ -1,7 +1,6 @@
 // Printing of the drawing view: one page per drawing, the active sheet in
 // the middle of the printable area at the document's print magnification.
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPageSize>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include "app/settings/profile_values.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
+#include "interfaces/win/pagesetup.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
@@ -156,10 +156,20 @@ bool CVuxWinView::OnPrintCommand(UINT id) {
   }
 }
 
-void CVuxWinView::OnFilePrintSetup(QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
-  ApplyStoredPage(printer);
-  QPageSetupDialog dialog(&printer, parent);
-  dialog.exec();
-  StorePage(printer);
+void CVuxWinView::OnFilePrintSetup(QWidget*) {
+  // The stored choices into the page set-up; whatever it ends with is kept.
+  CPageSetupDialog dlg;
+  CPrinterDefaults& stored = AppPrinterDefaults();
+  bool landscape = stored.dmOrientation != 1;
+  double wmm = 0, hmm = 0;
+  if (PageLayoutFromDefaults(stored, landscape, wmm, hmm)) {
+    dlg.widthMm = wmm;
+    dlg.heightMm = hmm;
+  }
+  dlg.landscape = stored.dmOrientation != 1;
+  dlg.DoModal();
+  if (dlg.widthMm > 0 && dlg.heightMm > 0)
+    DefaultsFromPageLayout(stored, dlg.landscape, std::min(dlg.widthMm, dlg.heightMm), std::max(dlg.widthMm, dlg.heightMm));
+  else
+    stored.dmOrientation = dlg.landscape ? 2 : 1;
 }
