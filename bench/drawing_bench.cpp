@@ -11,6 +11,13 @@
 //   VisibleList   the visible list of that view rebuilt
 //   MemoryPerLine heap bytes per stroke of a drawing of two-point lines only,
 //                 after opening it (strokes, points, lists and index)
+//   RepaintZoomedIn a repaint of a view zoomed in on a 20 x 12 mm area (a few
+//                 hundred strokes at 1 000 000): should not grow with the drawing
+//   PaintStopped  a full repaint at fit-to-sheet that is asked to stop at
+//                 once: how long the view stays deaf to the next mouse event
+//   Copy, Paste   the clipboard with 100 000 selected strokes (the private
+//                 format plus the SVG and PNG pictures; the paste with its
+//                 line-type merge, new group and drawing)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -32,6 +39,7 @@
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/win/prompter.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -189,6 +197,77 @@ void BM_VisibleList(benchmark::State& state) {
 }
 BENCHMARK(BM_VisibleList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_RepaintZoomedIn(benchmark::State& state) {
+  Shown& s = ShownDrawing(int(state.range(0)));
+  CViewInfo* vi = s.view->GetViewInfo();
+  const CDPoint centre = vi->GetCenter();
+  const double zoom = vi->GetZoomFactor();
+  vi->SetCenter(CDPoint(420.0, 300.0));
+  vi->SetZoomFactor(std::min(kClientW / 20.0, kClientH / 12.0));
+  for (auto _ : state) {
+    s.view->OnDraw();
+    benchmark::DoNotOptimize(s.view->ScreenImage().constBits());
+  }
+  state.counters["drawn"] = s.doc->GetObjManage()->GetRgnList()->GetCount();
+  vi->SetCenter(centre);
+  vi->SetZoomFactor(zoom);
+}
+BENCHMARK(BM_RepaintZoomedIn)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PaintStopped(benchmark::State& state) {
+  Shown& s = ShownDrawing(int(state.range(0)));
+  s.view->stopRequested = [] { return true; };
+  for (auto _ : state) s.view->OnDraw();
+  s.view->stopRequested = nullptr;
+  state.counters["stopped"] = s.view->LastPaintInterrupted() ? 1 : 0;
+}
+BENCHMARK(BM_PaintStopped)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A drawing of n strokes shown in a view, every stroke selected.
+std::map<int, Shown> g_selected;  // released with g_shown
+Shown& SelectedDrawing(int n) {
+  Shown& s = g_selected[n];
+  if (!s.doc) {
+    s.doc = std::make_unique<CVuxWinDoc>();
+    Fill(*s.doc, n, false);
+    s.view = std::make_unique<CVuxWinView>(s.doc.get());
+    s.view->SetClientSize(kClientW, kClientH);
+    s.view->OnInitialUpdate();
+    s.doc->GetObjManage()->SetSnapRect(nullptr, 1, CVect(-1e6, -1e6, 1e6, 1e6), 2, 0);
+    s.doc->GetObjManage()->SetSnapLev(1);
+  }
+  return s;
+}
+
+void BM_Copy(benchmark::State& state) {
+  Shown& s = SelectedDrawing(int(state.range(0)));
+  for (auto _ : state)
+    if (!s.view->OnEditCopy()) state.SkipWithError("nothing copied");
+}
+BENCHMARK(BM_Copy)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Paste(benchmark::State& state) {
+  Shown& from = SelectedDrawing(int(state.range(0)));
+  if (!from.view->OnEditCopy()) state.SkipWithError("nothing copied");
+  ScriptedPrompter answers;
+  ScopedPrompter scope(answers);
+  for (auto _ : state) {
+    state.PauseTiming();
+    CVuxWinDoc doc;
+    CVuxWinView view(&doc);
+    view.SetClientSize(kClientW, kClientH);
+    view.OnInitialUpdate();
+    answers.AnswerMessageBox(IDYES);
+    state.ResumeTiming();
+    if (!view.OnPasteStrokes()) state.SkipWithError("nothing pasted");
+    state.PauseTiming();
+    state.counters["pasted"] = doc.GetObjManage()->GetCount();
+    doc.SetModifiedFlag(false);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Paste)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_MemoryPerLine(benchmark::State& state) {
   const int n = int(state.range(0));
   const std::string path = DrawingFile(n, true);
@@ -220,6 +299,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_shown.clear();
+  g_selected.clear();
   std::error_code ec;
   std::filesystem::remove_all(Folder(), ec);
   return 0;
