@@ -8,6 +8,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <map>
+#include <vector>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -35,15 +38,11 @@ const char* const kDrawingFilter = "ZOREK5 図面 (*.zrv)|*.zrv|テンプレー�
 
 namespace {
 
-// Drawing commands of the menu: item id, caption, command number.
-struct CommandItem {
-  unsigned id;
-  const char* caption;
-  int number;
-  const char* shortcut;
-};
-const CommandItem kDrawItems[] = {
-    {32772, "単独線(&O)...", 1, nullptr},
+// Titles of the tool bars, in the frame's bar order (the bar index of a
+// command registration).
+const char* const kToolBarTitles[] = {
+    "スタンダード", "直線", "表示/図形選択", "編集",   "座標指定", "寸法",   "線種/レイヤー", "部品/グループ",
+    "ハッチング",   "スケール", "文字",     "曲線", "点マーカ", "のり面", "防護網",
 };
 
 }  // namespace
@@ -58,6 +57,7 @@ CMainFrame::CMainFrame() {
   statusBar()->addPermanentWidget(m_pCoordPane);
   CreateMenus();
   connect(m_pMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { UpdateActions(); });
+  UpdateActions();
   resize(1200, 850);
 }
 
@@ -157,19 +157,7 @@ void CMainFrame::CreateMenus() {
   m_pPaste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
   connect(edit, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
 
-  QMenu* draw = menuBar()->addMenu("作図(&D)");
-  QToolBar* bar = addToolBar("作図");
-  bar->setObjectName("Tool");
-  for (const CommandItem& item : kDrawItems) {
-    QAction* act = draw->addAction(QString::fromUtf8(item.caption));
-    act->setCheckable(true);
-    int n = item.number;
-    connect(act, &QAction::triggered, this, [this, n] { SetCurrentCommand(n); });
-    m_commandActions[n] = act;
-    QAction* button = bar->addAction("直線");
-    button->setCheckable(true);
-    connect(button, &QAction::triggered, this, [this, n] { SetCurrentCommand(n); });
-  }
+  CreateCommandItems();
 
   QMenu* view = menuBar()->addMenu("表示(&V)");
   // The view's own commands, for the active drawing view.
@@ -217,6 +205,61 @@ void CMainFrame::CreateMenus() {
     unsigned id = k.id;
     connect(act, &QAction::triggered, this, [this, id] { SendViewCommand(id); });
     addAction(act);
+  }
+}
+
+QMenu* CMainFrame::CommandMenu(const QString& path) {
+  // "作図(&D)/円" names the popup "円" inside the menu "作図(&D)", made on first use.
+  QMenu* menu = nullptr;
+  for (const QString& title : path.split('/', Qt::SkipEmptyParts)) {
+    QMenu* found = nullptr;
+    for (QAction* a : menu ? menu->actions() : menuBar()->actions())
+      if (a->menu() && a->text() == title) found = a->menu();
+    if (!found) found = menu ? menu->addMenu(title) : menuBar()->addMenu(title);
+    menu = found;
+  }
+  return menu;
+}
+
+void CMainFrame::CreateCommandItems() {
+  // One action per command number, shared by its menu item and its button,
+  // labelled with the command's own texts; UpdateActions checks it while
+  // its command is the frame's current one.
+  struct Placed {
+    int index;
+    QAction* action;
+  };
+  std::map<int, std::vector<Placed>> bars;
+  for (const CommandRegistration* r : RegisteredCommands()) {
+    if (!r->menuPath && r->button.bar < 0) continue;
+    const QString path = QString::fromUtf8(r->menuPath ? r->menuPath : "");
+    const QString buttonText = QString::fromUtf8(r->buttonText ? r->buttonText : "");
+    const QString itemText = path.section('/', -1);
+    auto* act = new QAction(itemText.isEmpty() ? buttonText : itemText, this);
+    if (!buttonText.isEmpty()) {
+      act->setIconText(buttonText);
+      act->setToolTip(buttonText);
+    }
+    if (r->accelerator) act->setShortcut(QKeySequence(QString::fromUtf8(r->accelerator)));
+    act->setCheckable(true);
+    act->setData(r->number);
+    const int n = r->number;
+    connect(act, &QAction::triggered, this, [this, n] { SetCurrentCommand(n); });
+    m_commandActions[n] = act;
+    if (r->menuPath) {
+      const int cut = path.lastIndexOf('/');
+      if (QMenu* menu = CommandMenu(cut > 0 ? path.left(cut) : QString())) menu->addAction(act);
+    }
+    if (r->button.bar >= 0) bars[r->button.bar].push_back({r->button.index, act});
+  }
+  const int titleCount = int(sizeof kToolBarTitles / sizeof kToolBarTitles[0]);
+  for (auto& [barIndex, buttons] : bars) {
+    const QString title =
+        barIndex < titleCount ? QString::fromUtf8(kToolBarTitles[barIndex]) : QString::number(barIndex);
+    QToolBar* bar = addToolBar(title);
+    bar->setObjectName(title);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const Placed& a, const Placed& b) { return a.index < b.index; });
+    for (const Placed& p : buttons) bar->addAction(p.action);
   }
 }
 
@@ -275,6 +318,8 @@ void CMainFrame::UpdateActions() {
   if (m_pUndo) m_pUndo->setEnabled(child && child->GetDocument()->CanUndo());
   if (m_pRedo) m_pRedo->setEnabled(child && child->GetDocument()->CanRedo());
   for (auto& [n, act] : m_commandActions) act->setChecked(m_nCommand == n);
+  // Command items need a drawing window.
+  for (auto& [n, act] : m_commandActions) act->setEnabled(child != nullptr);
   if (m_pCoordAction) m_pCoordAction->setEnabled(child != nullptr);
 }
 

@@ -15,6 +15,8 @@
 class QMdiArea;
 class QLabel;
 class QAction;
+class QMenu;
+class QString;
 class CChildFrame;
 class CVuxWinView;
 class CVuxWinDoc;
@@ -97,6 +99,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
  private:
   void CreateMenus();
   void CreateHelpMenu();
+  // Menu items and tool-bar buttons of the registered commands.
+  void CreateCommandItems();
+  // The popup named by a '/'-separated path of titles, made on first use.
+  QMenu* CommandMenu(const QString& path);
   void UpdateRecentFileMenu();
   void UpdateActions();
   bool SaveDocument(CChildFrame* child, bool saveAs);

@@ -54,15 +54,9 @@ QString Q(const CString& s) { return QString::fromUtf8(s.c_str()); }
 }  // namespace
 
 void CVuxWinApp::RegisterStrings() {
+  // The command libraries enter their own strings when they are loaded.
   AttachVuxsub4();
   AttachDialogWidgets();
-  RegisterResStrings({
-      {33002, "連続線の開始位置を指定してください。"},
-      {33003, "連続線の折れ点の位置を指定してください。"},
-      {33004, "４角形の対角線を指定してください。"},
-      {33116, "長さを変更する直線を選択してください。"},
-      {33117, "長さを入力してください"},
-  });
 }
 
 void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {

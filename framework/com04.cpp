@@ -18,6 +18,10 @@ const CommandRegistrar kRegistration({
     .className = "CCom04",
     .create = MakeCommand<CCom04>,
     .caption = "閉じ連続線",
+    .itemId = 32775,
+    .menuPath = "作図(&D)/閉じ連続線(&A)...",
+    .buttonText = "閉じ連続線",
+    .button = {.bar = 1, .index = 3},
     .strings = {{IDS_COM04_START, "閉図形の開始点を指定してください。"},
                 {IDS_COM04_NEXT, "閉図形の構成点を指定してください。"}},
 });
@@ -53,16 +57,17 @@ CCom04::CCom04() {
   m_strGuide[1] = LoadResString(IDS_COM04_NEXT);
 }
 
-// The figure under construction is the command's own.
-CCom04::~CCom04() { delete m_pStroke; }
+CCom04::~CCom04() = default;
 
-CLine* CCom04::Figure() const { return static_cast<CLine*>(m_pStroke); }
+CLine* CCom04::Figure() const { return static_cast<CLine*>(m_pStroke.get()); }
 
-void CCom04::DrawBand(CDC* dc, const CViewInfo* view) {
+void CCom04::DrawRubberBand(CDC* dc, const CDPoint& at) {
   CLine* line = Figure();
-  if (!line || line->GetSize() == 0) return;
-  MyLine(dc, view, *line->GetLastPoint(), m_CurPoint);
-  if (line->GetSize() >= 2) MyLine(dc, view, m_CurPoint, *line->GetPt(0));
+  IVuxView* view = FindActiveView();
+  CViewInfo* info = view ? view->GetViewInfo() : nullptr;
+  if (!line || line->GetSize() == 0 || !dc || !info) return;
+  MyLine(dc, info, *line->GetLastPoint(), at);
+  if (line->GetSize() >= 2) MyLine(dc, info, at, *line->GetPt(0));
 }
 
 // Each click keeps the band drawn: it is taken off for the old last point and
@@ -73,20 +78,19 @@ unsigned long CCom04::OnLButtonDown(CDC* dc, CDPoint point) {
   IVuxView* view = FindActiveView();
   CViewInfo* info = view ? view->GetViewInfo() : nullptr;
   if (m_nCT == 0) {
-    delete m_pStroke;
-    m_pStroke = new CLine;
-    m_nMoveStat = 0;
+    m_pStroke = std::make_unique<CLine>();
+    m_nMoveStat = MOVE_NONE;
   }
   CLine* line = Figure();
   CPen* old = (dc && info) ? line->SelectPen(dc, DRAW_TEMP, info) : nullptr;
   if (dc) XORmode(dc);
-  if (m_nMoveStat == 1) DrawBand(dc, info);
+  if (m_nMoveStat == MOVE_DRAWN) DrawRubberBand(dc, m_CurPoint);
   line->AddPt(point);
   const int n = line->GetSize();
-  if (n >= 2) MyLine(dc, info, *line->GetPt(n - 2), *line->GetPt(n - 1));
+  if (n >= 2 && dc && info) MyLine(dc, info, *line->GetPt(n - 2), *line->GetPt(n - 1));
   m_CurPoint = point;
-  DrawBand(dc, info);
-  m_nMoveStat = 1;
+  DrawRubberBand(dc, m_CurPoint);
+  m_nMoveStat = MOVE_DRAWN;
   if (dc) PSETmode(dc);
   if (old) dc->SelectObject(old);
   AddCT();
@@ -100,21 +104,7 @@ void CCom04::OnMouseMove(CDC* dc, CDPoint point) {
   CViewInfo* info = view ? view->GetViewInfo() : nullptr;
   if (!info) return;
   CPen* old = Figure()->SelectPen(dc, DRAW_TEMP, info);
-  switch (m_nMoveStat) {
-    case 0:
-      m_CurPoint = point;
-      DrawBand(dc, info);
-      m_nMoveStat = 1;
-      break;
-    case 1:
-      DrawBand(dc, info);
-      m_CurPoint = point;
-      DrawBand(dc, info);
-      break;
-    default:
-      DrawBand(dc, info);
-      break;
-  }
+  MoveRubberBand(dc, point);
   if (old) dc->SelectObject(old);
 }
 
@@ -131,7 +121,7 @@ void CCom04::DrawEdges(CDC* dc) {
 
 void CCom04::DrawTemp(CDC* dc) {
   DrawEdges(dc);
-  m_nMoveStat = 0;
+  m_nMoveStat = MOVE_NONE;
 }
 
 void CCom04::EraseFigure(CDC* dc) {
@@ -140,14 +130,14 @@ void CCom04::EraseFigure(CDC* dc) {
   DrawEdges(dc);
   // The base's hand-over erases the band through the view's move routing:
   // when none is drawn now, draw it once so that the erasing leaves nothing.
-  if (m_nMoveStat != 1) {
+  if (m_nMoveStat != MOVE_DRAWN) {
     IVuxView* view = FindActiveView();
     if (view && view->GetViewInfo() && Figure()) {
       CPen* old = Figure()->SelectPen(dc, DRAW_TEMP, view->GetViewInfo());
-      DrawBand(dc, view->GetViewInfo());
+      DrawRubberBand(dc, m_CurPoint);
       if (old) dc->SelectObject(old);
     }
-    m_nMoveStat = 1;
+    m_nMoveStat = MOVE_DRAWN;
   }
 }
 
@@ -160,21 +150,11 @@ CStroke* CCom04::OnEntryStroke() {
   // Takes the band off and resets the count.
   CComBase::OnEntryStroke();
   if (dc) PSETmode(dc);
-  if (m_bEnough == 1 && line->GetSize() >= 3 && vdc.view()) {
-    line->AddPt(*line->GetPt(0));
-    vdc.view()->EntryStroke(line, 0);
-    if (dc && vdc.info()) {
-      dc->SetBkMode(TRANSPARENT);
-      CPen* old = line->SelectPen(dc, DRAW_NORMAL, vdc.info());
-      line->Draw(dc, vdc.info(), DRAW_NORMAL);
-      if (old) dc->SelectObject(old);
-    }
-    return OnEntryStrokeAfter();
-  }
-  delete line;
-  m_pStroke = nullptr;
-  m_bEnough = 0;
-  return nullptr;
+  // Closed by a last point equal to the first; fewer than three points make
+  // no figure.
+  if (m_bEnough == 1 && line->GetSize() >= 3 && vdc.view()) line->AddPt(*line->GetPt(0));
+  else m_bEnough = 0;
+  return EntryFinishedStroke();
 }
 
 void CCom04::OnBackPoint() {
@@ -186,7 +166,7 @@ void CCom04::OnBackPoint() {
   CPen* old = (dc && info) ? line->SelectPen(dc, DRAW_TEMP, info) : nullptr;
   if (dc) XORmode(dc);
   DrawEdges(dc);
-  if (m_nMoveStat == 1) DrawBand(dc, info);
+  if (m_nMoveStat == MOVE_DRAWN) DrawRubberBand(dc, m_CurPoint);
   line->RemovePt(line->GetSize() - 1);
   DecCT();
   if (line->GetSize() > 0) {
@@ -194,12 +174,11 @@ void CCom04::OnBackPoint() {
     m_CurPoint = *line->GetLastPoint();
     MoveShiftOrign(&m_CurPoint);
   } else {
-    delete line;
-    m_pStroke = nullptr;
+    m_pStroke.reset();
     m_bEnough = 0;
   }
   DrawEdges(dc);
-  m_nMoveStat = 0;
+  m_nMoveStat = MOVE_NONE;
   if (dc) PSETmode(dc);
   if (old) dc->SelectObject(old);
 }
@@ -208,7 +187,7 @@ int CCom04::GetEnBack() { return m_nCT > 0 ? 1 : 0; }
 
 void CCom04::GetGuideString(CString& guide) { guide = m_nCT == 0 ? m_strGuide[0] : m_strGuide[1]; }
 
-CString CCom04::GetComCaption() { return CString("閉じ連続線"); }
+CString CCom04::GetComCaption() { return CString(FindCommand(4)->caption); }
 
 void CCom04::OnContextMenu(IVuxView* owner, CPoint screenPoint) {
   const UINT chosen = PointInputPopup(GetEnough(), GetEnBack()).Track(screenPoint);
@@ -263,8 +242,7 @@ CStroke* CSnapStrokePolygon::OnEntryStroke() {
       // The polygon as entered, without a closing point.
       if (manage->SetSnapPolygon(dc, level + 1, line, m_nPolyMode, 1)) manage->SetSnapLev(level + 1);
     }
-    delete line;
-    m_pStroke = nullptr;
+    m_pStroke.reset();
   }
   m_nCT = 0;
   m_bEnough = 0;
@@ -280,16 +258,15 @@ int CSnapStrokePolygon::InitPickupArea(CDC* dc) {
     if (dc) {
       XORmode(dc);
       DrawEdges(dc);
-      if (m_nMoveStat == 1) {
-        m_nMoveStat = 2;
+      if (m_nMoveStat == MOVE_DRAWN) {
+        m_nMoveStat = MOVE_ERASE;
         CCom04::OnMouseMove(dc, CDPoint(0, 0));
       }
       PSETmode(dc);
     }
-    delete m_pStroke;
-    m_pStroke = nullptr;
+    m_pStroke.reset();
   }
-  m_nMoveStat = 0;
+  m_nMoveStat = MOVE_NONE;
   m_bEnough = 0;
   if (m_nCT > 0) {
     m_nCT = 0;

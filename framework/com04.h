@@ -27,9 +27,9 @@ class CCom04 : public CComBase {
  protected:
   // The figure under construction (owned), or null.
   CLine* Figure() const;
-  // The rubber band: last point to the cursor and, from two points on, the
-  // cursor back to the first point.
-  void DrawBand(CDC* dc, const CViewInfo* view);
+  // The rubber band: last point to `at` and, from two points on, `at` back
+  // to the first point.
+  void DrawRubberBand(CDC* dc, const CDPoint& at) override;
   // The finished edges (XOR set by the caller).
   void DrawEdges(CDC* dc);
   // Takes edges and band off the screen before a hand-over.

@@ -1,6 +1,7 @@
 #include "framework/combase.h"
 
 #include "framework/contextmenu.h"
+#include "interfaces/win/dc.h"
 
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter.h"
@@ -21,18 +22,18 @@ CComBase::CComBase()
       m_bMemorize(1),
       m_bSelected(0),
       m_pSizeInput(nullptr),
-      m_pStroke(nullptr),
+      m_pPicked(nullptr),
       m_nCT(0),
-      m_nMoveStat(0),
+      m_nMoveStat(MOVE_NONE),
       m_bEnough(0),
       m_bContinue(1),
       m_bSelecting(0),
       m_bPointInput(1) {
-  SetMouseType(0);
+  SetMouseType(CURSOR_DRAW);
 }
 
-// Neither m_pStroke nor m_pSizeInput is freed here: some commands keep a
-// stroke of the document in m_pStroke, so freeing is the deriving command's.
+// m_pStroke goes with the command; m_pPicked is the document's and
+// m_pSizeInput the deriving command's to free.
 CComBase::~CComBase() = default;
 
 unsigned long CComBase::OnLButtonDown(CDC*, CPoint) { return 0; }
@@ -50,7 +51,7 @@ void CComBase::OnContextMenu(IVuxView* owner, CPoint screenPoint) {
 }
 
 CStroke* CComBase::OnEntryStroke() {
-  m_nMoveStat = 2;
+  m_nMoveStat = MOVE_ERASE;
   if (IVuxView* view = FindActiveView()) view->SendCommand(ID_REFRESH_TEMPDRAW);
   PostToMainFrame([] {
     if (IMainFrame* frame = FindMainFrame()) frame->RefreshLayerDlg();
@@ -60,7 +61,7 @@ CStroke* CComBase::OnEntryStroke() {
 }
 
 void CComBase::OnBackPoint() {}
-void CComBase::DrawTemp(CDC*) { m_nMoveStat = 0; }
+void CComBase::DrawTemp(CDC*) { m_nMoveStat = MOVE_NONE; }
 void CComBase::OnCommandChoice() {}
 void CComBase::OnCommandEnd() {}
 int CComBase::IsSetCounter() { return 1; }
@@ -78,10 +79,57 @@ CObjManage* CComBase::GetManage() {
   return view ? view->GetObjManage() : nullptr;
 }
 
+CStroke* CComBase::HandOverStroke() {
+  if (!m_pStroke) return nullptr;
+  CComBase::OnEntryStroke();
+  return EntryFinishedStroke();
+}
+
+CStroke* CComBase::EntryFinishedStroke() {
+  if (!m_pStroke) return nullptr;
+  IVuxView* view = FindActiveView();
+  if (!m_bEnough || !view) {
+    // Too little input, or nobody to take it: the figure is discarded.
+    m_pStroke.reset();
+    m_bEnough = 0;
+    return nullptr;
+  }
+  CStroke* stroke = m_pStroke.get();
+  view->EntryStroke(stroke, 0);
+  // The document owns the stroke from here on; draw it for good.
+  if (CDC* dc = view->GetClientDC()) {
+    dc->SetBkMode(TRANSPARENT);
+    CPen* old = stroke->SelectPen(dc, DRAW_NORMAL, view->GetViewInfo());
+    stroke->Draw(dc, view->GetViewInfo(), DRAW_NORMAL);
+    if (old) dc->SelectObject(old);
+    view->ReleaseClientDC(dc);
+  }
+  return OnEntryStrokeAfter();
+}
+
+void CComBase::MoveRubberBand(CDC* dc, const CDPoint& point) {
+  switch (m_nMoveStat) {
+    case MOVE_NONE:
+      m_CurPoint = point;
+      DrawRubberBand(dc, m_CurPoint);
+      m_nMoveStat = MOVE_DRAWN;
+      break;
+    case MOVE_DRAWN:
+      DrawRubberBand(dc, m_CurPoint);
+      m_CurPoint = point;
+      DrawRubberBand(dc, m_CurPoint);
+      break;
+    case MOVE_ERASE:
+      DrawRubberBand(dc, m_CurPoint);
+      break;
+  }
+}
+
+void CComBase::DrawRubberBand(CDC*, const CDPoint&) {}
+
 CStroke* CComBase::OnEntryStrokeAfter() {
   m_bEnough = 0;
-  CStroke* taken = m_pStroke;
-  m_pStroke = nullptr;
+  CStroke* taken = m_pStroke.release();
   if (CObjManage* manage = GetManage()) manage->CountOneUp();
   if (m_bContinue == 0) PostSetCommand(0);
   return taken;
@@ -103,9 +151,9 @@ void CComBase::DispGuideString(const CString& text) {
   if (IVuxView* view = FindActiveView()) view->DispGuideString(text.c_str());
 }
 
-int CComBase::SetMouseType(int kind) {
+int CComBase::SetMouseType(CursorKind kind) {
   IVuxView* view = FindActiveView();
-  return view ? view->SetMouseType(MOUSETYPE_SET, kind) : 2;
+  return view ? view->SetMouseType(MOUSETYPE_SET, kind) : CURSOR_ARROW;
 }
 
 double CComBase::ConvertCoordinate(double x, int kind, double scale) {

@@ -4,11 +4,19 @@
 // the command reaches the view only through FindActiveView() (it never keeps
 // a pointer to its view).
 //
-// Rubber-band protocol (m_nMoveStat), followed by every command; temporary
-// figures are drawn in XOR, so drawing one twice removes it:
-//   0 nothing drawn: the next move stores the point, draws, state 1;
-//   1 drawn at m_CurPoint: a move draws again there (erase), stores, draws;
-//   2 drawn and to be erased: a move draws again there and nothing new.
+// Rubber-band protocol (m_nMoveStat, MoveStat), followed by every command;
+// temporary figures are drawn in XOR, so drawing one twice removes it:
+//   MOVE_NONE  nothing drawn: the next move stores the point, draws, MOVE_DRAWN;
+//   MOVE_DRAWN drawn at m_CurPoint: a move draws again there (erase), stores, draws;
+//   MOVE_ERASE drawn and to be erased: a move draws again there and nothing new.
+// MoveRubberBand runs one move of it with the command's DrawRubberBand.
+//
+// Strokes: m_pStroke is the stroke under construction; it belongs to the
+// command (and is freed with it) until HandOverStroke gives it to the
+// document.  m_pPicked names a stroke of the document that the command works
+// on; it is borrowed and never freed by the command.
+#include <memory>
+
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/win/cstring.h"
@@ -55,14 +63,26 @@ class CComBase {
   int IsEnPreConv() const { return m_bPreConv; }
   int MemorizePoint() const { return m_bMemorize; }
 
-  int GetMoveStat() const { return m_nMoveStat; }
-  void SetMoveStat(int stat) { m_nMoveStat = stat; }
+  MoveStat GetMoveStat() const { return m_nMoveStat; }
+  void SetMoveStat(MoveStat stat) { m_nMoveStat = stat; }
   int GetEnough() const { return m_bEnough; }
   void SetEnough() { m_bEnough = 1; }
   void ReSetEnough() { m_bEnough = 0; }
 
   // The document's stroke store (owned by the document), or null without a view.
   CObjManage* GetManage();
+  // Hand-over of the finished figure (the drawing commands' Enter).  Without
+  // a stroke under construction: null at once.  Otherwise the base
+  // OnEntryStroke (erases the rubber band, posts the layer dialog refresh,
+  // click counter 0); then, when m_bEnough is 1, m_pStroke goes to the
+  // document (WM_ENTRYSTROKE), is drawn for good and the step is closed
+  // (OnEntryStrokeAfter); otherwise the figure is discarded.  Returns the
+  // handed-over stroke (now the document's) or null.
+  CStroke* HandOverStroke();
+  // The second half of the hand-over, for a command that erases its figure
+  // itself (base OnEntryStroke already run): hands m_pStroke to the document
+  // when m_bEnough is 1, else discards it.
+  CStroke* EntryFinishedStroke();
   // After the finished stroke went to the view: clears m_bEnough, takes
   // m_pStroke, counts one undo step, ends the command when m_bContinue is 0.
   CStroke* OnEntryStrokeAfter();
@@ -70,7 +90,8 @@ class CComBase {
   // A new two-point line; the caller owns it.
   CLine* CreateOneLine(double x1, double y1, double x2, double y2);
   void DispGuideString(const CString& text);
-  int SetMouseType(int kind);
+  // Sets the views' cursor kind; the previous kind (CURSOR_ARROW without a view).
+  int SetMouseType(CursorKind kind);
 
  protected:
   int GetCT() const { return m_nCT; }
@@ -81,6 +102,12 @@ class CComBase {
   // Converts a typed length to paper millimetres (unit modes 0 real mm,
   // 1 real m, 3 paper m; others unchanged).  Scale 0.0 means the drawing's scale.
   double ConvertCoordinate(double x, int kind, double scale);
+  // One mouse move of the rubber-band protocol at `point` (XOR mode and the
+  // pen are the caller's).
+  void MoveRubberBand(CDC* dc, const CDPoint& point);
+  // Draws the command's temporary figure for the point `at` in the DC's
+  // current mode; drawn twice at the same point it is gone.  Base: nothing.
+  virtual void DrawRubberBand(CDC* dc, const CDPoint& at);
   // Pick filter by stroke type code (indexes 1 to 8).
   void SetSnapFilter(const int filter[9]);
   void GetSnapFilter(int filter[9]);
@@ -93,9 +120,10 @@ class CComBase {
   int m_bSelected;
   CSizeInput1* m_pSizeInput;
   CString m_strGuide[10];
-  CStroke* m_pStroke;
+  std::unique_ptr<CStroke> m_pStroke;  // owned: the stroke under construction
+  CStroke* m_pPicked;                  // borrowed: a stroke of the document
   int m_nCT;
-  int m_nMoveStat;
+  MoveStat m_nMoveStat;
   int m_bEnough;
   int m_bContinue;
   int m_bSelecting;

@@ -1,6 +1,7 @@
 #include "framework/commandregistry.h"
 
 #include <map>
+#include <string_view>
 
 #include "framework/resstring.h"
 
@@ -18,8 +19,13 @@ Registry& TheRegistry() {
 
 bool RegisterCommand(const CommandRegistration& registration) {
   Registry& r = TheRegistry();
-  if (!r.byNumber.emplace(registration.number, registration).second) {
-    r.duplicates.push_back(registration.number);
+  auto [it, added] = r.byNumber.emplace(registration.number, registration);
+  if (!added) {
+    // The same class registered again (a library loaded twice) is harmless;
+    // another class under a taken number is a conflict.
+    const char* had = it->second.className ? it->second.className : "";
+    const char* now = registration.className ? registration.className : "";
+    if (std::string_view(had) != std::string_view(now)) r.duplicates.push_back(registration.number);
     return false;
   }
   for (const CommandString& s : registration.strings) RegisterResString(s.id, s.text);

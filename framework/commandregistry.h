@@ -53,8 +53,10 @@ struct CommandRegistration {
   std::vector<CommandString> strings = {};
 };
 
-// Enters a registration; its strings go into the string table.  A second
-// registration of a number is refused (false) and leaves the first.
+// Enters a registration; its strings go into the string table (an id that
+// already has another text is a conflict there, see ResStringConflicts).  A
+// second registration of a number is refused (false) and leaves the first;
+// when it names another class it is a conflict (DuplicateCommandNumbers).
 bool RegisterCommand(const CommandRegistration& registration);
 
 // Registers at load time of the library that defines it.
@@ -71,7 +73,8 @@ CComBase* MakeCommand() {
 const CommandRegistration* FindCommand(int number);
 // Every registration, by number.
 std::vector<const CommandRegistration*> RegisteredCommands();
-// Numbers that were registered twice (the later ones were refused).
+// Numbers registered a second time with another class (the later
+// registrations were refused).
 std::vector<int> DuplicateCommandNumbers();
 
 // The factory: a new object of the class of command number n, or null when

@@ -5,8 +5,10 @@
 
 #include "framework/com04.h"
 #include "framework/commandregistry.h"
+#include "framework/frameworkstrings.h"
 #include "framework/pointoffset.h"
 #include "framework/pointsnap.h"
+#include "framework/resstring.h"
 #include "framework/snapstroke.h"
 #include "framework/typedpoint.h"
 #include "interfaces/win/prompter.h"
@@ -268,7 +270,7 @@ void CCommandsSet::DrawTemp(CDC* dc) {
   XORmode(dc);
   if (CComBase* r = GetReceiver()) {
     r->DrawTemp(dc);
-    r->SetMoveStat(0);
+    r->SetMoveStat(MOVE_NONE);
   }
   PSETmode(dc);
   if (oldPen) dc->SelectObject(oldPen);
@@ -300,7 +302,7 @@ int CCommandsSet::KeyInPoint(const char* text, UnitMode unit, const CDPoint& ori
   f.ratio = ratio;
   CDPoint p;
   if (!ParseTypedPoint(text, m_ptLast, f, p)) {
-    AfxMessageBox(" 座標値が認識できません。", MB_ICONQUESTION, "座標入力");
+    AfxMessageBox(LoadResString(IDS_TYPEDPOINT_UNREADABLE), MB_ICONQUESTION, LoadResString(IDS_TYPEDPOINT_CAPTION));
     return 0;
   }
   InputPoint(p);

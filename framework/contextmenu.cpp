@@ -1,31 +1,33 @@
 #include "framework/contextmenu.h"
 
+#include "framework/frameworkstrings.h"
+#include "framework/resstring.h"
 #include "interfaces/win/messages.h"
 
 namespace {
 
 struct ResItem {
-  UINT id;  // 0: separator
-  const char* text;
+  UINT id;      // 0: separator
+  UINT textId;  // string table
 };
 
 // Menu 167.  "menu1" belongs to the view's embedded objects and has no
 // items here yet.
 const ResItem kMenu2[] = {
-    {ID_ENTRY_CONFIRM, "確定 \tEnter"},
-    {0, nullptr},
-    {ID_BACK_POINT, "1点 戻る\tCtrl+W"},
-    {ID_OPERATION_END, "操作終了\tESC"},
+    {ID_ENTRY_CONFIRM, IDS_MENU_ENTRY_CONFIRM},
+    {0, 0},
+    {ID_BACK_POINT, IDS_MENU_BACK_POINT},
+    {ID_OPERATION_END, IDS_MENU_OPERATION_END},
 };
 const ResItem kMenu3[] = {
-    {ID_ENTRY_CONFIRM, "確定 \tEnter"},
-    {ID_COMMAND_REPEAT, "ﾘﾋﾟｰﾄ\tCtrl+R"},
-    {0, nullptr},
-    {ID_RESET_SNAPONE, "１  選択解除\tCtrl+Q"},
-    {ID_RESET_SNAPALL, "全 選択解除\tCtrl+A"},
-    {ID_OPERATION_END, "操作終了\tESC"},
-    {0, nullptr},
-    {ID_STROKE_PROPERTY, "ﾌﾟﾛﾊﾟﾃｨ\tCtrl+D"},
+    {ID_ENTRY_CONFIRM, IDS_MENU_ENTRY_CONFIRM},
+    {ID_COMMAND_REPEAT, IDS_MENU_REPEAT},
+    {0, 0},
+    {ID_RESET_SNAPONE, IDS_MENU_RESET_SNAPONE},
+    {ID_RESET_SNAPALL, IDS_MENU_RESET_SNAPALL},
+    {ID_OPERATION_END, IDS_MENU_OPERATION_END},
+    {0, 0},
+    {ID_STROKE_PROPERTY, IDS_MENU_STROKE_PROPERTY},
 };
 
 template <size_t N>
@@ -37,7 +39,7 @@ std::vector<MenuItem> ResItems(const ResItem (&res)[N]) {
       m.separator = true;
     } else {
       m.id = r.id;
-      m.text = r.text;
+      m.text = LoadResString(r.textId);
     }
     out.push_back(std::move(m));
   }
@@ -126,7 +128,7 @@ CContextPopup SelectionPopup() {
   }
   if (commandCurrent == 0) {
     popup.Remove(ID_ENTRY_CONFIRM);
-    if (repeatName) popup.SetText(ID_COMMAND_REPEAT, CString::Formatted("ﾘﾋﾟｰﾄ...%s\tCtrl+R", repeatName));
+    if (repeatName) popup.SetText(ID_COMMAND_REPEAT, CString::Formatted(LoadResString(IDS_MENU_REPEAT_NAMED).c_str(), repeatName));
     else popup.Grey(ID_COMMAND_REPEAT);
     popup.Grey(ID_OPERATION_END);
   }

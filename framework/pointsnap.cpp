@@ -1,6 +1,7 @@
 #include "framework/pointsnap.h"
 
 #include <limits>
+#include <memory>
 
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/geom.h"
@@ -97,9 +98,9 @@ int CPointOffsetCross2::Snap(CDPoint* point, int, CDPoint*) {
 
 // ---------------------------------------------------------------- on a figure
 
-CPointOffsetOnline::CPointOffsetOnline() : m_pCross2(new CPointOffsetCross2) {}
+CPointOffsetOnline::CPointOffsetOnline() : m_pCross2(std::make_unique<CPointOffsetCross2>()) {}
 
-CPointOffsetOnline::~CPointOffsetOnline() { delete m_pCross2; }
+CPointOffsetOnline::~CPointOffsetOnline() = default;
 
 int CPointOffsetOnline::Snap(CDPoint* point, int click, CDPoint* last) {
   IMainFrame* frame = FindMainFrame();
@@ -168,6 +169,8 @@ int CPointOffsetOnline::Snap(CDPoint* point, int click, CDPoint* last) {
 
 // ---------------------------------------------------------------- two-click intersection
 
+CPointOffsetCross::CPointOffsetCross() = default;
+
 CPointOffsetCross::~CPointOffsetCross() {
   ForgetFirst();
   delete m_pSect2;
@@ -176,8 +179,7 @@ CPointOffsetCross::~CPointOffsetCross() {
 void CPointOffsetCross::ForgetFirst() {
   delete m_pSect1;
   m_pSect1 = nullptr;
-  delete m_pFirst;
-  m_pFirst = nullptr;
+  m_pFirst.reset();
   m_pFirstSource = nullptr;
 }
 
@@ -199,11 +201,11 @@ int CPointOffsetCross::Snap(CDPoint* point, int click, CDPoint*) {
       if (picked->GetStrokeType() == STROKE_LINE) m_pSect1 = picked->SectionPicup(*point);
       CVect longLine;
       if (m_pSect1 && m_pSect1->CreateLongLine(longLine)) {
-        m_pFirst = new CLine(longLine.start, longLine.end);
+        m_pFirst = std::make_unique<CLine>(longLine.start, longLine.end);
       } else {
         delete m_pSect1;
         m_pSect1 = nullptr;
-        m_pFirst = picked->Clone();
+        m_pFirst.reset(picked->Clone());
       }
       m_pFirstSource = picked;
       m_bArmed = 1;
@@ -213,7 +215,7 @@ int CPointOffsetCross::Snap(CDPoint* point, int click, CDPoint*) {
 
   if (!picked || !m_pFirst) return 0;
   CStroke* other = nullptr;
-  CLine* temporary = nullptr;
+  std::unique_ptr<CLine> temporary;
   if (picked->GetStrokeType() == STROKE_LINE) {
     delete m_pSect2;
     m_pSect2 = picked->SectionPicup(*point);
@@ -223,14 +225,14 @@ int CPointOffsetCross::Snap(CDPoint* point, int click, CDPoint*) {
     delete m_pSect2;
     m_pSect2 = nullptr;
     if (!made) return 0;
-    temporary = new CLine(longLine.start, longLine.end);
-    other = temporary;
+    temporary = std::make_unique<CLine>(longLine.start, longLine.end);
+    other = temporary.get();
   } else {
     if (picked == m_pFirstSource) return 0;
     other = picked;
   }
-  CDPArray* points = other->MakeCrossPointArray(m_pFirst);
-  delete temporary;
+  CDPArray* points = other->MakeCrossPointArray(m_pFirst.get());
+  temporary.reset();
   if (!points || points->GetSize() == 0) {
     delete points;
     return 0;

@@ -7,6 +7,8 @@
 //
 // "Within r pixels" means: paper distance x the view's pixels per paper mm
 // compared with r.  Cursor kinds set here: 4 snap hit, 0 normal.
+#include <memory>
+
 #include "framework/pointoffset.h"
 #include "interfaces/vuxsub2/base/dpoint.h"
 
@@ -43,7 +45,7 @@ class CPointOffsetOnline : public CPointOffset {
   CPointOffsetOnline& operator=(const CPointOffsetOnline&) = delete;
   int Snap(CDPoint* point, int click, CDPoint* last) override;
 
-  CPointOffsetCross2* m_pCross2;
+  std::unique_ptr<CPointOffsetCross2> m_pCross2;
 };
 
 // Mode 4: the intersection of two figures picked one after the other.  The
@@ -57,7 +59,7 @@ class CPointOffsetOnline : public CPointOffset {
 // leaves the strategy pointing at a freed stroke.
 class CPointOffsetCross : public CPointOffset {
  public:
-  CPointOffsetCross() = default;
+  CPointOffsetCross();
   ~CPointOffsetCross() override;
   CPointOffsetCross(const CPointOffsetCross&) = delete;
   CPointOffsetCross& operator=(const CPointOffsetCross&) = delete;
@@ -66,8 +68,8 @@ class CPointOffsetCross : public CPointOffset {
 
   CVect* m_pSect1 = nullptr;   // picked segment of the first line (owned)
   CVect* m_pSect2 = nullptr;   // picked segment of the second line (owned while in use)
-  CStroke* m_pFirst = nullptr; // the first figure: a copy, or the long line (owned)
-  const CStroke* m_pFirstSource = nullptr;  // the stroke picked first (compared, never used)
+  std::unique_ptr<CStroke> m_pFirst;  // the first figure: a copy, or the long line (owned)
+  const CStroke* m_pFirstSource = nullptr;  // borrowed: the stroke picked first (compared, never used)
   int m_bArmed = 0;
 
  private:

@@ -40,7 +40,7 @@ void CSnapStroke::OnMouseMove(CDC* dc, CPoint point) {
 
 void CSnapStroke::OnMouseMove(CDC*, CDPoint) {}
 
-void CSnapStroke::DrawTemp(CDC*) { m_nMoveStat = 0; }
+void CSnapStroke::DrawTemp(CDC*) { m_nMoveStat = MOVE_NONE; }
 
 void CSnapStroke::OnCommandChoice() {
   m_bSelecting = 1;
@@ -122,11 +122,11 @@ unsigned long CSnapStrokeArea::OnLButtonDown(CDC* dc, CDPoint point) {
     m_vect.start = point;
     m_vect.end = point;
     m_bPicking = 1;
-    m_nMoveStat = 0;
+    m_nMoveStat = MOVE_NONE;
     return 0;
   }
   // Second click: erase the rubber band, then select.
-  m_nMoveStat = 2;
+  m_nMoveStat = MOVE_ERASE;
   OnMouseMove(dc, point);
   m_vect.end = point;
   m_bPicking = 0;
@@ -146,28 +146,21 @@ void CSnapStrokeArea::OnMouseMove(CDC* dc, CDPoint point) {
   CPen* pen = view->GetPenObject(PEN_RUBBERBAND, 0);
   CPen* old = pen ? dc->SelectObject(pen) : nullptr;
   XORmode(dc);
-  switch (m_nMoveStat) {
-    case 0:
-      m_vect.end = point;
-      DrawFigure(dc, info);
-      m_nMoveStat = 1;
-      break;
-    case 1:
-      DrawFigure(dc, info);
-      m_vect.end = point;
-      DrawFigure(dc, info);
-      break;
-    default:
-      DrawFigure(dc, info);
-      break;
-  }
+  MoveRubberBand(dc, point);
   if (old) dc->SelectObject(old);
+}
+
+void CSnapStrokeArea::DrawRubberBand(CDC* dc, const CDPoint& at) {
+  IVuxView* view = FindActiveView();
+  if (!view || !view->GetViewInfo()) return;
+  m_vect.end = at;
+  DrawFigure(dc, view->GetViewInfo());
 }
 
 int CSnapStrokeArea::InitPickupArea(CDC* dc) {
   if (m_bPicking) {
     CBrush* oldBrush = dc ? static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH)) : nullptr;
-    m_nMoveStat = 2;
+    m_nMoveStat = MOVE_ERASE;
     OnMouseMove(dc, CDPoint(0, 0));
     if (oldBrush) dc->SelectObject(oldBrush);
   }

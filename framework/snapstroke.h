@@ -80,6 +80,8 @@ class CSnapStrokeArea : public CSnapStroke {
 
  protected:
   virtual void DrawFigure(CDC* dc, const CViewInfo* view) = 0;
+  // The figure from m_vect's start to `at` (which becomes m_vect's end).
+  void DrawRubberBand(CDC* dc, const CDPoint& at) override;
   // Asks the store; returns how many strokes it took.
   virtual int Select(CDC* dc, CObjManage* manage, int level) = 0;
 };

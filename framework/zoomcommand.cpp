@@ -78,7 +78,7 @@ void CZoomCommand::OnMouseMove(CDC* dc, CPoint point) {
   dc->SelectObject(oldBrush);
 }
 
-void CZoomCommand::DrawTemp(CDC*) { m_nMoveStat = 0; }
+void CZoomCommand::DrawTemp(CDC*) { m_nMoveStat = MOVE_NONE; }
 
 void CZoomCommand::Cancel(IVuxView* view) {
   if (m_nState == 2 && view) {

@@ -4,7 +4,6 @@
 #include "framework/resstring.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
-#include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/dc.h"
 #include "interfaces/win/messages.h"
@@ -32,105 +31,69 @@ CCom01::CCom01() {
   m_strGuide[1] = LoadResString(IDS_COM01_END);
 }
 
-CCom01::~CCom01() { delete m_pStroke; }
+CCom01::~CCom01() = default;
 
-CLine* CCom01::Line() const { return static_cast<CLine*>(m_pStroke); }
+CLine* CCom01::Line() const { return static_cast<CLine*>(m_pStroke.get()); }
 
 unsigned long CCom01::OnLButtonDown(CDC*, CDPoint point) {
   if (m_nCT == 0) {
-    delete m_pStroke;
-    m_pStroke = new CLine;
-    m_nMoveStat = 0;
+    m_pStroke = std::make_unique<CLine>();
+    m_nMoveStat = MOVE_NONE;
     m_bEnough = 0;
   }
   Line()->AddPt(CDPoint(point.x, point.y, point.flag));
   AddCT();
-  CStroke* stroke = m_pStroke;
+  const unsigned long result = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(m_pStroke.get()));
   if (m_nCT == 2) {
     SetEnough();
     // The second click finishes the line at once.
     if (IVuxView* view = FindActiveView()) view->SendCommand(ID_ENTRY_CONFIRM);
   }
-  return reinterpret_cast<unsigned long>(stroke);
+  return result;
 }
 
-void CCom01::DrawBand(CDC* dc, const CDPoint& from) {
+void CCom01::DrawRubberBand(CDC* dc, const CDPoint& at) {
   IVuxView* view = FindActiveView();
-  if (!view || !dc) return;
-  MyLine(dc, view->GetViewInfo(), from, m_CurPoint);
+  if (!view || !dc || !Line() || Line()->GetSize() == 0) return;
+  MyLine(dc, view->GetViewInfo(), *Line()->GetPt(0), at);
 }
 
 void CCom01::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT == 0 || !m_pStroke || Line()->GetSize() == 0) return;
+  if (m_nCT == 0 || !Line() || Line()->GetSize() == 0 || !dc) return;
   IVuxView* view = FindActiveView();
   if (!view) return;
   CPen* old = m_pStroke->SelectPen(dc, DRAW_TEMP, view->GetViewInfo());
-  const CDPoint last = *Line()->GetLastPoint();
-  switch (m_nMoveStat) {
-    case 0:
-      m_CurPoint = point;
-      DrawBand(dc, last);
-      m_nMoveStat = 1;
-      break;
-    case 1:
-      DrawBand(dc, last);
-      m_CurPoint = point;
-      DrawBand(dc, last);
-      break;
-    default:
-      // The band of the first point is erased after the second point was added.
-      DrawBand(dc, *Line()->GetPt(0));
-      break;
-  }
+  MoveRubberBand(dc, point);
   if (old) dc->SelectObject(old);
 }
 
-CStroke* CCom01::HandOver() {
+CStroke* CCom01::OnEntryStroke() {
   if (!m_pStroke) return nullptr;
-  IVuxView* view = FindActiveView();
-  if (!view) {
-    delete m_pStroke;
-    m_pStroke = nullptr;
+  if (!FindActiveView()) {
+    m_pStroke.reset();
     return nullptr;
   }
-  CComBase::OnEntryStroke();
-  if (m_bEnough) {
-    view->EntryStroke(m_pStroke, 0);
-    if (CDC* dc = view->GetClientDC()) {
-      dc->SetBkMode(TRANSPARENT);
-      CPen* old = m_pStroke->SelectPen(dc, DRAW_NORMAL, view->GetViewInfo());
-      m_pStroke->Draw(dc, view->GetViewInfo(), DRAW_NORMAL);
-      if (old) dc->SelectObject(old);
-      view->ReleaseClientDC(dc);
-    }
-    return OnEntryStrokeAfter();
-  }
-  delete m_pStroke;
-  m_pStroke = nullptr;
-  return nullptr;
-}
-
-CStroke* CCom01::OnEntryStroke() {
-  if (!m_pStroke) return CComBase::OnEntryStroke();
-  if (FindActiveView()) m_pStroke->SetProperty();
-  CStroke* result = HandOver();
-  m_nMoveStat = 0;
+  m_pStroke->SetProperty();
+  CStroke* result = HandOverStroke();
+  m_nMoveStat = MOVE_NONE;
   return result;
 }
 
 void CCom01::OnBackPoint() {
-  if (!m_pStroke || Line()->GetSize() < 1) return;
-  if (IVuxView* view = FindActiveView()) {
+  if (!Line() || Line()->GetSize() < 1) return;
+  // Takes the band off the screen (when one is drawn: after a repaint none is).
+  IVuxView* view = m_nMoveStat != MOVE_NONE ? FindActiveView() : nullptr;
+  if (view) {
     if (CDC* dc = view->GetClientDC()) {
       XORmode(dc);
-      m_nMoveStat = 2;
+      m_nMoveStat = MOVE_ERASE;
       OnMouseMove(dc, m_CurPoint);
+      PSETmode(dc);
       view->ReleaseClientDC(dc);
     }
   }
   m_nCT = 0;
-  delete m_pStroke;
-  m_pStroke = nullptr;
+  m_pStroke.reset();
 }
 
 int CCom01::GetEnBack() { return m_nCT > 0 ? 1 : 0; }

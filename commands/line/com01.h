@@ -16,6 +16,8 @@ class CCom01 : public CComBase {
   CCom01();
   ~CCom01() override;
 
+  using CComBase::OnLButtonDown;
+  using CComBase::OnMouseMove;
   unsigned long OnLButtonDown(CDC* dc, CDPoint point) override;
   void OnMouseMove(CDC* dc, CDPoint point) override;
   CStroke* OnEntryStroke() override;
@@ -25,10 +27,10 @@ class CCom01 : public CComBase {
   CString GetComCaption() override;
 
  protected:
+  // The line under construction (owned), or null.
   CLine* Line() const;
-  // Draws the rubber band from `from` to m_CurPoint in the current (XOR) mode.
-  void DrawBand(CDC* dc, const CDPoint& from);
-  // Shared hand-over of the drawing commands (Enter): erases the band, hands
-  // the line to the view when enough points were given, else discards it.
-  CStroke* HandOver();
+  // The band: the segment from the line's first point to `at`.  With one
+  // point that is also its last; once the second point is in, the band
+  // still runs from the first point, so the hand-over erases it.
+  void DrawRubberBand(CDC* dc, const CDPoint& at) override;
 };

@@ -81,6 +81,15 @@ int FakeView::LitPixelCount() const {
   return lit;
 }
 
+std::vector<COLORREF> FakeView::Pixels() const {
+  CSize size = m_screen.GetImageSize();
+  std::vector<COLORREF> pixels;
+  pixels.reserve(size_t(size.cx) * size_t(size.cy));
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) pixels.push_back(m_screen.GetPixel(x, y));
+  return pixels;
+}
+
 CPen* FakeView::GetPenObject(PenKind kind, int lineType) {
   penRequests.push_back({kind, lineType});
   switch (kind) {

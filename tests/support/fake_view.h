@@ -103,6 +103,8 @@ class FakeView : public VuxViewDefaults {
   bool Lit(double x, double y) const { return Pixel(x, y) != kBackground; }
   // Client pixels that differ from the background.
   int LitPixelCount() const;
+  // Every pixel, row by row (to compare the picture before and after).
+  std::vector<COLORREF> Pixels() const;
 
   // What the view was asked for.
   struct PenRequest {

@@ -1,0 +1,113 @@
+// The main frame's command items are built from the command registrations:
+// one action per command number, shared by its menu item and its tool-bar
+// button, labelled with its own text and checked while its command runs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/vuxwinapp.h"
+#include "document/vuxwindoc.h"
+#include "framework/combase.h"
+#include "framework/commandregistry.h"
+#include "framework/commandsset.h"
+#include "interfaces/win/messages.h"
+#include "interfaces/win/post_queue.h"
+#include "tests/app/widget_app.h"
+#include "view/vuxwinview.h"
+
+namespace {
+
+// A second command with a button beside the single line's, so that the bar
+// has more than one.
+class CTestCommand99 : public CComBase {};
+const CommandRegistrar kTestCommand({
+    .number = 99,
+    .className = "CTestCommand99",
+    .create = MakeCommand<CTestCommand99>,
+    .caption = "試験",
+    .itemId = 40099,
+    .menuPath = "作図(&D)/試験線(&T)",
+    .buttonText = "試験線",
+    .button = {.bar = 1, .index = 1},
+});
+
+class Toolbar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureWidgetApplication();
+    CVuxWinApp::RegisterStrings();
+    frame = new CMainFrame;
+    CVuxWinApp::InstallViewLinks(frame);
+    child = frame->NewDocument();
+  }
+  void TearDown() override {
+    PumpPosted();
+    child->GetDocument()->SetModifiedFlag(false);
+    delete frame;
+    SetViewLinks({});
+  }
+  // The tool-bar buttons labelled `text`.
+  std::vector<QAction*> Buttons(const QString& text) {
+    std::vector<QAction*> found;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+      for (QAction* a : bar->actions())
+        if (!a->isSeparator() && a->iconText() == text) found.push_back(a);
+    return found;
+  }
+  QAction* MenuItem(const QString& menuTitle, const QString& text) {
+    for (QAction* top : frame->menuBar()->actions())
+      if (top->menu() && top->text() == menuTitle)
+        for (QAction* a : top->menu()->actions())
+          if (a->text() == text) return a;
+    return nullptr;
+  }
+
+  CMainFrame* frame = nullptr;
+  CChildFrame* child = nullptr;
+};
+
+TEST_F(Toolbar, EveryButtonCarriesItsOwnCommandsText) {
+  for (const CommandRegistration* r : RegisteredCommands()) {
+    if (r->button.bar < 0) continue;
+    auto buttons = Buttons(QString::fromUtf8(r->buttonText));
+    ASSERT_EQ(buttons.size(), 1u) << r->buttonText;
+    buttons[0]->trigger();
+    EXPECT_EQ(frame->GetCommandNumber(), r->number) << r->buttonText;
+    buttons[0]->trigger();  // chosen again: ends it
+    EXPECT_EQ(frame->GetCommandNumber(), 0);
+  }
+}
+
+TEST_F(Toolbar, TheCheckMarkFollowsTheRunningCommand) {
+  auto line = Buttons("単独線");
+  auto test = Buttons("試験線");
+  ASSERT_EQ(line.size(), 1u);
+  ASSERT_EQ(test.size(), 1u);
+  // Menu item and button are one action.
+  EXPECT_EQ(MenuItem("作図(&D)", "単独線(&O)..."), line[0]);
+  EXPECT_EQ(MenuItem("作図(&D)", "試験線(&T)"), test[0]);
+
+  line[0]->trigger();
+  EXPECT_TRUE(line[0]->isChecked());
+  EXPECT_FALSE(test[0]->isChecked());
+  test[0]->trigger();
+  EXPECT_FALSE(line[0]->isChecked());
+  EXPECT_TRUE(test[0]->isChecked());
+  // Chosen through the frame (as the repeat command does), not the button.
+  frame->SetCurrentCommand(1);
+  EXPECT_TRUE(line[0]->isChecked());
+  EXPECT_FALSE(test[0]->isChecked());
+  // The command ends itself (Esc): no button stays checked.
+  child->GetView()->SendCommand(ID_OPERATION_END);
+  PumpPosted();
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  EXPECT_FALSE(line[0]->isChecked());
+  EXPECT_FALSE(test[0]->isChecked());
+}
+
+}  // namespace
