@@ -142,7 +142,6 @@ void CSnapStrokeArea::OnMouseMove(CDC* dc, CDPoint point) {
   if (!m_bPicking || !dc) return;
   IVuxView* view = FindActiveView();
   if (!view || !view->GetViewInfo()) return;
-  const CViewInfo* info = view->GetViewInfo();
   CPen* pen = view->GetPenObject(PEN_RUBBERBAND, 0);
   CPen* old = pen ? dc->SelectObject(pen) : nullptr;
   XORmode(dc);
