@@ -48,7 +48,7 @@ void CCom143::OnCommandChoice() {
   const double w = m_pSheet->GetWidth(), h = m_pSheet->GetHeight();
   m_pOutline.reset(new CMyObList);
   m_pOutline->AddTail(new CLine({CDPoint(0, 0), CDPoint(w, 0), CDPoint(w, h), CDPoint(0, h), CDPoint(0, 0)}));
-  m_nMoveStat = 0;
+  m_nMoveStat = MOVE_NONE;
   m_nCT = 0;
   // No place yet: Enter does nothing until the cursor has moved or a click came.
   ReSetEnough();
@@ -65,13 +65,13 @@ void CCom143::DrawOutline(CDC* dc) {
 void CCom143::OnMouseMove(CDC* dc, CDPoint point) {
   if (!m_pOutline) return;
   switch (m_nMoveStat) {
-    case 0:
+    case MOVE_NONE:
       m_CurPoint = point;
       DrawOutline(dc);
-      m_nMoveStat = 1;
+      m_nMoveStat = MOVE_DRAWN;
       SetEnough();
       break;
-    case 1:
+    case MOVE_DRAWN:
       DrawOutline(dc);
       m_CurPoint = point;
       DrawOutline(dc);
@@ -79,7 +79,7 @@ void CCom143::OnMouseMove(CDC* dc, CDPoint point) {
       break;
     default:
       DrawOutline(dc);
-      m_nMoveStat = 0;
+      m_nMoveStat = MOVE_NONE;
       break;
   }
 }
@@ -87,8 +87,8 @@ void CCom143::OnMouseMove(CDC* dc, CDPoint point) {
 unsigned long CCom143::OnLButtonDown(CDC* dc, CDPoint point) {
   if (!m_pOutline) return 0;
   // The outline drawn at the cursor goes; the click is the place.
-  if (m_nMoveStat == 1) DrawOutline(dc);
-  m_nMoveStat = 0;
+  if (m_nMoveStat == MOVE_DRAWN) DrawOutline(dc);
+  m_nMoveStat = MOVE_NONE;
   if (m_nCT == 0) {
     m_CurPoint = point;
     SetEnough();
@@ -102,7 +102,7 @@ CStroke* CCom143::OnEntryStroke() {
   IVuxView* view = FindActiveView();
   if (!GetEnough()) {
     // Esc (or Enter before the cursor moved): the sheet stays where it is.
-    if (m_nMoveStat == 1 && view) {
+    if (m_nMoveStat == MOVE_DRAWN && view) {
       if (CDC* dc = view->GetClientDC()) {
         XORmode(dc);
         DrawOutline(dc);
@@ -110,13 +110,13 @@ CStroke* CCom143::OnEntryStroke() {
         view->ReleaseClientDC(dc);
       }
     }
-    m_nMoveStat = 0;
+    m_nMoveStat = MOVE_NONE;
     return nullptr;
   }
   m_pSheet->SetPosition(m_CurPoint.x, m_CurPoint.y);
   m_pOutline.reset();
   OnEntryStrokeAfter();
   if (view) view->Invalidate();
-  m_nMoveStat = 0;
+  m_nMoveStat = MOVE_NONE;
   return nullptr;
 }

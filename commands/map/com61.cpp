@@ -1,5 +1,6 @@
 #include "commands/map/com61.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ void Refuse(const CString& detail) {
 
 CCom61::CCom61() { m_bContinue = 0; }
 
-CCom61::~CCom61() { delete m_pStroke; }
+CCom61::~CCom61() = default;
 
 void CCom61::OnCommandChoice() { OnEntryStroke(); }
 
@@ -86,30 +87,20 @@ CStroke* CCom61::OnEntryStroke() {
   // the drawing's scale.
   CViewInfo transform = *view->GetViewInfo();
   transform.SetScale(double(view->GetDrawingValue(DV_SCALE)));
-  auto* line = new CLine;
+  auto line = std::make_unique<CLine>();
   line->Points().reserve(real.size());
   for (size_t i = 0; i < real.size(); ++i) {
     const CDPoint p = transform.RealToPap(real[i]);
     if (!CStroke::ValidCoord(p.x) || !CStroke::ValidCoord(p.y)) {
-      delete line;
       Refuse(Detail(IDS_COM61_TOOLARGE, lines[i]));
       PostSetCommand(0);
       return nullptr;
     }
     line->AddPt(p.x, p.y);
   }
-  delete m_pStroke;
-  m_pStroke = line;
-  m_pStroke->SetProperty();
-  CComBase::OnEntryStroke();
-  view->EntryStroke(m_pStroke, 0);
-  if (CDC* dc = view->GetClientDC()) {
-    dc->SetBkMode(TRANSPARENT);
-    CPen* old = m_pStroke->SelectPen(dc, DRAW_NORMAL, view->GetViewInfo());
-    m_pStroke->Draw(dc, view->GetViewInfo(), DRAW_NORMAL);
-    if (old) dc->SelectObject(old);
-    view->ReleaseClientDC(dc);
-  }
-  // The store owns the line now.
-  return OnEntryStrokeAfter();
+  line->SetProperty();
+  m_pStroke = std::move(line);
+  // The store owns the line from here on.
+  SetEnough();
+  return HandOverStroke();
 }
