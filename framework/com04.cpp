@@ -152,8 +152,13 @@ CStroke* CCom04::OnEntryStroke() {
   if (dc) PSETmode(dc);
   // Closed by a last point equal to the first; fewer than three points make
   // no figure.
-  if (m_bEnough == 1 && line->GetSize() >= 3 && vdc.view()) line->AddPt(*line->GetPt(0));
-  else m_bEnough = 0;
+  if (m_bEnough == 1 && line->GetSize() >= 3 && vdc.view()) {
+    line->AddPt(*line->GetPt(0));
+    // The current line type, layer and scale, as every new stroke.
+    line->SetProperty();
+  } else {
+    m_bEnough = 0;
+  }
   return EntryFinishedStroke();
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/contextmenu.h"
 #include "interfaces/win/dc.h"
+#include "interfaces/vuxsub2/base/drawhelpers.h"
 
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter.h"
@@ -81,8 +82,20 @@ CObjManage* CComBase::GetManage() {
 
 CStroke* CComBase::HandOverStroke() {
   if (!m_pStroke) return nullptr;
+  EnsureRubberBandDrawn();
   CComBase::OnEntryStroke();
   return EntryFinishedStroke();
+}
+
+void CComBase::EnsureRubberBandDrawn() {
+  if (m_nMoveStat != MOVE_NONE) return;
+  IVuxView* view = FindActiveView();
+  CDC* dc = view ? view->GetClientDC() : nullptr;
+  if (!dc) return;
+  XORmode(dc);
+  OnMouseMove(dc, m_CurPoint);
+  PSETmode(dc);
+  view->ReleaseClientDC(dc);
 }
 
 CStroke* CComBase::EntryFinishedStroke() {

@@ -83,6 +83,10 @@ class CComBase {
   // itself (base OnEntryStroke already run): hands m_pStroke to the document
   // when m_bEnough is 1, else discards it.
   CStroke* EntryFinishedStroke();
+  // Before the base OnEntryStroke erases the temporary figure by one move in
+  // MOVE_ERASE: when none is drawn (a repaint came after the last move), one
+  // move at m_CurPoint draws it, so that the erasing leaves nothing behind.
+  void EnsureRubberBandDrawn();
   // After the finished stroke went to the view: clears m_bEnough, takes
   // m_pStroke, counts one undo step, ends the command when m_bContinue is 0.
   CStroke* OnEntryStrokeAfter();
