@@ -105,6 +105,32 @@ TEST_F(ToolWindows, PointsTypedInTheCoordinateWindowDrawALine) {
   EXPECT_EQ(dlg->GetCurSel(CXYDialog::IDC_MODE), 1);
 }
 
+TEST_F(ToolWindows, TypedRealHeightsFollowTheWindowsVerticalRatio) {
+  frame->ShowCoordDialog();
+  CXYDialog* dlg = frame->GetCoordDialog();
+  ASSERT_TRUE(dlg->UserSelect(CXYDialog::IDC_UNIT, 0));  // real mm
+  ASSERT_TRUE(dlg->UserSelect(CXYDialog::IDC_MODE, 1));  // relative
+  ASSERT_TRUE(dlg->UserSetText(CXYDialog::IDC_RATIO, "2"));
+  const double scale = view->GetDrawingValue(DV_SCALE);
+  ASSERT_GT(scale, 0);
+  frame->SetSnapMode(COORD_GRID);
+  frame->SetCurrentCommand(1);
+  Click(10, 10);
+  ASSERT_TRUE(dlg->UserSetText(CXYDialog::IDC_VALUE1, "0"));
+  ASSERT_TRUE(dlg->UserEnter());
+  ASSERT_TRUE(dlg->UserSetText(CXYDialog::IDC_VALUE2, "100"));
+  ASSERT_TRUE(dlg->UserEnter());
+  Pump();
+  ASSERT_EQ(Store()->GetStrokeList()->GetCount(), 1);
+  auto* line = dynamic_cast<CLine*>(Store()->GetStrokeList()->GetAt(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_DOUBLE_EQ(line->GetPt(1)->x, 10.0);
+  EXPECT_NEAR(line->GetPt(1)->y, 10.0 + 100.0 * 2 / scale, 1e-9);  // k = 2: twice as far up
+  ASSERT_TRUE(dlg->UserSetText(CXYDialog::IDC_RATIO, "1"));
+  ASSERT_TRUE(dlg->UserEnter(CXYDialog::IDC_VALUE2));  // the ratio goes back to 1 with the next point
+  EXPECT_DOUBLE_EQ(CXYDialog::GetRatio(), 1.0);
+}
+
 TEST_F(ToolWindows, SnapFilterShowsTheFlagsAndChangesThem) {
   const BOOL arc = CArc::bAbleSnap;
   CArc::bAbleSnap = FALSE;
