@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/dialogs/layerdlg2.h"
 #include "app/papersetup.h"
 #include "commands/map/com143.h"
 #include "framework/commandregistry.h"
@@ -187,6 +188,7 @@ void CMainFrame::CreateMenus() {
       if (act->isCheckable()) act->setChecked(v && v->IsViewCommandChecked(id));
     }
   });
+  view->addAction("レイヤ使用状況(&L)...", this, [this] { ShowLayerDialog(); });
   view->addSeparator();
   m_pCoordAction = view->addAction("座標入力(&P)", this, [this] { ShowCoordDialog(); });
   view->addAction("選択限定(&F)", this, [this] { ShowSnapFilterDialog(); });
@@ -494,7 +496,49 @@ void CMainFrame::LayerChanged(IVuxView* view, int layer) {
   if (layer != -1 && view) view->SetActiveLayer(layer);
 }
 
-void CMainFrame::RefreshLayerDlg() { UpdateActions(); }
+void CMainFrame::RefreshLayerDlg() {
+  UpdateActions();
+  if (m_pLayerDlg && m_pLayerDlg->IsWindowVisible()) {
+    m_pLayerDlg->StoreRow(-1);
+    m_pLayerDlg->RefreshGrid();
+  }
+}
+
+void CMainFrame::ShowLayerDialog() {
+  CChildFrame* child = ActiveChild();
+  CVuxWinDoc* doc = child ? child->GetDocument() : nullptr;
+  if (!doc) return;
+  if (!m_pLayerDlg) {
+    m_pLayerDlg = std::make_unique<CLayerDlg2>();
+    // Another drawing becomes active: the dialog shows that one; none: it hides.
+    connect(m_pMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+      if (!m_pLayerDlg || !m_pLayerDlg->IsWindowVisible()) return;
+      CChildFrame* active = ActiveChild();
+      if (active && active->GetDocument()) {
+        ShowLayerDialog();
+      } else {
+        m_pLayerDlg->ShowWindow(false);
+        m_pLayerDlg->SetLayerActivation(nullptr);
+        m_pLayerDlg->SetStrokeList(nullptr);
+        m_pLayerDlg->SetLTypeArray(nullptr);
+      }
+    });
+  }
+  CLayerDlg2& dlg = *m_pLayerDlg;
+  dlg.SetLayerActivation(doc->GetLayerActivation());
+  dlg.SetStrokeList(doc->GetObjManage());
+  dlg.SetLTypeArray(doc->GetLTypeArray());
+  dlg.SetChangedHandler([this] {
+    PostToMainFrame([this] {
+      CVuxWinView* v = ActiveView();
+      LayerChanged(v, -1);
+      if (v) v->Invalidate();
+    });
+  });
+  if (!dlg.IsCreated()) dlg.CreateModeless();
+  dlg.InitGrid();
+  dlg.ShowWindow(true);
+}
 
 int CMainFrame::KeyInPoint(const char* text, UnitMode unitMode) {
   CVuxWinView* v = ActiveView();

@@ -23,6 +23,7 @@ class CVuxWinDoc;
 class CDialog;
 class CXYDialog;
 class CSnapFilterDlg;
+class CLayerDlg2;
 
 class CMainFrame : public QMainWindow, public IMainFrame {
  public:
@@ -58,6 +59,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void OnUndo();
   // "用紙の設定(&E)...": the paper dialog on the active drawing.
   void OnPaperSetup();
+  // "レイヤ使用状況": the layer dialog (modeless, one for the frame) on the active drawing.
+  void ShowLayerDialog();
+  CLayerDlg2* LayerDialog() const { return m_pLayerDlg.get(); }
   void OnRedo();
   // A view's command id (confirm, end, step back …) to the active view.
   void SendViewCommand(unsigned id);
@@ -141,4 +145,5 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   std::unique_ptr<CSnapFilterDlg> m_pSnapFilter;
   QAction* m_pCoordAction = nullptr;
   CDPoint m_ptPrevious;  // the active view's last point, for the coordinate window
+  std::unique_ptr<CLayerDlg2> m_pLayerDlg;
 };

@@ -18,6 +18,7 @@
 #include "app/childframe.h"
 #include "app/dialogs/aboutdlg.h"
 #include "app/dialogs/shellopen.h"
+#include "app/commands/appcommands.h"
 #include "app/dialogs_qt/dialogs_qt.h"
 #include "app/mainframe.h"
 #include "app/settings/profile_file.h"
@@ -57,6 +58,7 @@ void CVuxWinApp::RegisterStrings() {
   // The command libraries enter their own strings when they are loaded.
   AttachVuxsub4();
   AttachDialogWidgets();
+  AttachAppCommands();
 }
 
 void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {

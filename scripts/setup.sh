@@ -9,7 +9,8 @@ PKGS=(
   libxml2-dev libproj-dev proj-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
-  python3 python3-olefile python3-ezdxf python3-shapely poppler-utils
+  libxlsxwriter-dev
+  python3 python3-olefile python3-ezdxf python3-shapely python3-openpyxl poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -61,8 +61,11 @@ CString FindExecutable(const CString& name, const std::vector<CString>& firstFol
   return CString();
 }
 
-ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs) {
-  ProcessResult result;
+namespace {
+
+// Starts the program (standard input /dev/null, a process group of its own,
+// default signal handling); -1 when it cannot be started.
+pid_t Spawn(const CString& program, const std::vector<CString>& args) {
   std::vector<std::string> strings;
   strings.push_back(program.str());
   for (const CString& a : args) strings.push_back(a.str());
@@ -91,29 +94,66 @@ ProcessResult RunProcess(const CString& program, const std::vector<CString>& arg
   int rc = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return result;
-  result.started = true;
+  return rc == 0 ? pid : -1;
+}
 
+}  // namespace
+
+CChildProcess::~CChildProcess() { Kill(); }
+
+bool CChildProcess::Start(const CString& program, const std::vector<CString>& args) {
+  if (m_pid > 0) return false;
+  m_result = ProcessResult();
+  const pid_t pid = Spawn(program, args);
+  if (pid <= 0) return false;
+  m_pid = pid;
+  m_result.started = true;
+  return true;
+}
+
+bool CChildProcess::IsRunning() {
+  if (m_pid <= 0) return false;
+  int status = 0;
+  if (!Reaped(m_pid, status)) return true;
+  if (WIFEXITED(status)) {
+    m_result.exited = true;
+    m_result.exitCode = WEXITSTATUS(status);
+  }
+  m_pid = -1;
+  return false;
+}
+
+bool CChildProcess::Wait(int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-  int status = 0;
   auto pause = std::chrono::milliseconds(1);
-  for (;;) {
-    if (Reaped(pid, status)) break;
-    if (timeoutMs >= 0 && Clock::now() >= deadline) {
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-      }
-      result.timedOut = true;
-      return result;
-    }
+  while (IsRunning()) {
+    if (timeoutMs >= 0 && Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(pause);
     if (pause < std::chrono::milliseconds(20)) pause *= 2;
   }
-  if (WIFEXITED(status)) {
-    result.exited = true;
-    result.exitCode = WEXITSTATUS(status);
+  return true;
+}
+
+void CChildProcess::Kill() {
+  if (m_pid <= 0) return;
+  ::kill(-m_pid, SIGKILL);
+  ::kill(m_pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(m_pid, &status, 0) == -1 && errno == EINTR) {
   }
-  return result;
+  m_pid = -1;
+}
+
+ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs) {
+  CChildProcess child;
+  if (!child.Start(program, args)) return ProcessResult();
+  if (!child.Wait(timeoutMs)) {
+    child.Kill();
+    ProcessResult result;
+    result.started = true;
+    result.timedOut = true;
+    return result;
+  }
+  return child.Result();
 }

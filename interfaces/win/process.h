@@ -18,6 +18,33 @@ struct ProcessResult {
 // whole group (SIGKILL) and reaped, so nothing is left behind.
 ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs);
 
+// A program left running while the caller does other things (a wait that
+// the user can cancel): started from an argument list like RunProcess,
+// polled, waited for or ended with its whole group.  Destroying the object
+// ends a program still running and reaps it.
+class CChildProcess {
+ public:
+  CChildProcess() = default;
+  ~CChildProcess();
+  CChildProcess(const CChildProcess&) = delete;
+  CChildProcess& operator=(const CChildProcess&) = delete;
+
+  // False when the program could not be started (or one is running already).
+  bool Start(const CString& program, const std::vector<CString>& args);
+  // True while the program runs (looks without waiting).
+  bool IsRunning();
+  // Waits at most timeoutMs milliseconds (negative: no limit); true when it has ended.
+  bool Wait(int timeoutMs);
+  // Ends the program and its group now and reaps it.
+  void Kill();
+  // What became of it (exited and exitCode once it has ended by itself).
+  const ProcessResult& Result() const { return m_result; }
+
+ private:
+  int m_pid = -1;
+  ProcessResult m_result;
+};
+
 // The executable file for `name`: a name with a '/' is taken as it is; other
 // names are looked for in `firstFolders`, then in the folders of PATH.  Empty
 // when there is no executable regular file of that name.
