@@ -145,19 +145,56 @@ QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerM
   return image;
 }
 
-QMimeData* MakeMimeData(const CBlock& block, CLTypeArray* lineTypes) {
-  auto* data = new QMimeData;
-  const std::string bytes = WriteBlock(block);
-  data->setData(kMimeType, QByteArray(bytes.data(), qsizetype(bytes.size())));
-  CStrokeList* list = const_cast<CBlock&>(block).GetSourceList();
-  if (list) {
-    const QByteArray svg = RenderSvg(*list, lineTypes);
-    if (!svg.isEmpty()) data->setData("image/svg+xml", svg);
-    const QImage png = RenderPng(*list, lineTypes);
-    if (!png.isNull()) data->setImageData(png);
+namespace {
+
+// The clipboard's data of a copy.  The private format is written at once;
+// the pictures are drawn only when a program asks for them (a paste
+// elsewhere), from copies of the strokes and line types kept here, so a copy
+// of many strokes costs no more than its archive.
+class StrokeMimeData : public QMimeData {
+ public:
+  StrokeMimeData(const CBlock& block, const CLTypeArray* lineTypes)
+      : m_block(static_cast<CBlock*>(block.Clone())) {
+    if (lineTypes) m_types.CopyFrom(*lineTypes);
+    const std::string bytes = WriteBlock(block);
+    setData(kMimeType, QByteArray(bytes.data(), qsizetype(bytes.size())));
   }
-  return data;
-}
+  QStringList formats() const override {
+    return {kMimeType, "image/svg+xml", "image/png", "application/x-qt-image"};
+  }
+  bool hasFormat(const QString& mime) const override { return formats().contains(mime); }
+
+ protected:
+  QVariant retrieveData(const QString& mime, QMetaType type) const override {
+    if (mime == kMimeType) return QMimeData::retrieveData(mime, type);
+    CStrokeList* list = m_block->GetSourceList();
+    if (!list) return {};
+    if (mime == "image/svg+xml") {
+      if (m_svg.isEmpty()) m_svg = RenderSvg(*list, &m_types);
+      return m_svg;
+    }
+    if (mime == "image/png" || mime == "application/x-qt-image") {
+      if (m_png.isNull()) m_png = RenderPng(*list, &m_types);
+      if (mime == "application/x-qt-image") return m_png;
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      m_png.save(&buffer, "PNG");
+      return bytes;
+    }
+    return {};
+  }
+
+ private:
+  std::unique_ptr<CBlock> m_block;
+  mutable CLTypeArray m_types;
+  mutable QByteArray m_svg;
+  mutable QImage m_png;
+};
+
+}  // namespace
+
+QMimeData* MakeMimeData(const CBlock& block, CLTypeArray* lineTypes) { return new StrokeMimeData(block, lineTypes); }
 
 }  // namespace viewclipboard
 

@@ -42,7 +42,8 @@ QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes);
 // At `pixelsPerMm` (the longer side kept at most 4000 pixels).
 QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerMm = 4.0);
 
-// Everything the clipboard gets for a copy: the private format, SVG and PNG.
+// Everything the clipboard gets for a copy: the private format at once, the
+// SVG and PNG pictures drawn when they are asked for.
 QMimeData* MakeMimeData(const CBlock& block, CLTypeArray* lineTypes);
 
 }  // namespace viewclipboard

@@ -359,6 +359,12 @@ void CVuxWinView::QuickPreview() {
   m_viewInfo.PapToViewD(m_ptSavedMin, x1, y1);
   m_viewInfo.PapToViewD(m_ptSavedMax, x2, y2);
   const QRectF target(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+  // Nothing moved: the picture goes back as it is, without scaling.
+  if (std::abs(target.left()) < 0.5 && std::abs(target.top()) < 0.5 &&
+      std::abs(target.width() - saved->width()) < 0.5 && std::abs(target.height() - saved->height()) < 0.5) {
+    m_dcScreen.BitBlt(0, 0, saved->width(), saved->height(), &m_dcSaved, 0, 0, SRCCOPY);
+    return;
+  }
   QPainter p(screen);
   const QColor back(GetRValue(ViewColors::BackColor()), GetGValue(ViewColors::BackColor()),
                     GetBValue(ViewColors::BackColor()));
