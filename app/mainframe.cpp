@@ -21,6 +21,7 @@
 
 #include "app/appprompts.h"
 #include "app/childframe.h"
+#include "app/shell/autosave_hooks.h"
 #include "app/talvenlinkwnd.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
@@ -391,6 +392,42 @@ bool CMainFrame::OpenDocument(const CString& path) {
   return true;
 }
 
+std::vector<CVuxWinDoc*> CMainFrame::Documents() const {
+  std::vector<CVuxWinDoc*> docs;
+  for (QMdiSubWindow* sub : m_pMdi->subWindowList(QMdiArea::CreationOrder))
+    if (auto* child = dynamic_cast<CChildFrame*>(sub)) docs.push_back(child->GetDocument());
+  return docs;
+}
+
+CVuxWinDoc* CMainFrame::OpenRecoveredDocument(const CString& path) {
+  auto* child = new CChildFrame;
+  CString error;
+  if (!child->GetDocument()->OnOpenDocument(path, error)) {
+    delete child;
+    return nullptr;
+  }
+  m_pMdi->addSubWindow(child);
+  child->show();
+  m_pMdi->setActiveSubWindow(child);
+  child->GetView()->OnInitialUpdate();
+  return child->GetDocument();
+}
+
+bool CMainFrame::CloseDocument(CVuxWinDoc* doc) {
+  for (QMdiSubWindow* sub : m_pMdi->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(sub); child && child->GetDocument() == doc) return child->close();
+  return false;
+}
+
+bool CMainFrame::OnExportOldVersion(unsigned id) {
+  CChildFrame* child = ActiveChild();
+  return child && child->GetDocument()->OnExportCommand(id);
+}
+
+void CMainFrame::OnAutoSaveNow() {
+  if (AppAutoSaveHooks().saveNow) AppAutoSaveHooks().saveNow();
+}
+
 void CMainFrame::OnFileNew() { NewDocument(); }
 
 void CMainFrame::OnFileOpen() {
@@ -485,7 +522,10 @@ void CMainFrame::SetCurrentView(IVuxView* view) { m_pCurrentView = view; }
 
 SelectMode CMainFrame::GetSelectMode() { return m_nSelectMode; }
 
-void CMainFrame::CommandState(int running) { m_bCommandRunning = running; }
+void CMainFrame::CommandState(int running) {
+  m_bCommandRunning = running;
+  if (AppAutoSaveHooks().commandState) AppAutoSaveHooks().commandState(running);
+}
 
 void CMainFrame::SetSlopeDirty(int dirty) { m_bSlopeDirty = dirty; }
 

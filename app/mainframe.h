@@ -44,6 +44,17 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CVuxWinView* ActiveView() const;
   // The view of the first drawing window opened (null when none is open).
   CVuxWinView* FirstView() const;
+  // The drawings of the open windows, in the order they were opened.
+  std::vector<CVuxWinDoc*> Documents() const;
+  // Opens an auto-saved drawing for recovery (no message, no recent file);
+  // null when it cannot be read.
+  CVuxWinDoc* OpenRecoveredDocument(const CString& path);
+  // Closes the window of a drawing; false when no window shows it.
+  bool CloseDocument(CVuxWinDoc* doc);
+  // The old-version export commands (32982, 32934, 32931, 32925) on the
+  // active drawing, and Ctrl+T (32928), the immediate auto-save.
+  bool OnExportOldVersion(unsigned id);
+  void OnAutoSaveNow();
 
   // The recent-file list of the File menu.
   void SetRecentFiles(const std::vector<CString>& paths) { m_recent.Set(paths); }

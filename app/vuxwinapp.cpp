@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/autosave_qt.h"
 #include "app/childframe.h"
 #include "app/dialogs/aboutdlg.h"
 #include "app/dialogs/shellopen.h"
@@ -27,6 +28,7 @@
 #include "app/shell/autosave_hooks.h"
 #include "app/shell/update_check.h"
 #include "app/splashwnd.h"
+#include "document/vuxwindoc.h"
 #include "framework/resstring.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -183,10 +185,15 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
   LoadFrameSettings(CSettingsStore::App(), AppFrameSettings(), screen ? screen->size().width() : 1280,
                     screen ? screen->size().height() : 1024);
   SetTemplateBaseFolder(DataFolder());
+  // The line-type lists: the user's own, else the one shipped.
+  CVuxWinDoc::SetLineTypeListFolders(UserSettingsFolder(), DataFolder());
 
   // 9. The main window.
   m_startup.step = kStepMainFrame;
   m_pMainFrame = std::make_unique<CMainFrame>();
+  // Auto-save and recovery on the main frame's drawings (steps 21 and 22,
+  // and the exit, reach it through the hooks).
+  InstallAutoSave(m_pMainFrame.get());
   InstallViewLinks(m_pMainFrame.get());
   m_pMainFrame->SetRecentFiles(LoadRecentFiles(CSettingsStore::App()));
 
@@ -276,6 +283,7 @@ int CVuxWinApp::ExitInstance() {
     SaveFrameSettings(CSettingsStore::App(), AppFrameSettings());
   }
   if (plan.deleteAutoSaveFiles && AppAutoSaveHooks().deleteFiles) AppAutoSaveHooks().deleteFiles(plan.keepAutoSaveFiles);
+  RemoveAutoSave();
   if (m_pMainFrame) {
     InstallViewLinks(nullptr);
     m_pMainFrame.reset();

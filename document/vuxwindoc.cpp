@@ -38,6 +38,8 @@ CVuxWinDoc::CVuxWinDoc() : CVuxWinDoc(Detached{}) {
   // A new document sets the program-wide version from its header as it was
   // before the 6.00 stamp: empty, 100.
   SetFileVersion(ParseFileVersion(CString()));
+  ResolveDimensionLineTypes();
+  UpdatePrintLineTypes();
 }
 
 CVuxWinDoc::CVuxWinDoc(Detached) : m_pObjManage(std::make_unique<CObjManage>()) {
@@ -49,7 +51,9 @@ CVuxWinDoc::CVuxWinDoc(Detached) : m_pObjManage(std::make_unique<CObjManage>()) 
   m_papers.SetActiveId(0);
   m_pActivePaper = m_papers.GetActive();
   m_strHeader = kHeader600;
-  LoadLineTypes();
+  m_nPrintBai = 1;  // while the line types are loaded
+  ReadDefaultLineTypes();
+  UpdatePrintLineTypes();
   ResetScaleList();
   m_nPrintBai = profile.nPrintScale;
   BindStore();
@@ -83,7 +87,7 @@ int CVuxWinDoc::SetHeaderText(const CString& header) {
 }
 
 CString CVuxWinDoc::GetTitle() const {
-  if (m_strPathName.IsEmpty()) return CString("無題");
+  if (m_strPathName.IsEmpty()) return m_strTitleText.IsEmpty() ? CString("無題") : m_strTitleText;
   int slash = m_strPathName.ReverseFind('/');
   return m_strPathName.Mid(slash + 1);
 }
@@ -92,13 +96,6 @@ void CVuxWinDoc::SetModifiedFlag(bool modified) {
   if (m_bModified == modified) return;
   m_bModified = modified;
   if (onModifiedChanged) onModifiedChanged(modified);
-}
-
-void CVuxWinDoc::LoadLineTypes() {
-  m_ltypes.InitLType();
-  m_ltypes.SetBuiltIn();
-  m_ltypes.SetSequentialID();
-  m_printLTypes.CopyFrom(m_ltypes);
 }
 
 void CVuxWinDoc::ResetScaleList() {
@@ -521,7 +518,9 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   std::swap(m_quantity, fresh.m_quantity);
   m_layers = fresh.m_layers;
   m_ltypes.CopyFrom(fresh.m_ltypes);
-  m_printLTypes.CopyFrom(m_ltypes);
+  // The dimension defaults against the table read, and its print table.
+  ResolveDimensionLineTypes();
+  UpdatePrintLineTypes();
   m_papers.RemoveAll();
   for (int i = 0; i < fresh.m_papers.GetSize(); ++i) m_papers.Add(new CPaperSpec(*fresh.m_papers.GetAt(i)));
   m_papers.SetActiveId(fresh.m_papers.GetActiveId());

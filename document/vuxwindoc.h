@@ -118,7 +118,10 @@ class CVuxWinDoc {
   static int ExportArgument(unsigned id);
   const CString& GetPathName() const { return m_strPathName; }
   void SetPathName(const CString& p) { m_strPathName = p; }
+  // The file name of the path; without a path the title given (a recovered
+  // drawing's copy name), else "無題".
   CString GetTitle() const;
+  void SetTitle(const CString& title) { m_strTitleText = title; }
 
   // ---- state ----
   bool IsModified() const { return m_bModified; }
@@ -169,8 +172,45 @@ class CVuxWinDoc {
   // of the drawing, or is appended; the ones met are marked used.
   void MergeLineTypes(CLTypeArray* incoming);
 
-  // ---- line types and scales ----
+
+  // ---- line types ----
+  // The list files: "_LineList2.txt" (written by SaveLineTypesAsDefault)
+  // and the older "_LineList.txt", in the user's folder or else in the
+  // folder shipped with the program.  Without folders (or files) the
+  // built-in table serves.
+  static constexpr const char* kLineList2 = "_LineList2.txt";
+  static constexpr const char* kLineList1 = "_LineList.txt";
+  static constexpr size_t kMaxListName = 255;  // bytes of a name in a list file
+  // The dimension default that stands for the layer's line type.
+  static constexpr const char* kLayerLineType = "レイヤ基本線種";
+  static void SetLineTypeListFolders(const CString& userFolder, const CString& shippedFolder);
+  static CString LineTypeListPath();  // where SaveLineTypesAsDefault writes
+  // Appends the line types of a list file (new form: "_LineList2.txt");
+  // lines not of the form are skipped.  False when it cannot be read.
+  static bool ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table);
+  // The table from the list files (or the built-in one), then the
+  // dimension defaults resolved and the print table rebuilt.
   void LoadLineTypes();
+  // Writes the table as the user's "_LineList2.txt"; false when it cannot.
+  bool SaveLineTypesAsDefault() const;
+  // The two dimension default line types (profile strings) as indexes of
+  // the table, appending a line type the table does not have.
+  void ResolveDimensionLineTypes();
+  // Marks the line types that strokes and the slope defaults use.
+  void MarkUsedLineTypes();
+  // What the line-type list dialog hands back: the new table, each old
+  // index's new index, and whether the table becomes the default list.
+  struct CLineTypeEdit {
+    const CLTypeArray* table = nullptr;
+    std::vector<int> newIndex;
+    bool saveAsDefault = false;
+  };
+  // Takes the edited table over and renumbers the strokes, the layers of
+  // `layers` (the document's when null) except `skipLayer`, the slope and
+  // dimension defaults.
+  void RenumberLineTypes(const CLineTypeEdit& edit, CLayerActivation* layers = nullptr, int skipLayer = -1);
+
+  // ---- scales ----
   void ResetScaleList();
   void RebuildScaleList();
 
@@ -184,6 +224,7 @@ class CVuxWinDoc {
   // A document that touches nothing program-wide (the one a file is read into).
   struct Detached {};
   explicit CVuxWinDoc(Detached);
+  void ReadDefaultLineTypes();
   void ReadHeaderBlock(CArchive& ar);
   void WriteHeaderBlock(CArchive& ar, const CString& header, int version) const;
   static void WriteLineTypes(CArchive& ar, const CLTypeArray& table, int version);
@@ -209,6 +250,7 @@ class CVuxWinDoc {
 
   CompoundFile m_storage;  // the file's storages, kept for the next save
   CString m_strPathName;
+  CString m_strTitleText;
   bool m_bModified = false;
   std::vector<IVuxView*> m_views;
 };

@@ -17,6 +17,10 @@ struct AutoSaveHooks {
   std::function<void(bool noAsk)> recover;
   // Arms the periodic auto-save when the settings switch it on.
   std::function<void()> startTimer;
+  // The main frame's busy state (a save due while busy waits for 0).
+  std::function<void(int running)> commandState;
+  // Ctrl+T: every drawing auto-saved now.
+  std::function<void()> saveNow;
 };
 
 AutoSaveHooks& AppAutoSaveHooks();

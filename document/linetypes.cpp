@@ -1,0 +1,212 @@
+// The drawing's line types: the list files, the dimension defaults, the used
+// marks, renumbering and merging, the print table; the print scale and the
+// scale list.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings/profile_values.h"
+#include "document/vuxwindoc.h"
+#include "framework/viewlink.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/size.h"
+#include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/win/cp932.h"
+#include "interfaces/win/file_read.h"
+#include "interfaces/win/file_replace.h"
+#include "interfaces/win/numtext.h"
+#include "slope/area/com100.h"
+
+namespace {
+
+CString& UserListFolder() {
+  static CString folder;
+  return folder;
+}
+CString& ShippedListFolder() {
+  static CString folder;
+  return folder;
+}
+
+bool FileExists(const CString& path) {
+  std::error_code ec;
+  return !path.IsEmpty() && std::filesystem::is_regular_file(std::filesystem::path(path.str()), ec);
+}
+
+// Splits a line into its blank-separated words.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool Int(std::string_view w, int& v) { return numtext::Parse(w, v); }
+bool Real(std::string_view w, double& v) { return numtext::Parse(w, v) && std::isfinite(v); }
+
+// "%w.pf" in the C locale.
+std::string Fixed(double v, int precision, int width) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+  std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
+  if (int(s.size()) < width) s.insert(0, size_t(width - int(s.size())), ' ');
+  return s;
+}
+
+}  // namespace
+
+void CVuxWinDoc::SetLineTypeListFolders(const CString& userFolder, const CString& shippedFolder) {
+  UserListFolder() = userFolder;
+  ShippedListFolder() = shippedFolder;
+}
+
+CString CVuxWinDoc::LineTypeListPath() {
+  return UserListFolder().IsEmpty() ? CString() : UserListFolder() + "/" + kLineList2;
+}
+
+bool CVuxWinDoc::ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const size_t nl = rest.find('\n');
+    const std::string_view raw = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    const std::vector<std::string_view> w = Words(raw);
+    // A line that is not of the form is skipped whole; names are one word
+    // of at most kMaxListName bytes.
+    const size_t fields = newForm ? 15 : 5;
+    if (w.size() != fields || w.back().size() > kMaxListName) continue;
+    int light, dark, width, kind, count = 0;
+    double lineWidth = 0.0, seg[8] = {};
+    bool ok = Int(w[0], light) && Int(w[1], dark) && Int(w[2], width);
+    if (newForm) {
+      ok = ok && Real(w[3], lineWidth) && Int(w[4], kind) && Int(w[5], count);
+      for (int k = 0; k < 8 && ok; ++k) ok = Real(w[6 + size_t(k)], seg[k]);
+    } else {
+      ok = ok && Int(w[3], kind);
+    }
+    if (!ok) continue;
+    CString name = CLineType::NameCnv(cp932::FromBytes(w.back()), 1);
+    if (newForm)
+      table->Add(new CLineType2(name, kind, width, lineWidth, COLORREF(light), COLORREF(dark), count, seg, 0));
+    else
+      table->Add(new CLineType2(name, kind, width, COLORREF(light), COLORREF(dark), 0));
+  }
+  return true;
+}
+
+void CVuxWinDoc::LoadLineTypes() {
+  ReadDefaultLineTypes();
+  ResolveDimensionLineTypes();
+  UpdatePrintLineTypes();
+}
+
+void CVuxWinDoc::ReadDefaultLineTypes() {
+  m_ltypes.InitLType();
+  bool read = false;
+  // The user's own list first, then the one shipped with the program; in
+  // each folder "_LineList2.txt" wins over the older "_LineList.txt".
+  for (const CString* folder : {&UserListFolder(), &ShippedListFolder()}) {
+    if (read || folder->IsEmpty()) continue;
+    const CString list2 = *folder + "/" + kLineList2;
+    const CString list1 = *folder + "/" + kLineList1;
+    if (FileExists(list2)) read = ReadLineTypeList(list2, true, &m_ltypes);
+    else if (FileExists(list1)) read = ReadLineTypeList(list1, false, &m_ltypes);
+  }
+  if (m_ltypes.GetSize() == 0) m_ltypes.SetBuiltIn();
+  m_ltypes.SetSequentialID();
+}
+
+bool CVuxWinDoc::SaveLineTypesAsDefault() const {
+  const CString path = LineTypeListPath();
+  if (path.IsEmpty()) return false;
+  std::string text;
+  for (int i = 0; i < m_ltypes.GetSize(); ++i) {
+    const CLineType2* lt = m_ltypes.GetLtype(i);
+    if (!lt) continue;
+    std::string line = std::to_string(int(lt->GetColor())) + ' ' + std::to_string(int(lt->GetColor2())) + ' ' +
+                       std::to_string(lt->GetWidth()) + ' ' + Fixed(lt->GetLineWidth(), 3, 4) + ' ' +
+                       std::to_string(lt->GetKind()) + ' ' + std::to_string(lt->GetSegCount());
+    for (int k = 0; k < 8; ++k) line += ' ' + Fixed(lt->GetSegment(k), 1, 4);
+    line += ' ';
+    line += CLineType::NameCnv(lt->GetName(), 0).str();
+    line += "\n";
+    std::string bytes;
+    if (!cp932::Encode(line, bytes)) return false;  // a name that has no CP932 form
+    // Text files are written with CR LF.
+    bytes.insert(bytes.size() - 1, 1, '\r');
+    text += bytes;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(UserListFolder().str()), ec);
+  return WriteFileReplacing(path, text);
+}
+
+void CVuxWinDoc::ResolveDimensionLineTypes() {
+  struct Default {
+    const CString* text;
+    int* index;
+  } defaults[] = {{&CSizeObj::defSizeLineStr, &CSizeObj::defSizeLTypeL},
+                  {&CSizeObj::defMarkLineStr, &CSizeObj::defSizeLTypeM}};
+  for (const Default& d : defaults) {
+    if (d.text->IsEmpty()) continue;  // no default set: the index stays
+    if (*d.text == CString(kLayerLineType)) {
+      *d.index = -1;
+      continue;
+    }
+    auto lt = std::make_unique<CLineType2>(*d.text);
+    const int found = m_ltypes.SerchIndex(lt.get(), 0, 1, 1);
+    if (found >= 0) {
+      *d.index = found;
+    } else {
+      lt->SetID(m_ltypes.GetSize());
+      *d.index = m_ltypes.Add(lt.release());
+    }
+  }
+}
+
+void CVuxWinDoc::MarkUsedLineTypes() {
+  m_pObjManage->UsedLineType(&m_ltypes);
+  for (int id : {CCom100::defLType1, CCom100::defLType2, CCom100::defLType3, CCom100::defLType4,
+                 CCom100::defLType5, CCom100::defLType6})
+    if (id != -1)
+      if (CLineType2* lt = m_ltypes.GetLtype(id)) lt->SetUsed(1);
+}
+
+void CVuxWinDoc::RenumberLineTypes(const CLineTypeEdit& edit, CLayerActivation* layers, int skipLayer) {
+  auto map = [&edit](int id) {
+    return (id >= 0 && id < int(edit.newIndex.size())) ? edit.newIndex[size_t(id)] : id;
+  };
+  for (CStroke* s : m_pObjManage->GetStrokeList()->Items()) {
+    const int id = s->GetProperty(PROP_LTYPE);
+    const int to = map(id);
+    if (to != id) s->SetProperty(PROP_LTYPE, to);
+  }
+  if (edit.table) m_ltypes.CopyFrom(*edit.table);
+  m_ltypes.SetCurrent(-1);
+  CLayerActivation* table = layers ? layers : &m_layers;
+  for (int i = 0; i < 256; ++i) {
+    if (i == skipLayer) continue;
+    if (CLayer* layer = table->GetLayer(i)) layer->SetDependLinetypeId(map(layer->GetDependLinetypeId()));
+  }
+  for (int* id : {&CCom100::defLType1, &CCom100::defLType2, &CCom100::defLType3, &CCom100::defLType4,
+                  &CCom100::defLType5, &CCom100::defLType6, &CSizeObj::defSizeLTypeL, &CSizeObj::defSizeLTypeM})
+    *id = map(*id);
+  if (edit.saveAsDefault) SaveLineTypesAsDefault();
+  UpdatePrintLineTypes();
+  SetModifiedFlag(true);
+  if (!m_views.empty())
+    if (IMainFrame* f = FindMainFrame()) f->SyncToolbars(m_views.front(), 0);
+}
+

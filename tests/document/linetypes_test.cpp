@@ -1,0 +1,253 @@
+// The drawing's line types and printing: a new drawing, the list files, the
+// dimension defaults, merging and renumbering, the print table and scale,
+// the scale list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/settings/profile_values.h"
+#include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/size.h"
+#include "interfaces/win/cp932.h"
+#include "slope/area/com100.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+// Points the list folders somewhere for one test and back to none after.
+class ListFolders {
+ public:
+  explicit ListFolders(const TempDir& dir) : user_(dir / "user"), shipped_(dir / "data") {
+    std::filesystem::create_directories(user_);
+    std::filesystem::create_directories(shipped_);
+    CVuxWinDoc::SetLineTypeListFolders(CString(user_), CString(shipped_));
+  }
+  ~ListFolders() { CVuxWinDoc::SetLineTypeListFolders(CString(), CString()); }
+  std::string user_, shipped_;
+};
+
+CLine* Line(int scale, int ltype = 0) {
+  auto* l = new CLine(CDPoint(0, 0), CDPoint(1, 1));
+  l->SetProperty(PROP_SCALE, scale);
+  l->SetProperty(PROP_LTYPE, ltype);
+  return l;
+}
+
+TEST(DocumentNew, OneSheetNineLineTypesAndTheScale100) {
+  CVuxWinDoc doc;
+  ASSERT_EQ(doc.GetPaperArray()->GetSize(), 1);
+  const CPaperSpec* sheet = doc.GetActivePaper();
+  EXPECT_EQ(sheet->GetName(), CString("用紙設定-1"));
+  EXPECT_DOUBLE_EQ(sheet->GetWidth(), 841.0);
+  EXPECT_DOUBLE_EQ(sheet->GetHeight(), 594.0);
+  EXPECT_DOUBLE_EQ(sheet->GetMargin(), 10.0);
+  EXPECT_EQ(sheet->GetSizeIndex(), 1);
+  EXPECT_DOUBLE_EQ(sheet->GetX(), 0.0);
+  EXPECT_DOUBLE_EQ(sheet->GetY(), 0.0);
+  ASSERT_EQ(doc.GetLTypeArray()->GetSize(), 9);
+  EXPECT_EQ(doc.GetLTypeArray()->GetLtype(6)->GetName(), CString("1点鎖線"));
+  EXPECT_EQ(doc.GetPrintLTypeArray()->GetSize(), 9);
+  ASSERT_EQ(doc.GetScaleList()->GetSize(), 1);
+  EXPECT_EQ(doc.GetScaleList()->GetCaption(0), CString("1:100"));
+}
+
+TEST(DocumentScales, TheScaleListHasEachStrokeScaleOnceInStoreOrder) {
+  CVuxWinDoc doc;
+  for (int s : {200, 100, 200}) doc.GetObjManage()->AddTail(Line(s), 0);
+  doc.RebuildScaleList();
+  ASSERT_EQ(doc.GetScaleList()->GetSize(), 2);
+  EXPECT_EQ(doc.GetScaleList()->GetCaption(0), CString("1:200"));
+  EXPECT_EQ(doc.GetScaleList()->GetCaption(1), CString("1:100"));
+}
+
+TEST(DocumentPrinting, PrintScaleOfEveryChoice) {
+  CVuxWinDoc doc;
+  struct Case {
+    int choice;
+    int width, height;
+    double scale;
+  } cases[] = {
+      {1, 0, 0, 1.0},
+      {2, 0, 0, 0.7063020214030915},
+      {3, 0, 0, 0.5},
+      {4, 0, 0, 0.35315101070154575},
+      // Automatic: the sheet (841 x 594) into the printable area.
+      {0, 9000, 6000, std::min(6000 / 5940.0, 9000 / 8410.0) / 1.140752},
+      {0, 4000, 6000, std::min(6000 / 5940.0, 4000 / 8410.0) / 1.140752},
+      {7, 9000, 6000, std::min(6000 / 5940.0, 9000 / 8410.0) / 1.140752},
+      {0, 0, 0, 1.0},  // no printable area: nothing to fit into
+  };
+  for (const Case& c : cases) {
+    doc.SetPrintScaleChoice(c.choice);
+    EXPECT_DOUBLE_EQ(doc.GetPrintScale(c.width, c.height), c.scale) << c.choice << " " << c.width;
+  }
+  // A sheet side that is not positive divides nothing.
+  doc.SetPrintScaleChoice(0);
+  doc.GetActivePaper()->SetWidth(0);
+  EXPECT_DOUBLE_EQ(doc.GetPrintScale(9000, 6000), 1.0);
+  doc.GetActivePaper()->SetWidth(841);
+  doc.GetActivePaper()->SetHeight(-1);
+  EXPECT_DOUBLE_EQ(doc.GetPrintScale(9000, 6000), 1.0);
+}
+
+TEST(DocumentPrinting, PrintLineTypesFollowMonochromeBoldLevelAndScale) {
+  CProfileValues& v = AppProfileValues();
+  const CProfileValues saved = v;
+  CVuxWinDoc doc;
+  const CLTypeArray* screen = doc.GetLTypeArray();
+  const CLTypeArray* print = doc.GetPrintLTypeArray();
+  struct Case {
+    int mono, bold, choice;
+    double factor;
+  } cases[] = {{1, 1, 0, 1.0}, {0, 1, 0, 1.0}, {0, 2, 0, 2.0}, {1, 0, 0, 0.0}, {0, 2, 3, 1.0}, {1, 1, 4, 0.35315101070154575}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mono) + " " + std::to_string(c.bold) + " " + std::to_string(c.choice));
+    v.bMonochrome = c.mono;
+    v.nBoldLine = c.bold;
+    doc.SetPrintScaleChoice(c.choice);
+    doc.UpdatePrintLineTypes();
+    ASSERT_EQ(print->GetSize(), screen->GetSize());
+    for (int i = 0; i < screen->GetSize(); ++i) {
+      const CLineType2* s = screen->GetLtype(i);
+      CLineType2* p = print->GetLtype(i);
+      const COLORREF colour = c.mono ? 0 : s->GetColor();
+      EXPECT_EQ(p->GetColor(), colour) << i;
+      EXPECT_EQ(p->GetColor2(), colour) << i;
+      EXPECT_DOUBLE_EQ(p->GetLineWidth(), s->GetLineWidth() * c.factor) << i;
+      EXPECT_EQ(p->GetPenSet(), 1) << i;
+      EXPECT_EQ(p->m_dCache[0], -1.0);
+    }
+  }
+  v = saved;
+}
+
+TEST(DocumentLineTypeLists, TheNewListWinsAndMalformedLinesAreSkipped) {
+  TempDir dir("zorek5-doc-linelist");
+  ListFolders folders(dir);
+  // The older list alone: light, dark, width, kind, name.
+  testsupport::WriteBytes(folders.shipped_ + "/_LineList.txt", "255 65535 3 1 old%20one\r\n0 16777215 1 0 plain\n");
+  {
+    CVuxWinDoc doc;
+    ASSERT_EQ(doc.GetLTypeArray()->GetSize(), 2);
+    EXPECT_EQ(doc.GetLTypeArray()->GetLtype(0)->GetName(), CString("old one"));
+    EXPECT_EQ(doc.GetLTypeArray()->GetLtype(0)->GetKind(), 1);
+    EXPECT_EQ(doc.GetLTypeArray()->GetLtype(0)->GetColor2(), 65535u);
+  }
+  // The new list beside it wins; lines not of the form are skipped whole,
+  // however they are broken.
+  std::string good;  // the files are CP932
+  cp932::Encode("255 65535 3 0.350 1 2  3.0  1.0  0.0  0.0  0.0  0.0  0.0  0.0 破線\r\n", good);
+  const std::string text = good + "1 2 3\r\n" + "x 2 3 0.1 0 0 0 0 0 0 0 0 0 0 name\r\n" +
+                           "1 2 3 0.1 0 0 0 0 0 0 0 0 0 0 " + std::string(300, 'N') + "\r\n" + "\x81\r\n" +
+                           std::string(5000, '9') + "\n" + "0 16777215 1 0.130 0 0 0 0 0 0 0 0 0 0 last";
+  testsupport::WriteBytes(folders.shipped_ + "/_LineList2.txt", text);
+  CVuxWinDoc doc;
+  ASSERT_EQ(doc.GetLTypeArray()->GetSize(), 2);
+  const CLineType2* lt = doc.GetLTypeArray()->GetLtype(0);
+  EXPECT_EQ(lt->GetName(), CString("破線"));
+  EXPECT_EQ(lt->GetColor(), 255u);
+  EXPECT_EQ(lt->GetWidth(), 3);
+  EXPECT_DOUBLE_EQ(lt->GetLineWidth(), 0.35);
+  EXPECT_EQ(lt->GetSegCount(), 2);
+  EXPECT_DOUBLE_EQ(lt->GetSegment(0), 3.0);
+  EXPECT_EQ(doc.GetLTypeArray()->GetLtype(1)->GetName(), CString("last"));
+}
+
+TEST(DocumentLineTypeLists, TheTableSavedAsDefaultIsTheUsersNewList) {
+  TempDir dir("zorek5-doc-linelist-save");
+  ListFolders folders(dir);
+  CVuxWinDoc doc;
+  CLTypeArray* t = doc.GetLTypeArray();
+  t->InitLType();
+  const double seg[8] = {3.25, 1, 0, 0, 0, 0, 0, 0};
+  t->Add(new CLineType2("一 点", 3, 2, 0.35, 0x0000FF, 0x00FFFF, 2, seg, 0));
+  ASSERT_TRUE(doc.SaveLineTypesAsDefault());
+  std::string want;
+  cp932::Encode("255 65535 2 0.350 3 2  3.2  1.0  0.0  0.0  0.0  0.0  0.0  0.0 一%20点\r\n", want);
+  EXPECT_EQ(testsupport::ReadBytes(folders.user_ + "/_LineList2.txt"), want);
+  // The user's list is read by the next drawing.
+  CVuxWinDoc next;
+  ASSERT_EQ(next.GetLTypeArray()->GetSize(), 1);
+  EXPECT_EQ(next.GetLTypeArray()->GetLtype(0)->GetName(), CString("一 点"));
+  EXPECT_DOUBLE_EQ(next.GetLTypeArray()->GetLtype(0)->GetSegment(0), 3.2);
+}
+
+TEST(DocumentLineTypes, DimensionDefaultsResolveToTheTable) {
+  const CString savedSize = CSizeObj::defSizeLineStr, savedMark = CSizeObj::defMarkLineStr;
+  CVuxWinDoc doc;
+  CSizeObj::defSizeLineStr = CVuxWinDoc::kLayerLineType;
+  CSizeObj::defMarkLineStr = doc.GetLTypeArray()->GetLtype(4)->MakeProfileString();
+  doc.ResolveDimensionLineTypes();
+  EXPECT_EQ(CSizeObj::defSizeLTypeL, -1);
+  EXPECT_EQ(CSizeObj::defSizeLTypeM, 4);
+  EXPECT_EQ(doc.GetLTypeArray()->GetSize(), 9);
+  CLineType2 other("赤", 0, 4, 0x0000FF, 0x0000FF);
+  CSizeObj::defSizeLineStr = other.MakeProfileString();
+  doc.ResolveDimensionLineTypes();
+  EXPECT_EQ(CSizeObj::defSizeLTypeL, 9);
+  EXPECT_EQ(doc.GetLTypeArray()->GetSize(), 10);
+  CSizeObj::defSizeLineStr = savedSize;
+  CSizeObj::defMarkLineStr = savedMark;
+}
+
+TEST(DocumentLineTypes, MergedLineTypesTakeTheIdOfAnEqualOneOrAreAppended) {
+  CVuxWinDoc doc;
+  doc.GetLTypeArray()->ClearUsed();
+  CLTypeArray block;
+  block.Add(new CLineType2(*doc.GetLTypeArray()->GetLtype(2)));
+  block.Add(new CLineType2("新", 1, 2, 0x123456, 0x654321));
+  block.SetAtGrow(3, new CLineType2(*doc.GetLTypeArray()->GetLtype(0)));  // a hole at 2
+  doc.MergeLineTypes(&block);
+  EXPECT_EQ(block.GetLtype(0)->GetID(), 2);
+  EXPECT_EQ(block.GetLtype(1)->GetID(), 9);
+  EXPECT_EQ(block.GetLtype(3)->GetID(), 0);
+  ASSERT_EQ(doc.GetLTypeArray()->GetSize(), 10);
+  EXPECT_EQ(doc.GetLTypeArray()->GetLtype(9)->GetName(), CString("新"));
+  for (int i : {0, 2, 9}) EXPECT_TRUE(doc.GetLTypeArray()->GetLtype(i)->IsUsed()) << i;
+  EXPECT_FALSE(doc.GetLTypeArray()->GetLtype(1)->IsUsed());
+  EXPECT_EQ(doc.GetPrintLTypeArray()->GetSize(), 10);
+}
+
+TEST(DocumentLineTypes, UsedMarksAndRenumberingFollowTheStrokesLayersAndDefaults) {
+  const int saved[6] = {CCom100::defLType1, CCom100::defLType2, CCom100::defLType3,
+                        CCom100::defLType4, CCom100::defLType5, CCom100::defLType6};
+  CCom100::defLType1 = 5;
+  CCom100::defLType2 = CCom100::defLType3 = CCom100::defLType4 = CCom100::defLType5 = CCom100::defLType6 = -1;
+  CVuxWinDoc doc;
+  doc.GetObjManage()->AddTail(Line(100, 1), 0);
+  doc.GetObjManage()->AddTail(Line(100, 3), 0);
+  doc.MarkUsedLineTypes();
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(doc.GetLTypeArray()->GetLtype(i)->IsUsed() != 0, i == 1 || i == 3 || i == 5) << i;
+
+  // The dialog swapped 1 and 3 and dropped the others to 0.
+  CLTypeArray edited;
+  edited.CopyFrom(*doc.GetLTypeArray());
+  CVuxWinDoc::CLineTypeEdit edit;
+  edit.table = &edited;
+  edit.newIndex = {0, 3, 0, 1, 0, 5, 0, 0, 0};
+  doc.GetLayerActivation()->GetLayer(7)->SetDependLinetypeId(1);
+  doc.GetLayerActivation()->GetLayer(8)->SetDependLinetypeId(1);
+  doc.SetModifiedFlag(false);
+  doc.RenumberLineTypes(edit, nullptr, 8);
+  EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetAt(0)->GetProperty(PROP_LTYPE), 3);
+  EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetAt(1)->GetProperty(PROP_LTYPE), 1);
+  EXPECT_EQ(doc.GetLayerActivation()->GetLayer(7)->GetDependLinetypeId(), 3);
+  EXPECT_EQ(doc.GetLayerActivation()->GetLayer(8)->GetDependLinetypeId(), 1);  // skipped
+  EXPECT_EQ(CCom100::defLType1, 5);
+  EXPECT_EQ(CCom100::defLType2, -1);
+  EXPECT_EQ(doc.GetLTypeArray()->GetCurrent(), -1);
+  EXPECT_TRUE(doc.IsModified());
+  CCom100::defLType1 = saved[0];
+  CCom100::defLType2 = saved[1];
+  CCom100::defLType3 = saved[2];
+  CCom100::defLType4 = saved[3];
+  CCom100::defLType5 = saved[4];
+  CCom100::defLType6 = saved[5];
+}
+
+}  // namespace
