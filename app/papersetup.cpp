@@ -86,6 +86,9 @@ PaperSetupResult RunPaperSetup(CVuxWinDoc& doc) {
       page.heightMm != pageBefore.heightMm)
     DefaultsFromPageLayout(printer, page.landscape, page.widthMm, page.heightMm);
   if (modified) doc.SetModifiedFlag(true);
+  // Monochrome printing, the bold-line level and the magnification shape
+  // the print line types.
+  doc.UpdatePrintLineTypes();
   doc.UpdateAllViews();
   return out;
 }

@@ -77,6 +77,11 @@ CString CVuxWinDoc::LineTypeListPath() {
 bool CVuxWinDoc::ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return false;
+  ParseLineTypeList(bytes, newForm, table);
+  return true;
+}
+
+void CVuxWinDoc::ParseLineTypeList(std::string_view bytes, bool newForm, CLTypeArray* table) {
   std::string_view rest(bytes);
   while (!rest.empty()) {
     const size_t nl = rest.find('\n');
@@ -103,7 +108,6 @@ bool CVuxWinDoc::ReadLineTypeList(const CString& path, bool newForm, CLTypeArray
     else
       table->Add(new CLineType2(name, kind, width, COLORREF(light), COLORREF(dark), 0));
   }
-  return true;
 }
 
 void CVuxWinDoc::LoadLineTypes() {
@@ -132,8 +136,16 @@ bool CVuxWinDoc::SaveLineTypesAsDefault() const {
   const CString path = LineTypeListPath();
   if (path.IsEmpty()) return false;
   std::string text;
-  for (int i = 0; i < m_ltypes.GetSize(); ++i) {
-    const CLineType2* lt = m_ltypes.GetLtype(i);
+  if (!RenderLineTypeList(m_ltypes, text)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(UserListFolder().str()), ec);
+  return WriteFileReplacing(path, text);
+}
+
+bool CVuxWinDoc::RenderLineTypeList(const CLTypeArray& table, std::string& text) {
+  text.clear();
+  for (int i = 0; i < table.GetSize(); ++i) {
+    const CLineType2* lt = table.GetLtype(i);
     if (!lt) continue;
     std::string line = std::to_string(int(lt->GetColor())) + ' ' + std::to_string(int(lt->GetColor2())) + ' ' +
                        std::to_string(lt->GetWidth()) + ' ' + Fixed(lt->GetLineWidth(), 3, 4) + ' ' +
@@ -148,9 +160,7 @@ bool CVuxWinDoc::SaveLineTypesAsDefault() const {
     bytes.insert(bytes.size() - 1, 1, '\r');
     text += bytes;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(UserListFolder().str()), ec);
-  return WriteFileReplacing(path, text);
+  return true;
 }
 
 void CVuxWinDoc::ResolveDimensionLineTypes() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -188,6 +189,10 @@ class CVuxWinDoc {
   // Appends the line types of a list file (new form: "_LineList2.txt");
   // lines not of the form are skipped.  False when it cannot be read.
   static bool ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table);
+  static void ParseLineTypeList(std::string_view bytes, bool newForm, CLTypeArray* table);
+  // The text of "_LineList2.txt" for a table (CP932, CR LF); false when a
+  // name has no CP932 form.
+  static bool RenderLineTypeList(const CLTypeArray& table, std::string& text);
   // The table from the list files (or the built-in one), then the
   // dimension defaults resolved and the print table rebuilt.
   void LoadLineTypes();

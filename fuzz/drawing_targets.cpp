@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_targets.h"
 #include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/archive.h"
@@ -81,5 +82,22 @@ int fuzz::CompoundDrawing(const uint8_t* data, size_t size) {
   }
   if (const std::string* contents = file.Contents())
     return Drawing(reinterpret_cast<const uint8_t*>(contents->data()), contents->size());
+  return 0;
+}
+
+int fuzz::LineTypeList(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const bool newForm = (data[0] & 1) != 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  CLTypeArray table;
+  CVuxWinDoc::ParseLineTypeList(bytes, newForm, &table);
+  for (int i = 0; i < table.GetSize(); ++i)
+    Check(table.GetLtype(i) != nullptr, "a line-type list gave an empty entry");
+  // What is written as the user's list reads back with every entry.
+  std::string text;
+  if (!CVuxWinDoc::RenderLineTypeList(table, text)) return 0;
+  CLTypeArray again;
+  CVuxWinDoc::ParseLineTypeList(text, true, &again);
+  Check(again.GetSize() == table.GetSize(), "a line-type list written does not read back whole");
   return 0;
 }

@@ -15,6 +15,7 @@ namespace fuzz {
 
 int Drawing(const uint8_t* data, size_t size);         // "Contents" stream through the document
 int CompoundDrawing(const uint8_t* data, size_t size); // a whole drawing file (compound file)
+int LineTypeList(const uint8_t* data, size_t size);    // "_LineList2.txt" / "_LineList.txt", first byte picks the form
 int StrokeList(const uint8_t* data, size_t size);      // a stroke list
 int LineTypes(const uint8_t* data, size_t size);       // the line-type table, first byte picks the version
 int Cp932(const uint8_t* data, size_t size);           // CP932 text both ways

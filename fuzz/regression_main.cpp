@@ -24,6 +24,7 @@ const Target kTargets[] = {
 #ifdef ZOREK5_FUZZ_HAS_DRAWING
     {"drawing", fuzz::Drawing},
     {"compound", fuzz::CompoundDrawing},
+    {"linelist", fuzz::LineTypeList},
 #endif
     {"strokelist", fuzz::StrokeList},
     {"linetypes", fuzz::LineTypes},

@@ -134,6 +134,10 @@ void fuzz::WriteSeeds(const std::string& root) {
     doc.Serialize(sheets);
     Put(dir / "drawing", "seed_sheets_" + v, sheets.GetBuffer());
     if (h == headers[0]) {
+      std::string list;
+      CVuxWinDoc::RenderLineTypeList(*doc.GetLTypeArray(), list);
+      Put(dir / "linelist", "seed_linelist2", std::string(1, '\x01') + list);
+      Put(dir / "linelist", "seed_linelist1", std::string(1, '\x00') + "255 65535 3 1 old%20one\r\n0 16777215 1 0 plain\n");
       CompoundFile f;
       f.SetContents(ar.GetBuffer());
       Put(dir / "compound", "seed_drawing", f.SaveBytes());

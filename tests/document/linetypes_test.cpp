@@ -83,7 +83,7 @@ TEST(DocumentPrinting, PrintScaleOfEveryChoice) {
       {0, 0, 0, 1.0},  // no printable area: nothing to fit into
   };
   for (const Case& c : cases) {
-    doc.SetPrintScaleChoice(c.choice);
+    doc.SetPrintMagnification(c.choice);
     EXPECT_DOUBLE_EQ(doc.GetPrintScale(c.width, c.height), c.scale) << c.choice << " " << c.width;
   }
   // A sheet side that is not positive divides nothing.
