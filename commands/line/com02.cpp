@@ -16,7 +16,7 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom02>,
     .caption = "連続線",
     .itemId = 32773,
-    .menuPath = "作図(&D)/連続連(&M)...",
+    .menuPath = "作図(&D)/連続線(&M)...",
     .buttonText = "連続線",
     .button = {.bar = 1, .index = 1},
     .strings = {{IDS_COM02_START, "連続線の開始位置を指定してください。"},

@@ -14,6 +14,7 @@
 #include "commands/line/com03.h"
 #include "commands/line/com55.h"
 #include "commands/vuxsub4.h"
+#include "framework/commandregistry.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/widgets/sizeinput.h"
 #include "tests/support/fake_view.h"
@@ -367,6 +368,27 @@ TEST_F(Com55, EnterOrEscapeWithoutALengthLeaveTheDrawingAsItWas) {
   ExpectLine(0, {CDPoint(100, 100), CDPoint(200, 100), CDPoint(200, 200)});
   EXPECT_FALSE(view.Lit(230, 150));
   EXPECT_FALSE(view.Lit(215, 100));
+}
+
+// ------------------------------------------------------------ registrations
+
+// The menu captions are the program's own texts ("連続線", never the old
+// misprint "連続連").
+TEST(LineCommandRegistrations, MenuCaptionsAreTheCommandsOwn) {
+  AttachVuxsub4();
+  const struct {
+    int number;
+    const char* menuPath;
+  } cases[] = {
+      {2, "作図(&D)/連続線(&M)..."},
+      {3, "作図(&D)/四角形(&R)..."},
+  };
+  for (const auto& c : cases) {
+    const CommandRegistration* reg = FindCommand(c.number);
+    ASSERT_NE(reg, nullptr) << c.number;
+    ASSERT_NE(reg->menuPath, nullptr) << c.number;
+    EXPECT_STREQ(reg->menuPath, c.menuPath) << c.number;
+  }
 }
 
 }  // namespace
