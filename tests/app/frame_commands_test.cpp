@@ -14,52 +14,19 @@
 #include "framework/commandregistry.h"
 #include "framework/commandsset.h"
 #include "interfaces/win/messages.h"
+#include "tests/app/main_window_fixture.h"
 #include "tests/app/widget_app.h"
 #include "view/vuxwinview.h"
 
 namespace {
 
-std::deque<std::function<void()>> g_posted;
-
-void Pump() {
-  while (!g_posted.empty()) {
-    auto call = std::move(g_posted.front());
-    g_posted.pop_front();
-    call();
-  }
-}
-
-class FrameCommands : public ::testing::Test {
+class FrameCommands : public MainWindowTest {
  protected:
-  void SetUp() override {
-    EnsureWidgetApplication();
-    CVuxWinApp::RegisterStrings();
-    frame = new CMainFrame;
-    ViewLinks links;
-    links.activeView = [this]() -> IVuxView* { return frame->ActiveView(); };
-    links.mainFrame = [this]() -> IMainFrame* { return frame; };
-    links.post = [](std::function<void()> call) { g_posted.push_back(std::move(call)); };
-    SetViewLinks(std::move(links));
-    child = frame->NewDocument();
-    view = child->GetView();
-    view->SetClientSize(800, 600);
-    view->OnInitialUpdate();
-  }
-  void TearDown() override {
-    Pump();
-    child->GetDocument()->SetModifiedFlag(false);
-    delete frame;
-    SetViewLinks({});
-  }
   QAction* KeyAction(const char* keys) {
     for (QAction* a : frame->findChildren<QAction*>())
       if (a->shortcut() == QKeySequence(keys)) return a;
     return nullptr;
   }
-
-  CMainFrame* frame = nullptr;
-  CChildFrame* child = nullptr;
-  CVuxWinView* view = nullptr;
 };
 
 TEST_F(FrameCommands, ANumberWithoutCommandChangesNothingAndLeavesNoBusyState) {

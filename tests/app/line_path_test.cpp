@@ -17,6 +17,7 @@
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "tests/app/main_window_fixture.h"
 #include "tests/app/widget_app.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter_gtest.h"
@@ -25,40 +26,8 @@
 
 namespace {
 
-// Posted calls wait here until the test pumps them (after the current event).
-std::deque<std::function<void()>> g_posted;
-
-void PumpPosted() {
-  while (!g_posted.empty()) {
-    auto call = std::move(g_posted.front());
-    g_posted.pop_front();
-    call();
-  }
-}
-
-class LinePath : public ::testing::Test {
+class LinePath : public MainWindowTest {
  protected:
-  void SetUp() override {
-    EnsureWidgetApplication();
-    CVuxWinApp::RegisterStrings();
-    frame = new CMainFrame;
-    ViewLinks links;
-    links.activeView = [this]() -> IVuxView* { return frame->ActiveView(); };
-    links.mainFrame = [this]() -> IMainFrame* { return frame; };
-    links.post = [](std::function<void()> call) { g_posted.push_back(std::move(call)); };
-    SetViewLinks(std::move(links));
-    child = frame->NewDocument();
-    view = child->GetView();
-    view->SetClientSize(800, 600);
-    view->OnInitialUpdate();
-    view->OnDraw();
-  }
-  void TearDown() override {
-    PumpPosted();
-    child->GetDocument()->SetModifiedFlag(false);
-    delete frame;
-    SetViewLinks({});
-  }
 
   CPoint ToClient(double x, double y) { return view->GetViewInfo()->PapToView(x, y); }
   void Click(double x, double y) {
@@ -70,9 +39,6 @@ class LinePath : public ::testing::Test {
   int StrokeCount() { return Store()->GetStrokeList()->GetCount(); }
   CLine* LineAt(int i) { return dynamic_cast<CLine*>(Store()->GetStrokeList()->GetAt(i)); }
 
-  CMainFrame* frame = nullptr;
-  CChildFrame* child = nullptr;
-  CVuxWinView* view = nullptr;
 };
 
 TEST_F(LinePath, TwoClicksInGridModeGiveOneLineWithThoseEnds) {
@@ -85,7 +51,7 @@ TEST_F(LinePath, TwoClicksInGridModeGiveOneLineWithThoseEnds) {
   EXPECT_EQ(StrokeCount(), 0);
   EXPECT_EQ(frame->GuidePaneText(), CString("直線の終了位置を指定してください。"));
   Click(302, 198);
-  PumpPosted();
+  Pump();
 
   ASSERT_EQ(StrokeCount(), 1);
   CLine* line = LineAt(0);
@@ -152,7 +118,7 @@ TEST_F(LinePath, EscapeEndsTheCommandAfterItsHandlerReturned) {
   view->SendCommand(ID_OPERATION_END);
   // The end is posted: the command is still there until the queue runs.
   EXPECT_NE(view->GetCommands()->GetCurrent(), nullptr);
-  PumpPosted();
+  Pump();
   EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GetCommandNumber(), 0);
   // The half-drawn line was discarded.

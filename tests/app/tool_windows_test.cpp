@@ -17,44 +17,14 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "tests/app/main_window_fixture.h"
 #include "tests/app/widget_app.h"
 #include "view/vuxwinview.h"
 
 namespace {
 
-std::deque<std::function<void()>> g_posted;
-
-void Pump() {
-  while (!g_posted.empty()) {
-    auto call = std::move(g_posted.front());
-    g_posted.pop_front();
-    call();
-  }
-}
-
-class ToolWindows : public ::testing::Test {
+class ToolWindows : public MainWindowTest {
  protected:
-  void SetUp() override {
-    EnsureWidgetApplication();
-    CVuxWinApp::RegisterStrings();
-    frame = new CMainFrame;
-    ViewLinks links;
-    links.activeView = [this]() -> IVuxView* { return frame->ActiveView(); };
-    links.mainFrame = [this]() -> IMainFrame* { return frame; };
-    links.post = [](std::function<void()> call) { g_posted.push_back(std::move(call)); };
-    SetViewLinks(std::move(links));
-    child = frame->NewDocument();
-    view = child->GetView();
-    view->SetClientSize(800, 600);
-    view->OnInitialUpdate();
-    view->OnDraw();
-  }
-  void TearDown() override {
-    Pump();
-    child->GetDocument()->SetModifiedFlag(false);
-    delete frame;
-    SetViewLinks({});
-  }
   CObjManage* Store() { return child->GetDocument()->GetObjManage(); }
   CPoint ToClient(double x, double y) { return view->GetViewInfo()->PapToView(x, y); }
   void Click(double x, double y) {
@@ -63,9 +33,6 @@ class ToolWindows : public ::testing::Test {
     view->GetCommands()->OnLButtonUp(ToClient(x, y));
   }
 
-  CMainFrame* frame = nullptr;
-  CChildFrame* child = nullptr;
-  CVuxWinView* view = nullptr;
 };
 
 TEST_F(ToolWindows, PointsTypedInTheCoordinateWindowDrawALine) {
