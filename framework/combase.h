@@ -116,6 +116,19 @@ class CComBase {
   void SetSnapFilter(const int filter[9]);
   void GetSnapFilter(int filter[9]);
 
+ protected:
+  // Starts the figure under construction (the command owns it from here on):
+  // no rubber band drawn yet, not enough points yet.
+  template <class Figure>
+  Figure* StartFigure() {
+    auto figure = std::make_unique<Figure>();
+    Figure* started = figure.get();
+    m_pStroke = std::move(figure);
+    m_nMoveStat = MOVE_NONE;
+    m_bEnough = 0;
+    return started;
+  }
+
  public:
   CDPoint m_CurPoint;
   int m_bAutoSet;

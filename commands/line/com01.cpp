@@ -36,11 +36,7 @@ CCom01::~CCom01() = default;
 CLine* CCom01::Line() const { return static_cast<CLine*>(m_pStroke.get()); }
 
 unsigned long CCom01::OnLButtonDown(CDC*, CDPoint point) {
-  if (m_nCT == 0) {
-    m_pStroke = std::make_unique<CLine>();
-    m_nMoveStat = MOVE_NONE;
-    m_bEnough = 0;
-  }
+  if (m_nCT == 0) StartFigure<CLine>();
   Line()->AddPt(CDPoint(point.x, point.y, point.flag));
   AddCT();
   const unsigned long result = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(m_pStroke.get()));

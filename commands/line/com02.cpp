@@ -36,11 +36,7 @@ CCom02::~CCom02() = default;
 CLine* CCom02::Line() const { return static_cast<CLine*>(m_pStroke.get()); }
 
 unsigned long CCom02::OnLButtonDown(CDC*, CDPoint point) {
-  if (m_nCT == 0) {
-    m_pStroke = std::make_unique<CLine>();
-    m_nMoveStat = MOVE_NONE;
-    m_bEnough = 0;
-  }
+  if (m_nCT == 0) StartFigure<CLine>();
   Line()->AddPt(CDPoint(point.x, point.y, point.flag));
   AddCT();
   if (m_nCT > 1) SetEnough();

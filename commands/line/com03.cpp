@@ -35,10 +35,8 @@ CLine* CCom03::Line() const { return static_cast<CLine*>(m_pStroke.get()); }
 
 unsigned long CCom03::OnLButtonDown(CDC*, CDPoint point) {
   if (m_nCT == 0) {
-    m_pStroke = std::make_unique<CLine>();
-    m_nMoveStat = MOVE_NONE;
-    m_bEnough = 0;
-    for (int i = 0; i < 5; ++i) Line()->AddPt(CDPoint(point.x, point.y, point.flag));
+    CLine* rect = StartFigure<CLine>();
+    for (int i = 0; i < 5; ++i) rect->AddPt(CDPoint(point.x, point.y, point.flag));
   }
   AddCT();
   const unsigned long result = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(m_pStroke.get()));
