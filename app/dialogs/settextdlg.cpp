@@ -4,68 +4,15 @@
 #include <cmath>
 
 #include "interfaces/vuxsub2/strokes/text.h"
-#include "interfaces/win/dc.h"
-#include "interfaces/win/fontenum.h"
 
 ZOREK5_REGISTER_DIALOG(CSettextDlg);
 
 namespace {
 const char* const kDefaultText = "ここに文字列を入力します";
 const char* const kDefaultFont = "ＭＳ ゴシック";
-const char* const kSample = "ＡＢＣ";
 constexpr double kPi = 3.141592654;
 constexpr int kDefaultPosition = 14;
 }  // namespace
-
-// ---------------------------------------------------------------- the picker
-
-bool CTextPosWnd::OnLButtonDown(CPoint point, CSize client) {
-  const int w = client.cx, h = client.cy;
-  if (point.x < 0 || point.y < 0 || point.x >= w || point.y >= h) return false;
-  int code = 6;
-  if (point.x < w / 3) code = 2;
-  else if (point.x > w - w / 3) code = 0;
-  if (point.y < h / 3) code += 8;
-  else if (point.y > h - h / 3) code += 0;
-  else code += 16;
-  SetPosition(code);
-  return true;
-}
-
-void CTextPosWnd::OnPaint(CDC& dc, const CRect& r) const {
-  const CPoint c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  CGdiObject* oldBrush = dc.SelectStockObject(WHITE_BRUSH);
-  CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
-  dc.Rectangle(r);
-  if (m_bSet == 1) {
-    CFont font;
-    font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
-    CFont* oldFont = dc.SelectObject(&font);
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
-    const COLORREF oldColor = dc.SetTextColor(RGB(0, 0, 0));
-    if ((m_nPos & 24) == 16) {
-      // Centred on the origin's height: bottom-aligned half a line lower.
-      dc.SetTextAlign(UINT((m_nPos & 7) + 8));
-      const CSize extent = dc.GetTextExtent(kSample);
-      dc.TextOut(c.x, c.y + extent.cy / 2, kSample);
-    } else {
-      dc.SetTextAlign(UINT(m_nPos));
-      dc.TextOut(c.x, c.y, kSample);
-    }
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.SetTextColor(oldColor);
-    dc.SetBkMode(oldMode);
-    dc.SelectObject(oldFont);
-  }
-  CPen dotted(PS_DOT, 1, RGB(100, 100, 100));
-  dc.SelectObject(&dotted);
-  dc.MoveTo(r.left, c.y);
-  dc.LineTo(r.right - 1, c.y);
-  dc.MoveTo(c.x, r.top);
-  dc.LineTo(c.x, r.bottom - 1);
-  if (auto* pen = dynamic_cast<CPen*>(oldPen)) dc.SelectObject(pen);
-  if (auto* brush = dynamic_cast<CBrush*>(oldBrush)) dc.SelectObject(brush);
-}
 
 // ---------------------------------------------------------------- the dialog
 
@@ -185,16 +132,10 @@ BOOL CSettextDlg::OnInitDialog() {
   if (const int found = SelectString(IDC_TEXT, m_strText); found >= 0) SetCurSel(IDC_TEXT, found);
   else SetDlgItemText(IDC_TEXT, m_strText);
 
-  m_fonts.clear();
-  m_fonts.push_back({kDefaultFont, -1});
-  for (const FontFamilyInfo& f : EnumOutlineFontFamilies()) {
-    if (int(m_fonts.size()) >= kMaxFonts) break;
-    m_fonts.push_back({f.faceName, f.charSet});
-  }
-  ResetContent(IDC_FONT);
-  for (const FontEntry& f : m_fonts) AddString(IDC_FONT, f.name);
-  const int font = SelectString(IDC_FONT, m_strFontName);
-  SetCurSel(IDC_FONT, font >= 0 ? font : 0);
+  m_fonts.Build(kDefaultFont);
+  m_fonts.FillCombo(*this, IDC_FONT);
+  if (CFontList::SelectPrefix(*this, IDC_FONT, m_strFontName) < 0) SetCurSel(IDC_FONT, 0);
+  m_wndPos.SubclassDlgItem(IDC_POSITION, this);
 
   m_nAngleSpinPos = std::clamp(int(m_dAngle), -360, 360);
 
@@ -303,10 +244,10 @@ void CSettextDlg::OnOK() {
     for (int i = 0; i < GetCount(IDC_TEXT); ++i) (*m_pStrList)[size_t(i)] = GetLBText(IDC_TEXT, i);
   }
   m_strTyped = GetDlgItemText(IDC_TEXT);
-  int font = GetCurSel(IDC_FONT);
-  if (font < 0 || font >= int(m_fonts.size())) font = 0;
-  m_strFontName = m_fonts[size_t(font)].name;
-  m_nCharSet = m_fonts[size_t(font)].charSet;
+  const CFontList::Entry* font = m_fonts.Get(GetCurSel(IDC_FONT));
+  if (!font) font = m_fonts.Get(0);
+  m_strFontName = font->name;
+  m_nCharSet = font->charSet;
   CText::SetCurFontname(m_strFontName);
   m_bLinkSizes = m_bLink;
   m_bMouseAngle = m_bMouse;

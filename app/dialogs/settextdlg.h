@@ -1,36 +1,14 @@
 #pragma once
 // The text dialog "文字入力" (CSettextDlg) and its position picker
-// (CTextPosWnd): the text to add, its size, spacing, angle, font and where it
+// (CTextPosWnd, attached to control 1111): the text to add, its size, spacing, angle, font and where it
 // lies around its origin point.  Command 40 fills it from its TEXTPARAMS
 // (LoadParams), runs it and takes the values back (StoreParams).
 #include <vector>
 
 #include "interfaces/vuxsub2/strokes/textparams.h"
+#include "interfaces/vuxsub2/widgets/fontlist.h"
+#include "interfaces/vuxsub2/widgets/textposwnd.h"
 #include "interfaces/win/dialog.h"
-
-class CDC;
-
-// The nine-area position picker.  Codes: horizontal 0 right of the origin,
-// 2 left of it, 6 centred; plus vertical 0 below, 8 above, 16 centred.
-class CTextPosWnd {
- public:
-  void SetPosition(int code) {
-    m_nPos = code;
-    m_bSet = 1;
-  }
-  int GetPosition() const { return m_nPos; }
-  int IsSet() const { return m_bSet; }
-
-  // A click at `point` of a client area of `client` pixels: the area's
-  // code.  False (code unchanged) outside the client area.
-  bool OnLButtonDown(CPoint point, CSize client);
-  // Draws the picker into the client rectangle `r`.
-  void OnPaint(CDC& dc, const CRect& r) const;
-
- private:
-  int m_nPos = 0;
-  int m_bSet = 0;
-};
 
 class CSettextDlg : public CDialog {
  public:
@@ -56,7 +34,7 @@ class CSettextDlg : public CDialog {
   };
   static constexpr int kStandardCount = 7;
   static constexpr double kStandardSizes[kStandardCount] = {2.5, 3.5, 5, 7, 10, 14, 20};
-  static constexpr int kMaxFonts = 300;
+  static constexpr int kMaxFonts = CFontList::kMaxEntries;
 
   CSettextDlg();
 
@@ -91,11 +69,7 @@ class CSettextDlg : public CDialog {
   static int m_nStandardSize;
 
   // The font list of the dialog (entry 0 is the default face).
-  struct FontEntry {
-    CString name;
-    int charSet;
-  };
-  const std::vector<FontEntry>& Fonts() const { return m_fonts; }
+  const std::vector<CFontList::Entry>& Fonts() const { return m_fonts.Entries(); }
 
   DialogTemplate Template() const override;
 
@@ -113,6 +87,6 @@ class CSettextDlg : public CDialog {
   int SelectString(UINT id, const CString& text) const;
 
   std::vector<CString>* m_pStrList = nullptr;
-  std::vector<FontEntry> m_fonts;
+  CFontList m_fonts;
   int m_nAngleSpinPos = 0;
 };

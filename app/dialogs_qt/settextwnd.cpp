@@ -1,51 +1,13 @@
-// The widgets of the text dialog beyond its template: the position picker
-// drawn and clicked through its model, and the four spin controls.
-#include <QEvent>
+// The widgets of the text dialog beyond its template: the four spin
+// controls.  (The position picker draws itself through its control code.)
 #include <QFrame>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/settextdlg.h"
-#include "interfaces/win/dc_qt.h"
 #include "interfaces/win_qt/dialog_widget.h"
 
 namespace {
-
-// Paints the picker with CTextPosWnd and hands it the clicks.
-class PositionPicker : public QObject {
- public:
-  PositionPicker(CTextPosWnd& model, QFrame* frame) : QObject(frame), m_model(model), m_frame(frame) {
-    frame->setFrameShape(QFrame::NoFrame);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched != m_frame) return false;
-    if (e->type() == QEvent::Paint) {
-      QPainter painter(m_frame);
-      painter.setFont(m_frame->font());
-      std::unique_ptr<CDC> dc = MakePainterDC(&painter);
-      m_model.OnPaint(*dc, CRect(0, 0, m_frame->width(), m_frame->height()));
-      return true;
-    }
-    if (e->type() == QEvent::MouseButtonPress) {
-      auto* me = static_cast<QMouseEvent*>(e);
-      if (me->button() == Qt::LeftButton) {
-        const QPoint p = me->position().toPoint();
-        m_model.OnLButtonDown(CPoint(p.x(), p.y()), CSize(m_frame->width(), m_frame->height()));
-        m_frame->update();
-        return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  CTextPosWnd& m_model;
-  QFrame* m_frame;
-};
 
 void MakeSpin(CSettextDlg& dlg, QWidget* holder, UINT spinId) {
   auto* frame = qobject_cast<QFrame*>(holder);
@@ -70,9 +32,6 @@ void MakeSpin(CSettextDlg& dlg, QWidget* holder, UINT spinId) {
                                                                [](CDialog& model, QWidget* parent) {
                                                                  auto* w = new DialogWidget(model, parent);
                                                                  auto& dlg = static_cast<CSettextDlg&>(model);
-                                                                 if (auto* f = qobject_cast<QFrame*>(
-                                                                         w->ControlWidget(CSettextDlg::IDC_POSITION)))
-                                                                   f->installEventFilter(new PositionPicker(dlg.m_wndPos, f));
                                                                  for (UINT id : {CSettextDlg::IDC_SPIN_HEIGHT,
                                                                                  CSettextDlg::IDC_SPIN_WIDTH,
                                                                                  CSettextDlg::IDC_SPIN_SPACING,

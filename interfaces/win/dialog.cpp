@@ -710,6 +710,23 @@ bool CDialog::UserPress(UINT id) {
   return true;
 }
 
+bool CDialog::UserClickAt(UINT id, CPoint point, CSize client) {
+  ZOREK5_FORWARD_TO_OWNER(UserClickAt(id, point, client));
+  ControlState* c = MutableControl(id);
+  if (!UserAllowed(c, id, "ClickAt")) return false;
+  CSubclassedControl* control = GetSubclassed(id);
+  if (!control) {
+    m_userError = CString::Formatted("ClickAt: control %u takes no clicks", id);
+    return false;
+  }
+  if (control->OnLButtonDown(point, client)) {
+    control->Invalidate();
+    OnCommand(id, Notify::Clicked);
+  }
+  AfterUserChange();
+  return true;
+}
+
 bool CDialog::UserEnter(UINT focusId) {
   if (focusId != 0) {
     const ControlState* f = Control(focusId);

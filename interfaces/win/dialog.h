@@ -276,6 +276,10 @@ class CSubclassedControl {
   // A notification of the control; true when it was handled here, so that
   // the dialog's OnCommand does not see it.
   virtual bool OnReflect(Notify /*code*/) { return false; }
+  // A left click at `point` of the control's client area of `client` pixels
+  // (controls the code draws itself, such as pickers).  True when the click
+  // changed something; the dialog then hears Notify::Clicked.
+  virtual bool OnLButtonDown(CPoint /*point*/, CSize /*client*/) { return false; }
   // Has the control drawn again.
   void Invalidate();
 
@@ -329,6 +333,9 @@ class CDialog : public ModalDialog {
   bool UserSetCell(UINT id, int row, int col, const CString& text);
   bool UserPress(UINT id);
   bool UserDoubleClick(UINT id, int index);
+  // A left click at `point` inside control `id` (a control the code draws
+  // itself, CSubclassedControl::OnLButtonDown), whose client area is `client` pixels.
+  bool UserClickAt(UINT id, CPoint point, CSize client);
   // Esc or the close box.
   void UserClose() { UserPress(IDCANCEL); }
   // The Enter key with the focus on control `focusId` (0: where the dialog

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPainter>
@@ -145,6 +146,31 @@ class OwnerDrawFace : public QObject {
 
  private:
   std::function<CSubclassedControl*()> m_control;
+  QWidget* m_widget;
+};
+
+// Left clicks on a control that its code draws (a picker) go to the model
+// with their position.
+class OwnerClick : public QObject {
+ public:
+  OwnerClick(std::function<CDialog*()> model, UINT id, QWidget* widget)
+      : QObject(widget), m_model(std::move(model)), m_id(id), m_widget(widget) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != m_widget || e->type() != QEvent::MouseButtonPress) return false;
+    auto* me = static_cast<QMouseEvent*>(e);
+    CDialog* model = m_model();
+    if (me->button() != Qt::LeftButton || !model) return false;
+    const QPoint p = me->position().toPoint();
+    model->UserClickAt(m_id, CPoint(p.x(), p.y()), CSize(m_widget->width(), m_widget->height()));
+    m_widget->update();
+    return true;
+  }
+
+ private:
+  std::function<CDialog*()> m_model;
+  UINT m_id;
   QWidget* m_widget;
 };
 
@@ -335,8 +361,11 @@ void DialogPanel::InstallOwnerDraw(UINT id, QWidget* w) {
     combo->installEventFilter(new OwnerDrawFace(control, combo));
   } else if (auto* list = qobject_cast<QListWidget*>(w)) {
     list->setItemDelegate(new OwnerDrawDelegate(control, list));
-  } else if (qobject_cast<QPushButton*>(w) || qobject_cast<QFrame*>(w)) {
+  } else if (qobject_cast<QPushButton*>(w)) {
     w->installEventFilter(new OwnerDrawFace(control, w));
+  } else if (qobject_cast<QFrame*>(w)) {
+    w->installEventFilter(new OwnerDrawFace(control, w));
+    w->installEventFilter(new OwnerClick([this]() -> CDialog* { return m_modelGone ? nullptr : &m_model; }, id, w));
   }
 }
 
