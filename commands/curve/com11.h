@@ -1,0 +1,33 @@
+#pragma once
+// Command 11: arc through three points.  The first and second clicks are the
+// arc's ends, the third a point it passes through.
+#include "framework/combase.h"
+
+class CArc;
+
+// Guide text of command 11.
+enum : UINT { IDS_COM11_POINT = 33019 };
+
+class CCom11 : public CComBase {
+ public:
+  CCom11();
+  ~CCom11() override;
+
+  using CComBase::OnLButtonDown;
+  using CComBase::OnMouseMove;
+  unsigned long OnLButtonDown(CDC* dc, CDPoint point) override;
+  void OnMouseMove(CDC* dc, CDPoint point) override;
+  CStroke* OnEntryStroke() override;
+  void GetGuideString(CString& guide) override;
+  CString GetComCaption() override;
+
+  CDPoint m_ptFirst;   // start of the arc
+  CDPoint m_ptSecond;  // end of the arc
+
+ protected:
+  CArc* Arc() const;
+  // Counter 1: the line from the first point to `at`; counter 2: the arc
+  // from the first to the second point through `at` (nothing when the three
+  // lie on one line).
+  void DrawRubberBand(CDC* dc, const CDPoint& at) override;
+};
