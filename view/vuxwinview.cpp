@@ -718,6 +718,7 @@ void CVuxWinView::SendCommand(UINT id) {
       break;
     case ID_ENTRY_CONFIRM: m_pCommands->OnEntry(); break;
     case ID_RESET_SNAPALL: manage->ResetSnapAll(1); break;
+    case ID_PASTE_STROKES: OnPasteStrokes(); break;
     case ID_OPERATION_END: m_pCommands->OnEscape(); break;
     case ID_BACK_POINT: m_pCommands->OnBackPoint(); break;
     case ID_RESET_SNAPONE: manage->ResetSnapOnece(1); break;

@@ -291,6 +291,24 @@ void CMyObList::DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCa
   for (CStroke* s : Items()) s->DrawOffset(pDC, pView, d, bCaptured, DRAW_TEMP);
 }
 
+void CMyObList::DrawRot(CDC* pDC, CViewInfo* pView, const CDPoint& centre, double angle) {
+  if (!pDC || !pView) return;
+  for (const CStroke* s : Items()) {
+    std::unique_ptr<CStroke> c(s->Clone());
+    c->Rot(centre, angle);
+    c->Draw(pDC, pView, DRAW_TEMP);
+  }
+}
+
+void CMyObList::DrawMirror(CDC* pDC, CViewInfo* pView, const CDPoint& a, const CDPoint& b) {
+  if (!pDC || !pView) return;
+  for (const CStroke* s : Items()) {
+    std::unique_ptr<CStroke> c(s->Clone());
+    c->Mirror(a, b);
+    c->Draw(pDC, pView, DRAW_TEMP);
+  }
+}
+
 CPen* CMyObList::SelectPen(CDC* pDC, int nMode) {
   if (!pDC || IsEmpty()) return nullptr;
   return GetHead()->SelectPen(pDC, nMode);

@@ -179,6 +179,10 @@ class CMyObList : public CStrokeList {
   }
   // Draws the strokes moved by +d, captured points only when bCaptured is 1.
   void DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCaptured = 1);
+  // Temporary figures (the caller's pen and mode) of the strokes turned about
+  // `centre` by `angle` radians, and mirrored in the line a-b.
+  void DrawRot(CDC* pDC, CViewInfo* pView, const CDPoint& centre, double angle);
+  void DrawMirror(CDC* pDC, CViewInfo* pView, const CDPoint& a, const CDPoint& b);
   // Selects the pen of the first stroke; returns the pen selected before (null
   // for an empty list).
   CPen* SelectPen(CDC* pDC, int nMode = 0);

@@ -64,7 +64,8 @@ void CStroke::SetProperty(int kind, int value) {
 }
 
 void CStroke::SetProperty() {
-  SetProperty(PROP_LTYPE, g_curLType);
+  // Before a line type is chosen (-1) new strokes take the first entry.
+  SetProperty(PROP_LTYPE, g_curLType < 0 ? 0 : g_curLType);
   SetProperty(PROP_LAYER, g_curLayer);
   SetProperty(PROP_SCALE, g_curScale);
 }

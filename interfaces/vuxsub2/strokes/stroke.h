@@ -85,7 +85,8 @@ class CStroke : public CObject {
   // kind 0 line type, 1 layer (0..255), 2 scale (below 1 stored as 1).
   virtual int GetProperty(int kind) const;
   virtual void SetProperty(int kind, int value);
-  // Gives the stroke the current line type, layer and scale (see SetCurProperty).
+  // Gives the stroke the current line type, layer and scale (see SetCurProperty);
+  // while no line type is chosen (-1) the first entry of the table.
   void SetProperty();
   int GetScale() const { return m_nScale; }
   // Current properties for new strokes (program-wide).
