@@ -196,7 +196,7 @@ CStrokeList* CArc::Cut(const CDPArray& points) const {
   for (int i = 0; i < points.GetSize(); ++i) {
     const CDPoint* p = points.GetAt(i);
     double d = Hypot(*p, m_ori);
-    if (std::fabs(d - m_dRad) > 1e-6) continue;
+    if (std::fabs(d - m_dRad) > kCutReach) continue;
     double a = std::atan2(p->y - m_ori.y, p->x - m_ori.x);
     if (!IsOnArcAngle(a)) continue;
     double off = locus::Norm2Pi(a - m_dStart);

@@ -65,6 +65,9 @@ class CArc : public CStroke {
                      CVect* pSeg = nullptr, int* pSide = nullptr) const override;
   BOOL IsPolygon() const override { return IsCircle(); }
   BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) override;
+  // Points within kCutReach of the circle cut at their angle (crossings with
+  // curves are found on the curves' flattened loci).
+  static constexpr double kCutReach = 5 * LOCUS_TOLERANCE;
   CStrokeList* Cut(const CDPArray& points) const override;
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
   void Serialize(CArchive& ar) override;

@@ -5,6 +5,7 @@
 
 #include "interfaces/vuxsub2/base/geom_ellipse.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
+#include "interfaces/vuxsub2/strokes/strokelist.h"
 #include "interfaces/win/archive.h"
 
 IMPLEMENT_SERIAL(CEllipse, CStroke, 1)
@@ -153,4 +154,37 @@ void CEllipse::Serialize(CArchive& ar) {
   m_bArc = RepairRange(ar, f, 0, 1);
   for (auto& p : m_pts) p.flag = 0;
   SyncPoints();
+}
+
+CStrokeList* CEllipse::Cut(const CDPArray& points) const {
+  const double sweep = GetSweep();
+  std::vector<double> cuts;  // parameter offsets from the start
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const CDPoint* p = points.GetAt(i);
+    const double t = PointToParam(*p);
+    if (Hypot(ParamToPoint(t), *p) > kCutReach) continue;
+    const double off = locus::Norm2Pi(t - m_dStart);
+    if (m_bArc && (off < 1e-9 || off > sweep - 1e-9)) continue;
+    cuts.push_back(off);
+  }
+  if (cuts.empty()) return nullptr;
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end(), [](double x, double y) { return y - x < 1e-9; }), cuts.end());
+  auto* list = new CStrokeList;
+  auto piece = [&](double a0, double a1) {
+    auto* e = new CEllipse(m_ori, m_dAngleO, 1, m_dStart + a0, m_dStart + a1, m_dRx, m_dRy);
+    e->CopyBase(*this);
+    list->AddTail(e);
+  };
+  if (!m_bArc) {
+    for (size_t i = 0; i < cuts.size(); ++i) piece(cuts[i], i + 1 < cuts.size() ? cuts[i + 1] : cuts[0] + 2 * kPi);
+    return list;
+  }
+  double prev = 0.0;
+  for (double c : cuts) {
+    piece(prev, c);
+    prev = c;
+  }
+  piece(prev, sweep);
+  return list;
 }

@@ -67,6 +67,10 @@ class CEllipse : public CStroke {
   void Magnify(const CDPoint& factor, const CDPoint& centre, int bTextSize) override;
   void GetLocus(std::vector<std::vector<CDPoint>>& out) const override;
   BOOL IsPolygon() const override { return m_bArc ? FALSE : TRUE; }
+  // Elliptic arcs between the given points (those within kCutReach of the
+  // ellipse); a full ellipse cut once is one arc from that point round.
+  static constexpr double kCutReach = 5 * LOCUS_TOLERANCE;
+  CStrokeList* Cut(const CDPArray& points) const override;
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
   void Serialize(CArchive& ar) override;
 

@@ -4,6 +4,7 @@
 
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/vuxsub2/strokes/crossings.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
@@ -43,6 +44,14 @@ CVect* CStroke::SectionPicup(const CDPoint& p) const {
 
 CDPArray* CStroke::MakeCrossPointArray(const CStroke* other) const {
   if (!other) return nullptr;
+  // Lines, circles and arcs, and ellipses against lines meet exactly where
+  // their shapes do, so that the pieces of a cut end on both strokes.
+  std::vector<CDPoint> exact;
+  if (strokecross::Exact(this, other, exact)) {
+    auto* arr = new CDPArray;
+    for (const CDPoint& q : exact) arr->Add(q);
+    return arr;
+  }
   locus::Polys a, b;
   GetLocus(a);
   other->GetLocus(b);
