@@ -722,6 +722,7 @@ void CVuxWinView::SendCommand(UINT id) {
     case ID_OPERATION_END: m_pCommands->OnEscape(); break;
     case ID_BACK_POINT: m_pCommands->OnBackPoint(); break;
     case ID_RESET_SNAPONE: manage->ResetSnapOnece(1); break;
+    case ID_STROKE_PROPERTY: OnStrokeProperty(); break;
     case ID_COMMAND_REPEAT: {
       int last = m_pCommands->GetLastCommand();
       if (IMainFrame* f = FindMainFrame()) f->SetCommand(last);

@@ -106,6 +106,12 @@ class CVuxWinView : public QWidget, public IVuxView {
   // (with a message for damaged data) when nothing was pasted.
   bool OnPasteStrokes();
 
+  // ---- property sheets ----
+  // ID_STROKE_PROPERTY (Ctrl+D, "ﾌﾟﾛﾊﾟﾃｨ"): the object property sheet on the
+  // selected strokes; OK with a change is one undo step.  The sheet's result
+  // (0 when nothing is selected).
+  int OnStrokeProperty();
+
   // ---- printing ----
   enum PrintCommand : UINT {
     ID_FILE_PRINT = 57607,          // print, with the print dialog

@@ -468,6 +468,8 @@ class CPropertySheet : public CDialog {
  public:
   explicit CPropertySheet(const CString& caption, int startPage = 0);
   void AddPage(CPropertyPage* page);
+  // The page shown first when the sheet opens.
+  void SetStartPage(int index) { m_startPage = index; }
   int GetPageCount() const { return int(m_pages.size()); }
   CPropertyPage* GetPage(int index) const;
   int GetActiveIndex() const { return m_active; }
