@@ -140,6 +140,10 @@ void CComBase::MoveRubberBand(CDC* dc, const CDPoint& point) {
 
 void CComBase::DrawRubberBand(CDC*, const CDPoint&) {}
 
+int CComBase::BeginXor(CDC* dc) { return dc->SetROP2(R2_XORPEN); }
+
+void CComBase::EndXor(CDC* dc, int oldRop) { dc->SetROP2(oldRop); }
+
 CStroke* CComBase::OnEntryStrokeAfter() {
   m_bEnough = 0;
   CStroke* taken = m_pStroke.release();

@@ -109,6 +109,28 @@ class CComBase {
   // One mouse move of the rubber-band protocol at `point` (XOR mode and the
   // pen are the caller's).
   void MoveRubberBand(CDC* dc, const CDPoint& point);
+  // A click that changes the temporary figure: in XOR, the figure drawn for
+  // m_CurPoint is taken off (when drawn), `change` runs, and the figure of
+  // the new state is drawn for `at` (MOVE_DRAWN from then on).  Without a DC
+  // only `change` runs.
+  template <class Change>
+  void ChangeRubberBand(CDC* dc, const CDPoint& at, Change change) {
+    if (!dc) {
+      change();
+      m_CurPoint = at;
+      m_nMoveStat = MOVE_NONE;
+      return;
+    }
+    const int oldRop = BeginXor(dc);
+    if (m_nMoveStat != MOVE_NONE) DrawRubberBand(dc, m_CurPoint);
+    change();
+    m_CurPoint = at;
+    DrawRubberBand(dc, m_CurPoint);
+    m_nMoveStat = MOVE_DRAWN;
+    EndXor(dc, oldRop);
+  }
+  int BeginXor(CDC* dc);
+  void EndXor(CDC* dc, int oldRop);
   // Draws the command's temporary figure for the point `at` in the DC's
   // current mode; drawn twice at the same point it is gone.  Base: nothing.
   virtual void DrawRubberBand(CDC* dc, const CDPoint& at);

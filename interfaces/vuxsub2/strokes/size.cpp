@@ -5,6 +5,7 @@
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"
@@ -83,6 +84,7 @@ void CSizeObj::InitFromDefaults() {
   m_dSubBlk = defSubBlk;
   m_dTextDist = defTextDist;
   m_nDirect = defDirectType;
+  m_strHeader = defTextHeader;
   m_markS = CMarkPoint(CDPoint(), 0.0, defMarkSType);
   m_markE = CMarkPoint(CDPoint(), 0.0, defMarkEType);
   m_text.SetHeight(defTextYSize);
@@ -143,7 +145,7 @@ CString CSizeObj::FormatAngle(double rad) const {
 }
 
 CString CSizeObj::GetAutoText() const {
-  return IsAngleMeasure() ? FormatAngle(GetMeasure()) : FormatLength(GetMeasure());
+  return m_strHeader + (IsAngleMeasure() ? FormatAngle(GetMeasure()) : FormatLength(GetMeasure()));
 }
 
 void CSizeObj::Recalc() {
@@ -354,6 +356,16 @@ void CSizeObj::Serialize(CArchive& ar) {
   m_markS.Serialize(ar);
   m_markE.Serialize(ar);
   m_text.Serialize(ar);
+  // The header is not a field of its own: an automatic text that ends with
+  // the computed value keeps what stands in front of it as the header, so a
+  // later change of the geometry writes the text the same way.
+  m_strHeader.Empty();
+  if (m_nTextMode == TEXT_AUTO) {
+    const CString bare = GetAutoText();
+    const CString& shown = m_text.GetString();
+    if (shown.GetLength() > bare.GetLength() && shown.Right(bare.GetLength()) == bare)
+      m_strHeader = shown.Left(shown.GetLength() - bare.GetLength());
+  }
 }
 
 // ---- radius ----
@@ -366,7 +378,7 @@ CSizeRadius::CSizeRadius(const CDPoint& c, const CDPoint& p) {
 
 double CSizeRadius::GetMeasure() const { return m_pts.size() >= 2 ? Hypot(m_pts[0], m_pts[1]) : 0.0; }
 
-CString CSizeRadius::GetAutoText() const { return "R" + FormatLength(GetMeasure()); }
+CString CSizeRadius::GetAutoText() const { return m_strHeader + "R" + FormatLength(GetMeasure()); }
 
 void CSizeRadius::MakeLayout(Layout& lay) const {
   if (m_pts.size() < 2) return;
@@ -384,6 +396,12 @@ void CSizeRadius::MakeLayout(Layout& lay) const {
 
 // ---- length along a segment ----
 
+CSizeLine::CSizeLine() {
+  m_pts.assign(4, CDPoint());
+  m_nDirect = DIRECT_ALIGNED;
+  Recalc();
+}
+
 CSizeLine::CSizeLine(const CDPoint& a, const CDPoint& b) {
   m_pts = {Plain(a), Plain(b)};
   m_nDirect = DIRECT_ALIGNED;
@@ -392,9 +410,49 @@ CSizeLine::CSizeLine(const CDPoint& a, const CDPoint& b) {
 
 double CSizeLine::GetMeasure() const { return m_pts.size() >= 2 ? Hypot(m_pts[0], m_pts[1]) : 0.0; }
 
+void CSizeLine::SetSizeLine(const CDPoint& start, const CDPoint& end) {
+  m_pts[0] = Plain(start);
+  m_pts[1] = Plain(end);
+  Recalc();
+}
+
+CDPoint CSizeLine::GetFoot(int i) const {
+  const size_t k = i == 0 ? 0 : 1;
+  return m_pts.size() >= 4 ? m_pts[2 + k] : m_pts[k];
+}
+
+void CSizeLine::SetFoot(int i, const CDPoint& p) {
+  if (m_pts.size() < 4) {
+    m_pts.resize(2);
+    m_pts.push_back(m_pts[0]);
+    m_pts.push_back(m_pts[1]);
+  }
+  m_pts[i == 0 ? 2 : 3] = Plain(p);
+  Recalc();
+}
+
+CSizeLine* CSizeLine::DivideAt(const CDPoint& p) {
+  const CDPoint s = m_pts[0], e = m_pts[1];
+  CDPoint foot;
+  if (CrossLP(s, e, p, &foot) != 1) return nullptr;
+  foot = Plain(foot);
+  // A part of no length would be no dimension at all.
+  const double len = Hypot(s, e);
+  if (Hypot(s, foot) <= len * 1e-9 || Hypot(foot, e) <= len * 1e-9) return nullptr;
+  auto* part = static_cast<CSizeLine*>(Clone());
+  part->m_pts.resize(2);
+  part->m_pts = {foot, e, Plain(p), GetFoot(1)};
+  part->Recalc();
+  const CDPoint foot1 = GetFoot(0);
+  m_pts = {s, foot, foot1, Plain(p)};
+  Recalc();
+  return part;
+}
+
 void CSizeLine::MakeLayout(Layout& lay) const {
   if (m_pts.size() < 2) return;
-  LinearLayout(m_pts[0], m_pts[1], m_pts[0], m_pts[1], lay, false);
+  if (m_pts.size() >= 4) LinearLayout(m_pts[2], m_pts[3], m_pts[0], m_pts[1], lay, true);
+  else LinearLayout(m_pts[0], m_pts[1], m_pts[0], m_pts[1], lay, false);
 }
 
 // ---- chained ----
@@ -409,6 +467,35 @@ CSizeJntLine::CSizeJntLine(const CLine* line, double offset) : m_dOffset(offset)
 
 double CSizeJntLine::GetMeasure() const { return locus::Length(m_pts); }
 
+CString CSizeJntLine::GetAutoText() const {
+  for (size_t i = 0; i + 1 < m_pts.size(); ++i) {
+    const double l = Hypot(m_pts[i], m_pts[i + 1]);
+    if (l > 0.0) return m_strHeader + FormatLength(l);
+  }
+  return m_strHeader + FormatLength(0.0);
+}
+
+BOOL CSizeJntLine::MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double) {
+  if (!side) return FALSE;
+  double offset = 0.0;
+  if (seg && !(seg->start == seg->end)) {
+    const CDPoint& a = seg->start;
+    const CDPoint& b = seg->end;
+    const double l = Hypot(a, b);
+    offset = ((b.x - a.x) * (side->y - a.y) - (b.y - a.y) * (side->x - a.x)) / l;
+  } else {
+    if (!base) return FALSE;
+    CDPoint near = *side;
+    double dist = 0.0;
+    int sideSign = 0;
+    if (!base->GetOnlineNear(near, nullptr, &dist, nullptr, nullptr, &sideSign)) return FALSE;
+    offset = sideSign < 0 ? -dist : dist;
+  }
+  m_dOffset = offset;
+  Recalc();
+  return TRUE;
+}
+
 void CSizeJntLine::MakeLayout(Layout& lay) const {
   for (size_t i = 0; i + 1 < m_pts.size(); ++i) {
     const CDPoint& a = m_pts[i];
@@ -421,7 +508,7 @@ void CSizeJntLine::MakeLayout(Layout& lay) const {
     for (auto& q : seg.lines) lay.lines.push_back(std::move(q));
     for (auto& m : seg.marks) lay.marks.push_back(m);
     CText t = m_text;
-    t.SetString(FormatLength(l));
+    t.SetString(m_nTextMode == TEXT_AUTO ? m_strHeader + FormatLength(l) : m_text.GetString());
     t.SetOri(seg.textPos);
     t.SetAngle(seg.textAngle);
     if (i == 0) { lay.textPos = seg.textPos; lay.textAngle = seg.textAngle; }
@@ -439,6 +526,29 @@ void CSizeJntLine::Serialize(CArchive& ar) {
 
 CSizeArc::CSizeArc(const CDPoint& c, const CDPoint& s, const CDPoint& e, const CDPoint& ap) {
   m_pts = {Plain(c), Plain(s), Plain(e), Plain(ap)};
+  Recalc();
+}
+
+CSizeArc::CSizeArc(const CArc* arc) {
+  m_pts.assign(4, CDPoint());
+  if (arc) {
+    const CDPoint c = arc->GetOri();
+    const double r = arc->GetRad();
+    const double a0 = arc->IsCircle() ? 0.0 : arc->GetStartAngle();
+    const double a1 = arc->IsCircle() ? 0.0 : arc->GetEndAngle();
+    m_pts[0] = Plain(c);
+    m_pts[1] = CDPoint(c.x + r * std::cos(a0), c.y + r * std::sin(a0));
+    m_pts[2] = CDPoint(c.x + r * std::cos(a1), c.y + r * std::sin(a1));
+    m_pts[3] = m_pts[1];
+  }
+  Recalc();
+}
+
+void CSizeArc::SetRad(double r) {
+  if (m_pts.size() < 4) return;
+  const CDPoint& c = m_pts[0];
+  const double a = m_pts[1] == c ? 0.0 : std::atan2(m_pts[1].y - c.y, m_pts[1].x - c.x);
+  m_pts[3] = CDPoint(c.x + std::fabs(r) * std::cos(a), c.y + std::fabs(r) * std::sin(a));
   Recalc();
 }
 
@@ -460,6 +570,19 @@ void CSizeArc::MakeLayout(Layout& lay) const {
 
 CSizeAngle::CSizeAngle(const CDPoint& v, const CDPoint& l1, const CDPoint& l2, const CDPoint& ap) {
   m_pts = {Plain(v), Plain(l1), Plain(l2), Plain(ap)};
+  Recalc();
+}
+
+CSizeAngle::CSizeAngle(const CDPoint& v, const CDPoint& l1, const CDPoint& l2) {
+  m_pts = {Plain(v), Plain(l1), Plain(l2), Plain(l2)};
+  Recalc();
+}
+
+void CSizeAngle::SetRad(double r) {
+  if (m_pts.size() < 4) return;
+  const CDPoint& c = m_pts[0];
+  const double a = m_pts[1] == c ? 0.0 : std::atan2(m_pts[1].y - c.y, m_pts[1].x - c.x);
+  m_pts[3] = CDPoint(c.x + std::fabs(r) * std::cos(a), c.y + std::fabs(r) * std::sin(a));
   Recalc();
 }
 

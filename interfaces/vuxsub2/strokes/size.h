@@ -8,7 +8,9 @@
 //   CSizeObj      0  linear: measured points 0 and 1, point 2 on the
 //                    dimension line; direction aligned / horizontal / vertical
 //   CSizeRadius   1  radius: centre 0, point on the circle 1
-//   CSizeLine     2  length of the segment 0-1, drawn on the segment
+//   CSizeLine     2  length of the dimension line 0-1; with points 2 and
+//                    3 (the measured feet 1 and 2) extension lines run
+//                    from the feet to the line's ends
 //   CSizeJntLine  3  chained: the points of a polyline, every segment
 //                    measured, the dimension line through point 0 offset by
 //                    the signed distance m_dOffset (left positive)
@@ -20,7 +22,9 @@
 // Automatic text: the measure (paper mm × the scale of property 2 = real mm,
 // or radians) in the length unit (0 mm, 1 cm, 2 m, 3 km) or angle unit
 // (0 degrees, 1 radians), rounded half up to the number of decimals, with
-// the unit symbol when asked for; a radius gets "R" in front.
+// the unit symbol when asked for; a radius gets "R" in front.  The header
+// (defTextHeader when the dimension was made) stands before the text.  A
+// chained dimension shows each segment's own length.
 #include <vector>
 
 #include "interfaces/vuxsub2/strokes/pointmark.h"
@@ -64,6 +68,8 @@ class CSizeObj : public CStroke {
   // 1: automatic text from now on (the text is computed at once); 0: typed.
   void SetIsAuto(int on);
   int GetIsAuto() const { return m_nTextMode == TEXT_AUTO; }
+  // Text put in front of the automatic text (defTextHeader at creation).
+  CString m_strHeader;
   // The measured value: length in paper mm, or an angle in radians.
   virtual double GetMeasure() const;
   virtual bool IsAngleMeasure() const { return false; }
@@ -163,15 +169,31 @@ class CSizeRadius : public CSizeObj {
 class CSizeLine : public CSizeObj {
   DECLARE_STROKE(CSizeLine)
  public:
-  CSizeLine() = default;
+  // Empty: dimension line and feet at (0, 0).
+  CSizeLine();
   CSizeLine(const CDPoint& p0, const CDPoint& p1);
   int GetSizeType() const override { return 2; }
   double GetMeasure() const override;
+
+  // The dimension line and the measured feet (a dimension without feet
+  // reports its line's ends as feet).
+  CDPoint GetLineStart() const { return m_pts[0]; }
+  CDPoint GetLineEnd() const { return m_pts[1]; }
+  void SetSizeLine(const CDPoint& start, const CDPoint& end);
+  CDPoint GetFoot(int i) const;
+  void SetFoot(int i, const CDPoint& p);
+  // Splits the dimension where the foot of `p` falls on its line: this part
+  // keeps the line up to that foot and measures from foot 1 to p; the new
+  // part (returned, owned by the caller) runs on to the line's end and
+  // measures from p to foot 2.  Null when the foot lies on no inner point
+  // of the line.
+  virtual CSizeLine* DivideAt(const CDPoint& p);
  protected:
   void MakeLayout(Layout& lay) const override;
 };
 
 class CLine;
+class CArc;
 
 class CSizeJntLine : public CSizeObj {
   DECLARE_STROKE(CSizeJntLine)
@@ -182,6 +204,13 @@ class CSizeJntLine : public CSizeObj {
   int GetSizeType() const override { return 3; }
   // The whole length; every segment shows its own length.
   double GetMeasure() const override;
+  // The first segment's length (the main text stands on that segment).
+  CString GetAutoText() const override;
+  // The dimension line becomes the parallel of `base` through `side`
+  // (measured from segment `seg` when given, else from the nearest part of
+  // the base): m_dOffset is the signed distance, left positive; `dist` is
+  // not used.
+  BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) override;
   double m_dOffset = 5.0;
   void Serialize(CArchive& ar) override;
  protected:
@@ -193,8 +222,12 @@ class CSizeArc : public CSizeObj {
  public:
   CSizeArc() = default;
   CSizeArc(const CDPoint& centre, const CDPoint& start, const CDPoint& end, const CDPoint& arcPoint);
+  // The length of the arc, drawn on the arc itself until SetRad.
+  explicit CSizeArc(const CArc* arc);
   int GetSizeType() const override { return 4; }
   double GetMeasure() const override;
+  // The radius at which the dimension arc is drawn.
+  void SetRad(double r);
  protected:
   void MakeLayout(Layout& lay) const override;
 };
@@ -204,7 +237,11 @@ class CSizeAngle : public CSizeObj {
  public:
   CSizeAngle() = default;
   CSizeAngle(const CDPoint& vertex, const CDPoint& leg1, const CDPoint& leg2, const CDPoint& arcPoint);
+  // The counter-clockwise angle from the first leg to the second, drawn at
+  // the distance of leg2 until SetRad.
+  CSizeAngle(const CDPoint& vertex, const CDPoint& leg1, const CDPoint& leg2);
   int GetSizeType() const override { return 5; }
+  void SetRad(double r);
   double GetMeasure() const override;
   bool IsAngleMeasure() const override { return true; }
  protected:

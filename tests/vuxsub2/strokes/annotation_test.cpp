@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "samples.h"
 
@@ -199,4 +200,109 @@ TEST(SecondLineType, RemappedThroughAPartsTable) {
   EXPECT_EQ(bb->GetLineTypeArray()->GetSize(), table.GetSize());
   EXPECT_EQ(bb->GetLayers(), nullptr);
   EXPECT_EQ(bb->GetSourceList()->GetCount(), 1);
+}
+
+// ---- dimensions made by the dimension commands ----
+
+namespace {
+struct HeaderGuard {
+  CString header = CSizeObj::defTextHeader, font = CSizeObj::defTextFont;
+  double x = CSizeObj::defTextXSize, y = CSizeObj::defTextYSize, blank = CSizeObj::defTextBlank;
+  ~HeaderGuard() {
+    CSizeObj::defTextHeader = header;
+    CSizeObj::defTextFont = font;
+    CSizeObj::defTextXSize = x;
+    CSizeObj::defTextYSize = y;
+    CSizeObj::defTextBlank = blank;
+  }
+};
+}  // namespace
+
+TEST(AutoText, HeaderFontAndSizesComeFromTheDefaultsAndSurviveSaving) {
+  HeaderGuard g;
+  DefaultsGuard d;
+  CSizeObj::defTextHeader = "L=";
+  CSizeObj::defTextFont = "ＭＳ 明朝";
+  CSizeObj::defTextXSize = 2.5;
+  CSizeObj::defTextYSize = 4.0;
+  CSizeObj::defTextBlank = 0.5;
+  CSizeObj::defTextLDigit = 1;
+  CSizeObj::defTextLBUnit = 0;
+  CSizeLine line(CDPoint(0, 0), CDPoint(12, 0));
+  line.SetProperty(PROP_SCALE, 1);
+  EXPECT_EQ(line.GetText()->GetString(), CString("L=12.0"));
+  EXPECT_EQ(line.GetText()->GetFontName(), CString("ＭＳ 明朝"));
+  EXPECT_DOUBLE_EQ(line.GetText()->GetWidth(), 2.5);
+  EXPECT_DOUBLE_EQ(line.GetText()->GetHeight(), 4.0);
+  EXPECT_DOUBLE_EQ(line.GetText()->GetSpace(), 0.5);
+  CSizeRadius rad(CDPoint(0, 0), CDPoint(3, 4));
+  rad.SetProperty(PROP_SCALE, 1);
+  EXPECT_EQ(rad.GetText()->GetString(), CString("L=R5.0"));
+
+  // A later header does not change it; a reloaded dimension keeps its own
+  // header when its geometry changes.
+  CSizeObj::defTextHeader = "W=";
+  std::unique_ptr<CStroke> back = samples::Load(samples::Store(&line));
+  auto* loaded = dynamic_cast<CSizeLine*>(back.get());
+  ASSERT_NE(loaded, nullptr);
+  loaded->SetSizeLine(CDPoint(0, 0), CDPoint(20, 0));
+  EXPECT_EQ(loaded->GetText()->GetString(), CString("L=20.0"));
+}
+
+TEST(AutoText, ChainedDimensionShowsEachSegmentsOwnLength) {
+  DefaultsGuard d;
+  CSizeObj::defTextLDigit = 0;
+  CSizeObj::defTextLBUnit = 0;
+  CLine l(std::vector<CDPoint>{CDPoint(0, 0), CDPoint(30, 0), CDPoint(30, 10)});
+  CSizeJntLine j(&l, 5.0);
+  j.SetProperty(PROP_SCALE, 1);
+  // The main text stands on the first segment: its length, not the whole 40.
+  EXPECT_EQ(j.GetText()->GetString(), CString("30"));
+  EXPECT_DOUBLE_EQ(j.GetMeasure(), 40);
+}
+
+TEST(Dimension, LinearWithFeetDividesAtTheFootOfAPoint) {
+  CSizeLine d;
+  d.SetFoot(0, CDPoint(0, 0));
+  d.SetFoot(1, CDPoint(30, 10));
+  d.SetSizeLine(CDPoint(0, 25), CDPoint(30, 25));
+  EXPECT_DOUBLE_EQ(d.GetMeasure(), 30);
+  std::vector<std::vector<CDPoint>> l;
+  d.GetLocus(l);
+  ASSERT_EQ(l.size(), 3u) << "dimension line and two extension lines";
+
+  std::unique_ptr<CSizeLine> part(d.DivideAt(CDPoint(10, 5)));
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(d.GetLineEnd(), CDPoint(10, 25));
+  EXPECT_EQ(d.GetFoot(1), CDPoint(10, 5));
+  EXPECT_EQ(part->GetLineStart(), CDPoint(10, 25));
+  EXPECT_EQ(part->GetLineEnd(), CDPoint(30, 25));
+  EXPECT_EQ(part->GetFoot(0), CDPoint(10, 5));
+  EXPECT_EQ(part->GetFoot(1), CDPoint(30, 10));
+  EXPECT_DOUBLE_EQ(d.GetMeasure() + part->GetMeasure(), 30);
+  // Outside the line or on its ends: nothing to divide.
+  EXPECT_EQ(d.DivideAt(CDPoint(-5, 0)), nullptr);
+  EXPECT_EQ(d.DivideAt(CDPoint(10, 0)), nullptr);
+
+  // A stored dimension with feet reads back with them.
+  std::unique_ptr<CStroke> back = samples::Load(samples::Store(part.get()));
+  auto* loaded = dynamic_cast<CSizeLine*>(back.get());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetFoot(1), CDPoint(30, 10));
+}
+
+TEST(Dimension, ArcAndAngleRadiusSetLater) {
+  CArc arc(CDPoint(0, 0), 10, CArc::ARC, 0.0, kPai / 2);
+  CSizeArc a(&arc);
+  a.SetProperty(PROP_SCALE, 1);
+  EXPECT_NEAR(a.GetMeasure(), 10 * kPai / 2, 1e-6);
+  a.SetRad(14);
+  EXPECT_NEAR(Hypot(a.Points()[0], a.Points()[3]), 14, 1e-12);
+  EXPECT_NEAR(a.GetMeasure(), 10 * kPai / 2, 1e-6) << "the radius drawn does not change the length";
+
+  // Clockwise end ray: the angle still opens counter-clockwise from the start ray.
+  CSizeAngle g(CDPoint(0, 0), CDPoint(10, 0), CDPoint(0, -10));
+  EXPECT_NEAR(g.GetMeasure(), 1.5 * kPai, 1e-6);
+  g.SetRad(5);
+  EXPECT_NEAR(Hypot(g.Points()[0], g.Points()[3]), 5, 1e-12);
 }
