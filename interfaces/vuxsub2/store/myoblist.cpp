@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/geosclip.h"
+#include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/vuxsub2/strokes/text.h"
@@ -267,7 +269,16 @@ int CMyObList::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset, int nMode
   m_bStopped = 0;
   if (!pDC || !pView) return 0;
   const int oldRop = bXor ? pDC->SetROP2(R2_XORPEN) : 0;
-  const bool shifted = offset.x != 0.0 || offset.y != 0.0;
+  bool shifted = offset.x != 0.0 || offset.y != 0.0;
+  // On the screen a shifted list is drawn through a view looking the other
+  // way (no copy of each stroke): a band of many strokes follows the cursor.
+  CViewInfo moved;
+  if (shifted && pView->IsScreen()) {
+    moved = *pView;
+    moved.SetCenter(CDPoint(pView->GetCenter().x - offset.x, pView->GetCenter().y - offset.y));
+    pView = &moved;
+    shifted = false;
+  }
   const int every = std::max(ViewRectCount, 1);
   int n = 0;
   for (CStroke* s : Items()) {
@@ -322,8 +333,9 @@ namespace {
 // Polyline of a stroke for joining and clipping: the points of a line, the
 // line form of other figures; empty for kinds without one.
 std::vector<CDPoint> LineForm(const CStroke* s) {
-  if (const auto* l = dynamic_cast<const CLine*>(s)) return l->Points();
+  // Curves are lines by class too: their points are no line form.
   const int t = s->GetStrokeType();
+  if (t == STROKE_LINE) return static_cast<const CLine*>(s)->Points();
   if (t != STROKE_ARC && t != STROKE_ELLIPSE && t != STROKE_SPLINE) return {};
   std::unique_ptr<CLine> e(s->GetEdgeLine());
   return e ? e->Points() : std::vector<CDPoint>{};
@@ -340,39 +352,12 @@ bool Near(const CDPoint& a, const CDPoint& b, double tol) {
   return tol <= 0.0 ? (a.x == b.x && a.y == b.y) : std::hypot(a.x - b.x, a.y - b.y) <= tol;
 }
 
-bool Inside(const std::vector<CDPoint>& poly, const CDPoint& p) {
-  bool in = false;
-  const size_t n = poly.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const CDPoint& a = poly[i];
-    const CDPoint& b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
-}
-
-// Parameters t in (0, 1) along a-b where it crosses the polygon's edges.
-void Crossings(const CDPoint& a, const CDPoint& b, const std::vector<CDPoint>& poly, std::vector<double>& ts) {
-  const size_t n = poly.size();
-  const double rx = b.x - a.x, ry = b.y - a.y;
-  for (size_t i = 0; i < n; ++i) {
-    const CDPoint& c = poly[i];
-    const CDPoint& d = poly[(i + 1) % n];
-    const double sx = d.x - c.x, sy = d.y - c.y;
-    const double den = rx * sy - ry * sx;
-    if (den == 0.0) continue;
-    const double t = ((c.x - a.x) * sy - (c.y - a.y) * sx) / den;
-    const double u = ((c.x - a.x) * ry - (c.y - a.y) * rx) / den;
-    if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) ts.push_back(t);
-  }
-}
-
 }  // namespace
 
 CMyObList* CMyObList::MakeSeparateLines() const {
   auto* out = new CMyObList;
   for (const CStroke* s : Items()) {
-    const auto* l = dynamic_cast<const CLine*>(s);
+    const auto* l = s->GetStrokeType() == STROKE_LINE ? static_cast<const CLine*>(s) : nullptr;
     if (!l || l->GetSize() <= 2) {
       if (CStroke* c = s->Copy(CDPoint())) out->CStrokeList::AddTail(c);
       continue;
@@ -452,53 +437,124 @@ CMyObList* CMyObList::MakeConnectList(void* /*progress*/, int /*from*/, int /*to
       // Ends that meet within the tolerance meet exactly.
       if (isClosed(chain)) chain.back() = chain.front();
     }
-    out->CStrokeList::AddTail(NewLine(pieces[i].src, std::move(chain)));
+    // A stroke that joined nothing stays as it was (an arc stays an arc).
+    if (chain.size() == pieces[i].pts.size() && std::equal(chain.begin(), chain.end(), pieces[i].pts.begin()))
+      out->CStrokeList::AddTail(pieces[i].src->Copy(CDPoint()));
+    else
+      out->CStrokeList::AddTail(NewLine(pieces[i].src, std::move(chain)));
   }
   return out;
 }
 
+namespace {
+
+// The locus of a stroke as one list of polylines.
+std::vector<std::vector<CDPoint>> LocusOf(const CStroke* s) {
+  std::vector<std::vector<CDPoint>> l;
+  s->GetLocus(l);
+  return l;
+}
+
+// The parts of a circle, arc or ellipse inside the outline, as arcs: the
+// stroke is cut at its crossings with the outline and the pieces whose
+// middle lies inside are kept.
+void ClipCurve(const CStroke* s, const CLine& outline, const geosclip::Clipper& clip, CMyObList* out) {
+  std::unique_ptr<CDPArray> cross(s->MakeCrossPointArray(&outline));
+  std::unique_ptr<CStrokeList> pieces(cross && cross->GetSize() ? s->Cut(*cross) : nullptr);
+  if (!pieces || pieces->IsEmpty()) {
+    // No crossing: wholly inside or wholly outside.
+    if (clip.Contains(s->GetMidPoint())) out->CStrokeList::AddTail(s->Copy(CDPoint()));
+    return;
+  }
+  for (CStroke* piece : pieces->Items()) {
+    if (clip.Contains(piece->GetMidPoint())) out->CStrokeList::AddTail(piece);
+    else delete piece;
+  }
+  pieces->RemoveAll();
+}
+
+}  // namespace
+
 CMyObList* CMyObList::MakeClipList(const CLine* outline, void* /*progress*/, int /*from*/, int /*to*/) const {
   if (!outline) return nullptr;
-  std::vector<CDPoint> poly = outline->Points();
-  if (poly.size() >= 2 && poly.front() == poly.back()) poly.pop_back();
-  if (poly.size() < 3) return nullptr;
+  std::vector<CDPoint> ring = outline->Points();
+  const geosclip::Clipper clip(ring);
+  if (!clip.IsValid()) return nullptr;
+  CLine closed(ring);
+  closed.Close();
+  CDPoint olo, ohi;
+  closed.GetMinMax(olo, ohi);
   auto* out = new CMyObList;
   for (const CStroke* s : Items()) {
-    std::vector<CDPoint> pts = LineForm(s);
-    if (pts.size() < 2) {
-      const CDPoint* p = s->GetDefPoint(0);
-      if (p && Inside(poly, *p))
-        if (CStroke* c = s->Copy(CDPoint())) out->CStrokeList::AddTail(c);
+    CDPoint lo, hi;
+    if (!s->GetMinMax(lo, hi)) continue;
+    // Wholly outside the outline's box, or away from its area: nothing stays.
+    if (hi.x < olo.x || lo.x > ohi.x || hi.y < olo.y || lo.y > ohi.y) continue;
+    if (!clip.MeetsBox(lo, hi)) continue;
+    const int type = s->GetStrokeType();
+    if (type == STROKE_LINE || type == STROKE_SPLINE) {
+      const std::vector<CDPoint> pts = LineForm(s);
+      if (pts.size() < 2) continue;
+      std::vector<std::vector<CDPoint>> runs = clip.ClipLine(pts);
+      if (runs.size() == 1 && runs[0].size() == pts.size() &&
+          std::equal(pts.begin(), pts.end(), runs[0].begin(),
+                     [](const CDPoint& a, const CDPoint& b) { return a.x == b.x && a.y == b.y; })) {
+        out->CStrokeList::AddTail(s->Copy(CDPoint()));  // wholly inside
+        continue;
+      }
+      for (auto& run : runs)
+        if (run.size() >= 2) out->CStrokeList::AddTail(NewLine(s, std::move(run)));
       continue;
     }
-    // Walk the polyline, cutting at the outline; keep the runs inside.
-    std::vector<CDPoint> run;
-    auto flush = [&] {
-      if (run.size() >= 2) out->CStrokeList::AddTail(NewLine(s, run));
-      run.clear();
-    };
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-      const CDPoint a = pts[i], b = pts[i + 1];
-      std::vector<double> ts{0.0, 1.0};
-      Crossings(a, b, poly, ts);
-      std::sort(ts.begin(), ts.end());
-      for (size_t k = 0; k + 1 < ts.size(); ++k) {
-        if (ts[k + 1] - ts[k] <= 1e-12) continue;
-        const CDPoint p0(a.x + (b.x - a.x) * ts[k], a.y + (b.y - a.y) * ts[k]);
-        const CDPoint p1(a.x + (b.x - a.x) * ts[k + 1], a.y + (b.y - a.y) * ts[k + 1]);
-        const CDPoint mid((p0.x + p1.x) / 2, (p0.y + p1.y) / 2);
-        if (Inside(poly, mid)) {
-          if (run.empty() || !(run.back() == p0)) {
-            flush();
-            run.push_back(p0);
-          }
-          run.push_back(p1);
-        } else {
-          flush();
-        }
-      }
+    if (type == STROKE_ARC || type == STROKE_ELLIPSE) {
+      ClipCurve(s, closed, clip, out);
+      continue;
     }
-    flush();
+    if (type == STROKE_HATCH) {
+      const auto* h = static_cast<const CHatch*>(s);
+      for (auto& part : clip.ClipArea(h->GetLoops())) {
+        for (auto& r : part)
+          if (!r.empty() && !(r.front() == r.back())) r.push_back(r.front());
+        auto* c = static_cast<CHatch*>(h->Copy(CDPoint()));
+        c->SetLoops(std::move(part));
+        out->CStrokeList::AddTail(c);
+      }
+      continue;
+    }
+    // Kinds that cannot be cut stay whole unless they lie wholly outside.
+    const CDPoint* ref = s->GetDefPoint(0);
+    bool keep = ref && clip.Contains(*ref);
+    if (!keep)
+      for (const auto& q : LocusOf(s))
+        if (clip.Touches(q)) {
+          keep = true;
+          break;
+        }
+    if (keep) out->CStrokeList::AddTail(s->Copy(CDPoint()));
+  }
+  return out;
+}
+
+CMyObList* CMyObList::MakeBoolList(int /*flag*/) const {
+  std::vector<geosclip::Ring> rings;
+  for (const CStroke* s : Items()) {
+    if (!s->IsPolygon()) continue;
+    std::vector<CDPoint> pts = LineForm(s);
+    if (pts.empty()) {
+      // Closed figures without a line form of their own: their locus.
+      auto l = LocusOf(s);
+      if (!l.empty()) pts = l[0];
+    }
+    if (pts.size() >= 3) rings.push_back(std::move(pts));
+  }
+  auto* out = new CMyObList;
+  if (rings.empty()) return out;
+  const CStroke* like = GetHead();
+  for (auto& poly : geosclip::Union(rings)) {
+    CLine* l = NewLine(like, std::move(poly.outer));
+    l->Close();
+    l->SetFillColor(STROKE_NOFILL);
+    out->CStrokeList::AddTail(l);
   }
   return out;
 }

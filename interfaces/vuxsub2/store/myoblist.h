@@ -119,21 +119,29 @@ class CMyObList : public CStrokeList {
   bool HasBrokenStroke() const;
 
   // ---- conversions (new lists of new strokes, owned by the caller) ----
-  // Every polyline broken at its bend points into two-point lines; other
-  // strokes copied.
+  // Every polyline (kind 1) broken at its bend points into two-point lines;
+  // other strokes copied.
   CMyObList* MakeSeparateLines() const;
   // The strokes joined end to end into polylines where their ends meet
   // (within `tolerance` mm; 0 = the same point).  Lines take part as they
   // are, arcs, ellipses and curves by their line form; texts, dimensions and
-  // the other kinds are copied unchanged.  A joined polyline takes the
-  // properties of its first piece; one whose ends meet is closed.  Null for
-  // an empty list.  The progress arguments are accepted for the callers.
+  // the other kinds, and strokes that join nothing, are copied unchanged.  A
+  // joined polyline takes the properties of its first piece; one whose ends
+  // meet is closed.  Null for an empty list.  The progress arguments are accepted for the callers.
   CMyObList* MakeConnectList(void* progress = nullptr, int from = 0, int to = 100, double tolerance = 0.0) const;
   // The parts of the strokes inside a closed polyline (the outline's points,
-  // closed implicitly): lines and line forms of curves are cut at the
-  // outline; other kinds are kept whole when their first defining point is
-  // inside.  Null when the outline has fewer than three points.
+  // closed implicitly): polylines and curves are cut at the outline (curves
+  // become polylines; a stroke wholly inside is copied unchanged), circles,
+  // arcs and ellipses into arcs, hatches get their outline clipped; texts,
+  // dimensions, leaders, marks, parts and pictures, which cannot be cut, are
+  // copied whole unless they lie wholly outside.  Null when the outline
+  // encloses no area.
   CMyObList* MakeClipList(const CLine* outline, void* progress = nullptr, int from = 0, int to = 100) const;
+  // The union of the closed figures of the list (their line forms) as closed
+  // polylines, one per outer outline, with the properties of the list's
+  // first stroke (a new list; holes of the union are not returned).  The
+  // flag is accepted for the callers.
+  CMyObList* MakeBoolList(int flag = 1) const;
 
   // Takes out strokes whose shape repeats an earlier one (same kind, same
   // defining points, in the same or the reverse order); bDelete 1 deletes

@@ -32,6 +32,8 @@ class CHatch : public CStroke {
   BOOL Create(const CLine* outline, const CString& pattern, double angleOrScale, double pitch1, double pitch2);
   // Adds a further loop (a hole or another island).
   void AddLoop(const std::vector<CDPoint>& loop);
+  // Replaces the outline (clipping); the pattern stays.
+  void SetLoops(std::vector<std::vector<CDPoint>> loops) { m_loops = std::move(loops); }
 
   const CString& GetPatternName() const { return m_strPattern; }
   double GetAngle() const { return m_dAngle; }

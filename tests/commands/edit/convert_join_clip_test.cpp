@@ -1,0 +1,200 @@
+// Commands 52, 56, 65, 66 and 141 on a selection made by clicks: convert to
+// lines, join, break at bends, explode parts, delete outside a polygon.
+#include <gmock/gmock.h>
+
+#include <numbers>
+
+#include "edit_fixture.h"
+#include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/block.h"
+#include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/text.h"
+
+using edittest::EditCommand;
+using edittest::PointsOf;
+using edittest::Same;
+
+namespace {
+
+class ConvertJoinClip : public EditCommand {
+ protected:
+  int CountOfType(int type) {
+    int n = 0;
+    for (int i = 0; i < view.StrokeCount(); ++i) n += At(i)->GetStrokeType() == type;
+    return n;
+  }
+};
+
+TEST_F(ConvertJoinClip, ToLinesConvertsCurvesAndKeepsATextAsItIs) {
+  Add(new CArc(CDPoint(200, 200), 50, CArc::ARC, 0.0, std::numbers::pi / 2));
+  Add(new CText(CString("文字"), CDPoint(400, 400), 10.0, 10.0, 0.0, 0.0));
+  Settle();
+  SelectAt({CDPoint(200 + 50 * std::cos(0.7), 200 + 50 * std::sin(0.7)), CDPoint(405, 405)}, false);
+  ASSERT_EQ(Selected().size(), 2u);
+  Run(52);
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  ASSERT_EQ(view.StrokeCount(), 2);
+  EXPECT_EQ(CountOfType(STROKE_LINE), 1);
+  EXPECT_EQ(CountOfType(STROKE_TEXT), 1) << "a text has no line form and is not lost";
+  for (int i = 0; i < 2; ++i)
+    if (At(i)->GetStrokeType() == STROKE_LINE) {
+      EXPECT_NEAR(At(i)->GetLength(), 25 * std::numbers::pi, 0.05);
+      EXPECT_TRUE(Same(PointsOf(At(i)).front(), CDPoint(250, 200)));
+    }
+  EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(ConvertJoinClip, JoinTwoLinesSharingAnEndAndKeepWhatJoinsNothing) {
+  AddLine({CDPoint(100, 100), CDPoint(200, 100)});
+  AddLine({CDPoint(200, 200), CDPoint(200, 100)});
+  Add(new CArc(CDPoint(400, 400), 30));
+  Settle();
+  Run(56);
+  SelectAt({CDPoint(150, 100), CDPoint(200, 150), CDPoint(430, 400)}, true);
+  EXPECT_EQ(Command(), nullptr);
+  ASSERT_EQ(view.StrokeCount(), 2);
+  EXPECT_EQ(CountOfType(STROKE_ARC), 1) << "a circle that joins nothing stays a circle";
+  for (int i = 0; i < 2; ++i)
+    if (At(i)->GetStrokeType() == STROKE_LINE) {
+      const auto p = PointsOf(At(i));
+      ASSERT_EQ(p.size(), 3u) << edittest::Describe(p);
+      EXPECT_TRUE(Same(p[1], CDPoint(200, 100)));
+    }
+  EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(ConvertJoinClip, BreakAFourPointPolylineIntoThreeLinesLeavingArcsOut) {
+  AddLine({CDPoint(100, 100), CDPoint(200, 100), CDPoint(200, 200), CDPoint(300, 200)});
+  CArc* arc = Add(new CArc(CDPoint(400, 400), 30));
+  Settle();
+  SelectAt({CDPoint(150, 100), CDPoint(430, 400)}, false);
+  Run(65);
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  ASSERT_EQ(view.StrokeCount(), 4);
+  EXPECT_EQ(CountOfType(STROKE_LINE), 3);
+  EXPECT_EQ(At(0), arc) << "the arc stays where it was";
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(PointsOf(At(i)).size(), 2u);
+  EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(ConvertJoinClip, AnExplodedPartLeavesItsStrokesWhereItWasDrawn) {
+  CStrokeList strokes;
+  strokes.AddTail(new CLine(CDPoint(0, 0), CDPoint(10, 0)));
+  strokes.AddTail(new CArc(CDPoint(0, 0), 5));
+  auto* block = new CBlock("部品", &strokes);
+  strokes.RemoveAll();  // the part holds them now
+  block->SetInsertPoint(CDPoint(300, 300));
+  block->SetBlockScale(2, 2);
+  Add(block);
+  CLine* other = AddLine({CDPoint(100, 100), CDPoint(150, 100)});
+  Settle();
+  SelectAt({CDPoint(310, 300), CDPoint(120, 100)}, false);
+  ASSERT_EQ(Selected().size(), 2u);
+  Run(66);
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  ASSERT_EQ(view.StrokeCount(), 3);
+  EXPECT_EQ(At(0), other);
+  EXPECT_EQ(other->GetSnap(), 0) << "strokes that are no part are deselected";
+  EXPECT_EQ(CountOfType(STROKE_BLOCK), 0);
+  bool line = false, circle = false;
+  for (int i = 1; i < 3; ++i) {
+    if (At(i)->GetStrokeType() == STROKE_LINE) {
+      line = true;
+      EXPECT_TRUE(Same(PointsOf(At(i))[1], CDPoint(320, 300)));
+    } else if (auto* c = dynamic_cast<CArc*>(At(i))) {
+      circle = true;
+      EXPECT_TRUE(Same(c->GetOri(), CDPoint(300, 300)));
+      EXPECT_NEAR(c->GetRad(), 10.0, 1e-9);
+    }
+  }
+  EXPECT_TRUE(line && circle);
+}
+
+class Clip : public ConvertJoinClip {
+ protected:
+  void SetUp() override {
+    ConvertJoinClip::SetUp();
+    polygon = AddLine({CDPoint(200, 200), CDPoint(400, 200), CDPoint(400, 400), CDPoint(200, 400), CDPoint(200, 200)});
+  }
+  CLine* polygon = nullptr;
+};
+
+TEST_F(Clip, OnlyTheInsideStaysHiddenLayersAndTheFigureStay) {
+  AddLine({CDPoint(100, 300), CDPoint(300, 300)});  // crosses the left side
+  CLine* hidden = AddLine({CDPoint(100, 250), CDPoint(300, 250)});
+  hidden->SetProperty(PROP_LAYER, 5);
+  view.GetLayerActivation()->GetLayer(5)->SetVisible(0);
+  Add(new CText(CString("内"), CDPoint(300, 350), 10.0, 10.0, 0.0, 0.0));
+  Add(new CText(CString("外"), CDPoint(500, 500), 10.0, 10.0, 0.0, 0.0));
+  Add(new CArc(CDPoint(300, 300), 125));  // crosses every side
+  CLine o(std::vector<CDPoint>{{150, 150}, {250, 150}, {250, 250}, {150, 250}, {150, 150}});
+  auto* hatch = new CHatch;
+  ASSERT_TRUE(hatch->Create(&o, "_NORMAL_CROSS", 45.0, 5.0, 0.0));
+  Add(hatch);
+  Settle();
+  Choose(141);
+  EXPECT_EQ(Guide(),
+            CString("多角形を選択してください。　多角形の外側の図形が削除されます。　（非表示レイヤは削除されません）"));
+  SelectAt({CDPoint(300, 201)}, true);
+  EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(At(0), polygon) << "the figure stays";
+  EXPECT_EQ(At(1), hidden) << "a hidden layer is not touched";
+  int lines = 0, texts = 0, arcs = 0, hatches = 0;
+  double arcLength = 0;
+  for (int i = 2; i < view.StrokeCount(); ++i) {
+    CStroke* s = At(i);
+    switch (s->GetStrokeType()) {
+      case STROKE_LINE: {
+        ++lines;
+        const auto p = PointsOf(s);
+        EXPECT_TRUE(Same(p[0], CDPoint(200, 300)));
+        EXPECT_TRUE(Same(p[1], CDPoint(300, 300)));
+        break;
+      }
+      case STROKE_TEXT:
+        ++texts;
+        EXPECT_EQ(static_cast<CText*>(s)->GetString(), CString("内"));
+        break;
+      case STROKE_ARC:
+        ++arcs;
+        arcLength += s->GetLength();
+        break;
+      case STROKE_HATCH: {
+        ++hatches;
+        CDPoint lo, hi;
+        s->GetMinMax(lo, hi);
+        EXPECT_TRUE(Same(lo, CDPoint(200, 200)));
+        EXPECT_TRUE(Same(hi, CDPoint(250, 250)));
+        break;
+      }
+      default: ADD_FAILURE() << "unexpected kind " << s->GetStrokeType();
+    }
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(texts, 1) << "the text inside stays, the one outside goes";
+  EXPECT_EQ(arcs, 4) << "a circle crossing every side leaves four arcs";
+  // Inside the square where |x|, |y| <= 100 of the circle's r = 125.
+  const double quarter = 125 * (std::asin(0.8) - std::acos(0.8));
+  EXPECT_NEAR(arcLength, 4 * quarter, 1e-6);
+  EXPECT_EQ(hatches, 1);
+}
+
+TEST_F(Clip, WithoutAClosedFigureNothingIsDeletedAndTheCommandStays) {
+  AddLine({CDPoint(100, 100), CDPoint(150, 100)});
+  Settle();
+  Choose(141);
+  SelectAt({CDPoint(120, 100)}, true);
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_EQ(view.StrokeCount(), 2);
+  EXPECT_EQ(Steps(), 0);
+  view.Escape();
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+}
+
+}  // namespace
