@@ -6,6 +6,8 @@
 #include "framework/commandregistry.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,7 +22,9 @@
 #include <QToolBar>
 
 #include "app/appprompts.h"
+#include "app/frameitems.h"
 #include "app/childframe.h"
+#include "app/dialogs/shellopen.h"
 #include "app/shell/autosave_hooks.h"
 #include "app/talvenlinkwnd.h"
 #include "app/vuxwinapp.h"
@@ -59,11 +63,28 @@ CMainFrame::CMainFrame() {
   statusBar()->addPermanentWidget(m_pCoordPane);
   CreateMenus();
   connect(m_pMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { UpdateActions(); });
+  // The paste item follows the clipboard.
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    connect(clipboard, &QClipboard::dataChanged, this, [this] { UpdateActions(); });
   UpdateActions();
   resize(1200, 850);
 }
 
-CMainFrame::~CMainFrame() { RememberToolWindows(); }
+CMainFrame::~CMainFrame() {
+  RememberToolWindows();
+  // The drawing windows go with the frame: nothing of theirs calls back into it.
+  disconnect(m_pMdi, nullptr, this, nullptr);
+  for (QMdiSubWindow* sub : m_pMdi->subWindowList()) disconnect(sub, nullptr, this, nullptr);
+}
+
+void CMainFrame::AddChild(CChildFrame* child) {
+  m_pMdi->addSubWindow(child);
+  ++m_nViewCount;
+  connect(child, &QObject::destroyed, this, [this] {
+    --m_nViewCount;
+    UpdateActions();
+  });
+}
 
 void CMainFrame::RememberToolWindows() {
   // Before the settings profile is written at exit (the window closes first).
@@ -113,102 +134,110 @@ void CMainFrame::ShowCursorPoint(IVuxView* view, const CDPoint& point) {
   m_ptPrevious = v->GetCommands()->GetLastPoint();
   m_pXYDialog->SetPrevPoint(&m_ptPrevious);
   CVuxWinDoc* doc = v->GetDocument();
-  m_pXYDialog->ShowPoint(point, v->GetDrawingValue(DV_SCALE), *doc->GetCoordOriginPoint(), *doc->GetCoordOriginValue());
+  UpdateXYDialog(&point, v->GetDrawingValue(DV_SCALE), doc->GetCoordOriginPoint(), doc->GetCoordOriginValue());
+}
+
+void CMainFrame::UpdateXYDialog(const CDPoint* cursor, double scale, CDPoint* origin, CDPoint* realOrigin) {
+  if (!m_pXYDialog || !m_pXYDialog->IsCreated() || !cursor || !origin || !realOrigin) return;
+  m_pXYDialog->ShowPoint(*cursor, scale, *origin, *realOrigin);
+}
+
+CVuxWinView* CMainFrame::FocusActiveView() {
+  CChildFrame* child = ActiveChild();
+  if (!child) return nullptr;
+  m_pMdi->setActiveSubWindow(child);
+  if (CVuxWinView* v = child->GetView()) {
+    v->setFocus(Qt::OtherFocusReason);
+    return v;
+  }
+  return nullptr;
+}
+
+void CMainFrame::ShowFirstChildMaximized() {
+  QMdiSubWindow* top = m_pMdi->activeSubWindow();
+  if (!top) {
+    const auto list = m_pMdi->subWindowList(QMdiArea::StackingOrder);
+    if (list.isEmpty()) return;
+    top = list.back();
+  }
+  // Restoring the window gives the top-left quarter of the client area.
+  const QSize client = m_pMdi->viewport()->size();
+  top->showNormal();
+  top->setGeometry(0, 0, client.width() / 2, client.height() / 2);
+  top->showMaximized();
+}
+
+QAction* CMainFrame::Action(UINT id) const {
+  auto it = m_actions.find(id);
+  return it == m_actions.end() ? nullptr : it->second;
 }
 
 void CMainFrame::CreateMenus() {
-  QMenu* file = m_pFileMenu = menuBar()->addMenu("ファイル(&F)");
-  QAction* a = file->addAction("新規作成(&N)\tCtrl+N", this, [this] { OnFileNew(); });
-  a->setShortcut(QKeySequence::New);
-  a = file->addAction("開く(&O)...\tCtrl+O", this, [this] { OnFileOpen(); });
-  a->setShortcut(QKeySequence::Open);
-  a = file->addAction("上書き保存(&S)\tCtrl+S", this, [this] { OnFileSave(); });
-  a->setShortcut(QKeySequence::Save);
-  file->addAction("名前を付けて保存(&A)...", this, [this] { OnFileSaveAs(); });
-  file->addSeparator();
-  file->addAction("用紙の設定(&E)...", this, [this] { OnPaperSetup(); });
-  a = file->addAction("印刷(&P)...\tCtrl+P", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->OnPrintCommand(CVuxWinView::ID_FILE_PRINT);
-  });
-  a->setShortcut(QKeySequence("Ctrl+P"));
-  file->addAction("印刷プレビュー(&V)", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->OnPrintCommand(CVuxWinView::ID_FILE_PRINT_PREVIEW);
-  });
-  file->addAction("プリンタの設定(&R)...", this, [this] { CVuxWinView::OnFilePrintSetup(this); });
-  file->addSeparator();
-  m_pExitAction = file->addAction("アプリケーションの終了(&X)", this, [this] { close(); });
-  connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });
+  // One action per item id, made the first time a table names it.
+  auto action = [this](UINT id) {
+    QAction*& a = m_actions[id];
+    if (!a) {
+      const char* caption = ItemCaption(id);
+      a = new QAction(QString::fromUtf8(caption ? caption : ""), this);
+      a->setData(id);
+      connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    return a;
+  };
+  for (const CommandItem& item : CommandItems()) {
+    QAction* a = action(item.id);
+    if (item.place == ItemPlace::kButtonOnly) {
+      a->setText(QString::fromUtf8(item.caption));
+      a->setToolTip(QString::fromUtf8(item.caption));
+    }
+    if (item.rule == ItemRule::kCommand) a->setCheckable(true);
+    if (const CommandRegistration* r = FindCommand(item.number); r && r->buttonText) {
+      a->setIconText(QString::fromUtf8(r->buttonText));
+      a->setToolTip(QString::fromUtf8(r->buttonText));
+    }
+  }
+  for (UINT id : {ID_SNAP_GRID, ID_SNAP_ONLINE, ID_SNAP_CROSS, ID_SELECT_ONE, ID_SELECT_GROUP, ID_SELECT_ARROW,
+                  ID_SELECT_RECT, ID_SELECT_POLYGON, ID_LAYER_DIALOG, ID_VIEW_ZOOMWINDOW, ID_VIEW_SHOWVERTEX})
+    action(id)->setCheckable(true);
 
-  QMenu* edit = menuBar()->addMenu("編集(&E)");
-  m_pUndo = edit->addAction("アンドゥ(&U)\tCtrl+Z", this, [this] { OnUndo(); });
-  m_pUndo->setShortcut(QKeySequence("Ctrl+Z"));
-  m_pRedo = edit->addAction("リドゥ(&R)\tCtrl+Y", this, [this] { OnRedo(); });
-  m_pRedo->setShortcut(QKeySequence("Ctrl+Y"));
-  edit->addSeparator();
-  m_pCut = edit->addAction("切り取り(&T)\tCtrl+X", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->OnEditCut();
-  });
-  m_pCut->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
-  m_pCopy = edit->addAction("コピー(&C)\tCtrl+C", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->OnEditCopy();
-  });
-  m_pCopy->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
-  m_pPaste = edit->addAction("貼り付け(&P)\tCtrl+V", this, [this] {
-    if (CVuxWinView* v = ActiveView()) v->OnPasteStrokes();
-  });
-  m_pPaste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
-  connect(edit, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+  for (const MenuRow& row : MenuLayout()) {
+    QMenu* menu = CommandMenu(QString::fromUtf8(row.popup));
+    if (row.id == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    menu->addAction(action(row.id));
+    if (row.id == ID_APP_EXIT) {
+      m_pFileMenu = menu;
+      m_pExitAction = m_actions[row.id];
+    }
+  }
+  // Items without a menu place: reached by their keys, their buttons or their id.
+  for (UINT id : {UINT(ID_AUTOSAVE_NOW), UINT(ID_EXPORT_V1), UINT(ID_HELP), UINT(ID_CONTEXT_HELP), UINT(ID_HELP_INDEX),
+                  UINT(ID_DEFAULT_HELP)})
+    addAction(action(id));
+  for (const CommandItem& item : CommandItems())
+    if (item.place != ItemPlace::kMenu) addAction(action(item.id));
+
+  // Keys: those of the frame's items go on their actions; the view's own
+  // commands (confirm, end, step back, selection …) get actions of their own.
+  std::map<UINT, QList<QKeySequence>> keys;
+  for (const Accelerator& k : Accelerators()) keys[k.id].push_back(QKeySequence(QString::fromUtf8(k.key)));
+  for (auto& [id, sequences] : keys) {
+    QAction* a = Action(id);
+    if (!a) {
+      a = action(id);
+      addAction(a);
+    }
+    a->setShortcuts(sequences);
+    a->setShortcutContext(Qt::WindowShortcut);
+  }
+
+  connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFileMenu(); });
+  for (QAction* top : menuBar()->actions())
+    if (top->menu()) connect(top->menu(), &QMenu::aboutToShow, this, [this] { UpdateActions(); });
 
   CreateCommandItems();
-
-  QMenu* view = menuBar()->addMenu("表示(&V)");
-  // The view's own commands, for the active drawing view.
-  struct ViewItem { const char* caption; unsigned id; bool checkable; };
-  const ViewItem viewItems[] = {
-      {"表示拡大(&Z)", CVuxWinView::ID_VIEW_ZOOMWINDOW, true},
-      {"表示縮小(&O)", CVuxWinView::ID_VIEW_ZOOMOUT, false},
-      {"再表示(&R)", CVuxWinView::ID_VIEW_REDRAW, false},
-      {"拡大解除(&N)", CVuxWinView::ID_VIEW_ZOOMRESET, false},
-      {"拡大解除(全ての用紙表示)", CVuxWinView::ID_VIEW_FITALL, false},
-      {"モデル領域全体を表示(&M)", CVuxWinView::ID_VIEW_MODELAREA, false},
-      {"端点表示(&V)", CVuxWinView::ID_VIEW_SHOWVERTEX, true},
-  };
-  for (const ViewItem& item : viewItems) {
-    QAction* act = view->addAction(QString::fromUtf8(item.caption));
-    act->setCheckable(item.checkable);
-    const unsigned id = item.id;
-    connect(act, &QAction::triggered, this, [this, id] {
-      if (CVuxWinView* v = ActiveView()) v->OnViewCommand(id);
-    });
-    m_viewActions[id] = act;
-  }
-  connect(view, &QMenu::aboutToShow, this, [this] {
-    CVuxWinView* v = ActiveView();
-    for (auto& [id, act] : m_viewActions) {
-      act->setEnabled(v != nullptr);
-      if (act->isCheckable()) act->setChecked(v && v->IsViewCommandChecked(id));
-    }
-  });
-  view->addAction("レイヤ使用状況(&L)...", this, [this] { ShowLayerDialog(); });
-  view->addSeparator();
-  m_pCoordAction = view->addAction("座標入力(&P)", this, [this] { ShowCoordDialog(); });
-  view->addAction("選択限定(&F)", this, [this] { ShowSnapFilterDialog(); });
-
-  CreateHelpMenu();
-
-  // The view's accelerators.
-  struct Key { const char* seq; unsigned id; };
-  const Key keys[] = {{"Return", ID_ENTRY_CONFIRM}, {"Enter", ID_ENTRY_CONFIRM}, {"Esc", ID_OPERATION_END},
-                      {"Ctrl+W", ID_BACK_POINT},   {"Ctrl+A", ID_RESET_SNAPALL}, {"Ctrl+Q", ID_RESET_SNAPONE},
-                      {"Ctrl+R", ID_COMMAND_REPEAT}};
-  for (const Key& k : keys) {
-    auto* act = new QAction(this);
-    act->setShortcut(QKeySequence(k.seq));
-    act->setShortcutContext(Qt::WindowShortcut);
-    unsigned id = k.id;
-    connect(act, &QAction::triggered, this, [this, id] { SendViewCommand(id); });
-    addAction(act);
-  }
 }
 
 QMenu* CMainFrame::CommandMenu(const QString& path) {
@@ -218,22 +247,20 @@ QMenu* CMainFrame::CommandMenu(const QString& path) {
     QMenu* found = nullptr;
     for (QAction* a : menu ? menu->actions() : menuBar()->actions())
       if (a->menu() && a->text() == title) found = a->menu();
-    if (!found) found = menu ? menu->addMenu(title) : menuBar()->addMenu(title);
+    if (!found) {
+      found = menu ? menu->addMenu(title) : menuBar()->addMenu(title);
+      connect(found, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+    }
     menu = found;
   }
   return menu;
 }
 
 void CMainFrame::CreateCommandItems() {
-  // One action per command number, shared by its menu item and its button,
-  // labelled with the command's own texts; UpdateActions checks it while
-  // its command is the frame's current one.
-  struct Placed {
-    int index;
-    QAction* action;
-  };
-  std::map<int, std::vector<Placed>> bars;
+  // A registered command that the frame's tables do not know (one added
+  // since) gets an item of its own where its registration says.
   for (const CommandRegistration* r : RegisteredCommands()) {
+    if (FindCommandItemByNumber(r->number)) continue;
     if (!r->menuPath && r->button.bar < 0) continue;
     const QString path = QString::fromUtf8(r->menuPath ? r->menuPath : "");
     const QString buttonText = QString::fromUtf8(r->buttonText ? r->buttonText : "");
@@ -245,15 +272,26 @@ void CMainFrame::CreateCommandItems() {
     }
     if (r->accelerator) act->setShortcut(QKeySequence(QString::fromUtf8(r->accelerator)));
     act->setCheckable(true);
-    act->setData(r->number);
+    act->setData(r->itemId);
     const int n = r->number;
     connect(act, &QAction::triggered, this, [this, n] { SetCurrentCommand(n); });
-    m_commandActions[n] = act;
+    m_extraActions[n] = act;
     if (r->menuPath) {
       const int cut = path.lastIndexOf('/');
       if (QMenu* menu = CommandMenu(cut > 0 ? path.left(cut) : QString())) menu->addAction(act);
     }
-    if (r->button.bar >= 0) bars[r->button.bar].push_back({r->button.index, act});
+  }
+  // Tool-bar buttons of the registered commands.
+  struct Placed {
+    int index;
+    QAction* action;
+  };
+  std::map<int, std::vector<Placed>> bars;
+  for (const CommandRegistration* r : RegisteredCommands()) {
+    if (r->button.bar < 0) continue;
+    const CommandItem* item = FindCommandItemByNumber(r->number);
+    QAction* act = item ? Action(item->id) : m_extraActions[r->number];
+    if (act) bars[r->button.bar].push_back({r->button.index, act});
   }
   const int titleCount = int(sizeof kToolBarTitles / sizeof kToolBarTitles[0]);
   for (auto& [barIndex, buttons] : bars) {
@@ -264,26 +302,6 @@ void CMainFrame::CreateCommandItems() {
     std::stable_sort(buttons.begin(), buttons.end(), [](const Placed& a, const Placed& b) { return a.index < b.index; });
     for (const Placed& p : buttons) bar->addAction(p.action);
   }
-}
-
-void CMainFrame::CreateHelpMenu() {
-  QMenu* option = menuBar()->addMenu("オプション(&O)");
-  option->addAction("TALVENプログラムのリンク設定", this, [] { RunTalvenLinkDialog(); });
-
-  QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
-  auto app = [](void (CVuxWinApp::*handler)()) {
-    return [handler] {
-      if (CVuxWinApp* a = CVuxWinApp::Get()) (a->*handler)();
-    };
-  };
-  QMenu* manual = help->addMenu("マニュアル");
-  manual->addAction("基本編", this, app(&CVuxWinApp::OnHelpManual));
-  manual->addAction("のり面拡張編", this, app(&CVuxWinApp::OnHelpManualNori));
-  help->addAction("動画マニュアル...", this, app(&CVuxWinApp::OnHelpVideo));
-  help->addAction("サポートページ...", this, app(&CVuxWinApp::OnHelpSupport));
-  help->addAction("アップデート確認...", this, app(&CVuxWinApp::OnCheckUpdate));
-  help->addSeparator();
-  help->addAction("バージョン情報(&A)...", this, app(&CVuxWinApp::OnAppAbout));
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -316,14 +334,254 @@ void CMainFrame::OpenRecentFile(int index) {
   if (!OpenDocument(path)) m_recent.Remove(index);
 }
 
-void CMainFrame::UpdateActions() {
+CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
+  const bool views = m_nViewCount > 0;
+  CVuxWinView* view = ActiveView();
+  if (const CommandItem* item = FindCommandItem(id)) {
+    const CommandRegistration* r = FindCommand(item->number);
+    const bool built = r && r->create;
+    switch (item->rule) {
+      case ItemRule::kCommand:
+        return {built && views, m_nCommand == item->number};
+      case ItemRule::kNeverChecked:
+        return {built && views, false};
+      case ItemRule::kAlwaysEnabled:
+        return {built, false};
+      case ItemRule::kPaste:
+        // Until the paste command is built, the view pastes by itself.
+        return {view != nullptr && CVuxWinView::CanPaste(), false};
+      case ItemRule::kAlwaysDisabled:
+        return {false, false};
+    }
+  }
   CChildFrame* child = ActiveChild();
-  if (m_pUndo) m_pUndo->setEnabled(child && child->GetDocument()->CanUndo());
-  if (m_pRedo) m_pRedo->setEnabled(child && child->GetDocument()->CanRedo());
-  for (auto& [n, act] : m_commandActions) act->setChecked(m_nCommand == n);
-  // Command items need a drawing window.
-  for (auto& [n, act] : m_commandActions) act->setEnabled(child != nullptr);
-  if (m_pCoordAction) m_pCoordAction->setEnabled(child != nullptr);
+  CVuxWinDoc* doc = child ? child->GetDocument() : nullptr;
+  const bool selecting = view && view->GetCommands() && view->GetCommands()->GetReceiver() &&
+                         view->GetCommands()->GetReceiver()->m_bSelecting;
+  switch (id) {
+    case ID_SNAP_GRID:
+      return {view != nullptr, m_nSnapMode == COORD_GRID};
+    case ID_SNAP_ONLINE:
+      return {view != nullptr, m_nSnapMode == COORD_OLDPOINT || m_nSnapMode == COORD_ONLINE};
+    case ID_SNAP_CROSS:
+      return {view != nullptr, m_nSnapMode == COORD_CROSS};
+    case ID_SELECT_ONE:
+    case ID_SELECT_GROUP:
+    case ID_SELECT_ARROW:
+    case ID_SELECT_RECT:
+    case ID_SELECT_POLYGON:
+      return {selecting, int(m_nSelectMode) == int(id - ID_SELECT_ONE)};
+    case ID_COORD_DIALOG:
+      return {views, false};
+    case ID_LAYER_DIALOG:
+      return {true, IsLayerDialogVisible()};
+    case ID_SNAP_FILTER:
+    case ID_TALVEN_LINK:
+    case ID_AUTOSAVE_NOW:
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_PRINT_SETUP:
+    case ID_APP_EXIT:
+    case ID_HELP_MANUAL:
+    case ID_HELP_MANUAL_NORI:
+    case ID_HELP_VIDEO:
+    case ID_HELP_SUPPORT:
+    case ID_CHECK_UPDATE:
+    case ID_APP_ABOUT:
+    case ID_HELP:
+    case ID_CONTEXT_HELP:
+    case ID_HELP_INDEX:
+    case ID_DEFAULT_HELP:
+      return {true, false};
+    case ID_EXPORT_V5:
+    case ID_EXPORT_V34:
+    case ID_EXPORT_V2:
+    case ID_EXPORT_V1:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_PAGE_SETUP:
+      return {doc != nullptr, false};
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+      return {view != nullptr, false};
+    case ID_EDIT_UNDO:
+      return {doc && doc->CanUndo(), false};
+    case ID_EDIT_REDO:
+      return {doc && doc->CanRedo(), false};
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+      return {view && view->CanCopy(), false};
+    case ID_VIEW_ZOOMWINDOW:
+    case ID_VIEW_ZOOMOUT:
+    case ID_VIEW_REDRAW:
+    case ID_VIEW_ZOOMRESET:
+    case ID_VIEW_FITALL:
+    case ID_VIEW_MODELAREA:
+    case ID_VIEW_SHOWVERTEX:
+      return {view != nullptr, view && view->IsViewCommandChecked(id)};
+    case ID_ENTRY_CONFIRM:
+    case ID_OPERATION_END:
+    case ID_BACK_POINT:
+    case ID_RESET_SNAPALL:
+    case ID_RESET_SNAPONE:
+    case ID_COMMAND_REPEAT:
+    case ID_STROKE_PROPERTY:
+      return {view != nullptr, false};
+    default:
+      // Items of parts not built yet (data exchange, templates, the line-type
+      // list and dimension settings) stay disabled.
+      return {false, false};
+  }
+}
+
+void CMainFrame::UpdateActions() {
+  for (auto& [id, act] : m_actions) {
+    const ItemState s = QueryItem(id);
+    act->setEnabled(s.enabled);
+    if (act->isCheckable()) act->setChecked(s.checked);
+  }
+  for (auto& [n, act] : m_extraActions) {
+    act->setEnabled(m_nViewCount > 0);
+    act->setChecked(m_nCommand == n);
+  }
+}
+
+void CMainFrame::OnCommand(UINT id) {
+  if (!QueryItem(id).enabled) return;
+  if (const CommandItem* item = FindCommandItem(id)) {
+    const CommandRegistration* r = FindCommand(item->number);
+    if (item->rule == ItemRule::kPaste && !(r && r->create)) {
+      if (CVuxWinView* v = ActiveView()) v->OnPasteStrokes();
+      UpdateActions();
+      return;
+    }
+    SetCurrentCommand(item->number);
+    return;
+  }
+  CVuxWinView* view = ActiveView();
+  switch (id) {
+    case ID_SNAP_GRID:
+      SetSnapMode(COORD_GRID);
+      break;
+    case ID_SNAP_ONLINE:
+      SetSnapMode(OnlineSnapMode());
+      break;
+    case ID_SNAP_CROSS:
+      SetSnapMode(COORD_CROSS);
+      break;
+    case ID_SELECT_ONE:
+    case ID_SELECT_GROUP:
+    case ID_SELECT_ARROW:
+    case ID_SELECT_RECT:
+    case ID_SELECT_POLYGON:
+      SetSelectMode(SelectMode(id - ID_SELECT_ONE));
+      break;
+    case ID_COORD_DIALOG:
+      ShowCoordDialog();
+      break;
+    case ID_SNAP_FILTER:
+      ShowSnapFilterDialog();
+      break;
+    case ID_LAYER_DIALOG:
+      ShowLayerDialog(!IsLayerDialogVisible());
+      break;
+    case ID_TALVEN_LINK:
+      RunTalvenLinkDialog();
+      break;
+    case ID_AUTOSAVE_NOW:
+      OnAutoSaveNow();
+      break;
+    case ID_EXPORT_V5:
+    case ID_EXPORT_V34:
+    case ID_EXPORT_V2:
+    case ID_EXPORT_V1:
+      OnExportOldVersion(id);
+      break;
+    case ID_FILE_NEW:
+      OnFileNew();
+      break;
+    case ID_FILE_OPEN:
+      OnFileOpen();
+      break;
+    case ID_FILE_SAVE:
+      OnFileSave();
+      break;
+    case ID_FILE_SAVE_AS:
+      OnFileSaveAs();
+      break;
+    case ID_FILE_PAGE_SETUP:
+      OnPaperSetup();
+      break;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+      if (view) view->OnPrintCommand(id);
+      break;
+    case ID_FILE_PRINT_SETUP:
+      CVuxWinView::OnFilePrintSetup(this);
+      break;
+    case ID_APP_EXIT:
+      close();
+      break;
+    case ID_EDIT_UNDO:
+      OnUndo();
+      break;
+    case ID_EDIT_REDO:
+      OnRedo();
+      break;
+    case ID_EDIT_CUT:
+      if (view) view->OnEditCut();
+      break;
+    case ID_EDIT_COPY:
+      if (view) view->OnEditCopy();
+      break;
+    case ID_VIEW_ZOOMWINDOW:
+    case ID_VIEW_ZOOMOUT:
+    case ID_VIEW_REDRAW:
+    case ID_VIEW_ZOOMRESET:
+    case ID_VIEW_FITALL:
+    case ID_VIEW_MODELAREA:
+    case ID_VIEW_SHOWVERTEX:
+      if (view) view->OnViewCommand(id);
+      break;
+    case ID_HELP_MANUAL:
+    case ID_HELP_MANUAL_NORI:
+    case ID_HELP_VIDEO:
+    case ID_HELP_SUPPORT:
+    case ID_CHECK_UPDATE:
+    case ID_APP_ABOUT:
+      if (CVuxWinApp* app = CVuxWinApp::Get()) {
+        if (id == ID_HELP_MANUAL) app->OnHelpManual();
+        if (id == ID_HELP_MANUAL_NORI) app->OnHelpManualNori();
+        if (id == ID_HELP_VIDEO) app->OnHelpVideo();
+        if (id == ID_HELP_SUPPORT) app->OnHelpSupport();
+        if (id == ID_CHECK_UPDATE) app->OnCheckUpdate();
+        if (id == ID_APP_ABOUT) app->OnAppAbout();
+      }
+      break;
+    case ID_HELP:
+    case ID_HELP_INDEX:
+    case ID_DEFAULT_HELP:
+      WinHelp(kHelpResourceBase + kFrameResource);
+      break;
+    case ID_CONTEXT_HELP: {
+      // Help on the running command's item, else on the frame.
+      const CommandItem* item = FindCommandItemByNumber(m_nCommand);
+      WinHelp(item ? kHelpCommandBase + item->id : kHelpResourceBase + kFrameResource);
+      break;
+    }
+    case ID_ENTRY_CONFIRM:
+    case ID_OPERATION_END:
+    case ID_BACK_POINT:
+    case ID_RESET_SNAPALL:
+    case ID_RESET_SNAPONE:
+    case ID_COMMAND_REPEAT:
+    case ID_STROKE_PROPERTY:
+      SendViewCommand(id);
+      break;
+    default:
+      break;
+  }
+  UpdateActions();
 }
 
 void CMainFrame::OnPaperSetup() {
@@ -362,7 +620,7 @@ CVuxWinView* CMainFrame::FirstView() const {
 
 CChildFrame* CMainFrame::NewDocument() {
   auto* child = new CChildFrame;
-  m_pMdi->addSubWindow(child);
+  AddChild(child);
   child->show();
   m_pMdi->setActiveSubWindow(child);
   child->GetView()->onDropOther = [this](const CString& p) { OpenDocument(p); };
@@ -381,7 +639,7 @@ bool CMainFrame::OpenDocument(const CString& path) {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  m_pMdi->addSubWindow(child);
+  AddChild(child);
   m_recent.Add(path);
   child->UpdateTitle();
   child->show();
@@ -406,7 +664,7 @@ CVuxWinDoc* CMainFrame::OpenRecoveredDocument(const CString& path) {
     delete child;
     return nullptr;
   }
-  m_pMdi->addSubWindow(child);
+  AddChild(child);
   child->show();
   m_pMdi->setActiveSubWindow(child);
   child->GetView()->OnInitialUpdate();
@@ -470,37 +728,45 @@ void CMainFrame::SendViewCommand(unsigned id) {
   if (CVuxWinView* v = ActiveView()) v->SendCommand(id);
 }
 
+IVuxView* CMainFrame::TargetView() const {
+  if (IVuxView* v = FindActiveChildView()) return v;
+  return ActiveView();
+}
+
 void CMainFrame::SetCurrentCommand(int n) {
-  int p = m_nCommand;
+  const int p = m_nCommand;
   // A number whose command is not built (yet) changes nothing: the running
   // command goes on, and no busy state is left behind.
   if (n != 0 && n != p) {
     const CommandRegistration* r = FindCommand(n);
     if (!r || !r->create) return;
   }
+  IVuxView* v = TargetView();
   if (n != 0 && n != p) {
     m_nCommand = n;
   } else {
     m_nCommand = 0;
     SetCursorKind(CURSOR_SELECT);
-    CVuxWinView* v = ActiveView();
-    if (v && v->GetDocument()->GetSnapLevel() > 0) v->SendCommand(ID_RESET_SNAPALL);
+    CObjManage* store = v ? v->GetObjManage() : nullptr;
+    if (store && store->GetSnapLev() > 0) v->SendCommand(ID_RESET_SNAPALL);
   }
-  if (CVuxWinView* v = ActiveView()) v->SetCommand(m_nCommand, p);
+  if (v) v->SetCommand(m_nCommand, p);
   CommandState(m_nCommand != 0 ? 1 : 0);
   UpdateActions();
 }
 
 void CMainFrame::SetSnapMode(CoordMode mode) {
-  CoordMode p = m_nSnapMode;
+  const CoordMode p = m_nSnapMode;
   m_nSnapMode = (mode == p) ? COORD_FREE : mode;
-  if (CVuxWinView* v = ActiveView()) v->SnapModeChanged(m_nSnapMode, p);
+  if (IVuxView* v = TargetView()) v->SnapModeChanged(m_nSnapMode, p);
+  UpdateActions();
 }
 
 void CMainFrame::SetSelectMode(SelectMode mode) {
   // A fence, window or polygon half entered in the old mode is abandoned first.
   if (CVuxWinView* v = ActiveView()) v->GetCommands()->InitPickupAreas();
   m_nSelectMode = mode;
+  UpdateActions();
 }
 
 int CMainFrame::SetCursorKind(int kind) {
@@ -544,10 +810,18 @@ void CMainFrame::RefreshLayerDlg() {
   }
 }
 
-void CMainFrame::ShowLayerDialog() {
+bool CMainFrame::IsLayerDialogVisible() const {
+  return m_pLayerDlg && m_pLayerDlg->IsCreated() && m_pLayerDlg->IsWindowVisible();
+}
+
+void CMainFrame::ShowLayerDialog(bool show) {
   CChildFrame* child = ActiveChild();
   CVuxWinDoc* doc = child ? child->GetDocument() : nullptr;
-  if (!doc) return;
+  if (!doc || !show) {
+    if (m_pLayerDlg && m_pLayerDlg->IsCreated()) m_pLayerDlg->ShowWindow(false);
+    UpdateActions();
+    return;
+  }
   if (!m_pLayerDlg) {
     m_pLayerDlg = std::make_unique<CLayerDlg2>();
     // Another drawing becomes active: the dialog shows that one; none: it hides.
@@ -578,7 +852,21 @@ void CMainFrame::ShowLayerDialog() {
   if (!dlg.IsCreated()) dlg.CreateModeless();
   dlg.InitGrid();
   dlg.ShowWindow(true);
+  UpdateActions();
 }
+
+void CMainFrame::WinHelp(unsigned long data) {
+  // The compiled help of the Windows program has no reader here: the help
+  // goes to the help file of the data folder when the install has one, else
+  // to the basic manual, opened by the desktop.
+  const HelpRequest request = DecodeHelpRequest(data);
+  if (request.kind == HelpKind::kNone) return;
+  const CString folder = CVuxWinApp::DataFolder();
+  const CString chm = folder + "/Zorek5.chm";
+  ShellOpen(QFileInfo::exists(QString::fromUtf8(chm.c_str())) ? chm : folder + "/manual.pdf");
+}
+
+CoordMode CMainFrame::OnlineSnapMode() const { return m_nOnlineMode; }
 
 int CMainFrame::KeyInPoint(const char* text, UnitMode unitMode) {
   CVuxWinView* v = ActiveView();

@@ -30,11 +30,28 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CMainFrame();
   ~CMainFrame() override;
 
-  // The command item of number n (toggles it: the running one ends).
+  // The command item of number n (toggles it: the running one ends).  A
+  // number without a command class changes nothing.
   void SetCurrentCommand(int number);
   // Toggles the coordinate mode (the mode in force chosen again gives free).
   void SetSnapMode(CoordMode mode);
   void SetSelectMode(SelectMode mode);
+
+  // Every item of the frame is one QAction carrying its id (QAction::data).
+  // Runs the item as a click on it would (nothing when it is disabled).
+  void OnCommand(UINT id);
+  // The action of an item id, or null.
+  QAction* Action(UINT id) const;
+  // The state an item has now (the update rules, worked out in one pass by
+  // UpdateActions whenever the state they read changes).
+  struct ItemState {
+    bool enabled = false;
+    bool checked = false;
+  };
+  ItemState QueryItem(UINT id) const;
+  void UpdateActions();
+  // Number of drawing views that exist.
+  int ViewCount() const { return m_nViewCount; }
 
   // Drawing windows.
   CChildFrame* NewDocument();
@@ -70,8 +87,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void OnUndo();
   // "用紙の設定(&E)...": the paper dialog on the active drawing.
   void OnPaperSetup();
-  // "レイヤ使用状況": the layer dialog (modeless, one for the frame) on the active drawing.
-  void ShowLayerDialog();
+  // The layer dialog (modeless, one for the frame): bound to the active
+  // drawing and shown, or hidden (show false, or no drawing).
+  void ShowLayerDialog(bool show = true);
+  bool IsLayerDialogVisible() const;
   CLayerDlg2* LayerDialog() const { return m_pLayerDlg.get(); }
   void OnRedo();
   // A view's command id (confirm, end, step back …) to the active view.
@@ -81,6 +100,15 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void ShowCoordDialog();
   void ShowSnapFilterDialog();
   CXYDialog* GetCoordDialog() const { return m_pXYDialog.get(); }
+  // The cursor's paper point, the scale and the drawing's two origin points
+  // to the coordinate window when its window exists.
+  void UpdateXYDialog(const CDPoint* cursor, double scale, CDPoint* origin, CDPoint* realOrigin);
+  // Gives the keyboard focus to the active drawing window; its view (null
+  // when there is none).
+  CVuxWinView* FocusActiveView();
+  // The top drawing window maximised, its normal place the top-left quarter
+  // of the drawing area (once, at start).
+  void ShowFirstChildMaximized();
   CSnapFilterDlg* GetSnapFilterDialog() const { return m_pSnapFilter.get(); }
 
   // ---- IMainFrame ----
@@ -104,6 +132,13 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   int GetPointComboInfo() override { return -1; }
   void ShowCursorPoint(IVuxView* view, const CDPoint& point) override;
 
+  // Help on the data of a help request (see DecodeHelpRequest), through the
+  // desktop.
+  void WinHelp(unsigned long data);
+  // The coordinate mode that "線上指定" chooses: the point tool bar's entry
+  // (existing points or on a line).
+  CoordMode OnlineSnapMode() const;
+
   const CString& GuidePaneText() const { return m_strGuide; }
   int IsCommandRunning() const { return m_bCommandRunning; }
   QMdiArea* MdiArea() const { return m_pMdi; }
@@ -113,13 +148,17 @@ class CMainFrame : public QMainWindow, public IMainFrame {
 
  private:
   void CreateMenus();
-  void CreateHelpMenu();
-  // Menu items and tool-bar buttons of the registered commands.
+  // Menu items and tool-bar buttons of registered commands that the frame's
+  // tables do not know.
   void CreateCommandItems();
+  // The drawing window is added to the drawing area and counted.
+  void AddChild(CChildFrame* child);
+  // The view the frame's messages go to (the active drawing view; tests put
+  // another in through the view links).
+  IVuxView* TargetView() const;
   // The popup named by a '/'-separated path of titles, made on first use.
   QMenu* CommandMenu(const QString& path);
   void UpdateRecentFileMenu();
-  void UpdateActions();
   bool SaveDocument(CChildFrame* child, bool saveAs);
   // Puts a tool window's widget at its remembered place, inside the screen.
   void PlaceToolWindow(CDialog& dialog, int left, int top);
@@ -141,20 +180,16 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   SelectMode m_nSelectMode = SELECT_ONE;
   CoordMode m_nSnapMode = COORD_FREE;
   int m_nCursorKind = CURSOR_DRAW;
-  std::map<int, QAction*> m_commandActions;
-  std::map<unsigned, QAction*> m_viewActions;  // the view's own commands by id
-  QAction* m_pUndo = nullptr;
-  QAction* m_pRedo = nullptr;
-  QAction* m_pCut = nullptr;
-  QAction* m_pCopy = nullptr;
-  QAction* m_pPaste = nullptr;
+  int m_nViewCount = 0;
+  CoordMode m_nOnlineMode = COORD_OLDPOINT;
+  std::map<UINT, QAction*> m_actions;         // every item by id
+  std::map<int, QAction*> m_extraActions;     // registered commands outside the tables, by number
   QMenu* m_pFileMenu = nullptr;
   QAction* m_pExitAction = nullptr;
   std::vector<QAction*> m_recentActions;
   CRecentFileList m_recent;
   std::unique_ptr<CXYDialog> m_pXYDialog;
   std::unique_ptr<CSnapFilterDlg> m_pSnapFilter;
-  QAction* m_pCoordAction = nullptr;
   CDPoint m_ptPrevious;  // the active view's last point, for the coordinate window
   std::unique_ptr<CLayerDlg2> m_pLayerDlg;
 };

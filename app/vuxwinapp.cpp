@@ -144,20 +144,7 @@ void CVuxWinApp::ShowMainWindow() {
   }
 }
 
-void CVuxWinApp::ShowFirstChildMaximized() {
-  QMdiArea* mdi = m_pMainFrame->MdiArea();
-  QMdiSubWindow* top = mdi->activeSubWindow();
-  if (!top) {
-    const auto list = mdi->subWindowList(QMdiArea::StackingOrder);
-    if (list.isEmpty()) return;
-    top = list.back();
-  }
-  // Restoring the window gives the top-left quarter of the client area.
-  const QSize client = mdi->viewport()->size();
-  top->showNormal();
-  top->setGeometry(0, 0, client.width() / 2, client.height() / 2);
-  top->showMaximized();
-}
+void CVuxWinApp::ShowFirstChildMaximized() { m_pMainFrame->ShowFirstChildMaximized(); }
 
 bool CVuxWinApp::InitInstance(int argc, char** argv) {
   m_startup = StartupState();

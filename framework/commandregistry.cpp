@@ -32,6 +32,8 @@ bool RegisterCommand(const CommandRegistration& registration) {
   return true;
 }
 
+bool UnregisterCommand(int number) { return TheRegistry().byNumber.erase(number) > 0; }
+
 const CommandRegistration* FindCommand(int number) {
   auto& map = TheRegistry().byNumber;
   auto it = map.find(number);

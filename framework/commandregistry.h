@@ -59,6 +59,10 @@ struct CommandRegistration {
 // when it names another class it is a conflict (DuplicateCommandNumbers).
 bool RegisterCommand(const CommandRegistration& registration);
 
+// Takes a registration back (its strings stay in the string table); false
+// when the number has none.  For registrations made for a while, as tests do.
+bool UnregisterCommand(int number);
+
 // Registers at load time of the library that defines it.
 struct CommandRegistrar {
   explicit CommandRegistrar(const CommandRegistration& registration) { RegisterCommand(registration); }
