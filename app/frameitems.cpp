@@ -1,6 +1,10 @@
 #include "app/frameitems.h"
 
 #include <array>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -154,6 +158,7 @@ constexpr Caption kCaptions[] = {
     {ID_HELP_SUPPORT, "サポートページ..."},
     {ID_CHECK_UPDATE, "アップデート確認..."},
     {ID_APP_ABOUT, "バージョン情報(&A)..."},
+    {ID_VIEW_STATUS_BAR, "ステータス バー(&S)"},
 };
 
 // Popup titles of the drawing windows' menu.
@@ -236,12 +241,12 @@ constexpr MenuRow kMenu[] = {
     {DRAW_, 32876},  // 直交線
     {DRAW_, 32807},  // 円の接線
     {DRAW_, 0},
-    {DRAW_ "/円・円弧(&C)", 32805},
-    {DRAW_ "/円・円弧(&C)", 32808},
-    {DRAW_ "/円・円弧(&C)", 32806},
-    {DRAW_ "/円・円弧(&C)", 32811},
-    {DRAW_ "/円・円弧(&C)", 32809},
-    {DRAW_ "/円・円弧(&C)", 32840},
+    {DRAW_ "/円(&C)", 32805},
+    {DRAW_ "/円(&C)", 32808},
+    {DRAW_ "/円(&C)", 32806},
+    {DRAW_ "/円(&C)", 32811},
+    {DRAW_ "/円(&C)", 32809},
+    {DRAW_ "/円(&C)", 32840},
     {DRAW_ "/楕円・楕円弧(&E)", 32829},
     {DRAW_ "/楕円・楕円弧(&E)", 32832},
     {DRAW_ "/楕円・楕円弧(&E)", 32833},
@@ -296,6 +301,23 @@ constexpr MenuRow kMenu[] = {
     {SET_, ID_SIZE_SETTINGS},
     {SET_, 0},
     {SET_, ID_OPTIONS},
+    {SET_, 0},
+    {SET_ "/ツールバー(&T)", 32907},
+    {SET_ "/ツールバー(&T)", 32911},
+    {SET_ "/ツールバー(&T)", 32908},
+    {SET_ "/ツールバー(&T)", 32910},
+    {SET_ "/ツールバー(&T)", 32909},
+    {SET_ "/ツールバー(&T)", 32916},
+    {SET_ "/ツールバー(&T)", 32914},
+    {SET_ "/ツールバー(&T)", 32917},
+    {SET_ "/ツールバー(&T)", 32918},
+    {SET_ "/ツールバー(&T)", 32915},
+    {SET_ "/ツールバー(&T)", 32913},
+    {SET_ "/ツールバー(&T)", 32912},
+    {SET_ "/ツールバー(&T)", 32927},
+    {SET_ "/ツールバー(&T)", 32919},
+    {SET_ "/ツールバー(&T)", 32959},
+    {SET_, ID_VIEW_STATUS_BAR},
 
     {SLOPE_, 32880},  // のり面求積図
     {SLOPE_, 0},
@@ -358,6 +380,8 @@ const char* ItemCaption(UINT id) {
   if (const CommandItem* item = FindCommandItem(id)) return item->place == ItemPlace::kMenu ? item->caption : nullptr;
   for (const Caption& c : kCaptions)
     if (c.id == id) return c.text;
+  for (const ToolBarSpec& bar : ToolBars())
+    if (bar.menuToggle == id) return bar.title;
   return nullptr;
 }
 
@@ -370,3 +394,94 @@ HelpRequest DecodeHelpRequest(unsigned long data) {
   if (data & kHelpResourceBase) return {HelpKind::kContents, 0};
   return {};
 }
+
+namespace {
+
+constexpr UINT kBar0[] = {57600, 57601, 57603, 0, 57607, 57609, 0, 57635, 57634, 57637, 0, 32796, 32797, 0, 57669};
+constexpr UINT kBar1[] = {32772, 32773, 32774, 32775, 32807, 0, 32798, 32903, 32876};
+constexpr UINT kBar2[] = {32780, 32974, 32779, 0, 32781, 32782, 32783, 32784, 32785, 32868, 0, 32936};
+constexpr UINT kBar3[] = {32793, 32792, 32871, 0, 32794, 32820, 32810, 0, 32799, 32878, 32802, 32801, 32800, 0,
+                          32944, 32882, 32872, 0, 32791};
+constexpr UINT kBar4[] = {32804, 0, 32789, 0, 32790, 32787, 0, 32812};
+constexpr UINT kBar5[] = {32845, 32843, 32844, 32861, 32849, 32848, 32850};
+constexpr UINT kBar6[] = {32816, 0, 32817, 0, 32818, 0, 32819};
+constexpr UINT kBar7[] = {32836, 32837, 0, 32954, 0, 32834, 32835, 0, 32992, 32994};
+constexpr UINT kBar8[] = {32847, 32852};
+constexpr UINT kBar9[] = {32863, 0, 32776, 0, 32890};
+constexpr UINT kBar10[] = {32815, 0, 32864, 32932, 32865, 32869, 0, 32904};
+constexpr UINT kBar11[] = {32805, 32808, 32806, 32811, 32809, 32840, 0, 32829, 32832, 32833, 0, 32979, 0, 32825, 32826};
+constexpr UINT kBar12[] = {32920, 0, 32933, 32977};
+constexpr UINT kBar13[] = {32880, 32893, 0, 32881, 32891, 32900, 0, 32895, 32897, 32898, 0, 32937, 0, 32989};
+constexpr UINT kBar14[] = {32949, 32952, 32953};
+
+constexpr ToolBarSpec kToolBars[kToolBarCount] = {
+    {"スタンダード", 10, 59392, 32907, 1194, kBar0},
+    {"直線", 133, 59425, 32911, 1195, kBar1},
+    {"表示/図形選択", 135, 59426, 32908, 1196, kBar2},
+    {"編集", 136, 59427, 32910, 1197, kBar3},
+    {"座標指定", 147, 59428, 32909, 1198, kBar4},
+    {"寸法", 150, 59429, 32916, 1199, kBar5},
+    {"線種/レイヤー", 156, 59430, 32914, 1200, kBar6},
+    {"部品/グループ", 162, 59431, 32917, 1201, kBar7},
+    {"ハッチング", 187, 59432, 32918, 1202, kBar8},
+    {"スケール", 189, 59433, 32915, 1203, kBar9},
+    {"文字", 200, 59434, 32913, 1204, kBar10},
+    {"曲線", 206, 59435, 32912, 1205, kBar11},
+    {"点マーカ", 237, 59436, 32927, 1206, kBar12},
+    {"のり面", 209, 59437, 32919, 1207, kBar13},
+    {"防護網", 249, 59438, 32959, 1208, kBar14},
+};
+
+// Tips of buttons whose items have no caption of the frame's.
+constexpr Caption kTips[] = {
+    {ID_CONTEXT_HELP, "ヘルプ"},
+    {ID_CAD_CONVERT, "CAD要素に変換"},
+};
+
+constexpr const char* kPointEntries[] = {
+    "線上の点", "端点", "中点", "中心点", "垂線の足", "交点", "端点・交点", "既存点",
+};
+
+}  // namespace
+
+std::span<const ToolBarSpec> ToolBars() { return kToolBars; }
+
+int FindToolBarIndex(const char* title) {
+  if (!title) return -1;
+  for (int i = 0; i < kToolBarCount; ++i)
+    if (std::string_view(kToolBars[i].title) == title) return i;
+  return -1;
+}
+
+int ToolBarIndexOfId(UINT id) {
+  for (int i = 0; i < kToolBarCount; ++i) {
+    const ToolBarSpec& b = kToolBars[i];
+    if (b.windowId == id || b.menuToggle == id || b.contextId == id) return i;
+  }
+  return -1;
+}
+
+bool IsComboId(UINT id) {
+  return id == ID_POINT_COMBO || id == ID_LTYPE_COMBO || id == ID_LAYER_COMBO || id == ID_SCALE_COMBO ||
+         id == ID_PAPER_COMBO;
+}
+
+const char* ButtonTip(UINT id) {
+  static std::map<UINT, std::string> tips;
+  auto it = tips.find(id);
+  if (it != tips.end()) return it->second.c_str();
+  std::string tip;
+  if (const CommandItem* item = FindCommandItem(id); item && item->caption) tip = item->caption;
+  else if (const char* caption = ItemCaption(id)) tip = caption;
+  for (const Caption& c : kTips)
+    if (c.id == id) tip = c.text;
+  // "移動(&M)...\tAlt+M" → "移動".
+  if (size_t tab = tip.find('\t'); tab != std::string::npos) tip.erase(tab);
+  if (size_t amp = tip.find("(&"); amp != std::string::npos) tip.erase(amp, 4);
+  while (!tip.empty() && (tip.back() == '.' || tip.back() == ' ')) tip.pop_back();
+  return tips.emplace(id, tip).first->second.c_str();
+}
+
+std::span<const char* const> PointComboEntries() { return kPointEntries; }
+
+int PointComboModeOf(int entry) { return entry == int(std::size(kPointEntries)) - 1 ? 2 : 3; }

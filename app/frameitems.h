@@ -4,6 +4,7 @@
 // the accelerators.  Plain data (no Qt), so that the tables can be checked
 // against each other and against the command registrations.
 #include <span>
+#include <string_view>
 
 #include "interfaces/win/wintypes.h"
 
@@ -135,3 +136,46 @@ struct HelpRequest {
   unsigned long context = 0;
 };
 HelpRequest DecodeHelpRequest(unsigned long data);
+
+// ---- tool bars
+// Ids of the combos that stand on button places, and of the bar commands.
+enum BarItemId : UINT {
+  ID_POINT_COMBO = 32804,   // 座標指定: the kind of point
+  ID_LTYPE_COMBO = 32816,   // 線種/レイヤー: line type
+  ID_LAYER_COMBO = 32818,   // 線種/レイヤー: layer
+  ID_SCALE_COMBO = 32863,   // スケール: scale
+  ID_PAPER_COMBO = 32890,   // スケール: paper sheet
+  ID_VIEW_TOOLBAR = 59392,  // every bar shown or hidden
+  ID_VIEW_STATUS_BAR = 59393,
+  ID_BAR_CONTEXT_FIRST = 1194,  // bar context menu: 1194 + bar index
+  ID_CAD_CONVERT = 32992,       // CAD要素に変換 (embedded objects)
+};
+
+// One tool bar: title (the window text, and the name the default layout
+// uses), resource, window id, the toggle of the Settings menu, the toggle
+// of the bar context menu, and the item ids of its buttons (0: separator).
+struct ToolBarSpec {
+  const char* title;
+  int resource;
+  UINT windowId;
+  UINT menuToggle;
+  UINT contextId;
+  std::span<const UINT> buttons;
+};
+constexpr int kToolBarCount = 15;
+// The fifteen bars in the fixed bar order.
+std::span<const ToolBarSpec> ToolBars();
+// Index of the bar of a title, window id or toggle id; -1 when none.
+int FindToolBarIndex(const char* title);
+int ToolBarIndexOfId(UINT windowOrToggleId);
+// True for the ids on whose button places combos stand.
+bool IsComboId(UINT id);
+// The tip of an item's button: its caption without the key, the access key
+// and the dots.
+const char* ButtonTip(UINT id);
+
+// The entries of the point tool bar's combo; the entry's index is the kind
+// of point on a figure the snapping looks for.  The last entry snaps to
+// existing points (coordinate mode 2), the others to a figure (mode 3).
+std::span<const char* const> PointComboEntries();
+int PointComboModeOf(int entry);  // 2 or 3

@@ -4,6 +4,7 @@
 // number, selection mode and coordinate mode, and answers the private
 // messages that views, commands and dialogs send it (IMainFrame).
 #include <QMainWindow>
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,6 +18,9 @@ class QLabel;
 class QAction;
 class QMenu;
 class QString;
+class QToolBar;
+class QComboBox;
+class CSettingsStore;
 class CChildFrame;
 class CVuxWinView;
 class CVuxWinDoc;
@@ -128,8 +132,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   int KeyInPoint(const char* text, UnitMode unitMode) override;
   int ShowOriginMark(int show) override;
   void SetGuidePaneText(const CString& text) override;
-  // No point tool bar yet: on-line snapping finds no kind.
-  int GetPointComboInfo() override { return -1; }
+  // The point tool bar's current entry: the kind of point on a figure.
+  int GetPointComboInfo() override;
   void ShowCursorPoint(IVuxView* view, const CDPoint& point) override;
 
   // Help on the data of a help request (see DecodeHelpRequest), through the
@@ -139,15 +143,48 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   // (existing points or on a line).
   CoordMode OnlineSnapMode() const;
 
+  // ---- tool bars (in the fixed bar order) and status bar
+  QToolBar* ToolBar(int index) const { return index >= 0 && index < int(m_pToolBars.size()) ? m_pToolBars[size_t(index)] : nullptr; }
+  // The bar whose title is exactly `title`, else null.
+  QToolBar* FindToolBar(const char* title) const;
+  // Window id 0 inverts every bar, another id that bar only.
+  void ToggleToolBar(UINT windowId);
+  // Docks bar on the side of leftOf, to its right.
+  void DockControlBarLeftOf(QToolBar* bar, QToolBar* leftOf);
+  void DockDefaultToolBars();
+  // The bar context menu: the bars in bar order, checked while shown.
+  QMenu* createPopupMenu() override;
+  // The bar layout "Tool" in the settings store.  Loading applies the saved
+  // layout when mayLoad (the saved product title is this program's) and it
+  // reads, else the default layout; true when the saved one was applied.
+  static constexpr int kBarStateVersion = 1;
+  void SaveBarState(CSettingsStore& store) const;
+  bool LoadBarState(const CSettingsStore& store, bool mayLoad);
+  // Status-bar panes: 0 the guide, 1 the pane of half the width.
+  QLabel* StatusPane(int index) const { return index == 0 ? m_pGuidePane : m_pCoordPane; }
+
   const CString& GuidePaneText() const { return m_strGuide; }
   int IsCommandRunning() const { return m_bCommandRunning; }
   QMdiArea* MdiArea() const { return m_pMdi; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void CreateMenus();
+  void CreateToolBars();
+  QWidget* CreateCombo(UINT id);
+  void OnPointComboChanged();
+  void OnLTypeComboChanged(int index);
+  void OnLayerComboChanged(int index);
+  void OnScaleComboChanged(int index);
+  void OnPaperComboChanged(int index);
+  // Enter: a scale typed into the scale combo is taken over.
+  void OnScaleComboEnter();
+  // The combos refilled from a view's drawing (emptied without one).
+  void FillLTypeCombos(CVuxWinView* view);
+  void FillScaleCombos(CVuxWinView* view);
   // Menu items and tool-bar buttons of registered commands that the frame's
   // tables do not know.
   void CreateCommandItems();
@@ -181,7 +218,12 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CoordMode m_nSnapMode = COORD_FREE;
   int m_nCursorKind = CURSOR_DRAW;
   int m_nViewCount = 0;
-  CoordMode m_nOnlineMode = COORD_OLDPOINT;
+  std::array<QToolBar*, 15> m_pToolBars{};
+  QComboBox* m_pPointCombo = nullptr;
+  QComboBox* m_pLTypeCombo = nullptr;
+  QComboBox* m_pLayerCombo = nullptr;
+  QComboBox* m_pScaleCombo = nullptr;
+  QComboBox* m_pPaperCombo = nullptr;
   std::map<UINT, QAction*> m_actions;         // every item by id
   std::map<int, QAction*> m_extraActions;     // registered commands outside the tables, by number
   QMenu* m_pFileMenu = nullptr;

@@ -169,8 +169,9 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
   // 6. The settings store: window placement, colours, recent files.
   m_startup.step = kStepRegistry;
   QScreen* screen = QGuiApplication::primaryScreen();
-  LoadFrameSettings(CSettingsStore::App(), AppFrameSettings(), screen ? screen->size().width() : 1280,
-                    screen ? screen->size().height() : 1024);
+  const bool mayLoadBars = LoadFrameSettings(CSettingsStore::App(), AppFrameSettings(),
+                                             screen ? screen->size().width() : 1280,
+                                             screen ? screen->size().height() : 1024);
   SetTemplateBaseFolder(DataFolder());
   // The line-type lists: the user's own, else the one shipped.
   CVuxWinDoc::SetLineTypeListFolders(UserSettingsFolder(), DataFolder());
@@ -178,6 +179,8 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
   // 9. The main window.
   m_startup.step = kStepMainFrame;
   m_pMainFrame = std::make_unique<CMainFrame>();
+  // The bar layout of the last run, when it was saved by this program.
+  m_pMainFrame->LoadBarState(CSettingsStore::App(), mayLoadBars);
   // Auto-save and recovery on the main frame's drawings (steps 21 and 22,
   // and the exit, reach it through the hooks).
   InstallAutoSave(m_pMainFrame.get());
@@ -266,7 +269,10 @@ int CVuxWinApp::ExitInstance() {
     m_pProfile.reset();
   }
   if (plan.saveRegistry) {
-    if (m_pMainFrame) SaveRecentFiles(CSettingsStore::App(), m_pMainFrame->GetRecentFiles());
+    if (m_pMainFrame) {
+      SaveRecentFiles(CSettingsStore::App(), m_pMainFrame->GetRecentFiles());
+      m_pMainFrame->SaveBarState(CSettingsStore::App());
+    }
     SaveFrameSettings(CSettingsStore::App(), AppFrameSettings());
   }
   if (plan.deleteAutoSaveFiles && AppAutoSaveHooks().deleteFiles) AppAutoSaveHooks().deleteFiles(plan.keepAutoSaveFiles);
