@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QFileInfo>
+#include <filesystem>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,10 +27,20 @@
 #include <QToolBar>
 
 #include "app/appprompts.h"
+#include "app/dialogs/optionsdlg.h"
 #include "app/frameitems.h"
 #include "app/settings/registry_settings.h"
 #include "app/toolimages.h"
 #include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/strokes/ellipse.h"
+#include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
+#include "slope/anchors/ancfile.h"
+#include "slope/anchors/com120.h"
+#include "slope/area/com100.h"
+#include "slope/area/triblock.h"
+#include "slope/area/txnfile.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/base/scalelist.h"
@@ -371,6 +382,7 @@ CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
     case ID_LAYER_DIALOG:
       return {true, IsLayerDialogVisible()};
     case ID_SNAP_FILTER:
+    case ID_OPTIONS:
     case ID_TALVEN_LINK:
     case ID_AUTOSAVE_NOW:
     case ID_FILE_NEW:
@@ -485,6 +497,9 @@ void CMainFrame::OnCommand(UINT id) {
       break;
     case ID_LAYER_DIALOG:
       ShowLayerDialog(!IsLayerDialogVisible());
+      break;
+    case ID_OPTIONS:
+      OnOptions();
       break;
     case ID_TALVEN_LINK:
       RunTalvenLinkDialog();
@@ -908,6 +923,12 @@ void CMainFrame::SetGuidePaneText(const CString& text) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
+  // The slope-area and anchor data of the run first: Cancel keeps the
+  // program running and asks nothing more.
+  if (!SaveSlopeDataOnClose() || !SaveAnchorDataOnClose()) {
+    e->ignore();
+    return;
+  }
   for (QMdiSubWindow* sub : m_pMdi->subWindowList()) {
     auto* child = dynamic_cast<CChildFrame*>(sub);
     if (child && child->GetDocument()->IsModified() && !SaveModified(child)) {
@@ -1192,6 +1213,106 @@ void CMainFrame::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   // The second pane takes half the width.
   m_pCoordPane->setFixedWidth(std::max(1, width() / 2));
+}
+
+void CMainFrame::OnOptions() {
+  CommandState(1);
+  CFrameSettings& fs = AppFrameSettings();
+  CProfileValues& pv = AppProfileValues();
+  CMyPropertySheet sheet;
+  CONFIGPARAMS config;
+  config.BackColor = fs.BackColor;
+  config.GridColor = fs.GridColor;
+  config.TempColor = fs.TempColor;
+  config.SnapColor = fs.SnapColor;
+  config.BlackRev = fs.BlackRev;
+  config.strDisableCompos = fs.strDisableCompos;
+  config.ShowMemori = fs.ShowMemori;
+  sheet.SetConfig(config);
+  double mainPitch = 100.0, subPitch = 10.0;
+  CVuxWinView* view = ActiveView();
+  if (view) view->GetGridPitch(mainPitch, subPitch);
+  sheet.SetGridSettings(mainPitch, subPitch, fs.viewMainGrid, fs.viewSubGrid, fs.ShowMemori);
+  sheet.SetPage3Settings(pv.nUndoDepth, pv.nViewRectCount, pv.nLocusPoints, pv.bAutoSave, pv.nAutoSaveMinutes,
+                         pv.nOptionsPage3Value6);
+  if (sheet.DoModal() == IDOK) {
+    sheet.GetConfig(config);
+    fs.BackColor = config.BackColor;
+    fs.GridColor = config.GridColor;
+    fs.TempColor = config.TempColor;
+    fs.SnapColor = config.SnapColor;
+    fs.BlackRev = config.BlackRev;
+    fs.strDisableCompos = config.strDisableCompos;  // no desktop composition to switch here
+    RebuildSharedPens(fs);
+    int showMemori = 0;
+    sheet.GetGridSettings(mainPitch, subPitch, fs.viewMainGrid, fs.viewSubGrid, showMemori);
+    fs.ShowMemori = showMemori;
+    if (view) view->SetGridPitch(mainPitch, subPitch);
+    sheet.GetPage3Settings(pv.nUndoDepth, pv.nViewRectCount, pv.nLocusPoints, pv.bAutoSave, pv.nAutoSaveMinutes,
+                           pv.nOptionsPage3Value6);
+    CHatch::ViewRectCount = pv.nViewRectCount;
+    CMyObList::ViewRectCount = pv.nViewRectCount;
+    CEllipse::nLocusPoints = pv.nLocusPoints;
+    CSpline::nLocusPoints = pv.nLocusPoints;
+    // The auto-save timer is set again with the new interval (or stays off).
+    if (AppAutoSaveHooks().startTimer) AppAutoSaveHooks().startTimer();
+    CObjManage::nMaxUndoTimes = pv.nUndoDepth;
+    for (CVuxWinDoc* doc : Documents()) doc->GetObjManage()->SetMaxUndoTimes(pv.nUndoDepth);
+    for (QMdiSubWindow* sub : m_pMdi->subWindowList())
+      if (auto* child = dynamic_cast<CChildFrame*>(sub); child && child->GetView()) child->GetView()->Invalidate();
+  }
+  CommandState(0);
+  UpdateActions();
+}
+
+BOOL CMainFrame::SaveSlopeDataOnClose() {
+  if (!m_bSlopeDirty) return TRUE;
+  const int answer = AfxMessageBox(kSlopeUnsaved, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) return FALSE;
+  if (answer == IDNO) return TRUE;
+  FileDialogRequest r;
+  r.open = false;
+  r.filter = kSlopeFilter;
+  r.defaultExt = "txn";
+  r.initialName = CCom100::m_FileName;
+  CString path;
+  // Asked to save and then not saved: the close is called off, so that the
+  // data is not lost without a word.
+  if (!PromptFileName(r, path)) return FALSE;
+  CString error;
+  if (!CSlopeFile::WriteStream(CCom100::trBlockArray, path, &error)) {
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  CCom100::m_FilePath = path;
+  CCom100::m_FileName = CString(std::filesystem::path(path.str()).filename().string());
+  SetSlopeDirty(0);
+  return TRUE;
+}
+
+BOOL CMainFrame::SaveAnchorDataOnClose() {
+  if (!m_bAnchorDirty) return TRUE;
+  const int answer = AfxMessageBox(kAnchorUnsaved, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) return FALSE;
+  if (answer == IDNO) return TRUE;
+  FileDialogRequest r;
+  r.open = false;
+  r.filter = kAnchorFilter;
+  r.defaultExt = "zka";
+  r.initialName = CCom120::m_strName;
+  CString path;
+  if (!PromptFileName(r, path)) return FALSE;
+  // The writer says how it went: a failed write is told and calls the close off.
+  const CAncFileResult result = WriteAncFile(path, CCom120::m_anchor, CCom120::m_ancType);
+  if (!result.Result()) {
+    CString text;
+    for (const CString& m : result.messages) text += (text.IsEmpty() ? "" : "\n") + m;
+    if (text.IsEmpty()) text = CString("ファイルに書き込めません。\n") + path;
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  CCom120::m_strName = CString(std::filesystem::path(path.str()).filename().string());
+  return TRUE;
 }
 
 FileDialogRequest DrawingFileRequest(bool open, const CString& name) {

@@ -136,6 +136,21 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   int GetPointComboInfo() override;
   void ShowCursorPoint(IVuxView* view, const CDPoint& point) override;
 
+  // "環境の設定": the options dialog, applied at once on OK (colours, grid,
+  // undo depth of every open drawing, the auto-save timer).
+  void OnOptions();
+  // The close-time questions about unsaved slope-area and anchor data.
+  // FALSE when the close is called off: Cancel, or Yes and then no file
+  // written (dialog cancelled or the write failed).
+  BOOL SaveSlopeDataOnClose();
+  BOOL SaveAnchorDataOnClose();
+  static constexpr const char* kSlopeUnsaved = "のり面展開図データが保存されていません\n保存しますか？";
+  static constexpr const char* kAnchorUnsaved = "アンカ－管理図データが保存されていません\n保存しますか？";
+  static constexpr const char* kSlopeFilter = "法面ﾌｧｲﾙ (*.txn)|*.txn|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|全てのﾌｧｲﾙ (*.*)|*.*||";
+  static constexpr const char* kAnchorFilter = "ｱﾝｶｰﾌｧｲﾙ (*.zka)|*.zka|全てのﾌｧｲﾙ (*.*)|*.*||";
+  int IsSlopeDirty() const { return m_bSlopeDirty; }
+  int IsAnchorDirty() const { return m_bAnchorDirty; }
+
   // Help on the data of a help request (see DecodeHelpRequest), through the
   // desktop.
   void WinHelp(unsigned long data);

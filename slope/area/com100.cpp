@@ -43,3 +43,5 @@ int CCom100::defKeta2[4] = {2, 2, 2, 2};
 int CCom100::def5Tan[4] = {0, 0, 0, 0};
 int CCom100::defXYZtypeGeo = 0;
 int CCom100::defCopyCtoA = 1;
+CString CCom100::m_FileName;
+CString CCom100::m_FilePath;

@@ -10,6 +10,10 @@ class CCom100 {
  public:
   // The slope-face site of the run (defined with the site classes).
   static CBlockArray trBlockArray;
+  // The site file last read or written: its name (offered the next time)
+  // and its full path.
+  static CString m_FileName;
+  static CString m_FilePath;
 
   // Drawing of the slope blocks
   static double defZuTextH;     // text height
