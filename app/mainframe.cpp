@@ -1013,6 +1013,11 @@ QWidget* CMainFrame::CreateCombo(UINT id) {
       combo->setInsertPolicy(QComboBox::NoInsert);
       combo->setMinimumContentsLength(7);
       connect(combo, &QComboBox::activated, this, [this](int index) { OnScaleComboChanged(index); });
+      // Return taken by the field itself (the frame's Enter covers the rest).
+      connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        OnScaleComboEnter();
+        FocusActiveView();
+      });
       break;
     case ID_PAPER_COMBO:
       m_pPaperCombo = combo;
