@@ -94,16 +94,17 @@ CMainFrame::~CMainFrame() {
   RememberToolWindows();
   // The drawing windows go with the frame: nothing of theirs calls back into it.
   disconnect(m_pMdi, nullptr, this, nullptr);
-  for (QMdiSubWindow* sub : m_pMdi->subWindowList()) disconnect(sub, nullptr, this, nullptr);
+  for (const QMetaObject::Connection& c : m_childConnections) disconnect(c);
 }
 
 void CMainFrame::AddChild(CChildFrame* child) {
   m_pMdi->addSubWindow(child);
   ++m_nViewCount;
-  connect(child, &QObject::destroyed, this, [this] {
+  // Closed windows wait for their deletion: the count follows the deletion.
+  m_childConnections.push_back(connect(child, &QObject::destroyed, this, [this] {
     --m_nViewCount;
     UpdateActions();
-  });
+  }));
 }
 
 void CMainFrame::RememberToolWindows() {

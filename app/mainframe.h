@@ -233,6 +233,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CoordMode m_nSnapMode = COORD_FREE;
   int m_nCursorKind = CURSOR_DRAW;
   int m_nViewCount = 0;
+  std::vector<QMetaObject::Connection> m_childConnections;
   std::array<QToolBar*, 15> m_pToolBars{};
   QComboBox* m_pPointCombo = nullptr;
   QComboBox* m_pLTypeCombo = nullptr;
