@@ -68,11 +68,13 @@ CMainFrame::CMainFrame() {
   setWindowTitle("ZOREK5");
   m_pMdi = new QMdiArea(this);
   setCentralWidget(m_pMdi);
+  // Pane 0 takes what is left (the menus' status tips show there), pane 1
+  // is the guide pane of the commands, half the width.
+  m_pMessagePane = new QLabel(this);
   m_pGuidePane = new QLabel(this);
-  m_pCoordPane = new QLabel(this);
   statusBar()->setObjectName("59393");
-  statusBar()->addWidget(m_pGuidePane, 1);
-  statusBar()->addWidget(m_pCoordPane);
+  statusBar()->addWidget(m_pMessagePane, 1);
+  statusBar()->addPermanentWidget(m_pGuidePane);
   CreateMenus();
   CreateToolBars();
   CreateCommandItems();
@@ -1218,7 +1220,7 @@ void CMainFrame::FillScaleCombos(CVuxWinView* v) {
 void CMainFrame::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   // The second pane takes half the width.
-  m_pCoordPane->setFixedWidth(std::max(1, width() / 2));
+  m_pGuidePane->setFixedWidth(std::max(1, width() / 2));
 }
 
 void CMainFrame::OnOptions() {

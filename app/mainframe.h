@@ -175,8 +175,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   static constexpr int kBarStateVersion = 1;
   void SaveBarState(CSettingsStore& store) const;
   bool LoadBarState(const CSettingsStore& store, bool mayLoad);
-  // Status-bar panes: 0 the guide, 1 the pane of half the width.
-  QLabel* StatusPane(int index) const { return index == 0 ? m_pGuidePane : m_pCoordPane; }
+  // Status-bar panes: 0 the pane that takes the rest, 1 the guide pane of
+  // half the width.
+  QLabel* StatusPane(int index) const { return index == 0 ? m_pMessagePane : m_pGuidePane; }
 
   const CString& GuidePaneText() const { return m_strGuide; }
   int IsCommandRunning() const { return m_bCommandRunning; }
@@ -220,8 +221,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void RememberToolWindows();
 
   QMdiArea* m_pMdi;
+  QLabel* m_pMessagePane;
   QLabel* m_pGuidePane;
-  QLabel* m_pCoordPane;
   CString m_strGuide;
   int m_bCommandRunning = 0;
   int m_bSlopeDirty = 0;
