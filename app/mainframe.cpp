@@ -73,8 +73,11 @@ CMainFrame::CMainFrame() {
   m_pMessagePane = new QLabel(this);
   m_pGuidePane = new QLabel(this);
   statusBar()->setObjectName("59393");
+  // Equal stretch, whatever the texts: each pane keeps half the width as
+  // the window is resized.
+  for (QLabel* pane : {m_pMessagePane, m_pGuidePane}) pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(m_pMessagePane, 1);
-  statusBar()->addPermanentWidget(m_pGuidePane);
+  statusBar()->addPermanentWidget(m_pGuidePane, 1);
   CreateMenus();
   CreateToolBars();
   CreateCommandItems();
@@ -1215,13 +1218,6 @@ void CMainFrame::FillScaleCombos(CVuxWinView* v) {
   m_pPaperCombo->setCurrentIndex(papers->GetActiveId());
 }
 
-// ---- the status bar
-
-void CMainFrame::resizeEvent(QResizeEvent* e) {
-  QMainWindow::resizeEvent(e);
-  // The second pane takes half the width.
-  m_pGuidePane->setFixedWidth(std::max(1, width() / 2));
-}
 
 void CMainFrame::OnOptions() {
   CommandState(1);

@@ -185,7 +185,6 @@ class CMainFrame : public QMainWindow, public IMainFrame {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void CreateMenus();

@@ -236,12 +236,16 @@ TEST_F(FrameBars, EnterIsNotTakenWithoutADrawing) {
 TEST_F(FrameBars, GuidePaneAndTheHalfWidthPane) {
   frame->resize(1000, 700);
   frame->show();
-  // The guide pane (pane 1) takes half the width.
-  EXPECT_EQ(frame->StatusPane(1)->width(), 500);
+  // The guide pane (pane 1) takes half the width, whatever it shows.
+  QApplication::processEvents();
+  EXPECT_NEAR(frame->StatusPane(1)->width(), 500, 16);
+  frame->SetGuidePaneText(CString(std::string(300, 'x')));
+  frame->resize(800, 700);
+  QApplication::processEvents();
+  EXPECT_NEAR(frame->StatusPane(1)->width(), 400, 16);
+  EXPECT_LE(frame->width(), 800);
   frame->SetGuidePaneText("直線の開始位置を指定してください。");
   EXPECT_EQ(frame->StatusPane(1)->text(), QString("直線の開始位置を指定してください。"));
-  frame->resize(800, 700);
-  EXPECT_EQ(frame->StatusPane(1)->width(), 400);
   frame->hide();
 }
 
