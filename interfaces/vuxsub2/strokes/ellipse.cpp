@@ -188,3 +188,25 @@ CStrokeList* CEllipse::Cut(const CDPArray& points) const {
   piece(prev, sweep);
   return list;
 }
+
+BOOL CEllipse::MakePara(const CStroke* base, const CDPoint* side, const CVect*, double dist) {
+  if (!base || base->GetStrokeType() != STROKE_ELLIPSE || !std::isfinite(dist)) return FALSE;
+  const auto* e = static_cast<const CEllipse*>(base);
+  double d = dist;  // positive: left of the counter-clockwise ellipse, inside
+  if (side) {
+    const double c = std::cos(e->m_dAngleO), s = std::sin(e->m_dAngleO);
+    const double dx = side->x - e->m_ori.x, dy = side->y - e->m_ori.y;
+    const double u = (dx * c + dy * s) / e->m_dRx, v = (-dx * s + dy * c) / e->m_dRy;
+    const bool inside = std::isfinite(u) && std::isfinite(v) && u * u + v * v < 1.0;
+    d = inside ? std::fabs(dist) : -std::fabs(dist);
+  }
+  const double rx = std::fabs(e->m_dRx) - d, ry = std::fabs(e->m_dRy) - d;
+  // Reaching or passing the centre: no parallel.
+  if (!(rx > 0.0) || !(ry > 0.0)) return FALSE;
+  const double sx = e->m_dRx < 0 ? -1.0 : 1.0, sy = e->m_dRy < 0 ? -1.0 : 1.0;
+  if (e != this) *this = *e;
+  m_dRx = sx * rx;
+  m_dRy = sy * ry;
+  SyncPoints();
+  return TRUE;
+}

@@ -45,7 +45,9 @@ class CEllipse : public CStroke {
   // Quarter arc from `start` to `end` (geom::QuarterEllipse): the axes are
   // parallel to the paper axes and the arc runs a quarter turn
   // counter-clockwise from start to end.  Unchanged when the two points
-  // share an x or y coordinate.
+  // share an x or y coordinate.  This construction is decided once and kept
+  // for data exchange: the semi-axes are |dx| and |dy| of end - start and the
+  // centre is the corner of their box that makes the quarter turn left.
   void SetQuarterEllipse(const CDPoint& start, const CDPoint& end);
   // Parameter of the ellipse point on the ray from the centre through p
   // (0 for the centre or a flat ellipse).
@@ -71,6 +73,10 @@ class CEllipse : public CStroke {
   // ellipse); a full ellipse cut once is one arc from that point round.
   static constexpr double kCutReach = 5 * LOCUS_TOLERANCE;
   CStrokeList* Cut(const CDPArray& points) const override;
+  // Parallel of an ellipse: the ellipse with both semi-axes shrunk (inside,
+  // positive distance) or grown by the distance, the usual stand-in for the
+  // true offset curve.  FALSE when a semi-axis would reach the centre.
+  BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) override;
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
   void Serialize(CArchive& ar) override;
 

@@ -1,7 +1,9 @@
 #include "interfaces/vuxsub2/strokes/spline.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "interfaces/vuxsub2/base/geom_offset.h"
 #include "interfaces/vuxsub2/base/geom_spline.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"
 
@@ -75,4 +77,40 @@ void CSpline::Draw(CDC* pDC, CViewInfo* pView, int) {
   if (IsFilled() && IsPolygon()) FillLocus(pDC, pView, l);
   for (const auto& q : l) DrawPolyline(pDC, pView, q);
   DrawVertexMarks(pDC, pView);
+}
+
+BOOL CSpline::MakePara(const CStroke* base, const CDPoint* side, const CVect*, double dist) {
+  const auto* curve = dynamic_cast<const CSpline*>(base);
+  if (!curve || curve->GetSplineType() != GetSplineType() || !std::isfinite(dist)) return FALSE;
+  const std::vector<CDPoint> src = curve->Points();
+  if (src.size() < 2) return FALSE;
+  double d = dist;
+  if (side) {
+    CDPoint q = *side;
+    int s = 0;
+    if (!curve->GetOnlineNear(q, nullptr, nullptr, nullptr, nullptr, &s)) return FALSE;
+    d = s < 0 ? -std::fabs(dist) : std::fabs(dist);
+  }
+  std::vector<CDPoint> out;
+  const int kind = GetSplineType();
+  if (kind == geom::kBezierOpen || kind == geom::kBezierClosed) {
+    out = geom::MitreOffsetPoints(src, d);
+  } else {
+    const geom::BezierPath path(src, kind);
+    out.reserve(src.size());
+    for (int i = 0; i < int(src.size()); ++i) {
+      const double t = path.ParamOfInputPoint(i);
+      CDPoint tangent = t >= 0 ? path.Deriv(t) : CDPoint(0, 0);
+      const double len = std::hypot(tangent.x, tangent.y);
+      if (!(len > 0.0)) {
+        out.push_back(src[size_t(i)]);
+        continue;
+      }
+      out.emplace_back(src[size_t(i)].x - tangent.y / len * d, src[size_t(i)].y + tangent.x / len * d);
+    }
+  }
+  Points() = std::move(out);
+  for (CDPoint& p : Points()) p.flag = 0;
+  if (base != this) CopyBase(*base);
+  return TRUE;
 }

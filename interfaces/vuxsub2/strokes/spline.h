@@ -8,6 +8,9 @@
 //   CBezeirCurve       2  one Bezier curve with the points as its control
 //                         polygon (through the first and last point);
 //   CClosedBezeirCurve 3  the same, closed (last point = first point).
+// This is decided once and kept by every reader and writer, the exchange
+// formats included: a Bezier curve is of degree n - 1 for its n points (not
+// a chain of cubics), and it passes through its first and last point only.
 // Flattening follows the curve's bend within LOCUS_TOLERANCE paper mm, in
 // at least nLocusPoints chords per piece.
 #include "interfaces/vuxsub2/strokes/line.h"
@@ -33,7 +36,10 @@ class CSpline : public CLine {
   BOOL IsPolygon() const override;
   CLine* GetEdgeLine() const override;
   CStrokeList* TransformIntoLines() const override;
-  BOOL MakePara(const CStroke*, const CDPoint*, const CVect*, double) override { return FALSE; }
+  // Parallel of a curve of the same kind: the splines' points move along
+  // the curve's normal at each of them, the Bezier curves' control polygon
+  // is mitred (our own approximation of the offset curve; the kind stays).
+  BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) override;
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
 };
 

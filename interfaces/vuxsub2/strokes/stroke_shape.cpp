@@ -4,6 +4,7 @@
 
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/vuxsub2/base/geom.h"
+#include "interfaces/vuxsub2/base/geom_offset.h"
 #include "interfaces/vuxsub2/strokes/crossings.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
@@ -120,42 +121,49 @@ CStrokeList* CLine::Cut(const CDPArray& points) const { return CStroke::Cut(poin
 
 CVect* CLine::SectionPicup(const CDPoint& p) const { return CStroke::SectionPicup(p); }
 
-// Parallel of a straight segment or polyline at `dist` (left positive).
+// Parallel of a polyline at `dist`: the whole base line is offset (GEOS's
+// offset curve, mitred corners; a closed line as its grown or shrunk
+// outline).  With a side point the side is the one the point lies on, seen
+// from `seg` (the picked segment) when given, else from the nearest part of
+// the base; without one the sign of `dist` chooses (left positive).  A base
+// that is no line offsets `seg` alone.  FALSE when there is no parallel (a
+// closed line shrunk to nothing).
 BOOL CLine::MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) {
   std::vector<CDPoint> src;
-  if (seg) {
-    src = {seg->start, seg->end};
-  } else if (base && base->GetStrokeType() == STROKE_LINE) {
+  if (base && base->GetStrokeType() == STROKE_LINE) {
     src = static_cast<const CLine*>(base)->Points();
+  } else if (seg) {
+    src = {seg->start, seg->end};
   } else {
     return FALSE;
   }
-  if (src.size() < 2) return FALSE;
+  if (src.size() < 2 || !std::isfinite(dist)) return FALSE;
   double d = dist;
   if (side) {
-    locus::Nearest n = locus::NearestOn({src}, *side);
-    if (n.found && n.side < 0) d = -std::fabs(dist);
-    else d = std::fabs(dist);
-  }
-  size_t m = src.size();
-  std::vector<CDPoint> out(m);
-  auto normal = [&](size_t i) {
-    double dx = src[i + 1].x - src[i].x, dy = src[i + 1].y - src[i].y;
-    double len = std::hypot(dx, dy);
-    return len > 0 ? CDPoint(-dy / len, dx / len) : CDPoint(0, 0);
-  };
-  for (size_t i = 0; i < m; ++i) {
-    CDPoint nrm;
-    if (i == 0) nrm = normal(0);
-    else if (i == m - 1) nrm = normal(m - 2);
-    else {
-      CDPoint n1 = normal(i - 1), n2 = normal(i);
-      CDPoint s(n1.x + n2.x, n1.y + n2.y);
-      double k = 1.0 + n1.x * n2.x + n1.y * n2.y;
-      nrm = k > 1e-9 ? CDPoint(s.x / k, s.y / k) : n2;
+    int s = 0;
+    if (seg && seg->GetLength() > 0.0) {
+      const double cross = seg->GetDx() * (side->y - seg->start.y) - seg->GetDy() * (side->x - seg->start.x);
+      s = cross < 0 ? -1 : 1;
+    } else {
+      locus::Nearest n = locus::NearestOn({src}, *side);
+      s = (n.found && n.side < 0) ? -1 : 1;
     }
-    out[i] = CDPoint(src[i].x + nrm.x * d, src[i].y + nrm.y * d, src[i].flag);
+    d = s * std::fabs(dist);
   }
+  std::vector<CDPoint> out;
+  if (d == 0.0) {
+    out = src;
+  } else if (src.size() == 2) {
+    // One segment: moved along its normal (no need for GEOS).
+    const double len = std::hypot(src[1].x - src[0].x, src[1].y - src[0].y);
+    if (!(len > 0.0)) return FALSE;
+    const double nx = -(src[1].y - src[0].y) / len * d, ny = (src[1].x - src[0].x) / len * d;
+    out = {CDPoint(src[0].x + nx, src[0].y + ny), CDPoint(src[1].x + nx, src[1].y + ny)};
+  } else {
+    const bool closed = src.size() >= 4 && src.front().x == src.back().x && src.front().y == src.back().y;
+    if (!(closed ? geom::OffsetRing(src, d, out) : geom::OffsetPolyline(src, d, out))) return FALSE;
+  }
+  for (CDPoint& p : out) p.flag = 0;
   m_pts = std::move(out);
   if (base && base != this) CopyBase(*base);
   return TRUE;
