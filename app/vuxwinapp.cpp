@@ -38,7 +38,9 @@
 #include "interfaces/win/post_queue.h"
 #include "interfaces/win/prompter.h"
 #include "interfaces/win/settings_store.h"
+#include "commands/parts/partvalues.h"
 #include "commands/vuxsub4.h"
+#include "framework/loadpart.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -61,6 +63,12 @@ void CVuxWinApp::RegisterStrings() {
   AttachVuxsub4();
   AttachDialogWidgets();
   AttachAppCommands();
+  // The part commands remember their files in the profile's keys 133 and
+  // 134; relative part folders are also looked for beside the program.
+  BindPartPaths(&AppProfileValues().strPartFolder, &AppProfileValues().strHatchFolder);
+  CString folder;
+  GetAppFolder(folder);
+  CLoadPart::SetProgramFolder(folder);
 }
 
 void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {

@@ -1,9 +1,11 @@
 #include "interfaces/vuxsub2/strokes/dib.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "interfaces/win/archive.h"
+#include "interfaces/win/dc.h"
 
 IMPLEMENT_SERIAL(CDib, CObject, 1)
 
@@ -71,6 +73,85 @@ BOOL CDib::SetBytes(const std::string& bytes) {
   m_nHeight = h;
   m_nBits = bits;
   return TRUE;
+}
+
+namespace {
+// The 16 colours of a 4-bit picture, in the usual order.
+constexpr COLORREF kPalette16[16] = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
+    RGB(0, 128, 128),   RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+
+int NearestOf16(COLORREF c) {
+  int best = 0;
+  long bestDist = -1;
+  for (int i = 0; i < 16; ++i) {
+    const long dr = long(GetRValue(c)) - GetRValue(kPalette16[i]);
+    const long dg = long(GetGValue(c)) - GetGValue(kPalette16[i]);
+    const long db = long(GetBValue(c)) - GetBValue(kPalette16[i]);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDist < 0 || d <= bestDist) {  // a tie goes to the lighter colour
+      bestDist = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void PutLE32(std::string& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xFF));
+}
+void PutLE16(std::string& b, uint16_t v) {
+  b.push_back(char(v & 0xFF));
+  b.push_back(char(v >> 8));
+}
+}  // namespace
+
+BOOL CDib::CreateFromDC(const CDC& dc, int w, int h) {
+  if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return FALSE;
+  const uint32_t stride = ((uint32_t(w) * 4 + 31) / 32) * 4;
+  const uint32_t pixelBytes = stride * uint32_t(h);
+  const uint32_t offset = 14 + 40 + 16 * 4;
+  std::string b;
+  b.reserve(offset + pixelBytes);
+  b += "BM";
+  PutLE32(b, offset + pixelBytes);
+  PutLE32(b, 0);
+  PutLE32(b, offset);
+  PutLE32(b, 40);
+  PutLE32(b, uint32_t(w));
+  PutLE32(b, uint32_t(h));  // bottom-up rows
+  PutLE16(b, 1);
+  PutLE16(b, 4);
+  PutLE32(b, 0);  // no compression
+  PutLE32(b, pixelBytes);
+  PutLE32(b, 3780);  // 96 dpi
+  PutLE32(b, 3780);
+  PutLE32(b, 16);
+  PutLE32(b, 0);
+  for (COLORREF c : kPalette16) {
+    b.push_back(char(GetBValue(c)));
+    b.push_back(char(GetGValue(c)));
+    b.push_back(char(GetRValue(c)));
+    b.push_back(0);
+  }
+  std::string row(stride, '\0');
+  for (int y = h - 1; y >= 0; --y) {
+    std::fill(row.begin(), row.end(), '\0');
+    for (int x = 0; x < w; ++x) {
+      const int index = NearestOf16(dc.GetPixel(x, y));
+      char& cell = row[size_t(x / 2)];
+      cell = char(uint8_t(cell) | (x % 2 == 0 ? index << 4 : index));
+    }
+    b += row;
+  }
+  return SetBytes(b);
+}
+
+bool CDib::IsDecodable(int maxSide) const {
+  int w, h, bits;
+  if (!ReadHeader(m_bytes, w, h, bits)) return false;
+  return w > 0 && h > 0 && w <= maxSide && h <= maxSide;
 }
 
 BOOL CDib::LoadFile(const CString& path) {

@@ -7,6 +7,8 @@
 #include "interfaces/win/cstring.h"
 #include "interfaces/win/object.h"
 
+class CDC;
+
 class CDib : public CObject {
   DECLARE_SERIAL(CDib)
 
@@ -27,6 +29,16 @@ class CDib : public CObject {
   // Header of a picture: size and depth (0 when unknown); false when the
   // bytes are not a picture this class knows.
   static bool ReadHeader(const std::string& bytes, int& width, int& height, int& bits);
+
+  // A 4-bit picture (BMP with the 16 standard colours) of the top-left
+  // width x height pixels of a device context's image; each pixel takes the
+  // nearest of the 16 colours.  FALSE for a size that is not positive.
+  BOOL CreateFromDC(const CDC& dc, int width, int height);
+
+  // Whether the picture may be decoded for drawing: a known kind whose
+  // header gives a size of at most maxSide pixels each way.  Checked before
+  // anything is decoded, so a damaged header cannot ask for a huge image.
+  bool IsDecodable(int maxSide = 4096) const;
 
   // Layout: width, height, bits per pixel (int32), byte count (uint32), the
   // bytes.  Reading checks the count against the archive and the header.
