@@ -15,5 +15,15 @@ const StringTableRegistrar kFrameworkStrings({
     {IDS_MENU_STROKE_PROPERTY, "ﾌﾟﾛﾊﾟﾃｨ\tCtrl+D"},
     {IDS_TYPEDPOINT_UNREADABLE, " 座標値が認識できません。"},
     {IDS_TYPEDPOINT_CAPTION, "座標入力"},
+    {IDS_PART_SELECT_PLEASE, "選択してください"},
+    {IDS_PART_UNREADABLE, "読み込めません"},
+    {IDS_PART_DELETE_CAPTION, "削除"},
+    {IDS_PART_LOAD_CAPTION, "呼び出し"},
+    {IDS_PART_DELETE_ASK, "を削除します。よろしいですか？"},
+    {IDS_PART_DELETE_FAILED, "を削除できませんでした。"},
+    {IDS_PART_READ_FAILED, "部品ファイルを読み込めません。"},
+    {IDS_PART_FILTER, "部品ﾌｧｲﾙ (*.zrp)|*.zrp|全てのﾌｧｲﾙ(*.*)|*.*||"},
+    {IDS_HATCH_FILTER, "ﾊｯﾁﾊﾟﾀｰﾝﾌｧｲﾙ (*.hat)|*.hat|全てのﾌｧｲﾙ(*.*)|*.*||"},
+    {IDS_PART_FOLDER, "ﾌｫﾙﾀﾞ : "},
 });
 }  // namespace

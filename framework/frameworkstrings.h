@@ -16,4 +16,15 @@ enum : UINT {
   // A typed point that cannot be read: the message and its caption.
   IDS_TYPEDPOINT_UNREADABLE = 42009,
   IDS_TYPEDPOINT_CAPTION = 42010,
+  // The part browser (CLoadPart).
+  IDS_PART_SELECT_PLEASE = 42101,  // OK or delete without a selected file
+  IDS_PART_UNREADABLE = 42102,     // a thumbnail whose file cannot be read
+  IDS_PART_DELETE_CAPTION = 42103,
+  IDS_PART_LOAD_CAPTION = 42104,
+  IDS_PART_DELETE_ASK = 42105,     // after the quoted path
+  IDS_PART_DELETE_FAILED = 42106,  // after the quoted path
+  IDS_PART_READ_FAILED = 42107,    // the chosen part cannot be read
+  IDS_PART_FILTER = 42108,         // file dialog filter for "zrp"
+  IDS_HATCH_FILTER = 42109,        // file dialog filter for any other extension
+  IDS_PART_FOLDER = 42110,         // group box text before the folder
 };

@@ -7,7 +7,9 @@
 #include <memory>
 #include <system_error>
 
+#include "framework/frameworkstrings.h"
 #include "framework/partfile.h"
+#include "framework/resstring.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/block.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-const char* const kSelectPlease = "選択してください";
-const char* const kUnreadable = "読み込めません";
 
 CString& ProgramFolder() {
   static CString folder;
@@ -55,38 +55,18 @@ bool IsFolder(const std::filesystem::path& p) {
 
 }  // namespace
 
-const char* const CLoadPart::kScaleItems[12] = {"5%",   "10%",  "20%",  "25%",  "50%",  "75%",
-                                                "100%", "125%", "150%", "200%", "400%", "500%"};
-
 void CPartThumbnail::DrawItem(CDC& dc, const CRect& rect, int, UINT) { m_owner.DrawThumbnail(dc, rect, m_slot); }
+
+bool CPartThumbnail::OnLButtonDown(CPoint, CSize) {
+  m_owner.OnClickSlot(m_slot);
+  return true;
+}
 
 CLoadPart::CLoadPart(IVuxView* parent, const CString& title, const CString& extension, const CString& path)
     : CDialog(IDD), m_pParent(parent), m_strPath(path), m_strTitle(title), m_strExt(extension) {}
 
 CLoadPart::~CLoadPart() {
   for (auto& t : m_thumbs) t->UnsubclassWindow();
-}
-
-DialogTemplate CLoadPart::Template() const {
-  // The resource's caption "****の呼び出し" gives way to the caller's title.
-  DialogTemplate t(m_strTitle.IsEmpty() ? CString("****の呼び出し") : m_strTitle, 300, 228);
-  t.Add(ControlKind::Group, IDC_FOLDER, "ﾌｫﾙﾀﾞ：", 7, 4, 236, 196);
-  t.Custom(IDC_PREVIEW1, 14, 16, 104, 76)
-      .Custom(IDC_PREVIEW2, 122, 16, 104, 76)
-      .Edit(IDC_NAME1, 14, 94, 104, 12, CS_READONLY)
-      .Edit(IDC_NAME2, 122, 94, 104, 12, CS_READONLY)
-      .Custom(IDC_PREVIEW3, 14, 108, 104, 76)
-      .Custom(IDC_PREVIEW4, 122, 108, 104, 76)
-      .Edit(IDC_NAME3, 14, 186, 104, 12, CS_READONLY)
-      .Edit(IDC_NAME4, 122, 186, 104, 12, CS_READONLY)
-      .Custom(IDC_SCROLL, 229, 16, 10, 182)
-      .Static("サイズ設定", 7, 209, 40, 8)
-      .ComboList(IDC_SCALE, 50, 207, 48, 120)
-      .Button(IDC_BROWSE, "ﾌｧｲﾙの参照", 110, 206, 64, 14)
-      .Button(IDC_DELETE, "削除", 180, 206, 50, 14)
-      .DefButton(IDOK, "OK", 249, 7, 44, 14)
-      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 249, 24, 44, 14);
-  return t;
 }
 
 void CLoadPart::SetProgramFolder(const CString& folder) { ProgramFolder() = folder; }
@@ -250,7 +230,7 @@ void CLoadPart::DrawThumbnail(CDC& dc, const CRect& rect, int slot) const {
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetTextColor(RGB(255, 255, 255));
     dc.SetTextAlign(TA_CENTER | TA_BASELINE);
-    dc.TextOut((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, kUnreadable);
+    dc.TextOut((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, LoadResString(IDS_PART_UNREADABLE));
   } else {
     dc.StretchPicture(rect.left, rect.top, rect.Width(), rect.Height(), s.picture.GetBytes());
   }
@@ -285,7 +265,7 @@ BOOL CLoadPart::OnInitDialog() {
     m_thumbs.back()->SubclassDlgItem(kPreviewIds[i], this);
   }
   Redraw(m_nTopRow, true);
-  SetDlgItemText(IDC_FOLDER, "ﾌｫﾙﾀﾞ : " + m_strFolder);
+  SetDlgItemText(IDC_FOLDER, LoadResString(IDS_PART_FOLDER) + m_strFolder);
   return TRUE;
 }
 
@@ -352,8 +332,7 @@ void CLoadPart::OnBrowse() {
   const CString path = Normalised(m_strPath);
   const int sep = LastSeparator(path);
   req.initialDir = sep >= 0 ? path.Left(sep) : CString();
-  req.filter = m_strExt == "zrp" ? "部品ﾌｧｲﾙ (*.zrp)|*.zrp|全てのﾌｧｲﾙ(*.*)|*.*||"
-                                 : "ﾊｯﾁﾊﾟﾀｰﾝﾌｧｲﾙ (*.hat)|*.hat|全てのﾌｧｲﾙ(*.*)|*.*||";
+  req.filter = LoadResString(m_strExt == "zrp" ? IDS_PART_FILTER : IDS_HATCH_FILTER);
   req.confirmOverwrite = false;
   CString chosen;
   if (!PromptFileName(req, chosen)) return;
@@ -362,21 +341,23 @@ void CLoadPart::OnBrowse() {
   ListFolder();
   ResetScrollPos(m_strPath);
   Redraw(m_nTopRow, true);
-  SetDlgItemText(IDC_FOLDER, "ﾌｫﾙﾀﾞ : " + m_strFolder);
+  SetDlgItemText(IDC_FOLDER, LoadResString(IDS_PART_FOLDER) + m_strFolder);
 }
 
 void CLoadPart::OnDelete() {
   if (!ValidSelection()) {
-    MessageBox(kSelectPlease, "削除", MB_OK | MB_ICONSTOP);
+    MessageBox(LoadResString(IDS_PART_SELECT_PLEASE), LoadResString(IDS_PART_DELETE_CAPTION), MB_OK | MB_ICONSTOP);
     return;
   }
   const CString path = GetSelectFilePath(m_nSelect);
-  if (MessageBox("\"" + path + "\"を削除します。よろしいですか？", "削除", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) !=
-      IDYES)
+  const CString caption = LoadResString(IDS_PART_DELETE_CAPTION);
+  if (MessageBox("\"" + path + "\"" + LoadResString(IDS_PART_DELETE_ASK), caption,
+                 MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
     return;
   std::error_code ec;
   if (!std::filesystem::remove(std::filesystem::path(path.str()), ec) || ec) {
-    MessageBox("\"" + path + "\"を削除できませんでした。\n" + CString(ec.message()), "削除", MB_OK | MB_ICONSTOP);
+    MessageBox("\"" + path + "\"" + LoadResString(IDS_PART_DELETE_FAILED) + "\n" + CString(ec.message()), caption,
+               MB_OK | MB_ICONSTOP);
     return;
   }
   m_fileList.erase(m_fileList.begin() + m_nSelect);
@@ -387,7 +368,7 @@ void CLoadPart::OnDelete() {
 
 void CLoadPart::OnOK() {
   if (!ValidSelection()) {
-    MessageBox(kSelectPlease, "呼び出し", MB_OK | MB_ICONSTOP);
+    MessageBox(LoadResString(IDS_PART_SELECT_PLEASE), LoadResString(IDS_PART_LOAD_CAPTION), MB_OK | MB_ICONSTOP);
     return;
   }
   ReadScale();
@@ -419,7 +400,7 @@ CMyObList* CLoadPart::CreateParts(IVuxView* wnd) {
   partfile::Contents file;
   CString error;
   if (path.IsEmpty() || !partfile::Read(path, file, error)) {
-    AfxMessageBox("部品ファイルを読み込めません。\n" + path + "\n" + error, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadResString(IDS_PART_READ_FAILED) + "\n" + path + "\n" + error, MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
   }
   std::unique_ptr<CMyObList> list = std::move(file.list);
@@ -440,11 +421,3 @@ CMyObList* CLoadPart::CreateParts(IVuxView* wnd) {
   return scaled.release();
 }
 
-namespace {
-[[maybe_unused]] const bool registered = (RegisterDialog("CLoadPart",
-                                                         [] {
-                                                           return std::unique_ptr<CDialog>(
-                                                               new CLoadPart(nullptr, "部品の呼び出し", "zrp", "部品\\"));
-                                                         }),
-                                          true);
-}  // namespace

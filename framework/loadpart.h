@@ -20,11 +20,13 @@ class IVuxView;
 class CMyObList;
 class CLoadPart;
 
-// One picture control of the browser: draws its slot's thumbnail.
+// One picture control of the browser: draws its slot's thumbnail; a click
+// selects the slot's entry.
 class CPartThumbnail : public CSubclassedControl {
  public:
   CPartThumbnail(CLoadPart& owner, int slot) : m_owner(owner), m_slot(slot) {}
   void DrawItem(CDC& dc, const CRect& rect, int item, UINT state) override;
+  bool OnLButtonDown(CPoint point, CSize client) override;
 
  private:
   CLoadPart& m_owner;

@@ -1,6 +1,7 @@
-// The part browser's widgets beyond its template: the four thumbnails take
-// clicks and double clicks, and control 1062 is a vertical scroll bar that
-// moves by rows.  The thumbnails draw themselves through their model.
+// The part browser's widgets beyond its template: a double click on a
+// thumbnail takes it (as OK), and control 1062 is a vertical scroll bar that
+// moves by rows.  The thumbnails draw themselves and take single clicks
+// through their model (CPartThumbnail).
 #include <QEvent>
 #include <QFrame>
 #include <QMouseEvent>
@@ -21,10 +22,14 @@ class ThumbnailInput : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != m_frame) return false;
-    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+      // The single click is the model's (UserClickAt); the frames follow it.
+      QMetaObject::invokeMethod(m_frame, m_after, Qt::QueuedConnection);
+      return false;
+    }
+    if (e->type() != QEvent::MouseButtonDblClick) return false;
     if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
-    if (e->type() == QEvent::MouseButtonDblClick) m_model.OnDblClickSlot(m_slot);
-    else m_model.OnClickSlot(m_slot);
+    m_model.OnDblClickSlot(m_slot);
     if (m_model.IsOpen()) m_after();
     return true;
   }

@@ -148,6 +148,10 @@ TEST(PartFile, TruncatedAndDamagedFilesAreRefusedAndChangeNothing) {
     SCOPED_TRACE(len);
     EXPECT_FALSE(partfile::Decode(good.substr(0, len), c, error));
     EXPECT_EQ(c.list.get(), before);
+    CDib pic;
+    if (len < 16 + 128) {
+      EXPECT_FALSE(partfile::DecodePicture(good.substr(0, len), pic, error));
+    }
   }
   // A picture byte count far beyond the file is refused before allocating.
   std::string huge = good;
@@ -337,7 +341,7 @@ TEST_F(PartBrowser, OkAndDeleteWithoutASelectionSaySelectPlease) {
                            // A double click on the empty slot acts as OK, which refuses it.
                            .Do([](CDialog& d) { static_cast<CLoadPart&>(d).OnDblClickSlot(3); })
                            .ExpectOpen()
-                           .Do([](CDialog& d) { static_cast<CLoadPart&>(d).OnClickSlot(0); })
+                           .Do([](CDialog& d) { EXPECT_TRUE(d.UserClickAt(CLoadPart::IDC_PREVIEW1, CPoint(5, 5), CSize(100, 80))); })
                            .Press(IDOK));
   prompts.AnswerMessageBox(IDOK, "選択してください");
   EXPECT_EQ(dlg.DoModal(), IDOK);
