@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"anchorfile", fuzz::AnchorFile},
     {"slopetext", fuzz::SlopeText},
     {"profile", fuzz::Profile},
+    {"partfile", fuzz::PartFile},
 };
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "framework/partfile.h"
 #include "fuzz/fuzz_seeds.h"
 #include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
@@ -112,6 +114,26 @@ void fuzz::WriteSeeds(const std::string& root) {
   }
   RegisterAppProfileKeys();
   Put(dir / "profile", "seed_defaults", CProfileFile::Render());
+  {
+    // A part of every kind of stroke, and a hatch pattern of three lines.
+    CStrokeList l;
+    SampleStrokes(l);
+    CMyObList parts;
+    for (CStroke* s : l) parts.AddTail(s);
+    l.RemoveAll();
+    CLTypeArray t;
+    t.SetBuiltIn();
+    Put(dir / "partfile", "seed_part",
+        partfile::Encode("部品\\part.zrp", CDib(), CDPoint(-10, -10), CDPoint(10, 10), parts, &t, nullptr));
+    parts.DeleteAll();
+    CMyObList lines;
+    lines.AddTail(new CLine(CDPoint(-15, -5), CDPoint(15, -5)));
+    lines.AddTail(new CLine(CDPoint(-15, 0), CDPoint(15, 5)));
+    lines.AddTail(new CLine(CDPoint(0, -8), CDPoint(0, 8)));
+    Put(dir / "partfile", "seed_pattern",
+        partfile::Encode("ハッチ\\p.hat", CDib(), CDPoint(-20, -10), CDPoint(20, 10), lines, nullptr, nullptr));
+    lines.DeleteAll();
+  }
 #ifdef ZOREK5_FUZZ_HAS_DRAWING
   static const char* headers[] = {kHeader700, kHeader600, kHeader500, kHeader400, kHeader304, kHeader150, kHeader104};
   for (const char* h : headers) {

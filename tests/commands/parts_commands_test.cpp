@@ -183,6 +183,45 @@ TEST_F(PartCommand, CancellingTheBrowserEndsWithNoChange) {
   EXPECT_EQ(view.StrokeCount(), 0);
 }
 
+TEST_F(PartCommand, EscapeWhilePlacingAddsNothingAndLeavesNoBand) {
+  CMyObList strokes;
+  strokes.AddTail(NewLine({{-10, 0}, {10, 0}}));
+  const std::string path = dir / "p.zrp";
+  CString error;
+  ASSERT_TRUE(partfile::Write(CString(path), CDib(), CDPoint(-10, 0), CDPoint(10, 0), strokes, nullptr, nullptr, error));
+  strokes.DeleteAll();
+  PartPath() = CString(path);
+  prompts.ExpectDialog(DialogScript("CLoadPart").Press(IDOK));
+  bench.Choose(45);
+  view.Move(200, 200);
+  EXPECT_TRUE(view.Lit(195, 200));
+  view.Escape();
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(view.StrokeCount(), 0);
+  EXPECT_FALSE(view.Lit(195, 200));
+  ExpectScreenIsARepaint();
+}
+
+TEST_F(PartCommand, RegisteringWhatTheSelectorPicksAfterTheCommandStarted) {
+  view.Store().AddTail(NewLine({{100, 100}, {200, 100}}));
+  view.Store().AddTail(NewLine({{100, 300}, {180, 300}}));
+  view.Paint();
+  bench.Choose(46);
+  view.Click(150, 100);  // the selector of the current mode takes the click
+  const std::string path = dir / "one.zrp";
+  prompts.ExpectDialog(DialogScript("CSavePart").Press(CSavePart::IDC_REGISTER).ExpectFile(CString(path)).Press(IDOK));
+  view.Enter();
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  partfile::Contents c = ReadFile(path);
+  ASSERT_EQ(c.list->GetCount(), 1);
+  CStrokeList* inside = static_cast<CBlock*>(c.list->GetHead())->GetSourceList();
+  ASSERT_EQ(inside->GetCount(), 1);
+  EXPECT_EQ(static_cast<CLine*>(inside->GetAt(0))->GetPt(0)->x, -50.0);
+  EXPECT_EQ(c.lo.y, 0.0);
+}
+
 // ---------------------------------------------------------------- 47
 
 TEST_F(PartCommand, CrossHatchOfATriangleWithDoubleLines) {
