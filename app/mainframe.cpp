@@ -724,7 +724,9 @@ void CMainFrame::OnAutoSaveNow() {
   if (AppAutoSaveHooks().saveNow) AppAutoSaveHooks().saveNow();
 }
 
-void CMainFrame::OnFileNew() { NewDocument(); }
+void CMainFrame::OnFileNew() {
+  if (CChildFrame* child = NewDocument()) child->GetDocument()->OnNewDocument();
+}
 
 void CMainFrame::OnFileOpen() {
   CString path;

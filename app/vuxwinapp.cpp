@@ -164,6 +164,8 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
   // 1. The command line.
   m_startup.step = kStepCommandLine;
   ParseCommandLine(argc, argv, m_cmdInfo);
+  // The point-cloud start makes its own drawing: no template chooser for it.
+  CVuxWinDoc::SetTemplateChooserSuppressed(m_cmdInfo.m_bTarvo);
 
   // 2. The splash window, kept until the main window shows.
   m_startup.step = kStepSplash;
@@ -234,7 +236,7 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
       if (!m_pMainFrame->OpenDocument(m_cmdInfo.m_strFileName)) return Fail(kStepShellCommand);
     } else if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
-      m_pMainFrame->NewDocument();
+      m_pMainFrame->OnFileNew();
     }
   }
 

@@ -164,26 +164,8 @@ bool CVuxWinDoc::RenderLineTypeList(const CLTypeArray& table, std::string& text)
 }
 
 void CVuxWinDoc::ResolveDimensionLineTypes() {
-  struct Default {
-    const CString* text;
-    int* index;
-  } defaults[] = {{&CSizeObj::defSizeLineStr, &CSizeObj::defSizeLTypeL},
-                  {&CSizeObj::defMarkLineStr, &CSizeObj::defSizeLTypeM}};
-  for (const Default& d : defaults) {
-    if (d.text->IsEmpty()) continue;  // no default set: the index stays
-    if (*d.text == CString(kLayerLineType)) {
-      *d.index = -1;
-      continue;
-    }
-    auto lt = std::make_unique<CLineType2>(*d.text);
-    const int found = m_ltypes.SerchIndex(lt.get(), 0, 1, 1);
-    if (found >= 0) {
-      *d.index = found;
-    } else {
-      lt->SetID(m_ltypes.GetSize());
-      *d.index = m_ltypes.Add(lt.release());
-    }
-  }
+  CSizeObj::defSizeLTypeL = m_ltypes.ResolveProfileString(CSizeObj::defSizeLineStr, CSizeObj::defSizeLTypeL, false);
+  CSizeObj::defSizeLTypeM = m_ltypes.ResolveProfileString(CSizeObj::defMarkLineStr, CSizeObj::defSizeLTypeM, false);
 }
 
 void CVuxWinDoc::MarkUsedLineTypes() {

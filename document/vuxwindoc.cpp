@@ -16,6 +16,7 @@
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/numtext.h"
 #include "interfaces/win/prompter.h"
+#include "slope/area/com100.h"
 
 namespace {
 
@@ -470,6 +471,7 @@ bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
   }
   if (!ReadStorage(std::move(file), error)) return false;
   m_strPathName = path;
+  if (!m_bTemplateCopy) CCom100::SetCom100Linetypes(&m_ltypes);
   return true;
 }
 

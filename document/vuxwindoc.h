@@ -124,6 +124,27 @@ class CVuxWinDoc {
   CString GetTitle() const;
   void SetTitle(const CString& title) { m_strTitleText = title; }
 
+  // ---- templates ----
+  // "テンプレートへ登録": a copy of the drawing (its own header) saved as a
+  // ".zrt" file chosen by the user; the drawing itself is untouched.
+  bool OnRegisterTemplate();
+  // "テンプレートから適用": the chooser, then the chosen templates copied in.
+  // False when cancelled or a template could not be read (nothing changes).
+  bool OnApplyTemplate();
+  // A new drawing: the chooser when the settings ask for it, then the slope
+  // output line types resolved against the table.
+  bool OnNewDocument();
+  // Starts that show no chooser for a new drawing (the point-cloud switch).
+  static void SetTemplateChooserSuppressed(bool suppressed) { s_bNoTemplateChooser = suppressed; }
+  // The layer and line-type template first (its layer settings, line types
+  // and print magnification; the drawing's strokes keep their line types),
+  // then the paper-size and frame template (copies of its strokes as one
+  // undo step, its active sheet and coordinate origin).  Either may be null.
+  void CopyFromTemplates(CVuxWinDoc* sizeTemplate, CVuxWinDoc* layerTemplate);
+  // A template read into a document of its own (no view, nothing
+  // program-wide taken over); null with `error` when it cannot be read.
+  static std::unique_ptr<CVuxWinDoc> OpenTemplate(const CString& path, CString& error);
+
   // ---- state ----
   bool IsModified() const { return m_bModified; }
   void SetModifiedFlag(bool modified = true);
@@ -183,7 +204,7 @@ class CVuxWinDoc {
   static constexpr const char* kLineList1 = "_LineList.txt";
   static constexpr size_t kMaxListName = 255;  // bytes of a name in a list file
   // The dimension default that stands for the layer's line type.
-  static constexpr const char* kLayerLineType = "レイヤ基本線種";
+  static constexpr const char* kLayerLineType = kLayerLineTypeName;
   static void SetLineTypeListFolders(const CString& userFolder, const CString& shippedFolder);
   static CString LineTypeListPath();  // where SaveLineTypesAsDefault writes
   // Appends the line types of a list file (new form: "_LineList2.txt");
@@ -253,6 +274,8 @@ class CVuxWinDoc {
   CUserFieldArray m_papers;
   CCom105table m_quantity;  // frame quantities, saved after the strokes
 
+  static bool s_bNoTemplateChooser;
+  bool m_bTemplateCopy = false;  // read by OpenTemplate: a source, never a drawing of its own
   CompoundFile m_storage;  // the file's storages, kept for the next save
   CString m_strPathName;
   CString m_strTitleText;

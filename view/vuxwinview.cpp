@@ -728,7 +728,7 @@ void CVuxWinView::SendCommand(UINT id) {
       if (IMainFrame* f = FindMainFrame()) f->SetCommand(last);
       break;
     }
-    default: break;
+    default: OnViewCommand(id); break;
   }
 }
 

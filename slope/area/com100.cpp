@@ -1,5 +1,9 @@
 #include "slope/area/com100.h"
 
+#include <utility>
+
+#include "interfaces/vuxsub2/base/linetype.h"
+
 double CCom100::defZuTextH = 2.5;
 double CCom100::defZuTextW = 2.5;
 double CCom100::defBangouSize = 3.5;
@@ -45,3 +49,11 @@ int CCom100::defXYZtypeGeo = 0;
 int CCom100::defCopyCtoA = 1;
 CString CCom100::m_FileName;
 CString CCom100::m_FilePath;
+
+void CCom100::SetCom100Linetypes(CLTypeArray* table) {
+  if (!table) return;
+  const std::pair<CString*, int*> defaults[] = {{&defLTypeStr1, &defLType1}, {&defLTypeStr2, &defLType2},
+                                                {&defLTypeStr3, &defLType3}, {&defLTypeStr4, &defLType4},
+                                                {&defLTypeStr5, &defLType5}, {&defLTypeStr6, &defLType6}};
+  for (const auto& [text, index] : defaults) *index = table->ResolveProfileString(*text, *index, true);
+}

@@ -5,6 +5,7 @@
 #include "interfaces/win/cstring.h"
 
 class CBlockArray;
+class CLTypeArray;
 
 class CCom100 {
  public:
@@ -50,4 +51,10 @@ class CCom100 {
   static int defXYZtypeGeo;
   // Enter in column C copies C into the next row's A
   static int defCopyCtoA;
+
+  // The six output line types (profile strings) as indexes of a drawing's
+  // table: the layer's line type is -1, a line type the table lacks is
+  // appended; the strings take the table's form.  Run when a drawing is
+  // created, opened or given a template.
+  static void SetCom100Linetypes(CLTypeArray* table);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "app/dialogs/loadtemplatedlg.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/widgets/arrowcombo.h"
 #include "interfaces/vuxsub2/widgets/colorbtn.h"
@@ -142,6 +144,32 @@ TEST(Gallery, CoreWidgetsArePictured) {
     for (int x = 0; x < list.width(); ++x) red += list.pixelColor(x, y) == QColor(255, 0, 0);
   EXPECT_GT(red, 10);
   w->hide();
+}
+
+// The template chooser over a folder of templates, as a user meets it:
+// gallery/CLoadTemplateDlg-folder.png.
+TEST(Gallery, TemplateChooserWithTemplates) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "zorek5-gallery-templates";
+  fs::remove_all(root);
+  fs::create_directories(root / "用紙サイズ・図枠" / "旧版");
+  fs::create_directories(root / "レイヤと線種定義");
+  for (const char* name : {"Ａ１横 図枠.zrt", "Ａ３横 図枠.zrt", "Ａ４縦 図枠.zrt"})
+    std::ofstream(root / "用紙サイズ・図枠" / name) << "x";
+  std::ofstream(root / "レイヤと線種定義" / "CAD製図基準.zrt") << "x";
+  CLoadTemplateDlg model;
+  model.SetSizeTemplatePath(CString((root / "用紙サイズ・図枠" / "Ａ３横 図枠.zrt").string()));
+  model.SetLayerTemplatePath(CString((root / "レイヤと線種定義" / "CAD製図基準.zrt").string()));
+  model.SetFlags(1, 1, 1);
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::processEvents();
+  EXPECT_EQ(model.SizeList().Entries().size(), 5u);
+  const QImage picture = w->grab().toImage();
+  EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CLoadTemplateDlg-folder.png").string()), "PNG"));
+  w->hide();
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -450,6 +451,20 @@ int CLTypeArray::SerchIndex(const CLineType2* lt, int bName, int bColor, int bWi
     return i;
   }
   return -1;
+}
+
+int CLTypeArray::ResolveProfileString(CString& text, int keep, bool rewrite) {
+  if (text.IsEmpty()) return keep;
+  if (text == CString(kLayerLineTypeName)) return -1;
+  auto lt = std::make_unique<CLineType2>(text);
+  int index = SerchIndex(lt.get(), 0, 1, 1);
+  if (index < 0) {
+    lt->SetID(GetSize());
+    index = Add(lt.release());
+  }
+  if (rewrite)
+    if (const CLineType2* entry = GetLtype(index)) text = entry->MakeProfileString();
+  return index;
 }
 
 void CLTypeArray::Serialize(CArchive& ar) {

@@ -152,6 +152,10 @@ class CLineType2 : public CObject, public CLineType {
   std::unique_ptr<CPen> m_penRev;
 };
 
+// How profile strings and lists name "no line type of its own": the
+// stroke takes its layer's line type (index -1).
+inline constexpr const char* kLayerLineTypeName = "レイヤ基本線種";
+
 // Table of owned line types with a current index.
 class CLTypeArray : public CObject {
   DECLARE_SERIAL(CLTypeArray)
@@ -204,6 +208,11 @@ class CLTypeArray : public CObject {
   // the chosen fields: name, colours, widths (width class and line width);
   // -1 when none.
   int SerchIndex(const CLineType2* lt, int bName, int bColor, int bWidth) const;
+  // A default line type kept as a profile string, as an index of this table:
+  // the layer's line type ("レイヤ基本線種") is -1; a line type the table
+  // lacks is appended (built from the string).  With `rewrite` the string
+  // then takes the table entry's own form.  An empty string gives `keep`.
+  int ResolveProfileString(CString& text, int keep, bool rewrite);
 
   // Table layout described at the top of this file.
   void Serialize(CArchive& ar) override;
