@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "document/cntritem.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
@@ -234,9 +235,7 @@ void CVuxWinDoc::Serialize(CArchive& ar) {
       CArchive::Throw(CArchiveException::badData, "stroke: coordinate out of range on the sheet");
   }
   if (version >= 600) SerializeFrameQuantities(ar);
-  uint32_t items = 0;
-  ar >> items;
-  if (items != 0) CArchive::Throw(CArchiveException::badData, "embedded objects are not supported");
+  ReadItems(ar);
   RebuildScaleList();
 }
 
@@ -258,7 +257,56 @@ void CVuxWinDoc::WriteArchive(CArchive& ar, const CString& header) const {
   const_cast<CLayerActivation&>(m_layers).Serialize(ar);
   WriteStrokes(ar, version);
   if (version >= 600) const_cast<CCom105table&>(m_quantity).Serialize(ar);
-  ar << uint32_t(0);  // embedded objects
+  WriteItems(ar);
+}
+
+void CVuxWinDoc::ReadItems(CArchive& ar) {
+  uint32_t count = 0;
+  ar >> count;
+  std::vector<std::unique_ptr<CVuxWinCntrItem>> items;
+  for (uint32_t i = 0; i < count; ++i) {
+    // Each item takes at least its fixed fields: a count the file cannot
+    // hold is damage, found before anything is made for it.
+    if (ar.Remaining() < 2 + 8 + 16 + 32) CArchive::Throw(CArchiveException::endOfFile, "embedded objects: count past the end");
+    std::unique_ptr<CVuxWinCntrItem> item(
+        static_cast<CVuxWinCntrItem*>(ar.ReadOwnedObject(RUNTIME_CLASS(CVuxWinCntrItem))));
+    if (!item) CArchive::Throw(CArchiveException::badData, "embedded objects: an empty entry");
+    item->SetDocument(this);
+    item->LoadFromStorage(m_storage.Root().Find(item->GetStorageName().str()));
+    items.push_back(std::move(item));
+  }
+  m_items = std::move(items);
+}
+
+void CVuxWinDoc::WriteItems(CArchive& ar) const {
+  ar << uint32_t(m_items.size());
+  for (const auto& item : m_items) ar.WriteObject(item.get());
+}
+
+CVuxWinCntrItem* CVuxWinDoc::AddItem(std::unique_ptr<CVuxWinCntrItem> item, CompoundEntry storage) {
+  if (!item) return nullptr;
+  uint32_t number = 0;
+  for (const auto& other : m_items) number = std::max(number, other->GetItemNumber() + 1);
+  while (m_storage.Root().Find(CString::Formatted("Embedding %u", number).str())) ++number;
+  item->SetItemNumber(number);
+  item->SetDocument(this);
+  storage.name = item->GetStorageName().str();
+  storage.isStorage = true;
+  m_storage.Root().children.push_back(std::move(storage));
+  item->LoadFromStorage(m_storage.Root().Find(item->GetStorageName().str()));
+  m_items.push_back(std::move(item));
+  SetModifiedFlag(true);
+  return m_items.back().get();
+}
+
+bool CVuxWinDoc::DeleteItem(CVuxWinCntrItem* item) {
+  auto it = std::find_if(m_items.begin(), m_items.end(), [item](const auto& p) { return p.get() == item; });
+  if (it == m_items.end()) return false;
+  m_storage.Root().Remove((*it)->GetStorageName().str());
+  m_items.erase(it);
+  SetModifiedFlag(true);
+  UpdateAllViews();
+  return true;
 }
 
 void CVuxWinDoc::WriteStrokes(CArchive& ar, int version) const {
@@ -518,6 +566,8 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   std::swap(m_originValue, fresh.m_originValue);
   std::swap(m_pObjManage, fresh.m_pObjManage);
   std::swap(m_quantity, fresh.m_quantity);
+  m_items = std::move(fresh.m_items);
+  for (auto& item : m_items) item->SetDocument(this);
   m_layers = fresh.m_layers;
   m_ltypes.CopyFrom(fresh.m_ltypes);
   // The dimension defaults against the table read, and its print table.

@@ -19,6 +19,7 @@
 #include "interfaces/win/cstring.h"
 
 class CArchive;
+class CVuxWinCntrItem;
 class CObjManage;
 class CViewInfo;
 class IVuxView;
@@ -240,6 +241,15 @@ class CVuxWinDoc {
   void ResetScaleList();
   void RebuildScaleList();
 
+  // ---- embedded objects ----
+  // The items in the document's order (later ones lie on top).
+  const std::vector<std::unique_ptr<CVuxWinCntrItem>>& GetItems() const { return m_items; }
+  // Takes an item whose object data are `storage` (a sub-storage of the
+  // file, named after the item's number, which is chosen here).
+  CVuxWinCntrItem* AddItem(std::unique_ptr<CVuxWinCntrItem> item, CompoundEntry storage);
+  // Deletes an item with its object data; false when it is not one of ours.
+  bool DeleteItem(CVuxWinCntrItem* item);
+
   // Views showing this document.
   void AddView(IVuxView* v);
   void RemoveView(IVuxView* v);
@@ -258,6 +268,8 @@ class CVuxWinDoc {
   void WriteStrokes(CArchive& ar, int version) const;
   void OffsetAllStrokes(const CDPoint& d);
   void BindStore();
+  void ReadItems(CArchive& ar);
+  void WriteItems(CArchive& ar) const;
   bool ReadStorage(CompoundFile file, CString& error);
 
   CString m_strHeader;
@@ -277,6 +289,7 @@ class CVuxWinDoc {
   static bool s_bNoTemplateChooser;
   bool m_bTemplateCopy = false;  // read by OpenTemplate: a source, never a drawing of its own
   CompoundFile m_storage;  // the file's storages, kept for the next save
+  std::vector<std::unique_ptr<CVuxWinCntrItem>> m_items;
   CString m_strPathName;
   CString m_strTitleText;
   bool m_bModified = false;

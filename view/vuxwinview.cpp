@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/settings/registry_settings.h"
+#include "document/cntritem.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/geom.h"
@@ -24,6 +25,7 @@
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
 #include "interfaces/win/messages.h"
+#include "interfaces/win/prompter.h"
 #include "framework/commandsset.h"
 #include "framework/xydialog.h"
 #include "view/viewcolors.h"
@@ -182,6 +184,7 @@ bool CVuxWinView::OnViewCommand(UINT id) {
       Invalidate();
       return true;
     case ID_VIEW_PROPERTY: return true;
+    case ID_OLE_DELETE: OnDeleteItem(); return true;
     default: return false;
   }
 }
@@ -345,9 +348,152 @@ void CVuxWinView::DrawOriginMark(CDC* dc) {
   dc->SelectObject(oldPen);
 }
 
-void CVuxWinView::DrawItems(CDC*) {
-  // Embedded items are drawn here, between the grid and the strokes; this
-  // drawing has none to draw yet.
+void CVuxWinView::DrawItems(CDC* dc) {
+  if (!m_pLayers || !m_pLayers->GetOleVisible() || m_pDoc->GetItems().empty()) return;
+  // A paint asked for while the items draw themselves waits.
+  m_bDrawingItems = 1;
+  const UINT oldAlign = dc->SetTextAlign(TA_LEFT | TA_TOP);
+  const int dcType = m_viewInfo.GetDCType();
+  for (const auto& item : m_pDoc->GetItems()) {
+    m_viewInfo.SetDCType(dcType);
+    const CRect rect = item->GetViewRect(m_viewInfo);
+    item->m_rect = rect;
+    item->Draw(dc, rect);
+    if (!m_bPrinting) DrawTracker(dc, item.get(), rect);
+  }
+  dc->SetTextAlign(oldAlign);
+  m_bDrawingItems = 0;
+}
+
+void CVuxWinView::DrawTracker(CDC* dc, const CVuxWinCntrItem* item, const CRect& rect) {
+  CRect r = rect;
+  r.NormalizeRect();
+  CPen pen(item->GetItemType() == CVuxWinCntrItem::OT_LINK ? PS_DOT : PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* oldPen = dc->SelectObject(&pen);
+  const CPoint frame[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1},
+                          {r.left, r.top}};
+  dc->Polyline(frame, 5);
+  dc->SelectObject(oldPen);
+  if (item != m_pSelection) return;
+  // The resize handles, inside the rectangle.
+  const int h = kTrackerHandle;
+  const int xs[] = {r.left, (r.left + r.right - h) / 2, r.right - h};
+  const int ys[] = {r.top, (r.top + r.bottom - h) / 2, r.bottom - h};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (i != 1 || j != 1) dc->FillSolidRect(CRect(xs[i], ys[j], xs[i] + h, ys[j] + h), RGB(0, 0, 0));
+}
+
+CVuxWinCntrItem* CVuxWinView::GetSelection() {
+  // An item the document no longer holds (deleted in another view, a
+  // drawing read anew) is no selection.
+  if (m_pSelection && std::none_of(m_pDoc->GetItems().begin(), m_pDoc->GetItems().end(),
+                                   [this](const auto& p) { return p.get() == m_pSelection; }))
+    m_pSelection = nullptr;
+  return m_pSelection;
+}
+
+void CVuxWinView::SetSelection(CVuxWinCntrItem* item) {
+  if (item == GetSelection()) return;
+  m_pSelection = item;
+  Invalidate();
+}
+
+CVuxWinCntrItem* CVuxWinView::HitTestItems(CPoint client) {
+  CVuxWinCntrItem* hit = nullptr;
+  for (const auto& item : m_pDoc->GetItems()) {
+    CRect r = item->GetViewRect(m_viewInfo);
+    r.NormalizeRect();
+    if (r.PtInRect(client)) hit = item.get();
+  }
+  return hit;
+}
+
+int CVuxWinView::HandleAt(const CRect& rect, CPoint p) const {
+  CRect r = rect;
+  r.NormalizeRect();
+  const int h = kTrackerHandle;
+  const int xs[] = {r.left, (r.left + r.right - h) / 2, r.right - h};
+  const int ys[] = {r.top, (r.top + r.bottom - h) / 2, r.bottom - h};
+  // Handle numbers clockwise from the top-left corner.
+  const int order[3][3] = {{0, 7, 6}, {1, -1, 5}, {2, 3, 4}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (order[i][j] >= 0 && CRect(xs[i], ys[j], xs[i] + h, ys[j] + h).PtInRect(p)) return order[i][j];
+  return kDragMove;
+}
+
+bool CVuxWinView::ItemLButtonDown(CPoint client) {
+  if (!m_pLayers || !m_pLayers->GetOleVisible() || !m_pLayers->GetOleEditable() || !m_pCommands->IsIdle())
+    return false;
+  CVuxWinCntrItem* hit = HitTestItems(client);
+  const bool wasSelected = hit && hit == GetSelection();
+  SetSelection(hit);
+  if (!hit) return false;
+  m_rcItemDragStart = hit->GetViewRect(m_viewInfo);
+  m_rcItemDragStart.NormalizeRect();
+  m_rcItemTracker = m_rcItemDragStart;
+  m_ptItemDragStart = client;
+  // The handles belong to the selected item only.
+  m_nItemDrag = wasSelected ? HandleAt(m_rcItemDragStart, client) : kDragMove;
+  return true;
+}
+
+void CVuxWinView::ItemMouseMove(CPoint client) {
+  if (m_nItemDrag == kDragNone) return;
+  const int dx = client.x - m_ptItemDragStart.x, dy = client.y - m_ptItemDragStart.y;
+  CRect r = m_rcItemDragStart;
+  switch (m_nItemDrag) {
+    case kDragMove: r.OffsetRect(dx, dy); break;
+    case 0: r.left += dx; r.top += dy; break;
+    case 1: r.top += dy; break;
+    case 2: r.right += dx; r.top += dy; break;
+    case 3: r.right += dx; break;
+    case 4: r.right += dx; r.bottom += dy; break;
+    case 5: r.bottom += dy; break;
+    case 6: r.left += dx; r.bottom += dy; break;
+    case 7: r.left += dx; break;
+    default: break;
+  }
+  r.NormalizeRect();
+  m_rcItemTracker = r;
+  update();
+}
+
+void CVuxWinView::ItemLButtonUp(CPoint client) {
+  if (m_nItemDrag == kDragNone) return;
+  ItemMouseMove(client);
+  m_nItemDrag = kDragNone;
+  CVuxWinCntrItem* item = GetSelection();
+  if (item && m_rcItemTracker != m_rcItemDragStart && !m_rcItemTracker.IsRectEmpty())
+    item->OnChangeItemPosition(m_rcItemTracker, m_viewInfo);
+  update();
+}
+
+void CVuxWinView::OnDeleteItem() {
+  CVuxWinCntrItem* item = GetSelection();
+  if (!item) return;
+  m_pSelection = nullptr;
+  m_pDoc->DeleteItem(item);
+}
+
+void CVuxWinView::ItemPopup(CPoint screen) {
+  PopupMenu object;
+  // Opening and editing need the object's own program, and the conversion
+  // into strokes a reader of its picture: neither is on this system.
+  object.AppendMenu(MF_STRING | MF_GRAYED, ID_OLE_EDIT, "編集");
+  object.AppendMenu(MF_STRING | MF_GRAYED, ID_OLE_OPEN, "開く");
+  object.AppendSeparator();
+  object.AppendMenu(MF_STRING | MF_GRAYED, ID_OLE_CONVERT, "CAD要素に変換");
+  PopupMenu menu;
+  menu.AppendSubmenu("ｵﾌﾞｼﾞｪｸﾄ編集", object);
+  menu.AppendSeparator();
+  menu.AppendMenu(MF_STRING | MF_GRAYED, ID_EDIT_CUT, "切り取り(&T)\tCtrl+X");
+  menu.AppendMenu(MF_STRING | MF_GRAYED, ID_EDIT_COPY, "ｺﾋﾟｰ(&C)\tCtrl+C");
+  menu.AppendMenu(MF_STRING | MF_GRAYED, ID_EDIT_PASTE, "貼り付け(&P)\tCtrl+V");
+  menu.AppendSeparator();
+  menu.AppendMenu(MF_STRING, ID_OLE_DELETE, "ｵﾌﾞｼﾞｪｸﾄの削除\tShift+Delete");
+  if (TrackPopupMenu(menu, screen) == ID_OLE_DELETE) OnDeleteItem();
 }
 
 void CVuxWinView::QuickPreview() {
@@ -439,6 +585,13 @@ void CVuxWinView::paintEvent(QPaintEvent*) {
   if (m_bNeedsDraw) OnDraw();
   QPainter painter(this);
   painter.drawImage(0, 0, ScreenImage());
+  if (IsTrackingItem()) {
+    // Where the item goes while it is moved or resized.
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_rcItemTracker.left, m_rcItemTracker.top, m_rcItemTracker.Width() - 1,
+                     m_rcItemTracker.Height() - 1);
+  }
 }
 
 void CVuxWinView::resizeEvent(QResizeEvent*) {
@@ -455,7 +608,11 @@ CPoint ClientPoint(const QPointF& p) { return CPoint(int(std::floor(p.x())), int
 void CVuxWinView::mousePressEvent(QMouseEvent* e) {
   CPoint p = ClientPoint(e->position());
   if (e->button() == Qt::LeftButton) {
+    if (ItemLButtonDown(p)) return;
     m_pCommands->OnLButtonDown(p);
+  } else if (e->button() == Qt::RightButton && GetSelection()) {
+    const QPoint g = mapToGlobal(QPoint(p.x, p.y));
+    ItemPopup(CPoint(g.x(), g.y()));
   } else if (e->button() == Qt::RightButton) {
     int old = SetViewCursorKind(CURSOR_ARROW);
     QPoint g = mapToGlobal(QPoint(p.x, p.y));
@@ -482,7 +639,13 @@ void CVuxWinView::OnMButtonUp() {
   UpdateCursor();
 }
 
-void CVuxWinView::mouseMoveEvent(QMouseEvent* e) { OnMouseMove(ClientPoint(e->position())); }
+void CVuxWinView::mouseMoveEvent(QMouseEvent* e) {
+  if (IsTrackingItem()) {
+    ItemMouseMove(ClientPoint(e->position()));
+    return;
+  }
+  OnMouseMove(ClientPoint(e->position()));
+}
 
 void CVuxWinView::OnMouseMove(CPoint p) {
   if (!FindMainFrame()) return;
@@ -504,6 +667,10 @@ void CVuxWinView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::MiddleButton) {
     OnMButtonUp();
   } else if (e->button() == Qt::LeftButton) {
+    if (IsTrackingItem()) {
+      ItemLButtonUp(ClientPoint(e->position()));
+      return;
+    }
     m_pCommands->OnLButtonUp(ClientPoint(e->position()));
   }
 }

@@ -13,6 +13,7 @@
 #include "interfaces/win/dc.h"
 
 class CVuxWinDoc;
+class CVuxWinCntrItem;
 class CCommandsSet;
 class QImage;
 class QPainter;
@@ -216,6 +217,29 @@ class CVuxWinView : public QWidget, public IVuxView {
   // Arrow keys (Qt key codes); false for other keys.
   bool OnArrowKey(int key);
 
+  // ---- embedded objects ----
+  // The selected item (at most one); null when none.
+  CVuxWinCntrItem* GetSelection();
+  void SetSelection(CVuxWinCntrItem* item);
+  // The last item, in the document's order, whose rectangle holds the point.
+  CVuxWinCntrItem* HitTestItems(CPoint client);
+  // The left button with items shown and editable while no command runs:
+  // selects the item hit (or none) and starts moving or resizing it; true
+  // when an item took the click (the command holder does not see it).
+  bool ItemLButtonDown(CPoint client);
+  void ItemMouseMove(CPoint client);
+  void ItemLButtonUp(CPoint client);
+  bool IsTrackingItem() const { return m_nItemDrag != kDragNone; }
+  // "ｵﾌﾞｼﾞｪｸﾄの削除": the selected item and its object data.
+  void OnDeleteItem();
+  // The popup of a selected item at a screen point; the command chosen runs.
+  void ItemPopup(CPoint screen);
+  static constexpr UINT ID_OLE_DELETE = 57632;
+  static constexpr UINT ID_OLE_EDIT = 32842;
+  static constexpr UINT ID_OLE_OPEN = 32887;
+  static constexpr UINT ID_OLE_CONVERT = 32992;
+  static constexpr int kTrackerHandle = 8;
+
  private:
   void DrawSheets(CDC* dc);
   void DrawGrid(CDC* dc);
@@ -255,4 +279,15 @@ class CVuxWinView : public QWidget, public IVuxView {
   int m_bPanning = 0;
   CPoint m_ptPanStart;
   CDPoint m_ptPanCentre;
+  // Embedded items: the selection and the tracker being dragged (a move, or
+  // a handle: 0 top-left, 1 top, 2 top-right, 3 right, 4 bottom-right,
+  // 5 bottom, 6 bottom-left, 7 left).
+  enum : int { kDragNone = -2, kDragMove = -1 };
+  void DrawTracker(CDC* dc, const CVuxWinCntrItem* item, const CRect& rect);
+  int HandleAt(const CRect& rect, CPoint p) const;
+  CVuxWinCntrItem* m_pSelection = nullptr;
+  int m_nItemDrag = kDragNone;
+  CPoint m_ptItemDragStart;
+  CRect m_rcItemDragStart;
+  CRect m_rcItemTracker;
 };
