@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/emfplayer.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
@@ -224,6 +225,11 @@ void CVuxWinCntrItem::Draw(CDC* dc, const CRect& rect) const {
   if (m_presentation.kind == OlePresentation::kBitmap &&
       dc->StretchPicture(r.left, r.top, r.Width(), r.Height(), m_presentation.data))
     return;
+  if (m_presentation.kind == OlePresentation::kEnhMetafile) {
+    // Pictures draw on white, as the object's program shows them.
+    dc->FillSolidRect(r, RGB(255, 255, 255));
+    if (PlayEnhMetafile(dc, r, m_presentation.data)) return;
+  }
   // No picture to show: a light frame with the object's type name.
   dc->FillSolidRect(r, RGB(236, 236, 236));
   CPen pen(PS_SOLID, 1, RGB(96, 96, 96));

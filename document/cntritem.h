@@ -4,8 +4,9 @@
 // in a sub-storage of the drawing's compound file ("Embedding <n>"), which
 // is written back byte for byte when the drawing is saved.  Without an
 // object server on this system an item is shown by the picture its storage
-// caches when that is a bitmap, else by a framed placeholder with the
-// object's type name; it can be moved, resized and deleted.
+// caches when that is a bitmap or an enhanced metafile, else by a framed
+// placeholder with the object's type name; it can be moved, resized and
+// deleted.
 //
 // Archive layout of an item (class "CVuxWinCntrItem", schema 0):
 //   client state: item number (uint32, names the sub-storage), draw aspect

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/cntritem.h"
+#include "document/emfplayer.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -15,6 +16,7 @@
 #include "interfaces/win/archive.h"
 #include "interfaces/win/compound_file.h"
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/dc.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -254,6 +256,53 @@ TEST(EmbeddedItems, CornersExtentAndPositionChanges) {
 
   CVuxWinCntrItem* bare = doc.AddItem(std::make_unique<CVuxWinCntrItem>(), ObjectStorage("B", ""));
   EXPECT_FALSE(bare->UpdateFromExtent());
+}
+
+// An enhanced metafile of a 100 x 50 pixel frame: a red rectangle over all
+// of it and a blue line along its middle.
+std::string SmallEmf() {
+  auto rec = [](uint32_t type, const std::string& body) { return U32(type) + U32(uint32_t(8 + body.size())) + body; };
+  std::string header = U32(0) + U32(0) + U32(99) + U32(49)      // bounds
+                       + U32(0) + U32(0) + U32(10000) + U32(5000)  // frame, 0.01 mm
+                       + U32(0x464D4520) + U32(0x10000) + U32(0) + U32(0) + U16(3) + U16(0) + U32(0) + U32(0) +
+                       U32(0) + U32(100) + U32(50) + U32(100) + U32(50);  // device 100 x 50 px = 100 x 50 mm
+  std::string emf = rec(1, header);
+  emf += rec(39, U32(1) + U32(0) + U32(0x0000FF) + U32(0));             // brush 1: solid red
+  emf += rec(38, U32(2) + U32(0) + U32(1) + U32(0) + U32(0x0000FF));     // pen 2: red
+  emf += rec(37, U32(1)) + rec(37, U32(2));
+  emf += rec(43, U32(0) + U32(0) + U32(100) + U32(50));                  // rectangle
+  emf += rec(38, U32(3) + U32(0) + U32(1) + U32(0) + U32(0xFF0000));     // pen 3: blue
+  emf += rec(37, U32(3));
+  emf += rec(87, U32(0) + U32(0) + U32(100) + U32(50) + U32(2) + U16(0) + U16(25) + U16(100) + U16(25));
+  emf += rec(14, U32(0) + U32(16) + U32(20));
+  return emf;
+}
+
+TEST(EmbeddedItems, EnhancedMetafilePicturesArePlayed) {
+  const std::string emf = SmallEmf();
+  CDC dc;
+  dc.CreateImage(300, 200, RGB(255, 255, 255));
+  ASSERT_TRUE(PlayEnhMetafile(&dc, CRect(100, 100, 300, 200), emf));
+  EXPECT_EQ(dc.GetPixel(150, 120), RGB(255, 0, 0));  // inside the rectangle
+  EXPECT_EQ(dc.GetPixel(50, 50), RGB(255, 255, 255));  // outside the target
+  EXPECT_EQ(dc.GetPixel(200, 150), RGB(0, 0, 255));  // the line, scaled 2 x
+  // Not a metafile, or cut inside its header: nothing drawn.
+  CDC other;
+  other.CreateImage(50, 50, RGB(255, 255, 255));
+  EXPECT_FALSE(PlayEnhMetafile(&other, CRect(0, 0, 50, 50), "not a metafile at all"));
+  EXPECT_FALSE(PlayEnhMetafile(&other, CRect(0, 0, 50, 50), emf.substr(0, 60)));
+  // Cut in a later record: what came before is drawn, nothing is read past the end.
+  for (size_t cut = 100; cut < emf.size(); cut += 7) PlayEnhMetafile(&other, CRect(0, 0, 50, 50), emf.substr(0, cut));
+  EXPECT_EQ(other.GetPixel(25, 10), RGB(255, 0, 0));
+
+  // An item whose storage caches it shows it.
+  CVuxWinDoc doc;
+  CVuxWinCntrItem* item = doc.AddItem(std::make_unique<CVuxWinCntrItem>(), ObjectStorage("A", Presentation(14, emf)));
+  ASSERT_EQ(item->GetPresentation().kind, OlePresentation::kEnhMetafile);
+  CDC shown;
+  shown.CreateImage(100, 100, RGB(0, 0, 0));
+  item->Draw(&shown, CRect(0, 0, 100, 50));
+  EXPECT_EQ(shown.GetPixel(10, 10), RGB(255, 0, 0));
 }
 
 }  // namespace
