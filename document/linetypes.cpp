@@ -19,6 +19,7 @@
 #include "interfaces/win/file_read.h"
 #include "interfaces/win/file_replace.h"
 #include "interfaces/win/numtext.h"
+#include "app/dialogs/layerdlg2.h"
 #include "slope/area/com100.h"
 
 namespace {
@@ -174,6 +175,25 @@ void CVuxWinDoc::MarkUsedLineTypes() {
                  CCom100::defLType5, CCom100::defLType6})
     if (id != -1)
       if (CLineType2* lt = m_ltypes.GetLtype(id)) lt->SetUsed(1);
+}
+
+bool CVuxWinDoc::OnLineTypes() {
+  MarkUsedLineTypes();
+  // A layer's own line type is in use as well: it cannot be deleted here.
+  for (int i = 0; i < 256; ++i)
+    if (const CLayer* layer = m_layers.GetLayer(i))
+      if (CLineType2* lt = m_ltypes.GetLtype(layer->GetDependLinetypeId())) lt->SetUsed(1);
+  CLtypeListDlg dlg;
+  dlg.SetLTypeArray(&m_ltypes);
+  dlg.EnableEditing(true);
+  dlg.m_nLineType = std::max(0, m_ltypes.GetCurrent());
+  if (dlg.DoModal() != IDOK) return false;
+  CLineTypeEdit edit;
+  edit.table = dlg.GetLTypeArray();
+  edit.newIndex = dlg.GetNewIndexes();
+  edit.saveAsDefault = dlg.GetSaveAsDefault();
+  RenumberLineTypes(edit);
+  return true;
 }
 
 void CVuxWinDoc::RenumberLineTypes(const CLineTypeEdit& edit, CLayerActivation* layers, int skipLayer) {

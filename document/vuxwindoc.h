@@ -232,6 +232,11 @@ class CVuxWinDoc {
     std::vector<int> newIndex;
     bool saveAsDefault = false;
   };
+  // "線種(&T)...": the line-type list dialog edits the table (the line
+  // types in use marked, so that they cannot be deleted); OK renumbers the
+  // drawing after it.  False when cancelled.
+  bool OnLineTypes();
+  static constexpr unsigned ID_LINE_TYPES = 32879;
   // Takes the edited table over and renumbers the strokes, the layers of
   // `layers` (the document's when null) except `skipLayer`, the slope and
   // dimension defaults.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/dialogs/linetypeeditdlg.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
@@ -34,28 +35,111 @@ int PrefixIndex(const CString& name) {
 
 // ---------------------------------------------------------------- CLtypeListDlg
 
+CLtypeListDlg::CLtypeListDlg() : CDialog(IDD) {}
+CLtypeListDlg::~CLtypeListDlg() = default;
+
 DialogTemplate CLtypeListDlg::Template() const {
-  return DialogTemplate("線種の選択", 160, 170)
-      .List(IDC_LIST, 7, 7, 146, 136)
-      .DefButton(IDOK, "OK", 49, 149, 50, 14)
-      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 103, 149, 50, 14);
+  DialogTemplate t(m_bEditing ? "線種" : "線種の選択", m_bEditing ? 220 : 160, 170);
+  t.List(IDC_LIST, 7, 7, 146, m_bEditing ? 122 : 136);
+  if (m_bEditing) {
+    t.Button(IDC_ADD, "追加(&A)...", 160, 7, 53, 14)
+        .Button(IDC_MODIFY, "変更(&E)...", 160, 25, 53, 14)
+        .Button(IDC_DELETE, "削除(&D)", 160, 43, 53, 14)
+        .Button(IDC_MOVE_UP, "上へ(&U)", 160, 69, 53, 14)
+        .Button(IDC_MOVE_DOWN, "下へ(&N)", 160, 87, 53, 14)
+        .Check(IDC_SAVE_DEFAULT, "この線種表を既定値として保存する", 7, 133, 150, 10);
+  }
+  const int right = m_bEditing ? 213 : 153;
+  t.DefButton(IDOK, "OK", right - 104, 149, 50, 14).Button(IDCANCEL, "ｷｬﾝｾﾙ", right - 50, 149, 50, 14);
+  return t;
 }
 
 BOOL CLtypeListDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_LIST, this);
-  m_list.SetListItems(m_pTable);
+  if (m_bEditing) {
+    m_edited.reset(m_pTable ? m_pTable->Copy() : new CLTypeArray);
+    const int n = m_edited->GetSize();
+    m_newIndex.resize(size_t(n));
+    m_origin.resize(size_t(n));
+    for (int i = 0; i < n; ++i) m_newIndex[size_t(i)] = m_origin[size_t(i)] = i;
+  }
+  m_list.SetListItems(GetLTypeArray());
   m_list.SetLineType(m_nLineType);
   return TRUE;
 }
 
+int CLtypeListDlg::GetNewLTypeIndex(int oldIndex) const {
+  if (!m_edited) return oldIndex;
+  if (oldIndex < 0 || oldIndex >= int(m_newIndex.size())) return oldIndex;
+  return m_newIndex[size_t(oldIndex)];
+}
+
+void CLtypeListDlg::Refill(int select) {
+  // The new-index table from where each entry came from.
+  std::fill(m_newIndex.begin(), m_newIndex.end(), -1);
+  for (size_t i = 0; i < m_origin.size(); ++i)
+    if (m_origin[i] >= 0) m_newIndex[size_t(m_origin[i])] = int(i);
+  m_edited->SetSequentialID();
+  m_list.SetListItems(m_edited.get());
+  m_list.SetLineType(select);
+}
+
+void CLtypeListDlg::Edit(bool add) {
+  const int sel = m_list.GetLineType();
+  if (!add && (sel < 0 || sel >= m_edited->GetSize())) return;
+  CLineTypeEditDlg dlg;
+  if (add) {
+    dlg.m_lineType = CLineType2(CString::Formatted("線種%d", m_edited->GetSize() + 1), 0, 1, RGB(0, 0, 0),
+                                RGB(255, 255, 255));
+  } else {
+    dlg.m_lineType = *m_edited->GetLtype(sel);
+  }
+  if (dlg.DoModal() != IDOK) return;
+  if (add) {
+    m_edited->Add(new CLineType2(dlg.m_lineType));
+    m_origin.push_back(-1);
+    Refill(m_edited->GetSize() - 1);
+  } else {
+    *m_edited->GetLtype(sel) = dlg.m_lineType;
+    Refill(sel);
+  }
+}
+
+void CLtypeListDlg::Move(int by) {
+  const int sel = m_list.GetLineType();
+  const int to = sel + by;
+  if (sel < 0 || to < 0 || to >= m_edited->GetSize()) return;
+  CLineType2 a(*m_edited->GetLtype(sel));
+  *m_edited->GetLtype(sel) = *m_edited->GetLtype(to);
+  *m_edited->GetLtype(to) = a;
+  std::swap(m_origin[size_t(sel)], m_origin[size_t(to)]);
+  Refill(to);
+}
+
+void CLtypeListDlg::Delete() {
+  const int sel = m_list.GetLineType();
+  if (sel < 0 || sel >= m_edited->GetSize()) return;
+  if (m_edited->GetLtype(sel)->IsUsed()) {
+    MessageBox(kInUse, CString(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  // The entries after it move up by one.
+  const int n = m_edited->GetSize();
+  for (int i = sel; i + 1 < n; ++i) *m_edited->GetLtype(i) = *m_edited->GetLtype(i + 1);
+  m_edited->SetSize(n - 1);
+  m_origin.erase(m_origin.begin() + sel);
+  Refill(std::min(sel, n - 2));
+}
+
 void CLtypeListDlg::OnOK() {
   const int lt = m_list.GetLineType();
-  if (lt < 0) {
+  if (lt < 0 && !(m_bEditing && m_edited->GetSize() == 0)) {
     Refuse("線種を選択してください。", IDC_LIST);
     return;
   }
   m_nLineType = lt;
+  if (m_bEditing) m_bSaveAsDefault = IsDlgButtonChecked(IDC_SAVE_DEFAULT);
   EndDialog(IDOK);
 }
 
@@ -64,7 +148,15 @@ bool CLtypeListDlg::OnCommand(UINT id, Notify code) {
     OnOK();
     return true;
   }
-  return false;
+  if (!m_bEditing || code != Notify::Clicked) return false;
+  switch (id) {
+    case IDC_ADD: Edit(true); return true;
+    case IDC_MODIFY: Edit(false); return true;
+    case IDC_DELETE: Delete(); return true;
+    case IDC_MOVE_UP: Move(-1); return true;
+    case IDC_MOVE_DOWN: Move(1); return true;
+    default: return false;
+  }
 }
 
 // ---------------------------------------------------------------- CLayerDlg2

@@ -7,6 +7,8 @@
 // flags of embedded objects.  The main frame owns the one instance and binds
 // the active drawing's tables before each show.
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "interfaces/vuxsub2/widgets/ltypecombo.h"
 #include "interfaces/win/dialog.h"
@@ -20,11 +22,33 @@ class CObjManage;
 // (item 0, the layer's own line type, cannot be chosen here).
 class CLtypeListDlg : public CDialog {
  public:
-  enum : UINT { IDD = 229, IDC_LIST = 1029 };
-  CLtypeListDlg() : CDialog(IDD) {}
+  enum : UINT {
+    IDD = 229,
+    IDC_LIST = 1029,
+    IDC_ADD = 1030,
+    IDC_MODIFY = 1031,
+    IDC_DELETE = 1032,
+    IDC_MOVE_UP = 1033,
+    IDC_MOVE_DOWN = 1034,
+    IDC_SAVE_DEFAULT = 1035,
+  };
+  static constexpr const char* kInUse = "この線種は図面で使われているため削除できません。";
+  CLtypeListDlg();
+  ~CLtypeListDlg() override;
   void SetLTypeArray(const CLTypeArray* table) { m_pTable = table; }
   // In and out: the chosen line type (an index of the table).
   int m_nLineType = 0;
+  // With editing on, the table itself is edited on a copy: line types are
+  // added, changed, deleted (unless marked used) and reordered, and the
+  // table may become the default list.  Off: the line type is only chosen.
+  void EnableEditing(bool on) { m_bEditing = on; }
+
+  // After OK: the edited table, each old index's new index (-1: deleted; an
+  // index outside the old table stays as it is), the save-as-default flag.
+  const CLTypeArray* GetLTypeArray() const { return m_edited ? m_edited.get() : m_pTable; }
+  int GetNewLTypeIndex(int oldIndex) const;
+  const std::vector<int>& GetNewIndexes() const { return m_newIndex; }
+  bool GetSaveAsDefault() const { return m_bSaveAsDefault != 0; }
 
   DialogTemplate Template() const override;
 
@@ -34,8 +58,18 @@ class CLtypeListDlg : public CDialog {
   bool OnCommand(UINT id, Notify code) override;
 
  private:
+  void Refill(int select);
+  void Edit(bool add);
+  void Move(int by);
+  void Delete();
+
   const CLTypeArray* m_pTable = nullptr;
   CLTypeListBox m_list;
+  bool m_bEditing = false;
+  std::unique_ptr<CLTypeArray> m_edited;
+  std::vector<int> m_newIndex;   // old index -> new index
+  std::vector<int> m_origin;     // new index -> old index (-1: added here)
+  int m_bSaveAsDefault = 0;
 };
 
 class CLayerDlg2 : public CDialog, private IGridEvents {

@@ -11,7 +11,11 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/size.h"
+#include "app/dialogs/layerdlg2.h"
+#include "app/dialogs/linetypeeditdlg.h"
+#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/prompter_gtest.h"
 #include "slope/area/com100.h"
 #include "tests/support/temp_dir.h"
 
@@ -248,6 +252,65 @@ TEST(DocumentLineTypes, UsedMarksAndRenumberingFollowTheStrokesLayersAndDefaults
   CCom100::defLType4 = saved[3];
   CCom100::defLType5 = saved[4];
   CCom100::defLType6 = saved[5];
+}
+
+}  // namespace
+
+namespace {
+
+// The line-type command: the list dialog edits a copy of the table; OK
+// renumbers the drawing after it.
+TEST(DocumentLineTypes, TheLineTypeCommandEditsTheTableAndRenumbersTheDrawing) {
+  CVuxWinDoc doc;
+  CLTypeArray* table = doc.GetLTypeArray();
+  ASSERT_EQ(table->GetSize(), 9);
+  const CString second = table->GetLtype(2)->GetName();
+  doc.GetObjManage()->AddTail(Line(100, 3), 0);  // line type 3 is in use
+  doc.GetLayerActivation()->GetLayer(0)->SetDependLinetypeId(0);
+  doc.GetLayerActivation()->GetLayer(1)->SetDependLinetypeId(5);
+  TestPrompter prompts;
+  prompts.ExpectDialog(
+      DialogScript("CLtypeListDlg")
+          // List item i + 1 shows line type i.
+          .Select(CLtypeListDlg::IDC_LIST, 4)
+          .Press(CLtypeListDlg::IDC_DELETE)
+          .ExpectMessage(CLtypeListDlg::kInUse)
+          .Select(CLtypeListDlg::IDC_LIST, 2)
+          .Press(CLtypeListDlg::IDC_DELETE)  // unused: 2.. move up by one
+          .Select(CLtypeListDlg::IDC_LIST, 1)
+          .Press(CLtypeListDlg::IDC_MOVE_DOWN)  // 0 and (old) 2 change places
+          .Press(CLtypeListDlg::IDC_ADD)
+          .ExpectDialog(DialogScript("CLineTypeEditDlg")
+                            .SetText(CLineTypeEditDlg::IDC_NAME, "")
+                            .Press(IDOK)
+                            .ExpectMessage("名前")
+                            .SetText(CLineTypeEditDlg::IDC_NAME, "杭")
+                            .Select(CLineTypeEditDlg::IDC_KIND, 3)
+                            .SetText(CLineTypeEditDlg::IDC_WIDTH, "0")
+                            .Press(IDOK)
+                            .ExpectMessage("0.01")
+                            .SetText(CLineTypeEditDlg::IDC_WIDTH, "0.5")
+                            .Press(IDOK))
+          .Press(IDOK));
+  ASSERT_TRUE(doc.OnLineTypes());
+  ASSERT_EQ(table->GetSize(), 9);  // one deleted, one added
+  EXPECT_EQ(table->GetLtype(0)->GetName(), second);
+  EXPECT_EQ(table->GetLtype(8)->GetName(), CString("杭"));
+  EXPECT_EQ(table->GetLtype(8)->GetKind(), 3);
+  EXPECT_DOUBLE_EQ(table->GetLtype(8)->GetLineWidth(), 0.5);
+  // The stroke keeps its line type, now at index 2; the layers follow theirs.
+  EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->Items()[0]->GetProperty(PROP_LTYPE), 2);
+  EXPECT_EQ(doc.GetLayerActivation()->GetLayer(0)->GetDependLinetypeId(), 1);
+  EXPECT_EQ(doc.GetLayerActivation()->GetLayer(1)->GetDependLinetypeId(), 4);
+  EXPECT_TRUE(doc.IsModified());
+
+  // Cancel changes nothing.
+  TestPrompter again;
+  again.ExpectDialog(DialogScript("CLtypeListDlg").Press(CLtypeListDlg::IDC_ADD)
+                         .ExpectDialog(DialogScript("CLineTypeEditDlg").Press(IDOK))
+                         .Press(IDCANCEL));
+  EXPECT_FALSE(doc.OnLineTypes());
+  EXPECT_EQ(table->GetSize(), 9);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "app/dialogs/layerdlg2.h"
 #include "app/dialogs/loadtemplatedlg.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/widgets/arrowcombo.h"
@@ -170,6 +171,25 @@ TEST(Gallery, TemplateChooserWithTemplates) {
   EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CLoadTemplateDlg-folder.png").string()), "PNG"));
   w->hide();
   fs::remove_all(root);
+}
+
+// The line-type list as the line-type command opens it, for editing:
+// gallery/CLtypeListDlg-edit.png.
+TEST(Gallery, LineTypeListForEditing) {
+  CLTypeArray table;
+  table.SetBuiltIn();
+  CLtypeListDlg model;
+  model.SetLTypeArray(&table);
+  model.EnableEditing(true);
+  model.m_nLineType = 2;
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::processEvents();
+  EXPECT_NE(w->ControlWidget(CLtypeListDlg::IDC_ADD), nullptr);
+  const QImage picture = w->grab().toImage();
+  EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CLtypeListDlg-edit.png").string()), "PNG"));
+  w->hide();
 }
 
 }  // namespace
