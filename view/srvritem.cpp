@@ -1,8 +1,6 @@
 #include "view/srvritem.h"
 
-#include <QBuffer>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
+#include "view/viewclipboard.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -104,20 +103,8 @@ QByteArray CVuxWinSrvrItem::RenderSvg() {
   const CPaperSpec* sheet = m_pDoc ? m_pDoc->GetActivePaper() : nullptr;
   if (!sheet || !GetView()) return {};
   const QSize size(int(std::ceil(sheet->GetWidth() * 10.0)), int(std::ceil(sheet->GetHeight() * 10.0)));
-  if (size.width() <= 0 || size.height() <= 0) return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setResolution(254);
-  svg.setTitle("ZOREK5");
-  svg.setDescription("ZOREK5");
-  QPainter painter(&svg);
-  const bool drawn = OnDraw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  painter.end();
-  return drawn ? bytes : QByteArray();
+  return viewclipboard::SvgPicture(
+      size, [&](QPainter& painter) { return OnDraw(painter, QRectF(QPointF(0, 0), QSizeF(size))) != FALSE; });
 }
 
 QImage CVuxWinSrvrItem::RenderPng(double pixelsPerMm) {

@@ -108,11 +108,7 @@ void Paint(QPainter& painter, CStrokeList& strokes, CLTypeArray* lineTypes, cons
 
 }  // namespace
 
-QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes) {
-  CDPoint lo, hi;
-  if (!PictureExtent(strokes, lo, hi)) return {};
-  // One SVG unit is 0.1 mm.
-  const QSize size(int(std::ceil((hi.x - lo.x) * 10.0)), int(std::ceil((hi.y - lo.y) * 10.0)));
+QByteArray SvgPicture(const QSize& size, const std::function<bool(QPainter&)>& paint) {
   if (size.width() <= 0 || size.height() <= 0 || size.width() > 10000000 || size.height() > 10000000) return {};
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -124,9 +120,20 @@ QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes) {
   svg.setTitle("ZOREK5");
   svg.setDescription("ZOREK5");
   QPainter painter(&svg);
-  Paint(painter, strokes, lineTypes, lo, hi, 1.0, 254);
+  const bool drawn = paint(painter);
   painter.end();
-  return bytes;
+  return drawn ? bytes : QByteArray();
+}
+
+QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes) {
+  CDPoint lo, hi;
+  if (!PictureExtent(strokes, lo, hi)) return {};
+  // One SVG unit is 0.1 mm.
+  const QSize size(int(std::ceil((hi.x - lo.x) * 10.0)), int(std::ceil((hi.y - lo.y) * 10.0)));
+  return SvgPicture(size, [&](QPainter& painter) {
+    Paint(painter, strokes, lineTypes, lo, hi, 1.0, 254);
+    return true;
+  });
 }
 
 QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerMm) {

@@ -8,6 +8,7 @@
 // refused with a message and nothing is half-read.
 #include <QByteArray>
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class CBlock;
 class CLTypeArray;
 class CStrokeList;
 class QMimeData;
+class QPainter;
+class QSize;
 
 namespace viewclipboard {
 
@@ -41,6 +44,10 @@ std::unique_ptr<CBlock> ReadBlock(std::string_view bytes, CString& error);
 QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes);
 // At `pixelsPerMm` (the longer side kept at most 4000 pixels).
 QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerMm = 4.0);
+
+// An SVG of `size` units (0.1 mm each) drawn by `paint`; empty when the
+// size is empty or `paint` draws nothing (returns false).
+QByteArray SvgPicture(const QSize& size, const std::function<bool(QPainter&)>& paint);
 
 // Everything the clipboard gets for a copy: the private format at once, the
 // SVG and PNG pictures drawn when they are asked for.
