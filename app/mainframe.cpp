@@ -410,6 +410,9 @@ CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
     case ID_EXPORT_V34:
     case ID_EXPORT_V2:
     case ID_EXPORT_V1:
+    case ID_TEMPLATE_APPLY:
+    case ID_TEMPLATE_REGISTER:
+    case ID_LINE_TYPES:
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_FILE_PAGE_SETUP:
@@ -447,8 +450,8 @@ CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
     default:
       if (const int bar = ToolBarIndexOfId(id); bar >= 0 && ToolBars()[size_t(bar)].menuToggle == id)
         return {true, m_pToolBars[size_t(bar)] && !m_pToolBars[size_t(bar)]->isHidden()};
-      // Items of parts not built yet (data exchange, templates, the line-type
-      // list and dimension settings) stay disabled.
+      // Items of parts not built yet (data exchange and the dimension
+      // settings) stay disabled.
       return {false, false};
   }
 }
@@ -518,6 +521,17 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_EXPORT_V2:
     case ID_EXPORT_V1:
       OnExportOldVersion(id);
+      break;
+    case ID_TEMPLATE_APPLY:
+    case ID_TEMPLATE_REGISTER:
+    case ID_LINE_TYPES:
+      if (CChildFrame* child = ActiveChild()) {
+        CVuxWinDoc* doc = child->GetDocument();
+        if (id == ID_TEMPLATE_APPLY) doc->OnApplyTemplate();
+        else if (id == ID_TEMPLATE_REGISTER) doc->OnRegisterTemplate();
+        else doc->OnLineTypes();
+        UpdateActions();
+      }
       break;
     case ID_FILE_NEW:
       OnFileNew();

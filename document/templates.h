@@ -7,6 +7,3 @@
 #include "app/dialogs/loadtemplatedlg.h"
 
 inline constexpr const char* kTemplateFilter = "ZOREK5 テンプレート (*.zrt)|*.zrt|All Files (*.*)|*.*||";
-// Commands of the document.
-inline constexpr unsigned ID_TEMPLATE_APPLY = 32929;     // "テンプレートから適用"
-inline constexpr unsigned ID_TEMPLATE_REGISTER = 32930;  // "テンプレートへ登録"

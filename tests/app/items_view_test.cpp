@@ -6,14 +6,18 @@
 #include <memory>
 #include <string>
 
+#include <QAction>
 #include <QImage>
 
+#include "app/dialogs/layerdlg2.h"
+#include "app/frameitems.h"
 #include "document/cntritem.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/compound_file.h"
+#include "interfaces/win/prompter_gtest.h"
 #include "tests/app/main_window_fixture.h"
 #include "view/srvritem.h"
 
@@ -146,6 +150,21 @@ TEST_F(ItemsInView, TheDrawingAsAPicture) {
   CVuxWinSrvrItem none(&alone);
   EXPECT_TRUE(none.RenderPng().isNull());
   ASSERT_TRUE(none.OnGetExtent(1, extent));
+}
+
+// The document's own menu items: the template chooser, registering a
+// template and the line-type list, each enabled with a drawing open.
+TEST_F(ItemsInView, TheTemplateAndLineTypeItemsOpenTheirDialogs) {
+  for (UINT id : {UINT(ID_TEMPLATE_APPLY), UINT(ID_TEMPLATE_REGISTER), UINT(ID_LINE_TYPES)}) {
+    ASSERT_NE(frame->Action(id), nullptr) << id;
+    EXPECT_TRUE(frame->QueryItem(id).enabled) << id;
+  }
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CLoadTemplateDlg").Press(IDCANCEL));
+  prompts.CancelFile();
+  prompts.ExpectDialog(DialogScript("CLtypeListDlg").ExpectVisible(CLtypeListDlg::IDC_ADD).Press(IDCANCEL));
+  for (UINT id : {UINT(ID_TEMPLATE_APPLY), UINT(ID_TEMPLATE_REGISTER), UINT(ID_LINE_TYPES)})
+    frame->Action(id)->trigger();
 }
 
 }  // namespace
