@@ -1,7 +1,9 @@
-// The view's property sheets: the object property sheet on the selection.
+// The view's property sheets: the object property sheet on the selection and
+// the dimension and leader settings sheet.
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "app/dialogs/sizepropertysheet.h"
 #include "app/dialogs/strokepropertysheet.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
@@ -39,5 +41,14 @@ int CVuxWinView::OnStrokeProperty() {
     Invalidate();
     if (IMainFrame* f = FindMainFrame()) f->SyncToolbars(this, 1);
   }
+  return result;
+}
+
+int CVuxWinView::OnSizeSettings() {
+  CVuxWinDoc* doc = GetDocument();
+  if (!doc) return 0;
+  int l = GetSizeLTypeL(), m = GetSizeLTypeM();
+  const int result = OpenSizeSettings(doc->GetLTypeArray(), l, m);
+  if (result == IDOK) SetSizeLTypes(l, m);
   return result;
 }

@@ -890,6 +890,7 @@ void CVuxWinView::SendCommand(UINT id) {
     case ID_BACK_POINT: m_pCommands->OnBackPoint(); break;
     case ID_RESET_SNAPONE: manage->ResetSnapOnece(1); break;
     case ID_STROKE_PROPERTY: OnStrokeProperty(); break;
+    case ID_SIZE_SETTINGS: OnSizeSettings(); break;
     case ID_COMMAND_REPEAT: {
       int last = m_pCommands->GetLastCommand();
       if (IMainFrame* f = FindMainFrame()) f->SetCommand(last);

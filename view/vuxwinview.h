@@ -112,6 +112,10 @@ class CVuxWinView : public QWidget, public IVuxView {
   // selected strokes; OK with a change is one undo step.  The sheet's result
   // (0 when nothing is selected).
   int OnStrokeProperty();
+  enum SettingsCommand : UINT { ID_SIZE_SETTINGS = 32866 };  // "寸法/引出(&M)..."
+  // ID_SIZE_SETTINGS: the dimension and leader settings sheet "寸法/引出  設定";
+  // on OK the dimension-line and mark line types come back to the view.
+  int OnSizeSettings();
 
   // ---- printing ----
   enum PrintCommand : UINT {

@@ -6,6 +6,7 @@
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/win/archive.h"
 
 const char* const CStkPropertyPage::kCountFormat = "%d 個の%sを選択しています。";
 const char* const CStkPropertyPage::kNotNumber = "数値を入力してください";
@@ -73,6 +74,12 @@ void CStkPropertyPage::DoDataExchange(CDataExchange* pDX) {
 bool CStkPropertyPage::OnCommand(UINT id, Notify code) {
   if (code == Notify::Changed || code == Notify::SelChange || code == Notify::Clicked) MarkEdited(id);
   return false;
+}
+
+std::string CStkPropertyPage::StrokeBytes(const CStroke* s) {
+  CArchive ar;
+  ar.WriteObject(s);
+  return ar.TakeBuffer();
 }
 
 std::vector<CStroke*> CStkPropertyPage::StrokesOfType(int type) const {

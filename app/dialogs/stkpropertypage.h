@@ -10,6 +10,7 @@
 // user edited: OK on a page left as it was changes nothing, not even the
 // rounding of what it shows.
 #include <set>
+#include <string>
 #include <vector>
 
 #include "interfaces/win/dialog.h"
@@ -97,6 +98,10 @@ class CStkPropertyPage : public CPropertyPage {
   bool StepHeight(int delta);
   bool StepWidth(int delta);
   bool StepSpacing(int delta);
+
+  // Every field of a stroke as the drawing file keeps it (to tell whether
+  // applying changed it).
+  static std::string StrokeBytes(const CStroke* s);
 
   // The strokes of the page's kind (all strokes for type 0) in list order.
   std::vector<CStroke*> StrokesOfType(int type) const;

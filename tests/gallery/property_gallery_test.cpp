@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "app/dialogs/sizepropertysheet.h"
 #include "app/dialogs/strokepropertysheet.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
@@ -92,6 +93,25 @@ TEST(PropertyGallery, EveryPageOfTheObjectPropertySheet) {
   w.reset();
   sheet.DestroyWindow();
   list.DeleteAll();
+}
+
+TEST(PropertyGallery, EveryPageOfTheDimensionSettingsSheet) {
+  CLTypeArray ltypes;
+  ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
+  ltypes.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
+  CSizePropertySheet sheet;
+  sheet.SetLineTypes(&ltypes);
+  sheet.SetLineTypeIndexes(0, 1);
+  sheet.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(sheet, nullptr));
+  w->show();
+  for (int i = 0; i < sheet.GetPageCount(); ++i) {
+    ASSERT_TRUE(sheet.SetActivePage(i));
+    Save(*w, sheet.GetPage(i)->DialogName().str());
+  }
+  w->hide();
+  w.reset();
+  sheet.DestroyWindow();
 }
 
 }  // namespace
