@@ -419,6 +419,7 @@ CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
       return {doc != nullptr, false};
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
+    case ID_SIZE_SETTINGS:
       return {view != nullptr, false};
     case ID_EDIT_UNDO:
       return {doc && doc->CanUndo(), false};
@@ -450,8 +451,7 @@ CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
     default:
       if (const int bar = ToolBarIndexOfId(id); bar >= 0 && ToolBars()[size_t(bar)].menuToggle == id)
         return {true, m_pToolBars[size_t(bar)] && !m_pToolBars[size_t(bar)]->isHidden()};
-      // Items of parts not built yet (data exchange and the dimension
-      // settings) stay disabled.
+      // Items of parts not built yet (data exchange) stay disabled.
       return {false, false};
   }
 }
@@ -521,6 +521,9 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_EXPORT_V2:
     case ID_EXPORT_V1:
       OnExportOldVersion(id);
+      break;
+    case ID_SIZE_SETTINGS:
+      if (view) view->SendCommand(CVuxWinView::ID_SIZE_SETTINGS);
       break;
     case ID_TEMPLATE_APPLY:
     case ID_TEMPLATE_REGISTER:

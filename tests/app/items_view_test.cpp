@@ -163,7 +163,9 @@ TEST_F(ItemsInView, TheTemplateAndLineTypeItemsOpenTheirDialogs) {
   prompts.ExpectDialog(DialogScript("CLoadTemplateDlg").Press(IDCANCEL));
   prompts.CancelFile();
   prompts.ExpectDialog(DialogScript("CLtypeListDlg").ExpectVisible(CLtypeListDlg::IDC_ADD).Press(IDCANCEL));
-  for (UINT id : {UINT(ID_TEMPLATE_APPLY), UINT(ID_TEMPLATE_REGISTER), UINT(ID_LINE_TYPES)})
+  prompts.ExpectDialog(DialogScript("CSizePropertySheet").Press(IDCANCEL));
+  EXPECT_TRUE(frame->QueryItem(ID_SIZE_SETTINGS).enabled);
+  for (UINT id : {UINT(ID_TEMPLATE_APPLY), UINT(ID_TEMPLATE_REGISTER), UINT(ID_LINE_TYPES), UINT(ID_SIZE_SETTINGS)})
     frame->Action(id)->trigger();
 }
 
