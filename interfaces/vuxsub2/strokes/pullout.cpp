@@ -240,8 +240,20 @@ void CPulloutIron::Arrange() {
 
 void CPulloutIron::GetLocus(std::vector<std::vector<CDPoint>>& out) const { m_line.GetLocus(out); }
 
+int CPulloutIron::GetArrowCount() const { return m_line.GetSize() >= 3 ? m_line.GetSize() - 2 : 1; }
+
 void CPulloutIron::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
   CPulloutLine::Draw(pDC, pView, nMode);
+  if (!pDC || !pView) return;
+  // The further arrows point the way the first one does.
+  CPen* pen = pDC->GetCurrentPen();
+  const COLORREF col = nMode == DRAW_HILIGHT ? crHilight : (pen ? pen->GetColor() : RGB(0, 0, 0));
+  for (int i = 1; i < GetArrowCount(); ++i) {
+    CMarkPoint mark = m_mark;
+    const CDPoint* p = m_line.GetPt(i);
+    mark.m_pt = CDPoint(p->x, p->y);
+    mark.Draw(pDC, pView, col);
+  }
   m_text2.Draw(pDC, pView, nMode);
   m_text3.Draw(pDC, pView, nMode);
 }

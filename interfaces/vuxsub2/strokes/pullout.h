@@ -3,7 +3,9 @@
 // texts laid along its last segment.
 //   CPulloutLine    1  one text (the main text);
 //   CPulloutIron    2  rebar leader: main text followed by a second and a
-//                      smaller third text on the same base line;
+//                      smaller third text on the same base line; an arrow
+//                      at every point but the last two (the crossings with
+//                      the bars it points at, then the bend and the end);
 //   CPulloutBalloon 3  main text on the last segment and a balloon (○ □ △)
 //                      at its end holding the second text.
 //
@@ -93,6 +95,8 @@ class CPulloutIron : public CPulloutLine {
   void SetPulloutStr(const CString& main, const CString& second, const CString& third);
   using CPulloutLine::SetPulloutStr;
   double GetTextWidth() const override;
+  // Arrows: one at each point but the bend and the end (at least one).
+  int GetArrowCount() const;
 
   void GetLocus(std::vector<std::vector<CDPoint>>& out) const override;
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
