@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <filesystem>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -66,6 +70,8 @@ const char* const kDrawingFilter = "ZOREK5 図面 (*.zrv)|*.zrv|テンプレー�
 
 CMainFrame::CMainFrame() {
   setWindowTitle("ZOREK5");
+  // Files dragged from the desktop onto the window open as drawings.
+  setAcceptDrops(true);
   m_pMdi = new QMdiArea(this);
   setCentralWidget(m_pMdi);
   // Pane 0 takes what is left (the menus' status tips show there), pane 1
@@ -161,6 +167,13 @@ void CMainFrame::ShowCursorPoint(IVuxView* view, const CDPoint& point) {
   m_pXYDialog->SetPrevPoint(&m_ptPrevious);
   CVuxWinDoc* doc = v->GetDocument();
   UpdateXYDialog(&point, v->GetDrawingValue(DV_SCALE), doc->GetCoordOriginPoint(), doc->GetCoordOriginValue());
+}
+
+void CMainFrame::ViewFocused(IVuxView* view) {
+  auto* v = dynamic_cast<CVuxWinView*>(view);
+  if (!m_pXYDialog || !v) return;
+  m_ptPrevious = v->GetCommands()->GetLastPoint();
+  m_pXYDialog->SetPrevPoint(&m_ptPrevious);
 }
 
 void CMainFrame::UpdateXYDialog(const CDPoint* cursor, double scale, CDPoint* origin, CDPoint* realOrigin) {
@@ -703,6 +716,24 @@ bool CMainFrame::OpenDocument(const CString& path) {
   child->GetView()->OnInitialUpdate();
   PostSetCommand(0);
   return true;
+}
+
+void CMainFrame::DropFiles(const std::vector<CString>& paths) {
+  activateWindow();
+  for (const CString& path : paths) OpenDocument(path);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+  std::vector<CString> paths;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toUtf8().toStdString());
+  e->acceptProposedAction();
+  // Opening can ask questions; the drag source is not kept waiting.
+  PostToMainFrame([this, paths] { DropFiles(paths); });
 }
 
 std::vector<CVuxWinDoc*> CMainFrame::Documents() const {

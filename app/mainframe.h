@@ -61,6 +61,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   CChildFrame* NewDocument();
   // Opens a drawing in a new window; false (and a message) when it cannot be read.
   bool OpenDocument(const CString& path);
+  // Files dropped on the main window (outside a drawing view): each is
+  // opened as a drawing in turn; one that cannot be read is reported and
+  // the others still open.
+  void DropFiles(const std::vector<CString>& paths);
   CChildFrame* ActiveChild() const;
   CVuxWinView* ActiveView() const;
   // The view of the first drawing window opened (null when none is open).
@@ -135,6 +139,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   // The point tool bar's current entry: the kind of point on a figure.
   int GetPointComboInfo() override;
   void ShowCursorPoint(IVuxView* view, const CDPoint& point) override;
+  void ViewFocused(IVuxView* view) override;
 
   // "環境の設定": the options dialog, applied at once on OK (colours, grid,
   // undo depth of every open drawing, the auto-save timer).
@@ -185,6 +190,8 @@ class CMainFrame : public QMainWindow, public IMainFrame {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   void CreateMenus();

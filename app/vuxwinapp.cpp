@@ -22,6 +22,7 @@
 #include "app/commands/appcommands.h"
 #include "app/dialogs_qt/dialogs_qt.h"
 #include "app/mainframe.h"
+#include "app/programicon_qt.h"
 #include "app/settings/profile_file.h"
 #include "app/settings/profile_values.h"
 #include "app/settings/registry_settings.h"
@@ -142,6 +143,7 @@ void CVuxWinApp::LoadProfile() {
 }
 
 void CVuxWinApp::ShowMainWindow() {
+  QApplication::setWindowIcon(ProgramIcon());
   const CFrameSettings& s = AppFrameSettings();
   if (s.sizeStatus == 1) {
     m_pMainFrame->showMaximized();

@@ -144,6 +144,9 @@ class IMainFrame {
   // The cursor moved in a view to a (snapped) paper point: the coordinate
   // window's read-out follows it.
   virtual void ShowCursorPoint(IVuxView* view, const CDPoint& point) = 0;
+  // A view gained the focus: the coordinate window's relative modes measure
+  // from that view's last input point from now on.
+  virtual void ViewFocused(IVuxView* /*view*/) {}
 };
 
 // Where commands find the view and the frame.  The program installs the

@@ -707,6 +707,7 @@ void CVuxWinView::focusInEvent(QFocusEvent* e) {
   IMainFrame* f = FindMainFrame();
   if (f && FindActiveView() != this) f->SyncToolbars(this, 0);
   m_bFocused = 1;
+  if (f) f->ViewFocused(this);
   QWidget::focusInEvent(e);
 }
 

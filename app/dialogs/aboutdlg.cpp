@@ -1,5 +1,6 @@
 #include "app/dialogs/aboutdlg.h"
 
+#include "app/dialogs/programicon.h"
 #include "app/dialogs/shellopen.h"
 
 ZOREK5_REGISTER_DIALOG(CAboutDlg);
@@ -9,8 +10,17 @@ CString& CAboutDlg::ReadmePath() {
   return path;
 }
 
+void CProgramIconControl::DrawItem(CDC& dc, const CRect& rect, int, UINT) {
+  DrawProgramIcon(dc, rect);
+}
+
+CAboutDlg::~CAboutDlg() {
+  if (m_icon) m_icon->UnsubclassWindow();
+}
+
 DialogTemplate CAboutDlg::Template() const {
   return DialogTemplate("ﾊﾞｰｼﾞｮﾝ情報  ZOREK 5", 235, 70)
+      .Custom(IDC_ICON, 10, 10, 21, 21)
       .Label(IDC_PRODUCT, CString(), 40, 10, 185, 8)
       .Label(IDC_VERSION, CString(), 40, 25, 185, 8)
       .Button(IDC_README, "Readme表示", 40, 46, 60, 14)
@@ -20,6 +30,8 @@ DialogTemplate CAboutDlg::Template() const {
 BOOL CAboutDlg::OnInitDialog() {
   SetDlgItemText(IDC_PRODUCT, kProduct);
   SetDlgItemText(IDC_VERSION, kVersion);
+  m_icon = std::make_unique<CProgramIconControl>();
+  m_icon->SubclassDlgItem(IDC_ICON, this);
   return CDialog::OnInitDialog();
 }
 

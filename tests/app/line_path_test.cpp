@@ -3,6 +3,7 @@
 // undo / redo, and a save and reopen through the native file.
 #include <gtest/gtest.h>
 
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QImage>
@@ -205,6 +206,34 @@ TEST_F(LinePath, AFileThatIsNotADrawingIsRefusedAndNothingOpens) {
   EXPECT_EQ(frame->MdiArea()->subWindowList().size(), before);
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_NE(script.Shown()[0].text.Find("ファイルを読み込めません"), -1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(LinePath, FilesDroppedOnTheMainWindowOpenEachAndABadOneIsReported) {
+  frame->SetSnapMode(COORD_GRID);
+  frame->SetCurrentCommand(1);
+  Click(100, 100);
+  Click(300, 200);
+  auto dir = std::filesystem::temp_directory_path() / ("zorek5_drop_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  CString error;
+  ASSERT_TRUE(child->GetDocument()->DoFileSave(CString((dir / "a.zrv").string()), error)) << error.c_str();
+  std::filesystem::copy_file(dir / "a.zrv", dir / "b.zrv");
+  {
+    FILE* f = std::fopen((dir / "bad.zrv").c_str(), "wb");
+    std::fputs("this is not a drawing", f);
+    std::fclose(f);
+  }
+  TestPrompter script;
+  script.AnswerMessageBox(IDOK);
+  const int before = frame->MdiArea()->subWindowList().size();
+  frame->DropFiles({CString((dir / "a.zrv").string()), CString((dir / "bad.zrv").string()),
+                    CString((dir / "b.zrv").string())});
+  Pump();
+  EXPECT_EQ(frame->MdiArea()->subWindowList().size(), before + 2);
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_NE(script.Shown()[0].text.Find("ファイルを読み込めません"), -1);
+  EXPECT_EQ(frame->ActiveChild()->GetDocument()->GetObjManage()->GetStrokeList()->GetCount(), 1);
   std::filesystem::remove_all(dir);
 }
 

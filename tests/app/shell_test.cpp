@@ -18,6 +18,7 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
+#include "app/programicon_qt.h"
 #include "app/shell/stringlist.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
@@ -106,6 +107,24 @@ TEST(StartUp, TheInstalledFontPasses) {
   EnsureWidgetApplication();
   CVuxWinApp app;
   EXPECT_EQ(app.CheckOriginalFont(), 0) << "fonts-ipafont-gothic is installed by scripts/setup.sh";
+}
+
+TEST(ProgramIcon, ComesAtTheWindowSizesWithATransparentCorner) {
+  EnsureWidgetApplication();
+  const QIcon icon = ProgramIcon();
+  for (int size : {16, 32, 48, 256}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+  const QImage big = ProgramIconImage(256);
+  EXPECT_EQ(big.pixelColor(0, 0).alpha(), 0);
+  EXPECT_EQ(big.pixelColor(128, 128).alpha(), 255);
+  for (int size : {32, 64, 256}) {
+    const QImage image = ProgramIconImage(size);
+    auto at = [&](double gx, double gy) { return image.pixelColor(int(gx * size / 32.0), int(gy * size / 32.0)); };
+    EXPECT_EQ(at(27, 26), QColor(104, 158, 76)) << size;   // the ground behind the slope
+    EXPECT_EQ(at(4, 20), QColor(236, 243, 250)) << size;  // the sheet in front of it
+  }
+  const auto dir = std::filesystem::path(ZOREK5_BIN_DIR).parent_path() / "gallery";
+  std::filesystem::create_directories(dir);
+  big.save(QString::fromStdString((dir / "ProgramIcon.png").string()));
 }
 
 TEST(ChildFrame, BothScrollBarsStartCentredAndForwardTheirCodes) {

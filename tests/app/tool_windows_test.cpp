@@ -4,7 +4,10 @@
 // window selection half entered.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <deque>
+#include <tuple>
 #include <functional>
 
 #include "app/childframe.h"
@@ -70,6 +73,24 @@ TEST_F(ToolWindows, PointsTypedInTheCoordinateWindowDrawALine) {
   EXPECT_EQ(frame->GetCoordDialog(), dlg);
   EXPECT_TRUE(dlg->IsWindowVisible());
   EXPECT_EQ(dlg->GetCurSel(CXYDialog::IDC_MODE), 1);
+}
+
+TEST_F(ToolWindows, AViewThatGainsTheFocusGivesTheCoordinateWindowItsLastPoint) {
+  frame->ShowCoordDialog();
+  CXYDialog* dlg = frame->GetCoordDialog();
+  ASSERT_NE(dlg, nullptr);
+  CChildFrame* second = frame->NewDocument();
+  CVuxWinView* other = second->GetView();
+  view->GetCommands()->SetLastPoint(CDPoint(10, 5));
+  other->GetCommands()->SetLastPoint(CDPoint(30, 40));
+  for (auto [focused, x, y] : {std::tuple{other, 30.0, 40.0}, std::tuple{view, 10.0, 5.0}}) {
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(focused, &in);
+    ASSERT_NE(dlg->m_pPrevPoint, nullptr);
+    EXPECT_DOUBLE_EQ(dlg->m_pPrevPoint->x, x);
+    EXPECT_DOUBLE_EQ(dlg->m_pPrevPoint->y, y);
+  }
+  second->GetDocument()->SetModifiedFlag(false);
 }
 
 TEST_F(ToolWindows, TypedRealHeightsFollowTheWindowsVerticalRatio) {

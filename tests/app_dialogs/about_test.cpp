@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/dialogs/aboutdlg.h"
+#include "app/dialogs/programicon.h"
 #include "app/dialogs/shellopen.h"
 #include "interfaces/win/prompter_gtest.h"
 
@@ -26,6 +27,23 @@ TEST(AboutDlg, ShowsTheProductAndOpensTheReadme) {
   }
   SetShellOpenHandler(old);
   EXPECT_EQ(opened, std::vector<CString>{CString("/opt/zorek5/data/Readme.txt")});
+}
+
+TEST(AboutDlg, TheIconIsDrawnInTheMiddleOfItsControl) {
+  for (int size : {16, 21, 32, 64, 48}) {
+    SCOPED_TRACE(size);
+    CDC dc;
+    dc.CreateImage(size + 10, size, RGB(255, 0, 255));
+    CProgramIconControl icon;
+    icon.DrawItem(dc, CRect(0, 0, size + 10, size), -1, 0);
+    // Centred: the wider rectangle leaves 5 pixels on each side untouched.
+    EXPECT_EQ(dc.GetPixel(2, size / 2), RGB(255, 0, 255));
+    EXPECT_NE(dc.GetPixel(5 + size / 2, size / 2), RGB(255, 0, 255));
+  }
+  CDC tiny;
+  tiny.CreateImage(6, 6, RGB(255, 0, 255));
+  DrawProgramIcon(tiny, CRect(0, 0, 6, 6));
+  EXPECT_EQ(tiny.GetPixel(3, 3), RGB(255, 0, 255));  // too small to draw: left alone
 }
 
 }  // namespace
