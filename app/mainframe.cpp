@@ -17,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -728,9 +727,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* e) {
-  std::vector<CString> paths;
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toUtf8().toStdString());
+  std::vector<CString> paths = CVuxWinView::DroppedPaths(*e->mimeData());
   e->acceptProposedAction();
   // Opening can ask questions; the drag source is not kept waiting.
   PostToMainFrame([this, paths] { DropFiles(paths); });
@@ -1319,20 +1316,33 @@ void CMainFrame::OnOptions() {
   UpdateActions();
 }
 
-BOOL CMainFrame::SaveSlopeDataOnClose() {
-  if (!m_bSlopeDirty) return TRUE;
-  const int answer = AfxMessageBox(kSlopeUnsaved, MB_YESNOCANCEL | MB_ICONQUESTION);
+namespace {
+
+// The question before closing with unsaved data, then where to save it.
+// FALSE: the close is called off (Cancel, or asked to save and then no file
+// chosen, so that the data is not lost without a word).  TRUE with an empty
+// path: close without saving; with a path: save there first.
+BOOL AskWhereToSaveOnClose(const CString& question, const CString& filter, const char* ext, const CString& initial,
+                          CString& path) {
+  path = CString();
+  const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) return FALSE;
   if (answer == IDNO) return TRUE;
   FileDialogRequest r;
   r.open = false;
-  r.filter = kSlopeFilter;
-  r.defaultExt = "txn";
-  r.initialName = CCom100::m_FileName;
+  r.filter = filter;
+  r.defaultExt = ext;
+  r.initialName = initial;
+  return PromptFileName(r, path) && !path.IsEmpty();
+}
+
+}  // namespace
+
+BOOL CMainFrame::SaveSlopeDataOnClose() {
+  if (!m_bSlopeDirty) return TRUE;
   CString path;
-  // Asked to save and then not saved: the close is called off, so that the
-  // data is not lost without a word.
-  if (!PromptFileName(r, path)) return FALSE;
+  if (!AskWhereToSaveOnClose(kSlopeUnsaved, kSlopeFilter, "txn", CCom100::m_FileName, path)) return FALSE;
+  if (path.IsEmpty()) return TRUE;
   CString error;
   if (!CSlopeFile::WriteStream(CCom100::trBlockArray, path, &error)) {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
@@ -1346,16 +1356,9 @@ BOOL CMainFrame::SaveSlopeDataOnClose() {
 
 BOOL CMainFrame::SaveAnchorDataOnClose() {
   if (!m_bAnchorDirty) return TRUE;
-  const int answer = AfxMessageBox(kAnchorUnsaved, MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (answer == IDCANCEL) return FALSE;
-  if (answer == IDNO) return TRUE;
-  FileDialogRequest r;
-  r.open = false;
-  r.filter = kAnchorFilter;
-  r.defaultExt = "zka";
-  r.initialName = CCom120::m_strName;
   CString path;
-  if (!PromptFileName(r, path)) return FALSE;
+  if (!AskWhereToSaveOnClose(kAnchorUnsaved, kAnchorFilter, "zka", CCom120::m_strName, path)) return FALSE;
+  if (path.IsEmpty()) return TRUE;
   // The writer says how it went: a failed write is told and calls the close off.
   const CAncFileResult result = WriteAncFile(path, CCom120::m_anchor, CCom120::m_ancType);
   if (!result.Result()) {

@@ -732,11 +732,15 @@ void CVuxWinView::dragEnterEvent(QDragEnterEvent* e) {
   if (e->mimeData()->hasUrls()) e->acceptProposedAction();
 }
 
-void CVuxWinView::dropEvent(QDropEvent* e) {
+std::vector<CString> CVuxWinView::DroppedPaths(const QMimeData& mime) {
   std::vector<CString> paths;
-  for (const QUrl& url : e->mimeData()->urls())
+  for (const QUrl& url : mime.urls())
     if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toUtf8().toStdString());
-  DropFiles(paths, ClientPoint(e->position()));
+  return paths;
+}
+
+void CVuxWinView::dropEvent(QDropEvent* e) {
+  DropFiles(DroppedPaths(*e->mimeData()), ClientPoint(e->position()));
   e->acceptProposedAction();
 }
 

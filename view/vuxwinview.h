@@ -16,6 +16,7 @@ class CVuxWinDoc;
 class CVuxWinCntrItem;
 class CCommandsSet;
 class QImage;
+class QMimeData;
 class QPainter;
 class QPrinter;
 class QRectF;
@@ -82,6 +83,8 @@ class CVuxWinView : public QWidget, public IVuxView {
   // counts.
   void DropFiles(const std::vector<CString>& paths, CPoint client);
   std::function<void(const CString&)> onDropOther;
+  // The local files a drag carries (other addresses are left out).
+  static std::vector<CString> DroppedPaths(const QMimeData& mime);
   // Set by the child frame: shows positions on its bars, hides or shows them.
   std::function<void(CPoint)> onScrollPos;
   std::function<void(bool)> onShowScrollBars;
