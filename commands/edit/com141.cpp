@@ -51,6 +51,12 @@ bool CCom141::Work() {
   }
   CMyObList* outlines = polygons->MakeBoolList(1);
   editcmd::FreeList(polygons);
+  if (!outlines || outlines->IsEmpty()) {
+    // Closed figures that enclose no area (all their points on one line):
+    // nothing to clip to, and nothing is deleted.
+    editcmd::FreeList(outlines);
+    return false;
+  }
 
   // The figures step back; everything else that may be changed steps in.
   for (CStroke* s : m_pManage->GetStrokeList()->Items()) {
@@ -64,18 +70,11 @@ bool CCom141::Work() {
   }
   m_pManage->SetSnapLev(1);
 
+  // The region is the union as a whole, holes included: every stroke is
+  // clipped once against all its outlines together.
   CMyObList* targets = m_pManage->MakeGroupFromSnap(CDPoint(), 1);
-  auto* result = new CMyObList;
-  if (targets && outlines) {
-    for (const CStroke* o : outlines->Items()) {
-      if (o->GetStrokeType() != STROKE_LINE) continue;
-      CMyObList* inside = targets->MakeClipList(static_cast<const CLine*>(o), nullptr, 0, 100);
-      if (!inside) continue;
-      result->AddTailList(inside, 0);
-      inside->RemoveAll();
-      delete inside;
-    }
-  }
+  CMyObList* result = targets && outlines ? targets->MakeClipList(outlines, nullptr, 0, 100) : nullptr;
+  if (!result) result = new CMyObList;
   editcmd::FreeList(targets);
   editcmd::FreeList(outlines);
   m_pManage->EraseSnapedStroke(1, 0, 0);

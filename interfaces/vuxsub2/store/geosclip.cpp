@@ -112,11 +112,28 @@ void Lines(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& out) {
   }
 }
 
+// Twice the signed area (positive counter-clockwise).
+double SignedArea2(const Ring& r) {
+  double a = 0.0;
+  for (size_t i = 0, n = r.size(); i < n; ++i) {
+    const CDPoint& p = r[i];
+    const CDPoint& q = r[(i + 1) % n];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a;
+}
+
+// The rings of a polygon, outer first; the outer one counter-clockwise and
+// the holes clockwise.
 std::vector<Ring> Rings(const GEOSGeometry* poly) {
+  auto oriented = [](Ring r, bool ccw) {
+    if ((SignedArea2(r) > 0.0) != ccw) std::reverse(r.begin(), r.end());
+    return r;
+  };
   std::vector<Ring> out;
-  out.push_back(ReadRing(GEOSGetExteriorRing_r(Ctx(), poly)));
+  out.push_back(oriented(ReadRing(GEOSGetExteriorRing_r(Ctx(), poly)), true));
   const int n = GEOSGetNumInteriorRings_r(Ctx(), poly);
-  for (int i = 0; i < n; ++i) out.push_back(ReadRing(GEOSGetInteriorRingN_r(Ctx(), poly, i)));
+  for (int i = 0; i < n; ++i) out.push_back(oriented(ReadRing(GEOSGetInteriorRingN_r(Ctx(), poly, i)), false));
   return out;
 }
 
@@ -168,8 +185,10 @@ struct Clipper::Impl {
   }
 };
 
-Clipper::Clipper(const Ring& outline) : m(std::make_unique<Impl>()) {
-  m->area = EvenOdd({outline});
+Clipper::Clipper(const Ring& outline) : Clipper(std::vector<Ring>{outline}) {}
+
+Clipper::Clipper(const std::vector<Ring>& outlines) : m(std::make_unique<Impl>()) {
+  m->area = EvenOdd(outlines);
   double area = 0.0;
   if (m->area && (GEOSisEmpty_r(Ctx(), m->area.get()) || !GEOSArea_r(Ctx(), m->area.get(), &area) || !(area > 0.0)))
     m->area.reset();

@@ -11,7 +11,8 @@ namespace geosclip {
 
 using Ring = std::vector<CDPoint>;
 
-// A polygon of the union: its outer ring and its holes.
+// A polygon of the union: its outer ring (counter-clockwise) and its holes
+// (clockwise).
 struct Polygon {
   Ring outer;
   std::vector<Ring> holes;
@@ -22,18 +23,20 @@ struct Polygon {
 // Rings with fewer than three distinct points are skipped.
 std::vector<Polygon> Union(const std::vector<Ring>& rings);
 
-// A closed outline prepared for many questions (the inside is the ring's
-// interior, even-odd for a ring that crosses itself).
+// A region prepared for many questions: the inside of one closed outline
+// (even-odd for a ring that crosses itself), or of several under the
+// even-odd rule, so that outlines inside an outline are holes.
 class Clipper {
  public:
   explicit Clipper(const Ring& outline);
+  explicit Clipper(const std::vector<Ring>& outlines);
   ~Clipper();
   Clipper(const Clipper&) = delete;
   Clipper& operator=(const Clipper&) = delete;
 
   // False when the outline is no area (fewer than three points, no extent).
   bool IsValid() const;
-  // Whether the point lies inside (the outline itself counts as inside).
+  // Whether the point lies inside (the outlines themselves count as inside).
   bool Contains(const CDPoint& p) const;
   // Whether the box lo..hi meets the inside or the outline.
   bool MeetsBox(const CDPoint& lo, const CDPoint& hi) const;

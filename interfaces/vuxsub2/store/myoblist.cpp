@@ -455,12 +455,17 @@ std::vector<std::vector<CDPoint>> LocusOf(const CStroke* s) {
   return l;
 }
 
-// The parts of a circle, arc or ellipse inside the outline, as arcs: the
-// stroke is cut at its crossings with the outline and the pieces whose
+// The parts of a circle, arc or ellipse inside the region, as arcs: the
+// stroke is cut at its crossings with the outlines and the pieces whose
 // middle lies inside are kept.
-void ClipCurve(const CStroke* s, const CLine& outline, const geosclip::Clipper& clip, CMyObList* out) {
-  std::unique_ptr<CDPArray> cross(s->MakeCrossPointArray(&outline));
-  std::unique_ptr<CStrokeList> pieces(cross && cross->GetSize() ? s->Cut(*cross) : nullptr);
+void ClipCurve(const CStroke* s, const std::vector<CLine>& outlines, const geosclip::Clipper& clip, CMyObList* out) {
+  CDPArray cross;
+  for (const CLine& outline : outlines) {
+    std::unique_ptr<CDPArray> c(s->MakeCrossPointArray(&outline));
+    for (int i = 0; c && i < c->GetSize(); ++i)
+      if (cross.Serch(*c->GetAt(i)) < 0) cross.Add(*c->GetAt(i));
+  }
+  std::unique_ptr<CStrokeList> pieces(cross.GetSize() ? s->Cut(cross) : nullptr);
   if (!pieces || pieces->IsEmpty()) {
     // No crossing: wholly inside or wholly outside.
     if (clip.Contains(s->GetMidPoint())) out->CStrokeList::AddTail(s->Copy(CDPoint()));
@@ -473,22 +478,39 @@ void ClipCurve(const CStroke* s, const CLine& outline, const geosclip::Clipper& 
   pieces->RemoveAll();
 }
 
-}  // namespace
-
-CMyObList* CMyObList::MakeClipList(const CLine* outline, void* /*progress*/, int /*from*/, int /*to*/) const {
-  if (!outline) return nullptr;
-  std::vector<CDPoint> ring = outline->Points();
-  const geosclip::Clipper clip(ring);
+// The parts of the list's strokes inside the even-odd region of the outlines.
+CMyObList* ClipTo(const CMyObList& list, const std::vector<const CLine*>& outlineLines) {
+  std::vector<geosclip::Ring> rings;
+  std::vector<CLine> outlines;
+  for (const CLine* o : outlineLines) {
+    std::vector<CDPoint> ring = o->Points();
+    if (ring.empty()) continue;
+    CLine closed(ring);
+    closed.Close();
+    outlines.push_back(std::move(closed));
+    rings.push_back(std::move(ring));
+  }
+  const geosclip::Clipper clip(rings);
   if (!clip.IsValid()) return nullptr;
-  CLine closed(ring);
-  closed.Close();
   CDPoint olo, ohi;
-  closed.GetMinMax(olo, ohi);
+  bool first = true;
+  for (const CLine& l : outlines) {
+    CDPoint lo, hi;
+    if (!l.GetMinMax(lo, hi)) continue;
+    if (first) {
+      olo = lo;
+      ohi = hi;
+      first = false;
+    } else {
+      olo = CDPoint(std::min(olo.x, lo.x), std::min(olo.y, lo.y));
+      ohi = CDPoint(std::max(ohi.x, hi.x), std::max(ohi.y, hi.y));
+    }
+  }
   auto* out = new CMyObList;
-  for (const CStroke* s : Items()) {
+  for (const CStroke* s : list.Items()) {
     CDPoint lo, hi;
     if (!s->GetMinMax(lo, hi)) continue;
-    // Wholly outside the outline's box, or away from its area: nothing stays.
+    // Wholly outside the outlines' box, or away from the region: nothing stays.
     if (hi.x < olo.x || lo.x > ohi.x || hi.y < olo.y || lo.y > ohi.y) continue;
     if (!clip.MeetsBox(lo, hi)) continue;
     const int type = s->GetStrokeType();
@@ -507,7 +529,7 @@ CMyObList* CMyObList::MakeClipList(const CLine* outline, void* /*progress*/, int
       continue;
     }
     if (type == STROKE_ARC || type == STROKE_ELLIPSE) {
-      ClipCurve(s, closed, clip, out);
+      ClipCurve(s, outlines, clip, out);
       continue;
     }
     if (type == STROKE_HATCH) {
@@ -535,6 +557,21 @@ CMyObList* CMyObList::MakeClipList(const CLine* outline, void* /*progress*/, int
   return out;
 }
 
+}  // namespace
+
+CMyObList* CMyObList::MakeClipList(const CLine* outline, void* /*progress*/, int /*from*/, int /*to*/) const {
+  if (!outline) return nullptr;
+  return ClipTo(*this, {outline});
+}
+
+CMyObList* CMyObList::MakeClipList(const CMyObList* outlines, void* /*progress*/, int /*from*/, int /*to*/) const {
+  if (!outlines) return nullptr;
+  std::vector<const CLine*> lines;
+  for (const CStroke* o : outlines->Items())
+    if (o->GetStrokeType() == STROKE_LINE) lines.push_back(static_cast<const CLine*>(o));
+  return ClipTo(*this, lines);
+}
+
 CMyObList* CMyObList::MakeBoolList(int /*flag*/) const {
   std::vector<geosclip::Ring> rings;
   for (const CStroke* s : Items()) {
@@ -550,11 +587,15 @@ CMyObList* CMyObList::MakeBoolList(int /*flag*/) const {
   auto* out = new CMyObList;
   if (rings.empty()) return out;
   const CStroke* like = GetHead();
-  for (auto& poly : geosclip::Union(rings)) {
-    CLine* l = NewLine(like, std::move(poly.outer));
+  auto add = [&](geosclip::Ring ring) {
+    CLine* l = NewLine(like, std::move(ring));
     l->Close();
     l->SetFillColor(STROKE_NOFILL);
     out->CStrokeList::AddTail(l);
+  };
+  for (auto& poly : geosclip::Union(rings)) {
+    add(std::move(poly.outer));
+    for (auto& hole : poly.holes) add(std::move(hole));
   }
   return out;
 }

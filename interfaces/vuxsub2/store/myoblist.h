@@ -134,13 +134,20 @@ class CMyObList : public CStrokeList {
   // become polylines; a stroke wholly inside is copied unchanged), circles,
   // arcs and ellipses into arcs, hatches get their outline clipped; texts,
   // dimensions, leaders, marks, parts and pictures, which cannot be cut, are
-  // copied whole unless they lie wholly outside.  Null when the outline
-  // encloses no area.
+  // copied whole when their reference point lies inside or any of their
+  // locus touches the inside, and left out when wholly outside.  Null when
+  // the outline encloses no area.
   CMyObList* MakeClipList(const CLine* outline, void* progress = nullptr, int from = 0, int to = 100) const;
+  // The same for the region of several closed polylines of `outlines`
+  // (other kinds there are ignored) under the even-odd rule: an outline
+  // inside another one is a hole, and what lies in a hole is outside.  Each
+  // stroke is taken at most once.
+  CMyObList* MakeClipList(const CMyObList* outlines, void* progress = nullptr, int from = 0, int to = 100) const;
   // The union of the closed figures of the list (their line forms) as closed
-  // polylines, one per outer outline, with the properties of the list's
-  // first stroke (a new list; holes of the union are not returned).  The
-  // flag is accepted for the callers.
+  // polylines with the properties of the list's first stroke (a new list):
+  // each outer outline (counter-clockwise) followed by the outlines of its
+  // holes (clockwise), so that the even-odd region of the result is the
+  // union.  The flag is accepted for the callers.
   CMyObList* MakeBoolList(int flag = 1) const;
 
   // Takes out strokes whose shape repeats an earlier one (same kind, same

@@ -197,4 +197,98 @@ TEST_F(Clip, WithoutAClosedFigureNothingIsDeletedAndTheCommandStays) {
   EXPECT_EQ(Command(), nullptr);
 }
 
+// Four rectangles framing an empty middle: their union is a square ring
+// (100..500 with a hole 200..400), the hole being outside.
+class ClipRing : public ConvertJoinClip {
+ protected:
+  void SetUp() override {
+    ConvertJoinClip::SetUp();
+    auto rect = [&](double x0, double y0, double x1, double y1) {
+      AddLine({CDPoint(x0, y0), CDPoint(x1, y0), CDPoint(x1, y1), CDPoint(x0, y1), CDPoint(x0, y0)});
+    };
+    rect(100, 100, 500, 200);
+    rect(100, 400, 500, 500);
+    rect(100, 200, 200, 400);
+    rect(400, 200, 500, 400);
+  }
+  // Each frame picked on a side no other frame shares.
+  void SelectFrameAndClip() {
+    Choose(141);
+    SelectAt({CDPoint(300, 100), CDPoint(300, 500), CDPoint(100, 300), CDPoint(500, 300)}, true);
+    EXPECT_EQ(Command(), nullptr);
+    EXPECT_EQ(Steps(), 1);
+  }
+};
+
+TEST_F(ClipRing, WhatLiesInTheHoleOfTheUnionIsOutside) {
+  Add(new CLine(CDPoint(0, 300), CDPoint(600, 300)));  // across the whole ring
+  Add(new CText(CString("穴"), CDPoint(300, 300), 10.0, 10.0, 0.0, 0.0));
+  Add(new CText(CString("環"), CDPoint(300, 150), 10.0, 10.0, 0.0, 0.0));
+  Add(new CArc(CDPoint(300, 300), 50));   // wholly in the hole
+  Add(new CArc(CDPoint(300, 300), 120));  // in and out of the hole
+  Settle();
+  SelectFrameAndClip();
+  int lines = 0, texts = 0, arcs = 0;
+  double lineLength = 0, arcLength = 0;
+  for (int i = 4; i < view.StrokeCount(); ++i) {
+    CStroke* s = At(i);
+    switch (s->GetStrokeType()) {
+      case STROKE_LINE: {
+        ++lines;
+        lineLength += s->GetLength();
+        const auto p = PointsOf(s);
+        ASSERT_EQ(p.size(), 2u);
+        const double x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+        EXPECT_TRUE((std::abs(x0 - 100) < 1e-9 && std::abs(x1 - 200) < 1e-9) ||
+                    (std::abs(x0 - 400) < 1e-9 && std::abs(x1 - 500) < 1e-9))
+            << edittest::Describe(p);
+        break;
+      }
+      case STROKE_TEXT:
+        ++texts;
+        EXPECT_EQ(static_cast<CText*>(s)->GetString(), CString("環"));
+        break;
+      case STROKE_ARC:
+        ++arcs;
+        arcLength += s->GetLength();
+        break;
+      default: ADD_FAILURE() << "unexpected kind " << s->GetStrokeType();
+    }
+  }
+  EXPECT_EQ(lines, 2) << "the line keeps its two pieces in the ring";
+  EXPECT_NEAR(lineLength, 200.0, 1e-9 * 200.0);
+  EXPECT_EQ(texts, 1) << "the text in the hole goes, the one in the ring stays";
+  EXPECT_EQ(arcs, 4) << "the small circle in the hole goes; the large one keeps its four parts in the ring";
+  // The parts of r = 120 beyond the hole's sides at 100 from the centre.
+  const double expected = 4 * 120 * 2 * std::acos(100.0 / 120.0);
+  EXPECT_NEAR(arcLength, expected, 1e-6);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(At(i)->GetStrokeType(), STROKE_LINE) << "the frames stay";
+}
+
+TEST_F(ConvertJoinClip, ATextReachingIntoTwoSeparateFiguresIsKeptOnce) {
+  AddLine({CDPoint(200, 200), CDPoint(300, 200), CDPoint(300, 300), CDPoint(200, 300), CDPoint(200, 200)});
+  AddLine({CDPoint(310, 200), CDPoint(410, 200), CDPoint(410, 300), CDPoint(310, 300), CDPoint(310, 200)});
+  Add(new CText(CString("二つの枠"), CDPoint(290, 250), 10.0, 10.0, 0.0, 0.0));  // reaches x = 330
+  Settle();
+  Choose(141);
+  SelectAt({CDPoint(250, 200), CDPoint(360, 200)}, true);
+  EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(view.StrokeCount(), 3);
+  EXPECT_EQ(CountOfType(STROKE_TEXT), 1);
+}
+
+TEST_F(ConvertJoinClip, AClosedFigureWithoutAreaDeletesNothing) {
+  AddLine({CDPoint(100, 100), CDPoint(200, 100), CDPoint(300, 100), CDPoint(100, 100)});
+  AddLine({CDPoint(100, 300), CDPoint(150, 300)});
+  Add(new CText(CString("外"), CDPoint(400, 400), 10.0, 10.0, 0.0, 0.0));
+  Settle();
+  Choose(141);
+  SelectAt({CDPoint(250, 100)}, true);
+  ASSERT_NE(Command(), nullptr) << "nothing to clip to: the command stays";
+  EXPECT_EQ(view.StrokeCount(), 3);
+  EXPECT_EQ(Steps(), 0);
+  view.Escape();
+  bench.Pump();
+}
+
 }  // namespace

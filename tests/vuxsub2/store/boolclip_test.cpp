@@ -72,11 +72,36 @@ u = unary_union([p.buffer(0) for p in polys])
 parts = list(getattr(u, 'geoms', [u]))
 print(repr(sum(Polygon(p.exterior).area for p in parts)))
 print(len(parts))
-o = outline[0].buffer(0)
+o = outline[0].buffer(0) if outline else u
 print(repr(sum(l.intersection(o).length for l in paths)))
+print(repr(u.area))
+print(sum(len(p.interiors) for p in parts))
 )";
 
 double Rel(double a, double b) { return std::fabs(a - b) / std::max(std::fabs(b), 1e-300); }
+
+// The union as closed outlines: the outer ones counter-clockwise, the holes
+// clockwise; outer area, number of parts, area with holes, number of holes.
+void ExpectUnion(const CMyObList& u, const std::vector<double>& expected) {
+  double outerArea = 0, area = 0;
+  int outer = 0, holes = 0;
+  for (const CStroke* s : u.Items()) {
+    const auto* l = static_cast<const CLine*>(s);
+    EXPECT_TRUE(l->IsClosed());
+    const double a = CoordArea(l->Points());
+    area += a;
+    if (a > 0) {
+      outerArea += a;
+      ++outer;
+    } else {
+      ++holes;
+    }
+  }
+  EXPECT_LT(Rel(outerArea, expected[0]), 1e-9) << outerArea << " vs " << expected[0];
+  EXPECT_EQ(outer, int(expected[1]));
+  EXPECT_LT(Rel(area, expected[3]), 1e-9) << area << " vs " << expected[3];
+  EXPECT_EQ(holes, int(expected[4]));
+}
 
 TEST(BoolClip, UnionAndClipAgreeWithShapely) {
   std::mt19937 rng(12345);
@@ -99,20 +124,58 @@ TEST(BoolClip, UnionAndClipAgreeWithShapely) {
     paths.CStrokeList::AddTail(new CLine(pts));
   }
   const std::vector<double> expected = Shapely(kScript, input.str());
-  ASSERT_EQ(expected.size(), 3u);
+  ASSERT_EQ(expected.size(), 5u);
 
   std::unique_ptr<CMyObList> u(polygons.MakeBoolList(1));
-  double area = 0;
-  for (const CStroke* s : u->Items()) {
-    const auto* l = static_cast<const CLine*>(s);
-    EXPECT_TRUE(l->IsClosed());
-    area += std::fabs(CoordArea(l->Points()));
-  }
-  EXPECT_LT(Rel(area, expected[0]), 1e-9) << area << " vs " << expected[0];
-  EXPECT_EQ(u->GetCount(), int(expected[1]));
+  ExpectUnion(*u, expected);
 
   CLine outline(outlinePts);
   std::unique_ptr<CMyObList> clipped(paths.MakeClipList(&outline));
+  ASSERT_NE(clipped, nullptr);
+  double length = 0;
+  for (const CStroke* s : clipped->Items()) length += s->GetLength();
+  EXPECT_LT(Rel(length, expected[2]), 1e-9) << length << " vs " << expected[2];
+
+  u->DeleteAll();
+  clipped->DeleteAll();
+  polygons.DeleteAll();
+  paths.DeleteAll();
+}
+
+// Stars and a frame of four rectangles whose union has holes; polylines are
+// clipped to the union as a whole, where the holes are outside.
+TEST(BoolClip, ClipToAUnionWithHolesAgreesWithShapely) {
+  std::mt19937 rng(777);
+  std::ostringstream input;
+  CMyObList polygons;
+  auto add = [&](std::vector<CDPoint> pts) {
+    input << "P POLYGON ((" << Wkt(pts) << "))\n";
+    polygons.CStrokeList::AddTail(new CLine(pts));
+  };
+  auto rect = [&](double x0, double y0, double x1, double y1) {
+    add({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  };
+  rect(0, 0, 100, 20);
+  rect(0, 80, 100, 100);
+  rect(0, 20, 20, 80);
+  rect(80, 20, 100, 80);
+  std::uniform_real_distribution<double> pos(0, 100), rad(5, 15);
+  for (int i = 0; i < 6; ++i) add(Star(rng, pos(rng), pos(rng), rad(rng), 10));
+  CMyObList paths;
+  std::uniform_real_distribution<double> wide(-20, 120);
+  for (int i = 0; i < 60; ++i) {
+    std::vector<CDPoint> pts;
+    for (int k = 0; k < 5; ++k) pts.push_back(CDPoint(wide(rng), wide(rng)));
+    input << "L LINESTRING (" << Wkt(pts) << ")\n";
+    paths.CStrokeList::AddTail(new CLine(pts));
+  }
+  const std::vector<double> expected = Shapely(kScript, input.str());
+  ASSERT_EQ(expected.size(), 5u);
+  ASSERT_GE(expected[4], 1.0) << "the frame leaves a hole";
+
+  std::unique_ptr<CMyObList> u(polygons.MakeBoolList(1));
+  ExpectUnion(*u, expected);
+  std::unique_ptr<CMyObList> clipped(paths.MakeClipList(u.get()));
   ASSERT_NE(clipped, nullptr);
   double length = 0;
   for (const CStroke* s : clipped->Items()) length += s->GetLength();
