@@ -106,6 +106,12 @@ std::string DrawingFile(int n, bool linesOnly) {
   return path;
 }
 
+// ZOREK5_PAINT_THREADS=n paints with n threads (1: the way of a single
+// thread) instead of what the machine offers.
+void SetThreads(CVuxWinView& view) {
+  if (const char* n = std::getenv("ZOREK5_PAINT_THREADS")) view.SetPaintThreads(std::atoi(n));
+}
+
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
 void BM_Save(benchmark::State& state) {
@@ -144,6 +150,7 @@ void BM_OpenAndPaint(benchmark::State& state) {
     CString error;
     if (!doc->OnOpenDocument(CString(path), error)) state.SkipWithError(error.c_str());
     auto view = std::make_unique<CVuxWinView>(doc.get());
+    SetThreads(*view);
     view->SetClientSize(kClientW, kClientH);
     view->OnInitialUpdate();
     view->OnDraw();
@@ -174,6 +181,7 @@ Shown& ShownDrawing(int n) {
     CString error;
     s.doc->OnOpenDocument(CString(DrawingFile(n, false)), error);
     s.view = std::make_unique<CVuxWinView>(s.doc.get());
+    SetThreads(*s.view);
     s.view->SetClientSize(kClientW, kClientH);
     s.view->OnInitialUpdate();
   }

@@ -561,7 +561,7 @@ void CVuxWinView::OnDraw() {
   auto previous = CMyObList::StopRequested;
   CMyObList::StopRequested = stopRequested ? stopRequested : [pointer] { return QCursor::pos() != pointer; };
   int stopped = UpdateWndRgn();
-  if (!stopped) stopped = manage->Draw(dc, &m_viewInfo, CDPoint(0, 0));
+  if (!stopped) stopped = DrawVisibleList(dc);
   CMyObList::StopRequested = previous;
   dc->SelectObject(oldBrush);
   dc->SelectObject(oldPen);
@@ -579,6 +579,20 @@ void CVuxWinView::OnDraw() {
   m_dcSaved.BitBlt(0, 0, size.cx, size.cy, &m_dcMem, 0, 0, SRCCOPY);
   m_bHasSaved = true;
   m_pCommands->DrawTemp(&m_dcScreen);
+}
+
+int CVuxWinView::DrawVisibleList(CDC* dc) {
+  CObjManage* manage = m_pDoc->GetObjManage();
+  CMyObList* visible = manage->GetRgnList();
+  // A long list goes to several threads, each drawing a band of the picture.
+  if (visible->Items().size() >= kBandPaintMin && m_nPaintThreads > 1) {
+    const bandpaint::Result r =
+        bandpaint::Paint(*dc, m_viewInfo, visible->Items(), m_nPaintThreads,
+                         visible->CanStop() ? CMyObList::StopRequested : std::function<bool()>(),
+                         CMyObList::ViewRectCount);
+    if (r != bandpaint::kDeclined) return r == bandpaint::kStopped ? 1 : 0;
+  }
+  return manage->Draw(dc, &m_viewInfo, CDPoint(0, 0));
 }
 
 void CVuxWinView::paintEvent(QPaintEvent*) {

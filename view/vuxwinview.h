@@ -4,6 +4,7 @@
 // private view messages (IVuxView) and forwards mouse input and the confirm,
 // end and step-back commands to its command holder.
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/dc.h"
+#include "view/bandpaint.h"
 
 class CVuxWinDoc;
 class CVuxWinCntrItem;
@@ -159,6 +161,10 @@ class CVuxWinView : public QWidget, public IVuxView {
   std::function<bool()> stopRequested;
   // Whether the last screen paint was stopped before it finished.
   bool LastPaintInterrupted() const { return m_bInterrupted; }
+  // Threads a screen paint of a long visible list (kBandPaintMin strokes or
+  // more) uses; 1 draws it on the calling thread alone.
+  void SetPaintThreads(int n) { m_nPaintThreads = std::max(n, 1); }
+  static constexpr size_t kBandPaintMin = 20000;
 
   // ---- IVuxView ----
   void SnapModeChanged(CoordMode newMode, CoordMode prevMode) override;
@@ -253,6 +259,7 @@ class CVuxWinView : public QWidget, public IVuxView {
   void DrawRuler(CDC* dc);
   void DrawOriginMark(CDC* dc);
   void DrawItems(CDC* dc);
+  int DrawVisibleList(CDC* dc);
   void QuickPreview();
   void UpdateCursor();
 
@@ -270,6 +277,7 @@ class CVuxWinView : public QWidget, public IVuxView {
   int m_nCursorSet = -1;
   int m_nShownCursor = -1;
   bool m_bInterrupted = false;
+  int m_nPaintThreads = bandpaint::DefaultThreads();
   double m_dLastPrintScale = 1.0;
   int m_bShowOriginMark = 0;
   int m_nCurLineType = -1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -186,6 +187,98 @@ static CFont* GetStockFont() {
   }();
   return &font;
 }
+
+// ---------------------------------------------------------------- stamps
+
+namespace {
+
+// The pixels Qt sets for a short straight piece drawn with a pen, found once
+// by drawing it and then set directly wherever the same piece goes again.
+// Aliased drawing of a piece with integer ends is the same at every whole
+// pixel offset, so the picture does not change; only the painter's work per
+// piece (stroking round caps and joins, filling the outline) is saved.
+struct Stamp {
+  struct Run {
+    int16_t dy, x0, x1;  // pixels x0..x1 of row dy, relative to the start point
+  };
+  std::vector<Run> runs;
+};
+
+// Pieces reach at most this far (pixels) in x and y; pens are at most this wide.
+constexpr int kStampReach = 64;
+constexpr int kStampMaxWidth = 16;
+// A solid polyline of a pen up to this wide is the union of its pieces drawn
+// alone (round caps cover the round joins); with wider pens Qt's joins and
+// caps round differently on some pixels.
+constexpr int kUnionMaxWidth = 5;
+
+class StampCache {
+ public:
+  // The stamp of a piece from (0, 0) to (dx, dy) drawn with `pen` (built on
+  // demand by makePen; style and width identify it).
+  template <class MakePen>
+  const Stamp& Get(int style, int width, int dx, int dy, MakePen makePen) {
+    const uint64_t key = (uint64_t(uint32_t(style)) << 40) | (uint64_t(uint32_t(width)) << 24) |
+                         (uint64_t(uint32_t(dx + 128)) << 8) | uint64_t(uint32_t(dy + 128));
+    auto it = m_stamps.find(key);
+    if (it != m_stamps.end()) return it->second;
+    if (m_stamps.size() > 200000) m_stamps.clear();
+    return m_stamps.emplace(key, Make(dx, dy, makePen())).first->second;
+  }
+
+ private:
+  static constexpr int kHalf = kStampReach + kStampMaxWidth + 8;
+  static constexpr int kSide = 2 * kHalf + 1;
+
+  Stamp Make(int dx, int dy, const QPen& pen) {
+    if (m_scratch.isNull()) {
+      m_scratch = QImage(kSide, kSide, QImage::Format_RGB32);
+      m_scratch.fill(Qt::white);
+    }
+    {
+      QPainter p(&m_scratch);
+      p.setPen(pen);
+      const QPoint at(kHalf, kHalf);
+      p.drawPolyline(QPolygon({at, at + QPoint(dx, dy)}));
+    }
+    Stamp stamp;
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < kSide; ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(m_scratch.scanLine(y));
+      for (int x = 0; x < kSide; ++x) {
+        if (row[x] == white) continue;
+        int end = x;
+        while (end + 1 < kSide && row[end + 1] != white) ++end;
+        stamp.runs.push_back({int16_t(y - kHalf), int16_t(x - kHalf), int16_t(end - kHalf)});
+        std::fill(row + x, row + end + 1, white);
+        x = end;
+      }
+    }
+    return stamp;
+  }
+
+  std::unordered_map<uint64_t, Stamp> m_stamps;
+  QImage m_scratch;  // white between uses
+};
+
+// One cache per thread: views paint long lists in several threads.
+StampCache& Stamps() {
+  thread_local StampCache cache;
+  return cache;
+}
+
+void PutStamp(uchar* bits, qsizetype stride, int w, int h, const Stamp& stamp, int x, int y, QRgb color) {
+  for (const Stamp::Run& r : stamp.runs) {
+    const int row = y + r.dy;
+    if (row < 0 || row >= h) continue;
+    const int x0 = std::max(0, x + r.x0), x1 = std::min(w - 1, x + r.x1);
+    if (x0 > x1) continue;
+    QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride);
+    std::fill(line + x0, line + x1 + 1, color);
+  }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- the context
 
@@ -434,6 +527,45 @@ struct CDC::Impl {
     return pen;
   }
 
+  // Draws the polyline from stamps when that gives Qt's own pixels: plain
+  // opaque drawing on an image of ours, short pieces, and either a single
+  // piece (a thin pen's only well inside the picture, where Qt does not
+  // clip it) or a solid pen of 2 to kUnionMaxWidth pixels, whose polyline
+  // is the union of its pieces.
+  bool StampPolyline(const CPoint* points, int count) {
+    if (external || !target || antialias || st.rop != R2_COPYPEN || st.clipped) return false;
+    QImage& image = target->image;
+    if (image.format() != QImage::Format_RGB32 || !image.isDetached()) return false;
+    const int style = st.pen.GetStyle(), width = st.pen.GetWidth();
+    if (style == PS_NULL || width > kStampMaxWidth) return false;
+    const bool wide = width > 1;
+    if (count > 2 && !(wide && width <= kUnionMaxWidth && style == PS_SOLID)) return false;
+    for (int i = 1; i < count; ++i)
+      if (std::abs(points[i].x - points[i - 1].x) > kStampReach || std::abs(points[i].y - points[i - 1].y) > kStampReach)
+        return false;
+    const int ox = st.org.x, oy = st.org.y;
+    if (!wide) {
+      const int w = image.width(), h = image.height();
+      for (int i = 0; i < 2; ++i) {
+        const int x = points[i].x + ox, y = points[i].y + oy;
+        if (x < 2 || y < 2 || x > w - 3 || y > h - 3) return false;
+      }
+    }
+    // The painter, if any, writes straight into the same pixels: no need to end it.
+    StampCache& cache = Stamps();
+    const COLORREF c = st.pen.GetColor();
+    const QRgb color = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    auto pen = [this] { return MakePen(RGB(0, 0, 0)); };
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int i = 1; i < count; ++i) {
+      const Stamp& stamp =
+          cache.Get(style, width, points[i].x - points[i - 1].x, points[i].y - points[i - 1].y, pen);
+      PutStamp(bits, stride, image.width(), image.height(), stamp, points[i - 1].x + ox, points[i - 1].y + oy, color);
+    }
+    return true;
+  }
+
   QPainter* ForCopy() {
     QPainter* p = P();
     if (!p) return nullptr;
@@ -651,6 +783,7 @@ static QPolygon ToPolygon(const CPoint* points, int count) {
 
 BOOL CDC::Polyline(const CPoint* points, int count) {
   if (!points || count < 2) return FALSE;
+  if (d->StampPolyline(points, count)) return TRUE;
   QPainter* p = d->ForFigure(false);
   if (!p) return FALSE;
   p->drawPolyline(ToPolygon(points, count));

@@ -829,19 +829,22 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
 int CObjManage::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset) {
   if (!pDC || !pView) return 0;
   m_pView = pView;
-  const bool shifted = offset.x != 0.0 || offset.y != 0.0;
   const int every = std::max(CMyObList::ViewRectCount, 1);
   int n = 0;
   for (CStroke* s : m_rgn.Items()) {
     if (m_rgn.CanStop() && CMyObList::StopRequested && ++n % every == 0 && CMyObList::StopRequested()) return 1;
-    const int mode = s->GetSnap() > 0 ? DRAW_HILIGHT : DRAW_NORMAL;
-    // Strokes draw with the pen selected: each takes its own line type's.
-    CPen* old = s->SelectPen(pDC, mode, pView);
-    if (shifted) s->DrawOffset(pDC, pView, offset, 0, mode);
-    else s->Draw(pDC, pView, mode);
-    if (old) pDC->SelectObject(old);
+    DrawStroke(pDC, pView, s, offset);
   }
   return 0;
+}
+
+void CObjManage::DrawStroke(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset) {
+  const int mode = s->GetSnap() > 0 ? DRAW_HILIGHT : DRAW_NORMAL;
+  // Strokes draw with the pen selected: each takes its own line type's.
+  CPen* old = s->SelectPen(pDC, mode, pView);
+  if (offset.x != 0.0 || offset.y != 0.0) s->DrawOffset(pDC, pView, offset, 0, mode);
+  else s->Draw(pDC, pView, mode);
+  if (old) pDC->SelectObject(old);
 }
 
 // ---------------------------------------------------------------------------

@@ -199,6 +199,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
   CMyObList* GetRgnList() { return &m_rgn; }
   // Draws the visible list (selected strokes highlighted).  1 when interrupted.
   int Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset = CDPoint());
+  // One stroke of the visible list as Draw draws it (highlighted when
+  // selected, with its line type's pen, shifted back by the offset).
+  static void DrawStroke(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset = CDPoint());
   void SetStop(int on) { m_rgn.SetStop(on); }
   int CanClose() const { return m_bCanClose; }
   void SetCanClose(int on) { m_bCanClose = on; }

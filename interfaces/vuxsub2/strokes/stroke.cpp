@@ -294,7 +294,8 @@ void CStroke::DrawOffset(CDC* pDC, CViewInfo* pView, const CDPoint& d, int bCapt
 
 CPen* CStroke::SelectPen(CDC* pDC, int nMode, CViewInfo* pView) {
   if (!pDC) return nullptr;
-  static CPen hilight;
+  // One per thread: the view draws long lists in several threads at once.
+  thread_local CPen hilight;
   // The line types are those of the drawing the view shows.
   const CLTypeArray* table = pView ? pView->GetLTypeArray() : nullptr;
   CLineType2* lt = table ? table->GetLtype(m_nLType) : nullptr;

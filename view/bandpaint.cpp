@@ -1,0 +1,242 @@
+#include "view/bandpaint.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <typeinfo>
+
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/ellipse.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
+#include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/win/dc_qt.h"
+
+namespace bandpaint {
+
+namespace {
+
+// Pixels a stroke may draw beyond its box: half the widest pen (16), the
+// vertex marks (3) and rounding.
+constexpr double kMargin = 12.0;
+
+// Rows [top, bottom) of the picture a stroke can touch; top >= bottom: none.
+struct Rows {
+  int top = 0, bottom = 0;
+};
+
+// Kinds whose drawing stays within their box (plus the margin) and shares
+// nothing between threads but the line types' pens, made beforehand.
+bool DrawnInBands(const CStroke& s) {
+  const std::type_info& t = typeid(s);
+  return t == typeid(CLine) || t == typeid(CArc) || t == typeid(CText) || t == typeid(CEllipse) ||
+         t == typeid(CSpline) || t == typeid(CClosedSpline) || t == typeid(CBezeirCurve) ||
+         t == typeid(CClosedBezeirCurve);
+}
+
+// False for a stroke not drawn in bands.
+bool RowsOf(const CStroke& s, const CViewInfo& view, int height, Rows& out) {
+  if (!DrawnInBands(s)) return false;
+  CDPoint lo, hi;
+  if (!s.GetMinMax(lo, hi)) {
+    out = {0, height};
+    return true;
+  }
+  double x0, y0, x1, y1;
+  view.PapToViewD(lo, x0, y0);
+  view.PapToViewD(hi, x1, y1);
+  double margin = kMargin;
+  // Glyphs may stand out of the text's block: a character height more.
+  if (typeid(s) == typeid(CText)) margin += view.PapToViewLength(static_cast<const CText&>(s).GetHeight());
+  const double top = std::floor(std::min(y0, y1) - margin), bottom = std::ceil(std::max(y0, y1) + margin) + 1;
+  if (!std::isfinite(top) || !std::isfinite(bottom)) {
+    out = {0, height};
+    return true;
+  }
+  out.top = int(std::clamp(top, 0.0, double(height)));
+  out.bottom = int(std::clamp(bottom, 0.0, double(height)));
+  return true;
+}
+
+// Pens are made on first use: make them all now, before the threads share them.
+void MakePens(const CViewInfo& view) {
+  CLTypeArray* table = view.GetLTypeArray();
+  if (!table) return;
+  for (int i = 0; i < table->GetSize(); ++i)
+    if (CLineType2* lt = table->GetLtype(i)) {
+      lt->GetPen();
+      lt->GetRevPen();
+    }
+}
+
+// Runs work(k) for k = 0 .. threads-1, k = 0 on the calling thread; while
+// the others run, `poll` is called on the calling thread every few
+// milliseconds.  An exception of any thread is thrown again here.
+template <class Work>
+void RunThreads(int threads, Work work, const std::function<void()>& poll) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  int running = threads - 1;
+  std::exception_ptr error;
+  std::vector<std::thread> pool;
+  pool.reserve(size_t(threads - 1));
+  for (int k = 1; k < threads; ++k)
+    pool.emplace_back([&, k] {
+      try {
+        work(k);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!error) error = std::current_exception();
+      }
+      std::lock_guard lock(mutex);
+      --running;
+      cv.notify_all();
+    });
+  try {
+    work(0);
+  } catch (...) {
+    std::lock_guard lock(mutex);
+    if (!error) error = std::current_exception();
+  }
+  {
+    std::unique_lock lock(mutex);
+    while (running > 0) {
+      if (poll) {
+        lock.unlock();
+        poll();
+        lock.lock();
+      }
+      cv.wait_for(lock, std::chrono::milliseconds(2), [&] { return running == 0; });
+    }
+  }
+  for (std::thread& t : pool) t.join();
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+int DefaultThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return int(std::clamp(n, 1u, 8u));
+}
+
+Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int threads,
+             const std::function<bool()>& stop, int stopEvery) {
+  QImage* picture = GetImage(dc);
+  if (!picture || picture->isNull() || picture->format() != QImage::Format_RGB32) return kDeclined;
+  threads = std::max(threads, 1);
+  const int width = picture->width(), height = picture->height();
+  const size_t n = strokes.size();
+
+  // The rows each stroke can touch, found in parallel.
+  std::vector<Rows> rows(n);
+  std::atomic<bool> declined{false};
+  RunThreads(
+      threads,
+      [&](int k) {
+        const size_t from = n * size_t(k) / size_t(threads), to = n * size_t(k + 1) / size_t(threads);
+        for (size_t i = from; i < to && !declined.load(std::memory_order_relaxed); ++i)
+          if (!RowsOf(*strokes[i], view, height, rows[i])) declined = true;
+      },
+      nullptr);
+  if (declined) return kDeclined;
+
+  // Bands of equal height, two per thread so that a dense part of the
+  // drawing does not keep one thread busy alone; each band's strokes in
+  // store order.
+  const int bandCount = std::clamp(threads * 2, 1, height);
+  const int bandHeight = (height + bandCount - 1) / bandCount;
+  std::vector<size_t> start(size_t(bandCount) + 1, 0);
+  for (const Rows& r : rows)
+    if (r.top < r.bottom)
+      for (int b = r.top / bandHeight; b <= (r.bottom - 1) / bandHeight; ++b) ++start[size_t(b) + 1];
+  for (int b = 0; b < bandCount; ++b) start[size_t(b) + 1] += start[size_t(b)];
+  std::vector<uint32_t> members(start.back());
+  {
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+      if (rows[i].top < rows[i].bottom)
+        for (int b = rows[i].top / bandHeight; b <= (rows[i].bottom - 1) / bandHeight; ++b)
+          members[fill[size_t(b)]++] = uint32_t(i);
+  }
+
+  MakePens(view);
+  // What the strokes start from: the state of the full picture's context.
+  CPen* pen = dc.GetCurrentPen();
+  CBrush* brush = dc.GetCurrentBrush();
+  CFont* font = dc.GetCurrentFont();
+  const COLORREF textColor = dc.GetTextColor(), bkColor = dc.GetBkColor();
+  const int bkMode = dc.GetBkMode(), rop = dc.GetROP2(), fillMode = dc.GetPolyFillMode();
+  const UINT align = dc.GetTextAlign();
+  const CPoint org = dc.GetViewportOrg();
+
+  uchar* bits = picture->bits();  // detached here, before the threads write rows of it
+  const qsizetype stride = picture->bytesPerLine();
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> stopped{false};
+  std::atomic<int> next{0};
+  const int every = std::max(stopEvery, 1);
+  auto askStop = [&] {
+    if (stop && !stopped.load(std::memory_order_relaxed) && stop()) stopped = true;
+  };
+
+  RunThreads(
+      threads,
+      [&](int) {
+        const bool onCaller = std::this_thread::get_id() == caller;
+        int drawn = 0;
+        for (int b = next++; b < bandCount && !stopped.load(std::memory_order_relaxed); b = next++) {
+          const int y0 = b * bandHeight, y1 = std::min(height, y0 + bandHeight);
+          if (y0 >= y1) continue;
+          const uint32_t* first = members.data() + start[size_t(b)];
+          const uint32_t* last = members.data() + start[size_t(b) + 1];
+          // The band's picture holds each of its strokes whole.
+          int top = y0, bottom = y1;
+          for (const uint32_t* m = first; m != last; ++m) {
+            top = std::min(top, rows[*m].top);
+            bottom = std::max(bottom, rows[*m].bottom);
+          }
+          CDC band;
+          band.CreateImage(width, bottom - top);
+          QImage* own = GetImage(band);
+          if (!own || own->isNull()) throw std::bad_alloc();
+          for (int y = top; y < bottom; ++y)
+            std::memcpy(own->scanLine(y - top), bits + qsizetype(y) * stride, size_t(width) * 4);
+          band.SelectObject(pen);
+          band.SelectObject(brush);
+          band.SelectObject(font);
+          band.SetTextColor(textColor);
+          band.SetBkColor(bkColor);
+          band.SetBkMode(bkMode);
+          band.SetROP2(rop);
+          band.SetPolyFillMode(fillMode);
+          band.SetTextAlign(align);
+          band.SetViewportOrg(org.x, org.y - top);
+          for (const uint32_t* m = first; m != last; ++m) {
+            if (++drawn % every == 0) {
+              if (onCaller) askStop();
+              if (stopped.load(std::memory_order_relaxed)) return;
+            }
+            CObjManage::DrawStroke(&band, &view, strokes[*m]);
+          }
+          own = GetImage(band);
+          for (int y = y0; y < y1; ++y)
+            std::memcpy(bits + qsizetype(y) * stride, own->constScanLine(y - top), size_t(width) * 4);
+        }
+      },
+      askStop);
+  return stopped ? kStopped : kDone;
+}
+
+}  // namespace bandpaint
