@@ -25,6 +25,11 @@ DialogTemplate CCom05_Dlg::Template() const {
 BOOL CCom05_Dlg::OnInitDialog() {
   ResetContent(IDC_UNIT);
   for (const char* unit : CSizeInput1::kUnitText) AddString(IDC_UNIT, unit);
+  m_spin.SubclassDlgItem(IDC_SPIN, this);
+  m_spin.OnDeltaPos = [this](int delta) {
+    OnSpinDelta(delta);
+    return true;
+  };
   const BOOL result = CDialog::OnInitDialog();
   SetWindowText(m_strCaption);
   return result;

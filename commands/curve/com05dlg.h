@@ -1,6 +1,7 @@
 #pragma once
 // CCom05_Dlg (dialog 182): pitch, unit, count and layout of the parallel
 // lines of commands 5 and 57.  The command passes its own caption.
+#include "interfaces/vuxsub2/widgets/spinbutton.h"
 #include "interfaces/win/dialog.h"
 
 class CCom05_Dlg : public CDialog {
@@ -36,4 +37,5 @@ class CCom05_Dlg : public CDialog {
 
  private:
   CString m_strCaption;
+  CSpinButtonCtrl m_spin;
 };

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,6 +25,8 @@
 #include <QStylePainter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "interfaces/win/dc.h"
 #include "interfaces/win/dc_qt.h"
@@ -610,4 +613,23 @@ DialogWidget* MakeDialogWidget(CDialog& model, QWidget* parent) {
   auto it = Builders().find(model.DialogName());
   if (it != Builders().end() && it->second) return it->second(model, parent);
   return new DialogWidget(model, parent);
+}
+
+void MakeSpinArrows(CDialog& model, QWidget* holder, UINT spinId, std::function<void(int delta)> step) {
+  auto* frame = qobject_cast<QFrame*>(holder);
+  if (!frame) return;
+  frame->setFrameShape(QFrame::NoFrame);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (int delta : {1, -1}) {
+    auto* b = new QToolButton(frame);
+    b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+    b->setAutoRepeat(true);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QObject::connect(b, &QToolButton::clicked, frame, [&model, spinId, delta, step] {
+      if (model.IsControlEnabled(spinId)) step(delta);
+    });
+    layout->addWidget(b);
+  }
 }

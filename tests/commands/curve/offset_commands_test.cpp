@@ -182,6 +182,36 @@ TEST_F(OffsetCommand, Com05CountsAreCappedAtTenThousand) {
   EXPECT_EQ(view.StrokeCount(), 1 + CCom05::kMaxCount);
 }
 
+TEST_F(OffsetCommand, Com05TheCountSpinStepsWithinItsRangeAndRestsWhilePitchIsFixed) {
+  AddLine({CDPoint(100, 100), CDPoint(300, 100)});
+  TestPrompter prompts;
+  auto up = [](CDialog& d) { EXPECT_TRUE(d.UserClickAt(CCom05_Dlg::IDC_SPIN, CPoint(5, 2), CSize(10, 20))); };
+  auto down = [](CDialog& d) { EXPECT_TRUE(d.UserClickAt(CCom05_Dlg::IDC_SPIN, CPoint(5, 18), CSize(10, 20))); };
+  prompts.ExpectDialog(DialogScript("CCom05_Dlg")
+                           .SetCheck(CCom05_Dlg::IDC_MODE_FIXED, 1)
+                           .SetText(CCom05_Dlg::IDC_PITCH, "10")
+                           .Select(CCom05_Dlg::IDC_UNIT, 2)
+                           .SetText(CCom05_Dlg::IDC_COUNT, "1")
+                           .Do(down)  // already at 1: stays
+                           .Do(up)
+                           .Do(up)
+                           .Do(up)
+                           .Do(down)  // 3
+                           .Do([](CDialog& d) {
+                             // With the pitch fixed the count and its spin rest.
+                             d.UserSetCheck(CCom05_Dlg::IDC_MODE_PITCH, 1);
+                             EXPECT_FALSE(d.UserClickAt(CCom05_Dlg::IDC_SPIN, CPoint(5, 2), CSize(10, 20)));
+                             d.UserSetCheck(CCom05_Dlg::IDC_MODE_FIXED, 1);
+                           })
+                           .ExpectText(CCom05_Dlg::IDC_COUNT, "3")
+                           .Press(IDOK));
+  Choose(5);
+  view.Click(200, 101);
+  view.Move(200, 130);
+  view.Click(200, 130);
+  EXPECT_EQ(NewYs(1), (std::vector<double>{110, 120, 130}));
+}
+
 TEST_F(OffsetCommand, Com05CancelEndsTheCommand) {
   TestPrompter prompts;
   prompts.ExpectDialog(DialogScript("CCom05_Dlg").Press(IDCANCEL));
