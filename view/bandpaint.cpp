@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -127,8 +128,12 @@ void RunThreads(int threads, Work work, const std::function<void()>& poll) {
 }  // namespace
 
 int DefaultThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return int(std::clamp(n, 1u, 8u));
+  // Cores other programs keep busy are no help: a band that waits for its
+  // turn holds the whole picture (and the next mouse event) back.
+  int n = int(std::thread::hardware_concurrency());
+  double load[1];
+  if (getloadavg(load, 1) == 1 && std::isfinite(load[0])) n -= int(std::lround(load[0]));
+  return std::clamp(n, 1, 8);
 }
 
 Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int threads,
@@ -139,18 +144,32 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   const int width = picture->width(), height = picture->height();
   const size_t n = strokes.size();
 
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> stopped{false};
+  const int every = std::max(stopEvery, 1);
+  auto askStop = [&] {
+    if (stop && !stopped.load(std::memory_order_relaxed) && stop()) stopped = true;
+  };
+
   // The rows each stroke can touch, found in parallel.
   std::vector<Rows> rows(n);
   std::atomic<bool> declined{false};
   RunThreads(
       threads,
       [&](int k) {
+        const bool onCaller = std::this_thread::get_id() == caller;
         const size_t from = n * size_t(k) / size_t(threads), to = n * size_t(k + 1) / size_t(threads);
-        for (size_t i = from; i < to && !declined.load(std::memory_order_relaxed); ++i)
+        for (size_t i = from; i < to && !declined.load(std::memory_order_relaxed); ++i) {
+          if ((i - from) % size_t(every) == size_t(every) - 1) {
+            if (onCaller) askStop();
+            if (stopped.load(std::memory_order_relaxed)) return;
+          }
           if (!RowsOf(*strokes[i], view, height, rows[i])) declined = true;
+        }
       },
-      nullptr);
+      askStop);
   if (declined) return kDeclined;
+  if (stopped) return kStopped;
 
   // Bands of equal height, two per thread so that a dense part of the
   // drawing does not keep one thread busy alone; each band's strokes in
@@ -183,13 +202,7 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
 
   uchar* bits = picture->bits();  // detached here, before the threads write rows of it
   const qsizetype stride = picture->bytesPerLine();
-  const std::thread::id caller = std::this_thread::get_id();
-  std::atomic<bool> stopped{false};
   std::atomic<int> next{0};
-  const int every = std::max(stopEvery, 1);
-  auto askStop = [&] {
-    if (stop && !stopped.load(std::memory_order_relaxed) && stop()) stopped = true;
-  };
 
   RunThreads(
       threads,

@@ -30,7 +30,8 @@ enum Result {
 Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int threads,
              const std::function<bool()>& stop, int stopEvery);
 
-// Threads worth using for a paint on this machine.
+// Threads worth using for a paint on this machine now: its cores less its
+// load (at least 1, at most 8).
 int DefaultThreads();
 
 }  // namespace bandpaint

@@ -585,9 +585,10 @@ int CVuxWinView::DrawVisibleList(CDC* dc) {
   CObjManage* manage = m_pDoc->GetObjManage();
   CMyObList* visible = manage->GetRgnList();
   // A long list goes to several threads, each drawing a band of the picture.
-  if (visible->Items().size() >= kBandPaintMin && m_nPaintThreads > 1) {
+  const int threads = m_nPaintThreads > 0 ? m_nPaintThreads : bandpaint::DefaultThreads();
+  if (visible->Items().size() >= kBandPaintMin && threads > 1) {
     const bandpaint::Result r =
-        bandpaint::Paint(*dc, m_viewInfo, visible->Items(), m_nPaintThreads,
+        bandpaint::Paint(*dc, m_viewInfo, visible->Items(), threads,
                          visible->CanStop() ? CMyObList::StopRequested : std::function<bool()>(),
                          CMyObList::ViewRectCount);
     if (r != bandpaint::kDeclined) return r == bandpaint::kStopped ? 1 : 0;

@@ -162,8 +162,9 @@ class CVuxWinView : public QWidget, public IVuxView {
   // Whether the last screen paint was stopped before it finished.
   bool LastPaintInterrupted() const { return m_bInterrupted; }
   // Threads a screen paint of a long visible list (kBandPaintMin strokes or
-  // more) uses; 1 draws it on the calling thread alone.
-  void SetPaintThreads(int n) { m_nPaintThreads = std::max(n, 1); }
+  // more) uses; 1 draws it on the calling thread alone, 0 (the start) takes
+  // the cores the machine has free at each paint.
+  void SetPaintThreads(int n) { m_nPaintThreads = std::max(n, 0); }
   static constexpr size_t kBandPaintMin = 20000;
 
   // ---- IVuxView ----
@@ -277,7 +278,7 @@ class CVuxWinView : public QWidget, public IVuxView {
   int m_nCursorSet = -1;
   int m_nShownCursor = -1;
   bool m_bInterrupted = false;
-  int m_nPaintThreads = bandpaint::DefaultThreads();
+  int m_nPaintThreads = 0;
   double m_dLastPrintScale = 1.0;
   int m_bShowOriginMark = 0;
   int m_nCurLineType = -1;

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
+#include <map>
+#include <memory>
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -218,15 +219,15 @@ class StampCache {
   // demand by makePen; style and width identify it).
   template <class MakePen>
   const Stamp& Get(int style, int width, int dx, int dy, MakePen makePen) {
-    const uint64_t key = (uint64_t(uint32_t(style)) << 40) | (uint64_t(uint32_t(width)) << 24) |
-                         (uint64_t(uint32_t(dx + 128)) << 8) | uint64_t(uint32_t(dy + 128));
-    auto it = m_stamps.find(key);
-    if (it != m_stamps.end()) return it->second;
-    if (m_stamps.size() > 200000) m_stamps.clear();
-    return m_stamps.emplace(key, Make(dx, dy, makePen())).first->second;
+    std::vector<std::unique_ptr<Stamp>>& table = m_tables[{style, width}];
+    if (table.empty()) table.resize(size_t(kSpan * kSpan));
+    std::unique_ptr<Stamp>& stamp = table[size_t((dy + kStampReach) * kSpan + dx + kStampReach)];
+    if (!stamp) stamp = std::make_unique<Stamp>(Make(dx, dy, makePen()));
+    return *stamp;
   }
 
  private:
+  static constexpr int kSpan = 2 * kStampReach + 1;
   static constexpr int kHalf = kStampReach + kStampMaxWidth + 8;
   static constexpr int kSide = 2 * kHalf + 1;
 
@@ -257,7 +258,8 @@ class StampCache {
     return stamp;
   }
 
-  std::unordered_map<uint64_t, Stamp> m_stamps;
+  // Per pen style and width, the stamps of every piece within reach.
+  std::map<std::pair<int, int>, std::vector<std::unique_ptr<Stamp>>> m_tables;
   QImage m_scratch;  // white between uses
 };
 
@@ -325,14 +327,16 @@ struct CDC::Impl {
   DCState st;
   std::vector<DCState> saved;
   // Qt fonts of the logical fonts used lately, most recent first: a drawing
-  // shows texts of a handful of sizes, mixed in any order.
+  // shows texts of a handful of sizes, mixed in any order; zoomed in, every
+  // text of the view may have a size of its own, and the next paint of the
+  // same view finds them all again.
   struct FontEntry {
     LOGFONT lf;
     QFont font;
     std::optional<QFontMetricsF> metrics;
     std::optional<QRawFont> raw;
   };
-  static constexpr size_t kFontCache = 32;
+  static constexpr size_t kFontCache = 256;
   std::vector<std::unique_ptr<FontEntry>> fonts;
   // The font entry last set on the painter (null: unknown, set it again).
   const FontEntry* painterFont = nullptr;

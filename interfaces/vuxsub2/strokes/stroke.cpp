@@ -328,8 +328,9 @@ void CStroke::CancelHilight(CDC* pDC, CViewInfo* pView) {
 
 void CStroke::DrawPolyline(CDC* pDC, CViewInfo* pView, const std::vector<CDPoint>& pts) const {
   if (!pDC || !pView || pts.size() < 2) return;
-  std::vector<CPoint> v;
-  v.reserve(pts.size());
+  // Kept between calls: a paint draws a million of them.
+  thread_local std::vector<CPoint> v;
+  v.clear();
   for (const CDPoint& p : pts) {
     CPoint q = pView->PapToView(p);
     if (v.empty() || !(v.back() == q)) v.push_back(q);

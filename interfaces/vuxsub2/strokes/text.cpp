@@ -208,7 +208,7 @@ void CText::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
     DrawPolyline(pDC, pView, {k[0], k[1], k[2], k[3], k[0]});
     return;
   }
-  if (hp < 1) {
+  if (hp < kReadableTextPixels) {
     // Too small to read: a line along the base.
     CDPoint k[4];
     GetCorners(k);

@@ -29,6 +29,10 @@ class CText : public CStroke {
   void SetOri(const CDPoint& p) { m_ori = CDPoint(p.x, p.y, m_ori.flag); }
   CDPoint GetOri() const { return m_ori; }
   void SetHeight(double h) { m_dHeight = h; RecalcRect(); }
+  // Characters fewer pixels high than this are a smudge, not text: the text
+  // is drawn as its base line instead.
+  static constexpr int kReadableTextPixels = 4;
+
   double GetHeight() const { return m_dHeight; }
   void SetWidth(double w) { m_dWidth = w; RecalcRect(); }
   double GetWidth() const { return m_dWidth; }
