@@ -173,6 +173,16 @@ int CComBase::SetMouseType(CursorKind kind) {
   return view ? view->SetMouseType(MOUSETYPE_SET, kind) : CURSOR_ARROW;
 }
 
+CWaitCursor::CWaitCursor() {
+  if (IVuxView* view = FindActiveView()) m_nPrevious = view->SetMouseType(MOUSETYPE_SET, CURSOR_WAIT);
+}
+
+CWaitCursor::~CWaitCursor() {
+  IVuxView* view = FindActiveView();
+  if (view && m_nPrevious >= 0 && view->SetMouseType(MOUSETYPE_QUERY, 0) == CURSOR_WAIT)
+    view->SetMouseType(MOUSETYPE_SET, m_nPrevious);
+}
+
 double CComBase::ConvertCoordinate(double x, int kind, double scale) {
   if (scale == 0.0) {
     IVuxView* view = FindActiveView();

@@ -168,3 +168,18 @@ class CComBase {
   int m_bSelecting;
   int m_bPointInput;
 };
+
+// The wait cursor for the life of the object: a long step (copying or
+// placing the selection) shows CURSOR_WAIT in the views, and the kind shown
+// before comes back at the end unless the step chose another kind itself.
+class CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+ private:
+  int m_nPrevious = -1;
+};
+

@@ -33,6 +33,7 @@ enum CursorKind : int {
   CURSOR_SNAPHIT = 4,    // a snap found its point
   CURSOR_HAND_TURN = 6,  // slope commands
   CURSOR_HAND_MOVE = 7,  // slope commands, middle-button pan
+  CURSOR_WAIT = 8,       // a long step runs (CWaitCursor)
 };
 
 // Coordinate (point snapping) modes; also the index of the holder's strategies.

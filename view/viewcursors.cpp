@@ -116,6 +116,7 @@ std::optional<QCursor> Make(int kind, int blackRev) {
     // The fixed cursors have one set only.
     case CURSOR_HAND_TURN: return Draw(HandTurn, HotSpot(kind), false);
     case CURSOR_HAND_MOVE: return Draw(HandMove, HotSpot(kind), false);
+    case CURSOR_WAIT: return QCursor(Qt::WaitCursor);
     default: return std::nullopt;
   }
 }

@@ -67,7 +67,9 @@ bool CCom21::CheckSelection() {
 
 CMyObList* CCom21::CopySelection(const CDPoint& offset) {
   CObjManage* manage = GetManage();
-  return manage ? manage->MakeGroupFromSnap(offset, 1) : nullptr;
+  if (!manage) return nullptr;
+  CWaitCursor wait;
+  return manage->MakeGroupFromSnap(offset, 1);
 }
 
 unsigned long CCom21::OnLButtonDown(CDC*, CDPoint point) {
@@ -129,6 +131,7 @@ CStroke* CCom21::OnEntryStroke() {
   BaseEntryStep();
   if (m_pWork) {
     if (m_bEnough) {
+      CWaitCursor wait;
       CObjManage* manage = GetManage();
       CMyObList* result = m_pWork->Copy(CDPoint(-m_ptTarget.x, -m_ptTarget.y));
       result->SetAnotherGroupID(editcmd::FreshGroupBase(manage, result));

@@ -48,6 +48,7 @@ void CCom22::OnMouseMove(CDC* dc, CDPoint point) { MoveBand(dc, point); }
 void CCom22::HandOverMoved(int eraseKeep) {
   CObjManage* manage = GetManage();
   if (!manage || !m_pWork) return;
+  CWaitCursor wait;
   manage->EraseSnapedStroke(1, 0, eraseKeep);
   CMyObList* result = m_pWork->Copy(CDPoint(-m_ptTarget.x, -m_ptTarget.y));
   manage->SetSnapLev(1);

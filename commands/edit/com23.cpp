@@ -146,6 +146,7 @@ CStroke* CCom23::OnEntryStroke() {
   BaseEntryStep();
   CObjManage* manage = GetManage();
   if (m_bEnough && m_pWork && manage) {
+    CWaitCursor wait;
     manage->EraseSnapedStroke(1, 0, 1);
     m_dAngle = GetSubAngle(m_ptBase, m_ptRef, m_ptAngle);
     m_pWork->Rot(m_ptBase, m_dAngle);

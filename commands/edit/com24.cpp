@@ -50,6 +50,7 @@ CStroke* CCom24::OnEntryStroke() {
     const int ct = m_nCT;
     BaseEntryStep();
     m_nCT = ct;
+    CWaitCursor wait;
     CMyObList* result = m_pWork->Copy(CDPoint());
     result->SetAnotherGroupID(editcmd::FreshGroupBase(manage, result));
     result->Rot(m_ptBase, m_dAngle);

@@ -66,6 +66,7 @@ CStroke* CCom25::OnEntryStroke() {
   BaseEntryStep();
   CObjManage* manage = GetManage();
   if (m_bEnough && m_pWork && manage) {
+    CWaitCursor wait;
     m_pWork->Mirror(m_vAxis.start, m_vAxis.end);
     m_pWork->SetAnotherGroupID(editcmd::FreshGroupBase(manage, m_pWork));
     editcmd::HandOverList(m_pWork);

@@ -13,6 +13,7 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
 #include "interfaces/win/dc.h"
 #include "interfaces/win/messages.h"
 
@@ -103,7 +104,22 @@ unsigned long CCom30::OnLButtonDown(CDC* dc, CDPoint point) {
           else if (index == n - 1) head->flag = 1;
         }
       }
-      MoveShiftOrign(&m_ptSource);
+      // A picture: only the picked corner of its outline moves.
+      if (type == STROKE_IMAGE) {
+        first->ResetPointCapture();
+        if (CDPoint* corner = index >= 0 ? first->GetDefPoint(index) : nullptr) corner->flag = 1;
+      }
+      // A leader's text point moves its last segment: the cursor stands for
+      // the segment's start, the bend point.
+      CDPoint shiftOrigin = m_ptSource;
+      if (stroke->GetStrokeType() == STROKE_PULLOUT) {
+        const CLine* line = static_cast<CPulloutLine*>(stroke)->GetLine();
+        if (index == line->GetSize() + 1 && index - 3 >= 0) {
+          const CDPoint* bend = line->GetPt(index - 3);
+          shiftOrigin = CDPoint(bend->x, bend->y);
+        }
+      }
+      MoveShiftOrign(&shiftOrigin);
       m_nCT = 1;
       m_bEnough = 1;
       m_bAutoSet = 1;

@@ -134,7 +134,8 @@ TEST(ViewCursors, KindsAndHotSpots) {
   EXPECT_NE(viewcursors::Make(CURSOR_DRAW, 0)->bitmap().toImage(), viewcursors::Make(CURSOR_DRAW, 1)->bitmap().toImage());
   EXPECT_EQ(viewcursors::Make(CURSOR_ARROW, 0)->shape(), Qt::ArrowCursor);
   EXPECT_FALSE(viewcursors::Make(5, 0).has_value());
-  EXPECT_FALSE(viewcursors::Make(8, 0).has_value());
+  EXPECT_EQ(viewcursors::Make(CURSOR_WAIT, 0)->shape(), Qt::WaitCursor);
+  EXPECT_FALSE(viewcursors::Make(9, 0).has_value());
 }
 
 // ---- the view in its window ----

@@ -23,6 +23,7 @@ void FakeMainFrame::SetCommand(int number) {
 int FakeMainFrame::SetCursorKind(int kind) {
   int previous = cursorKind;
   cursorKind = kind;
+  cursorKinds.push_back(kind);
   return previous;
 }
 
@@ -118,7 +119,10 @@ int FakeView::GetDrawingValue(DrawingValue which) {
   }
 }
 
-void FakeView::EntryStrokeList(CMyObList* list, int flag) { m_store.AddTailList(list, flag); }
+void FakeView::EntryStrokeList(CMyObList* list, int flag) {
+  entryCursorKinds.push_back(GetViewCursorKind());
+  m_store.AddTailList(list, flag);
+}
 
 int FakeView::SetMouseType(MouseTypeOp op, int kind) {
   if (op == MOUSETYPE_QUERY) return GetViewCursorKind();

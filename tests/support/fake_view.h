@@ -59,6 +59,7 @@ class FakeMainFrame : public MainFrameDefaults {
   int layerDlgRefreshes = 0;
   int pointKind = -1;  // the point tool bar's entry
   std::vector<CString> guides;  // every text put into the guide pane
+  std::vector<int> cursorKinds;  // every cursor kind set, in order
   std::vector<CString> keyIns;  // texts of WM_KEYINPOINT
   std::vector<int> keyInUnits;
   int originMark = 0;
@@ -114,6 +115,7 @@ class FakeView : public VuxViewDefaults {
   std::vector<UINT> sentCommands;       // WM_COMMAND ids, in order
   std::vector<PenRequest> penRequests;  // WM_GETPENOBJECT
   std::vector<CString> dispGuides;      // WM_DISPGUIDESTRING texts
+  std::vector<int> entryCursorKinds;    // the cursor kind at each WM_ENTRYSTROKELIST
   int invalidations = 0;
 
   // ---- IVuxView ----

@@ -124,10 +124,45 @@ void CPulloutLine::Arrange() {
   m_text.SetPosition(8);
 }
 
+CDPoint* CPulloutLine::GetDefPoint(int i) {
+  const int n = m_line.GetSize();
+  if (i >= 0 && i < n) return m_line.GetPt(i);
+  if (i == n) return &m_mark.m_pt;
+  if (i == n + 1) {
+    // The middle of the main text as it stands now (the flag stays).
+    CDPoint lo, hi;
+    if (m_text.GetMinMax(lo, hi)) {
+      m_textPoint.x = (lo.x + hi.x) / 2;
+      m_textPoint.y = (lo.y + hi.y) / 2;
+    }
+    return &m_textPoint;
+  }
+  return nullptr;
+}
+
 void CPulloutLine::Offset(const CDPoint& p, int bAll) {
+  const int n = m_line.GetSize();
+  // The mark point stands for point 0, the text point for the last segment:
+  // those line points are captured for this move only.
+  std::vector<int> borrowed;
+  if (!bAll) {
+    auto borrow = [&](int i) {
+      CDPoint* q = i >= 0 && i < n ? m_line.GetPt(i) : nullptr;
+      if (q && !q->flag) {
+        q->flag = 1;
+        borrowed.push_back(i);
+      }
+    };
+    if (m_mark.m_pt.flag) borrow(0);
+    if (m_textPoint.flag) {
+      borrow(n - 2);
+      borrow(n - 1);
+    }
+  }
   bool any = bAll;
   for (auto& q : m_line.Points()) any = any || q.flag;
   m_line.Offset(p, bAll);
+  for (int i : borrowed) m_line.GetPt(i)->flag = 0;
   if (bAll) {
     ForEachText([](CText& t, void* c) { t.Offset(*static_cast<CDPoint*>(c), 1); }, const_cast<CDPoint*>(&p));
     UpdateParts();

@@ -55,8 +55,14 @@ class CPulloutLine : public CStroke {
 
   void SetProperty(int kind, int value) override;
   using CStroke::SetProperty;
-  int GetDefPointCount() const override { return m_line.GetSize(); }
-  CDPoint* GetDefPoint(int i) override { return m_line.GetPt(i); }
+  // Defining points: the points of the line (0 … n − 1), then the end
+  // mark's point (n, where point 0 is) and the text point (n + 1, the middle
+  // of the main text).  A captured mark point moves point 0; a captured text
+  // point moves the last segment, which carries the texts, so that the texts
+  // follow it and the other points stay.
+  int GetDefPointCount() const override { return m_line.GetSize() + 2; }
+  CDPoint* GetDefPoint(int i) override;
+  int GetTextPointIndex() const { return m_line.GetSize() + 1; }
   void Offset(const CDPoint& p, int bAll = 1) override;
   void Rot(const CDPoint& centre, double angle) override;
   void Mirror(const CDPoint& a, const CDPoint& b) override;
@@ -79,6 +85,8 @@ class CPulloutLine : public CStroke {
   CLine m_line;
   CMarkPoint m_mark;
   CText m_text;
+  // Where the text point was last asked for, with its capture flag.
+  CDPoint m_textPoint;
 };
 
 class CPulloutIron : public CPulloutLine {

@@ -9,6 +9,8 @@
 #include "commands/edit/com32.h"
 #include "edit_fixture.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/image.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 
 using edittest::EditCommand;
@@ -84,6 +86,182 @@ TEST_F(PointMove, AWindowMovesTheEndsInsideItByOneOffset) {
   }
   EXPECT_TRUE(sawA && sawB);
   EXPECT_EQ(Steps(), 1);
+}
+
+// Pictures keep an upright rectangle: the sides through the captured corners
+// follow them.  The picture spans (100, 100) to (200, 160).
+class PointMovePicture : public EditCommand {
+ protected:
+  CImageObject* AddPicture() {
+    auto* p = new CImageObject;
+    p->SetLeftBottom(CDPoint(100, 100));
+    p->SetRightTop(CDPoint(200, 160));
+    return Add(p);
+  }
+  // The picture the store holds now (the moved copy).
+  CImageObject* Picture() {
+    for (int i = 0; i < view.StrokeCount(); ++i)
+      if (auto* p = dynamic_cast<CImageObject*>(At(i))) return p;
+    return nullptr;
+  }
+  void ExpectCorners(const CDPoint& lb, const CDPoint& rt) {
+    CImageObject* p = Picture();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(Same(p->GetLeftBottom(), lb)) << edittest::Describe({p->GetLeftBottom(), p->GetRightTop()});
+    EXPECT_TRUE(Same(p->GetRightTop(), rt)) << edittest::Describe({p->GetLeftBottom(), p->GetRightTop()});
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p->GetDefPoint(i)->flag, 0) << "no capture is left in the drawing";
+  }
+};
+
+TEST_F(PointMovePicture, APickedCornerResizesAgainstTheOppositeOne) {
+  struct Case {
+    const char* name;
+    CDPoint pick, target, lb, rt;
+  };
+  const Case cases[] = {
+      {"right top", {198, 158}, {250, 200}, {100, 100}, {250, 200}},
+      {"right bottom", {198, 102}, {230, 80}, {100, 80}, {230, 160}},
+      {"left top", {102, 158}, {90, 170}, {90, 100}, {200, 170}},
+      {"left bottom", {102, 102}, {120, 110}, {120, 110}, {200, 160}},
+      {"a move leaving no width keeps the picture", {198, 158}, {100, 180}, {100, 100}, {200, 160}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    view.Store().RemoveAllStrokes();
+    AddPicture();
+    Settle();
+    Choose(30);
+    view.Click(k.pick.x, k.pick.y);
+    EXPECT_EQ(Guide(), CString("移動先の位置を指定してください。"));
+    view.Move(k.target.x + 5, k.target.y + 5);
+    view.Move(k.target.x, k.target.y);
+    view.Click(k.target.x, k.target.y);
+    bench.Pump();
+    ASSERT_EQ(view.StrokeCount(), 1);
+    ExpectCorners(k.lb, k.rt);
+    EXPECT_EQ(Steps(), 1);
+    view.Escape();
+    bench.Pump();
+  }
+}
+
+TEST_F(PointMovePicture, AWindowOrAPolygonOverOneSideMovesThatSide) {
+  struct Case {
+    const char* name;
+    SelectMode mode;
+    std::vector<CDPoint> fence;  // window corners, or the polygon's points
+  };
+  const Case cases[] = {
+      {"window", SELECT_RECT, {{190, 90}, {210, 170}}},
+      {"polygon", SELECT_POLYGON, {{190, 90}, {215, 90}, {215, 175}, {185, 175}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    view.Store().RemoveAllStrokes();
+    AddPicture();
+    Settle();
+    bench.frame.selectMode = k.mode;
+    Choose(30);
+    for (const CDPoint& p : k.fence) {
+      view.Move(p.x, p.y);
+      view.Click(p.x, p.y);
+    }
+    if (k.mode == SELECT_POLYGON) view.Enter();
+    EXPECT_EQ(Guide(), CString("移動元の位置を指定してください。"));
+    view.Click(200, 100);
+    view.Move(240, 110);
+    view.Click(240, 100);
+    bench.Pump();
+    ASSERT_EQ(view.StrokeCount(), 1);
+    ExpectCorners({100, 100}, {240, 160});
+    EXPECT_EQ(Steps(), 1);
+    view.Escape();
+    bench.Pump();
+  }
+}
+
+// A leader from (100, 100) over its bend (150, 150) to the end of its last
+// segment, which carries the text: its text point moves that segment with the
+// text, the tip stays.
+class PointMoveLeader : public EditCommand {
+ protected:
+  CPulloutLine* AddLeader() {
+    CLine line(std::vector<CDPoint>{{100, 100}, {150, 150}, {200, 150}});
+    CText text(CString("ABC"), CDPoint(), 10.0, 10.0, 0.0, 0.0);
+    return Add(new CPulloutLine(&line, &text));
+  }
+  CPulloutLine* Leader() { return view.StrokeCount() == 1 ? dynamic_cast<CPulloutLine*>(At(0)) : nullptr; }
+};
+
+TEST_F(PointMoveLeader, ItsTextPointMovesTheLastSegmentWithTheText) {
+  struct Case {
+    const char* name;
+    SelectMode mode;
+  };
+  const Case cases[] = {{"single pick", SELECT_ONE}, {"window", SELECT_RECT}, {"polygon", SELECT_POLYGON}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    view.Store().RemoveAllStrokes();
+    CPulloutLine* leader = AddLeader();
+    Settle();
+    const int textIndex = leader->GetTextPointIndex();
+    ASSERT_EQ(textIndex, 4);
+    const CDPoint textPoint = *leader->GetDefPoint(textIndex);
+    const CDPoint end = *leader->GetLine()->GetPt(2);
+    const CDPoint textOrigin = leader->GetText()->GetOri();
+    bench.frame.selectMode = k.mode;
+    Choose(30);
+    if (k.mode == SELECT_ONE) {
+      view.Click(textPoint.x + 1, textPoint.y + 1);
+      EXPECT_TRUE(Same(view.Holder().GetLastPoint(), CDPoint(150, 150))) << "the cursor stands for the bend";
+    } else {
+      // Around the text point only (the line's points stay outside).
+      const std::vector<CDPoint> fence =
+          k.mode == SELECT_RECT
+              ? std::vector<CDPoint>{{textPoint.x - 3, textPoint.y - 3}, {textPoint.x + 3, textPoint.y + 3}}
+              : std::vector<CDPoint>{{textPoint.x - 3, textPoint.y - 3}, {textPoint.x + 3, textPoint.y - 3},
+                                     {textPoint.x, textPoint.y + 3}};
+      for (const CDPoint& p : fence) view.Click(p.x, p.y);
+      if (k.mode == SELECT_POLYGON) view.Enter();
+      view.Click(textPoint.x, textPoint.y);
+    }
+    view.Move(textPoint.x + 10, textPoint.y + 10);
+    view.Click(textPoint.x + 30, textPoint.y + 20);
+    bench.Pump();
+    CPulloutLine* moved = Leader();
+    ASSERT_NE(moved, nullptr);
+    const CLine* line = moved->GetLine();
+    ASSERT_EQ(line->GetSize(), 3);
+    EXPECT_TRUE(Same(*line->GetPt(0), CDPoint(100, 100))) << "the tip stays";
+    // The clicks land on whole pixels: the move is (30, 20) within one.
+    const CDPoint d(line->GetPt(2)->x - end.x, line->GetPt(2)->y - end.y);
+    EXPECT_NEAR(d.x, 30, 1.0);
+    EXPECT_NEAR(d.y, 20, 1.0);
+    EXPECT_TRUE(Same(*line->GetPt(1), CDPoint(150 + d.x, 150 + d.y))) << edittest::Describe(line->Points());
+    EXPECT_TRUE(Same(moved->GetText()->GetOri(), CDPoint(textOrigin.x + d.x, textOrigin.y + d.y)));
+    EXPECT_TRUE(Same(*moved->GetDefPoint(textIndex), CDPoint(textPoint.x + d.x, textPoint.y + d.y)));
+    for (int i = 0; i < moved->GetDefPointCount(); ++i) EXPECT_EQ(moved->GetDefPoint(i)->flag, 0);
+    EXPECT_EQ(Steps(), 1);
+    view.Escape();
+    bench.Pump();
+  }
+}
+
+TEST_F(PointMoveLeader, ItsTipMovesAloneAndTheTextStays) {
+  CPulloutLine* leader = AddLeader();
+  Settle();
+  const CDPoint textOrigin = leader->GetText()->GetOri();
+  Choose(30);
+  view.Click(101, 99);
+  view.Move(90, 80);
+  view.Click(80, 70);
+  bench.Pump();
+  CPulloutLine* moved = Leader();
+  ASSERT_NE(moved, nullptr);
+  EXPECT_TRUE(Same(*moved->GetLine()->GetPt(0), CDPoint(80, 70)));
+  EXPECT_TRUE(Same(*moved->GetLine()->GetPt(1), CDPoint(150, 150)));
+  EXPECT_TRUE(Same(moved->GetMarkPoint()->m_pt, CDPoint(80, 70))) << "the end mark follows the tip";
+  EXPECT_TRUE(Same(moved->GetText()->GetOri(), textOrigin));
 }
 
 class CutAtPoints : public EditCommand {};

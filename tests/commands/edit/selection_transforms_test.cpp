@@ -4,7 +4,9 @@
 // and undo steps.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "commands/edit/com21.h"
@@ -249,6 +251,47 @@ TEST_F(SelectionTransforms, MirrorCopyOnceAndTheCommandEnds) {
   EXPECT_EQ(At(3)->GetGroupID(), At(4)->GetGroupID());
   EXPECT_EQ(Selected().size(), 2u);
   EXPECT_EQ(Command(), nullptr) << "one mirror copy per run";
+}
+
+// Copying or placing the selection runs under the wait cursor: the strokes
+// reach the document while it shows, and the cursor shown before comes back.
+TEST_F(SelectionTransforms, CopiesAndPlacementsRunUnderTheWaitCursor) {
+  struct Case {
+    const char* name;
+    int command;
+    std::vector<CDPoint> clicks;
+  };
+  const Case cases[] = {
+      {"copy", 21, {{100, 100}, {100, 300}}},
+      {"move", 22, {{100, 100}, {150, 130}}},
+      {"rotated copy", 24, {{300, 200}, {400, 200}, {300, 300}}},
+      {"mirror copy", 25, {{0, 250}, {500, 250}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    view.Store().RemoveAllStrokes();
+    Drawing();
+    SelectAB();
+    Choose(k.command);
+    for (size_t i = 0; i + 1 < k.clicks.size(); ++i) view.Click(k.clicks[i].x, k.clicks[i].y);
+    const int before = bench.frame.cursorKind;
+    ASSERT_NE(before, CURSOR_WAIT);
+    bench.frame.cursorKinds.clear();
+    view.entryCursorKinds.clear();
+    view.Click(k.clicks.back().x, k.clicks.back().y);
+    bench.Pump();
+    ASSERT_EQ(view.entryCursorKinds.size(), 1u);
+    EXPECT_EQ(view.entryCursorKinds[0], CURSOR_WAIT) << "the strokes are handed over under the wait cursor";
+    // The kind set right after the wait cursor is the one shown before (a
+    // command that ends may then set its own).
+    const std::vector<int>& kinds = bench.frame.cursorKinds;
+    const auto wait = std::find(kinds.rbegin(), kinds.rend(), int(CURSOR_WAIT));
+    ASSERT_NE(wait, kinds.rend());
+    ASSERT_NE(wait, kinds.rbegin()) << "the wait cursor stayed";
+    EXPECT_EQ(*std::prev(wait), before) << "and the cursor is back after";
+    view.Escape();
+    bench.Pump();
+  }
 }
 
 TEST_F(SelectionTransforms, AMirrorAxisOfZeroLengthIsRefused) {
