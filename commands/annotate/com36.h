@@ -4,8 +4,7 @@
 // click.  The command stays current.
 #include <memory>
 
-#include "commands/annotate/annotdraw.h"
-#include "framework/combase.h"
+#include "commands/annotate/pickedsize.h"
 #include "interfaces/vuxsub2/base/dpoint.h"
 
 class CLine;
@@ -16,24 +15,19 @@ enum : UINT {
   IDS_COM36_POSITION = 33072,
 };
 
-class CCom36 : public CComBase {
+class CCom36 : public CComPickedSize {
  public:
   CCom36();
   ~CCom36() override;
 
-  using CComBase::OnLButtonDown;
-  using CComBase::OnMouseMove;
-  unsigned long OnLButtonDown(CDC* dc, CDPoint point) override;
-  void OnMouseMove(CDC* dc, CDPoint point) override;
-  CStroke* OnEntryStroke() override;
-  void GetGuideString(CString& guide) override;
   CString GetComCaption() override;
 
  protected:
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
+  bool Build(CStroke* picked, const CDPoint& p) override;
+  void Forget() override;
   CSizeJntLine* Size() const;
 
-  annot::OwnedList m_pList;
   // A copy of the picked line (the drawing may change while the command runs).
   std::unique_ptr<CLine> m_pLine;
   // The straight segment of the line nearest the pick (none when not straight).

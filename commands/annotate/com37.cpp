@@ -1,13 +1,10 @@
 #include "commands/annotate/com37.h"
 
 #include "framework/commandregistry.h"
-#include "framework/resstring.h"
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
-#include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/size.h"
-#include "interfaces/win/messages.h"
 
 namespace {
 const CommandRegistrar kRegistration({
@@ -25,18 +22,11 @@ const CommandRegistrar kRegistration({
 });
 }  // namespace
 
-CCom37::CCom37() {
-  m_bAutoSet = 1;
-  m_bPreConv = 1;
-  m_strGuide[0] = LoadResString(IDS_COM37_PICK);
-  m_strGuide[1] = LoadResString(IDS_COM37_POSITION);
-}
+CCom37::CCom37() : CComPickedSize(IDS_COM37_PICK, IDS_COM37_POSITION) {}
 
 CCom37::~CCom37() = default;
 
-CSizeArc* CCom37::Size() const {
-  return m_pList && !m_pList->IsEmpty() ? static_cast<CSizeArc*>(m_pList->GetHead()) : nullptr;
-}
+CSizeArc* CCom37::Size() const { return static_cast<CSizeArc*>(Dimension()); }
 
 void CCom37::DrawRubberBand(CDC* dc, const CDPoint& at) {
   IVuxView* view = FindActiveView();
@@ -46,53 +36,13 @@ void CCom37::DrawRubberBand(CDC* dc, const CDPoint& at) {
   annot::DrawTempList(dc, view->GetViewInfo(), m_pList.get());
 }
 
-unsigned long CCom37::OnLButtonDown(CDC* dc, CDPoint point) {
-  const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) {
-    CObjManage* manage = GetManage();
-    if (!manage) return 0;
-    CDPoint near;
-    double dist = 0.0;
-    auto* arc = dynamic_cast<CArc*>(manage->GetSnapedStroke(p, near, dist));
-    // A full circle has no arc length to show.
-    if (!arc || arc->IsCircle()) return 0;
-    m_pList.reset(new CMyObList);
-    m_pList->AddTail(new CSizeArc(arc));
-    ReSetEnough();
-    m_nMoveStat = MOVE_NONE;
-    m_CurPoint = p;
-    m_nCT = 1;
-    return 0;
-  }
-  if (m_nCT == 1 && Size()) {
-    ChangeRubberBand(dc, p, [] {});
-    SetEnough();
-    m_nCT = 2;
-    if (IVuxView* view = FindActiveView()) view->SendCommand(ID_ENTRY_CONFIRM);
-  }
-  return 0;
+bool CCom37::Build(CStroke* picked, const CDPoint&) {
+  auto* arc = dynamic_cast<CArc*>(picked);
+  // A full circle has no arc length to show.
+  if (!arc || arc->IsCircle()) return false;
+  m_pList.reset(new CMyObList);
+  m_pList->AddTail(new CSizeArc(arc));
+  return true;
 }
-
-void CCom37::OnMouseMove(CDC* dc, CDPoint point) {
-  if (!dc || !Size()) return;
-  MoveRubberBand(dc, CDPoint(point.x, point.y));
-}
-
-CStroke* CCom37::OnEntryStroke() {
-  if (!m_pList) {
-    CComBase::OnEntryStroke();
-    return nullptr;
-  }
-  EnsureRubberBandDrawn();
-  CComBase::OnEntryStroke();
-  m_nMoveStat = MOVE_NONE;
-  if (m_bEnough) annot::HandOverList(*this, *m_pList);
-  ReSetEnough();
-  m_pList.reset();
-  m_nCT = 0;
-  return nullptr;
-}
-
-void CCom37::GetGuideString(CString& guide) { guide = m_strGuide[m_nCT == 0 ? 0 : 1]; }
 
 CString CCom37::GetComCaption() { return CString(FindCommand(37)->caption); }

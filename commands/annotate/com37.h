@@ -2,8 +2,7 @@
 // Command 37: arc-length dimension of a picked arc.  The first click picks
 // the arc, the second sets the radius at which the dimension is drawn.  The
 // command stays current.
-#include "commands/annotate/annotdraw.h"
-#include "framework/combase.h"
+#include "commands/annotate/pickedsize.h"
 
 class CSizeArc;
 
@@ -12,22 +11,15 @@ enum : UINT {
   IDS_COM37_POSITION = 33074,
 };
 
-class CCom37 : public CComBase {
+class CCom37 : public CComPickedSize {
  public:
   CCom37();
   ~CCom37() override;
 
-  using CComBase::OnLButtonDown;
-  using CComBase::OnMouseMove;
-  unsigned long OnLButtonDown(CDC* dc, CDPoint point) override;
-  void OnMouseMove(CDC* dc, CDPoint point) override;
-  CStroke* OnEntryStroke() override;
-  void GetGuideString(CString& guide) override;
   CString GetComCaption() override;
 
  protected:
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
+  bool Build(CStroke* picked, const CDPoint& p) override;
   CSizeArc* Size() const;
-
-  annot::OwnedList m_pList;
 };

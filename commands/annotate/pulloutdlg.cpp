@@ -37,6 +37,38 @@ void HalfStep(CDialog& dlg, UINT field, bool isSpacing, int delta) {
   dlg.SetDlgItemText(field, FormatDialogNumber(v));
 }
 
+// The group "サイズ" with its rows 高さ, 幅 and 間隔 (edit, spin, "mm"), 18
+// units apart, the group's top at `top`; the controls' ids are the dialog's.
+template <class Dlg>
+DialogTemplate& SizeGroup(DialogTemplate& t, int top) {
+  t.Group("サイズ", 7, top, 120, 78);
+  const struct {
+    const char* label;
+    UINT edit, spin;
+  } rows[] = {{"高さ", Dlg::IDC_HEIGHT, Dlg::IDC_SPIN_HEIGHT},
+              {"幅", Dlg::IDC_WIDTH, Dlg::IDC_SPIN_WIDTH},
+              {"間隔", Dlg::IDC_SPACING, Dlg::IDC_SPIN_SPACING}};
+  for (int i = 0; i < 3; ++i) {
+    const int y = top + 12 + 18 * i;
+    t.Static(rows[i].label, 14, y + 2, 24, 8)
+        .Edit(rows[i].edit, 40, y, 50, 12)
+        .Custom(rows[i].spin, 90, y, 10, 12)
+        .Static("mm", 104, y + 2, 16, 8);
+  }
+  return t;
+}
+
+// The spins of the size group: half steps, the spacing down to 0.
+template <class Dlg>
+void SizeSpin(Dlg& dlg, UINT spinId, int delta) {
+  switch (spinId) {
+    case Dlg::IDC_SPIN_HEIGHT: HalfStep(dlg, Dlg::IDC_HEIGHT, false, delta); break;
+    case Dlg::IDC_SPIN_WIDTH: HalfStep(dlg, Dlg::IDC_WIDTH, false, delta); break;
+    case Dlg::IDC_SPIN_SPACING: HalfStep(dlg, Dlg::IDC_SPACING, true, delta); break;
+    default: break;
+  }
+}
+
 void ApplyFont(CText* text, const CFontList::Entry* font) {
   if (!text || !font) return;
   text->SetCharSet(font->charSet);
@@ -57,22 +89,9 @@ CSetPulloutTextDlg::CSetPulloutTextDlg(CPulloutLine* leader) : CDialog(IDD), m_p
 }
 
 DialogTemplate CSetPulloutTextDlg::Template() const {
-  return DialogTemplate("引出の文字", 236, 150)
-      .Static("追加する文字", 7, 7, 80, 8)
-      .Edit(IDC_TEXT, 7, 18, 222, 40, CS_MULTILINE)
-      .Group("サイズ", 7, 64, 120, 78)
-      .Static("高さ", 14, 78, 24, 8)
-      .Edit(IDC_HEIGHT, 40, 76, 50, 12)
-      .Custom(IDC_SPIN_HEIGHT, 90, 76, 10, 12)
-      .Static("mm", 104, 78, 16, 8)
-      .Static("幅", 14, 96, 24, 8)
-      .Edit(IDC_WIDTH, 40, 94, 50, 12)
-      .Custom(IDC_SPIN_WIDTH, 90, 94, 10, 12)
-      .Static("mm", 104, 96, 16, 8)
-      .Static("間隔", 14, 114, 24, 8)
-      .Edit(IDC_SPACING, 40, 112, 50, 12)
-      .Custom(IDC_SPIN_SPACING, 90, 112, 10, 12)
-      .Static("mm", 104, 114, 16, 8)
+  DialogTemplate t("引出の文字", 236, 150);
+  t.Static("追加する文字", 7, 7, 80, 8).Edit(IDC_TEXT, 7, 18, 222, 40, CS_MULTILINE);
+  return SizeGroup<CSetPulloutTextDlg>(t, 64)
       .Static("フォント", 134, 66, 60, 8)
       .ComboList(IDC_FONT, 134, 76, 95, 120)
       .Label(IDC_OFFSET_LABEL, "はなれ", 134, 96, 30, 8)
@@ -109,14 +128,7 @@ BOOL CSetPulloutTextDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CSetPulloutTextDlg::OnSpinDelta(UINT spinId, int delta) {
-  switch (spinId) {
-    case IDC_SPIN_HEIGHT: HalfStep(*this, IDC_HEIGHT, false, delta); break;
-    case IDC_SPIN_WIDTH: HalfStep(*this, IDC_WIDTH, false, delta); break;
-    case IDC_SPIN_SPACING: HalfStep(*this, IDC_SPACING, true, delta); break;
-    default: break;
-  }
-}
+void CSetPulloutTextDlg::OnSpinDelta(UINT spinId, int delta) { SizeSpin(*this, spinId, delta); }
 
 void CSetPulloutTextDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
@@ -147,22 +159,9 @@ CSetPulloutBalloonTextDlg::CSetPulloutBalloonTextDlg(CPulloutBalloon* leader) : 
 }
 
 DialogTemplate CSetPulloutBalloonTextDlg::Template() const {
-  return DialogTemplate("引出（バルーン線）の文字", 236, 182)
-      .Static("ライン上の文字", 7, 7, 80, 8)
-      .Edit(IDC_TEXT, 7, 18, 222, 36, CS_MULTILINE)
-      .Group("サイズ", 7, 60, 120, 78)
-      .Static("高さ", 14, 74, 24, 8)
-      .Edit(IDC_HEIGHT, 40, 72, 50, 12)
-      .Custom(IDC_SPIN_HEIGHT, 90, 72, 10, 12)
-      .Static("mm", 104, 74, 16, 8)
-      .Static("幅", 14, 92, 24, 8)
-      .Edit(IDC_WIDTH, 40, 90, 50, 12)
-      .Custom(IDC_SPIN_WIDTH, 90, 90, 10, 12)
-      .Static("mm", 104, 92, 16, 8)
-      .Static("間隔", 14, 110, 24, 8)
-      .Edit(IDC_SPACING, 40, 108, 50, 12)
-      .Custom(IDC_SPIN_SPACING, 90, 108, 10, 12)
-      .Static("mm", 104, 110, 16, 8)
+  DialogTemplate t("引出（バルーン線）の文字", 236, 182);
+  t.Static("ライン上の文字", 7, 7, 80, 8).Edit(IDC_TEXT, 7, 18, 222, 36, CS_MULTILINE);
+  return SizeGroup<CSetPulloutBalloonTextDlg>(t, 60)
       .Static("バルーン内文字", 134, 62, 90, 8)
       .Edit(IDC_BALLOON_TEXT, 134, 72, 95, 12)
       .Static("バルーンの形状", 134, 90, 90, 8)
@@ -198,14 +197,7 @@ BOOL CSetPulloutBalloonTextDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CSetPulloutBalloonTextDlg::OnSpinDelta(UINT spinId, int delta) {
-  switch (spinId) {
-    case IDC_SPIN_HEIGHT: HalfStep(*this, IDC_HEIGHT, false, delta); break;
-    case IDC_SPIN_WIDTH: HalfStep(*this, IDC_WIDTH, false, delta); break;
-    case IDC_SPIN_SPACING: HalfStep(*this, IDC_SPACING, true, delta); break;
-    default: break;
-  }
-}
+void CSetPulloutBalloonTextDlg::OnSpinDelta(UINT spinId, int delta) { SizeSpin(*this, spinId, delta); }
 
 void CSetPulloutBalloonTextDlg::OnOK() {
   if (!UpdateData(TRUE)) return;

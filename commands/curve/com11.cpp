@@ -23,25 +23,13 @@ const CommandRegistrar kRegistration({
 });
 }  // namespace
 
-CCom11::CCom11() {
-  m_bAutoSet = 1;
-  m_bPreConv = 1;
-  m_strGuide[0] = LoadResString(IDS_COM11_POINT);
-}
+CCom11::CCom11() : CComArcByPoints(IDS_COM11_POINT) {}
 
 CCom11::~CCom11() = default;
 
-CArc* CCom11::Arc() const { return static_cast<CArc*>(m_pStroke.get()); }
-
 unsigned long CCom11::OnLButtonDown(CDC*, CDPoint point) {
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) {
-    CArc* arc = StartFigure<CArc>();
-    *arc = CArc(p, 0.0, CArc::ARC, 0.0, kPai);
-    m_ptFirst = p;
-    AddCT();
-    return StrokeResult(arc);
-  }
+  if (m_nCT == 0) return StartArc(p, CArc::ARC);
   if (!Arc()) return 0;
   if (m_nCT == 1) {
     if (SamePoint(p, m_ptFirst)) return 0;
@@ -76,19 +64,5 @@ void CCom11::OnMouseMove(CDC* dc, CDPoint point) {
   if (m_nCT < 1 || !Arc() || !dc) return;
   MoveRubberBand(dc, point);
 }
-
-CStroke* CCom11::OnEntryStroke() {
-  if (!FindActiveView()) {
-    m_pStroke.reset();
-    return nullptr;
-  }
-  if (!m_pStroke) return nullptr;
-  if (m_bEnough) m_pStroke->SetProperty();
-  CStroke* result = HandOverStroke();
-  m_nMoveStat = MOVE_NONE;
-  return result;
-}
-
-void CCom11::GetGuideString(CString& guide) { guide = m_strGuide[0]; }
 
 CString CCom11::GetComCaption() { return CString(FindCommand(11)->caption); }

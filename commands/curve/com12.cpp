@@ -23,15 +23,9 @@ const CommandRegistrar kRegistration({
 });
 }  // namespace
 
-CCom12::CCom12() {
-  m_bAutoSet = 1;
-  m_bPreConv = 1;
-  m_strGuide[0] = LoadResString(IDS_COM12_DIAMETER);
-}
+CCom12::CCom12() : CComArcByPoints(IDS_COM12_DIAMETER) {}
 
 CCom12::~CCom12() = default;
-
-CArc* CCom12::Arc() const { return static_cast<CArc*>(m_pStroke.get()); }
 
 int CCom12::SetRad(const CDPoint& point) {
   CArc* arc = Arc();
@@ -46,13 +40,7 @@ int CCom12::SetRad(const CDPoint& point) {
 
 unsigned long CCom12::OnLButtonDown(CDC*, CDPoint point) {
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) {
-    CArc* arc = StartFigure<CArc>();
-    *arc = CArc(p, 0.0, CArc::CIRCLE, 0.0, kPai);
-    m_ptFirst = p;
-    AddCT();
-    return StrokeResult(arc);
-  }
+  if (m_nCT == 0) return StartArc(p, CArc::CIRCLE);
   if (m_nCT == 1 && Arc()) {
     if (!SetRad(p)) return 0;
     SetEnough();
@@ -75,19 +63,5 @@ void CCom12::OnMouseMove(CDC* dc, CDPoint point) {
   if (m_nCT != 1 || !Arc() || !dc) return;
   MoveRubberBand(dc, point);
 }
-
-CStroke* CCom12::OnEntryStroke() {
-  if (!FindActiveView()) {
-    m_pStroke.reset();
-    return nullptr;
-  }
-  if (!m_pStroke) return nullptr;
-  if (m_bEnough) m_pStroke->SetProperty();
-  CStroke* result = HandOverStroke();
-  m_nMoveStat = MOVE_NONE;
-  return result;
-}
-
-void CCom12::GetGuideString(CString& guide) { guide = m_strGuide[0]; }
 
 CString CCom12::GetComCaption() { return CString(FindCommand(12)->caption); }
