@@ -100,7 +100,7 @@ int CMyObList::LoadGML_Multi(const std::vector<CString>& files, int zone, CDPoin
         return false;
       }
       auto* line = new CLine;
-      std::vector<CDPoint>& pts = line->Points();
+      auto& pts = line->Points();
       pts.reserve(xs.size());
       for (size_t i = 0; i < xs.size(); ++i) {
         pts.emplace_back(xs[i], ys[i]);

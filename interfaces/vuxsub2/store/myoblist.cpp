@@ -338,7 +338,7 @@ std::vector<CDPoint> LineForm(const CStroke* s) {
   if (t == STROKE_LINE) return static_cast<const CLine*>(s)->Points();
   if (t != STROKE_ARC && t != STROKE_ELLIPSE && t != STROKE_SPLINE) return {};
   std::unique_ptr<CLine> e(s->GetEdgeLine());
-  return e ? e->Points() : std::vector<CDPoint>{};
+  return e ? e->Points().ToVector() : std::vector<CDPoint>{};
 }
 
 CLine* NewLine(const CStroke* like, std::vector<CDPoint> pts) {

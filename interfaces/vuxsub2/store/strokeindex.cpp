@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <unordered_map>
+#include <limits>
+#include <queue>
+#include <unordered_set>
 
 // Boost 1.74's geometry headers include a header that Boost itself marks as
 // deprecated; the note it prints is not ours to fix.
 #define BOOST_ALLOW_DEPRECATED_HEADERS 1
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/register/box.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "interfaces/vuxsub2/strokes/stroke.h"
@@ -16,47 +19,272 @@
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
+using FPoint = bg::model::point<float, 2, bg::cs::cartesian>;
+BOOST_GEOMETRY_REGISTER_BOX_2D_4VALUES(CStrokeIndexBox, FPoint, x0, y0, x1, y1)
+
 namespace {
-using Point = bg::model::point<double, 2, bg::cs::cartesian>;
-using Box = bg::model::box<Point>;
-struct Payload {
-  CStroke* stroke;
-  bool operator==(const Payload& o) const { return stroke == o.stroke; }
+using DPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using DBox = bg::model::box<DPoint>;
+
+// The tree of the strokes added one by one holds only the stroke pointers;
+// their boxes are read from the strokes' slots.
+struct SlotBox {
+  using result_type = const CStrokeIndexBox&;
+  result_type operator()(CStroke* s) const { return s->IndexBox(); }
 };
-using Value = std::pair<Box, Payload>;
-using Tree = bgi::rtree<Value, bgi::rstar<16>>;
+using Tree = bgi::rtree<CStroke*, bgi::quadratic<16>, SlotBox>;
 
-Box ToBox(const CIndexBox& b) { return Box(Point(b.x0, b.y0), Point(b.x1, b.y1)); }
-CIndexBox FromBox(const Box& b) {
-  return {b.min_corner().get<0>(), b.min_corner().get<1>(), b.max_corner().get<0>(), b.max_corner().get<1>()};
+constexpr size_t kFan = 16;  // entries of a leaf, children of a node of the packed tree
+
+// Every filling of every index gets two stamps of its own (one for the
+// packed part, one for the tree): a stroke whose slot holds an older stamp
+// (left behind by a rebuild without it) is not indexed.
+uint32_t NewStamps() {
+  static std::atomic<uint32_t> next{0};
+  for (;;) {
+    const uint32_t s = next.fetch_add(2) + 2;
+    if (s >= 2) return s - 1;  // s - 1 and s, never 0
+  }
 }
 
-// Every filling of every index gets a stamp of its own: a stroke whose slot
-// holds an older stamp (left behind by a rebuild without it) is not indexed.
-uint64_t NewStamp() {
-  static std::atomic<uint64_t> next{0};
-  return ++next;
+float Down(double v) {
+  float f = float(v);
+  if (double(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  return f;
+}
+float Up(double v) {
+  float f = float(v);
+  if (double(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  return f;
+}
+double NextUp(float f) { return double(std::nextafter(f, std::numeric_limits<float>::infinity())); }
+double NextDown(float f) { return double(std::nextafter(f, -std::numeric_limits<float>::infinity())); }
+
+CStrokeIndexBox Rounded(const CIndexBox& b) { return {Down(b.x0), Down(b.y0), Up(b.x1), Up(b.y1)}; }
+CIndexBox Widened(const CStrokeIndexBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+
+bool Meets(const CStrokeIndexBox& f, const CIndexBox& q) {
+  return f.x0 <= q.x1 && f.x1 >= q.x0 && f.y0 <= q.y1 && f.y1 >= q.y0;
+}
+bool Meets(const CIndexBox& b, const CIndexBox& q) {
+  return b.x0 <= q.x1 && b.x1 >= q.x0 && b.y0 <= q.y1 && b.y1 >= q.y0;
 }
 
-Value Entry(CStroke* s) {
-  const CStroke::IndexSlot& slot = s->GetIndexSlot();
-  return Value(Box(Point(slot.x0, slot.y0), Point(slot.x1, slot.y1)), Payload{s});
+// Whether the exact box of an indexed stroke meets q.  Its rounded box tells
+// at once unless q passes within one float step of the stroke's box.
+bool MeetsExactly(const CStroke* s, const CIndexBox& q) {
+  const CStrokeIndexBox& f = s->IndexBox();
+  if (!Meets(f, q)) return false;
+  if (NextUp(f.x0) <= q.x1 && NextDown(f.x1) >= q.x0 && NextUp(f.y0) <= q.y1 && NextDown(f.y1) >= q.y0) return true;
+  return Meets(CStrokeIndex::BoxOf(s), q);
 }
+
+double BoxDistance(const CStrokeIndexBox& b, double x, double y) {
+  const double dx = std::max({double(b.x0) - x, 0.0, x - double(b.x1)});
+  const double dy = std::max({double(b.y0) - y, 0.0, y - double(b.y1)});
+  return std::hypot(dx, dy);
+}
+
+void Grow(CStrokeIndexBox& a, const CStrokeIndexBox& b) {
+  a.x0 = std::min(a.x0, b.x0);
+  a.y0 = std::min(a.y0, b.y0);
+  a.x1 = std::max(a.x1, b.x1);
+  a.y1 = std::max(a.y1, b.y1);
+}
+
+bool BoxContains(const CStrokeIndexBox& outer, const CStrokeIndexBox& inner) {
+  return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+
+// Position of (x, y) on a Hilbert curve through a 65536 x 65536 grid.
+uint32_t HilbertKey(uint32_t x, uint32_t y) {
+  uint32_t d = 0;
+  for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
+    const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+    d += s * s * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = 0xFFFFu ^ x;
+        y = 0xFFFFu ^ y;
+      }
+      std::swap(x, y);
+    }
+  }
+  return d;
+}
+
+// The strokes loaded at once, packed in the order of a Hilbert curve through
+// their centres into leaves of kFan entries, with a box per leaf and per
+// node above.  It never changes shape: a stroke taken out leaves a hole
+// (null) and the boxes as they were, until the next load.  Eight bytes per
+// stroke and a box per leaf.
+struct Packed {
+  std::vector<CStroke*> entries;
+  std::vector<std::vector<CStrokeIndexBox>> levels;  // [0]: per leaf; [k]: per kFan nodes of level k - 1
+
+  void Clear() {
+    entries.clear();
+    entries.shrink_to_fit();
+    levels.clear();
+  }
+
+  void Build(std::vector<CStroke*> strokes) {
+    Clear();
+    const size_t n = strokes.size();
+    if (n == 0) return;
+    double cx0 = std::numeric_limits<double>::infinity(), cy0 = cx0, cx1 = -cx0, cy1 = -cx0;
+    for (CStroke* s : strokes) {
+      const CStrokeIndexBox& b = s->IndexBox();
+      const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
+      cx0 = std::min(cx0, cx);
+      cy0 = std::min(cy0, cy);
+      cx1 = std::max(cx1, cx);
+      cy1 = std::max(cy1, cy);
+    }
+    const double kx = cx1 > cx0 ? 65535.0 / (cx1 - cx0) : 0.0, ky = cy1 > cy0 ? 65535.0 / (cy1 - cy0) : 0.0;
+    // (key << 32 | position), sorted on the key by two stable 16-bit passes:
+    // equal keys keep the load order.
+    std::vector<uint64_t> keys(n), tmp(n);
+    for (size_t i = 0; i < n; ++i) {
+      const CStrokeIndexBox& b = strokes[i]->IndexBox();
+      const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
+      const auto gx = uint32_t(std::clamp((cx - cx0) * kx, 0.0, 65535.0));
+      const auto gy = uint32_t(std::clamp((cy - cy0) * ky, 0.0, 65535.0));
+      keys[i] = (uint64_t(HilbertKey(gx, gy)) << 32) | uint64_t(i);
+    }
+    for (int shift = 32; shift < 64; shift += 16) {
+      std::vector<size_t> count(65537, 0);
+      for (uint64_t k : keys) ++count[((k >> shift) & 0xFFFF) + 1];
+      for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+      for (uint64_t k : keys) tmp[count[(k >> shift) & 0xFFFF]++] = k;
+      keys.swap(tmp);
+    }
+    tmp = {};
+    entries.resize(n);
+    for (size_t i = 0; i < n; ++i) entries[i] = strokes[size_t(keys[i] & 0xFFFFFFFFu)];
+    keys = {};
+    strokes = {};
+    // Leaf boxes, then the levels above up to a single node.
+    std::vector<CStrokeIndexBox> level((n + kFan - 1) / kFan);
+    for (size_t j = 0; j < level.size(); ++j) {
+      level[j] = entries[j * kFan]->IndexBox();
+      for (size_t i = j * kFan + 1; i < std::min(n, (j + 1) * kFan); ++i) Grow(level[j], entries[i]->IndexBox());
+    }
+    levels.push_back(std::move(level));
+    while (levels.back().size() > 1) {
+      const std::vector<CStrokeIndexBox>& below = levels.back();
+      std::vector<CStrokeIndexBox> up((below.size() + kFan - 1) / kFan);
+      for (size_t j = 0; j < up.size(); ++j) {
+        up[j] = below[j * kFan];
+        for (size_t i = j * kFan + 1; i < std::min(below.size(), (j + 1) * kFan); ++i) Grow(up[j], below[i]);
+      }
+      levels.push_back(std::move(up));
+    }
+  }
+
+  // Children of node i of level L: nodes of level L - 1, or entries for L 0.
+  size_t ChildEnd(size_t L, size_t i) const {
+    const size_t count = L == 0 ? entries.size() : levels[L - 1].size();
+    return std::min(count, (i + 1) * kFan);
+  }
+
+  template <class F>
+  void Query(const CIndexBox& q, F&& take) const {
+    if (levels.empty()) return;
+    std::vector<std::pair<size_t, size_t>> stack{{levels.size() - 1, 0}};
+    while (!stack.empty()) {
+      const auto [L, i] = stack.back();
+      stack.pop_back();
+      if (!Meets(levels[L][i], q)) continue;
+      const size_t end = ChildEnd(L, i);
+      if (L == 0) {
+        for (size_t k = i * kFan; k < end; ++k)
+          if (CStroke* s = entries[k]) take(s);
+      } else {
+        for (size_t k = end; k-- > i * kFan;) stack.emplace_back(L - 1, k);
+      }
+    }
+  }
+
+  // Takes s out (it must be here); false when it is not found.
+  bool Remove(const CStroke* s) {
+    if (levels.empty()) return false;
+    const CStrokeIndexBox& b = s->IndexBox();
+    std::vector<std::pair<size_t, size_t>> stack{{levels.size() - 1, 0}};
+    while (!stack.empty()) {
+      const auto [L, i] = stack.back();
+      stack.pop_back();
+      if (!BoxContains(levels[L][i], b)) continue;
+      const size_t end = ChildEnd(L, i);
+      if (L == 0) {
+        for (size_t k = i * kFan; k < end; ++k)
+          if (entries[k] == s) {
+            entries[k] = nullptr;
+            return true;
+          }
+      } else {
+        for (size_t k = i * kFan; k < end; ++k) stack.emplace_back(L - 1, k);
+      }
+    }
+    return false;
+  }
+
+  // The k entries nearest (x, y) by their boxes, nearest first, appended to
+  // out with their distances.  Returns the number found.
+  size_t Nearest(double x, double y, size_t k, std::vector<std::pair<double, CStroke*>>& out) const {
+    if (levels.empty() || k == 0) return 0;
+    struct Node {
+      double d;
+      int level;  // -1: an entry
+      size_t i;
+      bool operator>(const Node& o) const { return d > o.d; }
+    };
+    std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
+    const size_t top = levels.size() - 1;
+    open.push({BoxDistance(levels[top][0], x, y), int(top), 0});
+    size_t found = 0;
+    while (!open.empty() && found < k) {
+      const Node n = open.top();
+      open.pop();
+      if (n.level < 0) {
+        out.emplace_back(n.d, entries[n.i]);
+        ++found;
+        continue;
+      }
+      const auto L = size_t(n.level);
+      const size_t end = ChildEnd(L, n.i);
+      for (size_t c = n.i * kFan; c < end; ++c) {
+        if (L == 0) {
+          if (const CStroke* s = entries[c]) open.push({BoxDistance(s->IndexBox(), x, y), -1, c});
+        } else {
+          open.push({BoxDistance(levels[L - 1][c], x, y), int(L) - 1, c});
+        }
+      }
+    }
+    return found;
+  }
+};
 }  // namespace
 
 struct CStrokeIndex::Impl {
-  Tree tree;
-  uint64_t stamp = NewStamp();
+  Packed packed;  // the strokes of the last load
+  Tree tree;      // the strokes added one by one since
+  uint32_t stamp = NewStamps();  // packed: stamp, tree: stamp + 1
   size_t count = 0;
-  bool Holds(const CStroke* s) const { return s && s->GetIndexSlot().stamp == stamp; }
-  void Take(CStroke* s, const CIndexBox& b, uint64_t seq) {
-    CStroke::IndexSlot& slot = s->GetIndexSlot();
-    slot.stamp = stamp;
-    slot.seq = seq;
-    slot.x0 = b.x0;
-    slot.y0 = b.y0;
-    slot.x1 = b.x1;
-    slot.y1 = b.y1;
+
+  bool Holds(const CStroke* s) const {
+    return s && (s->IndexStamp() == stamp || s->IndexStamp() == stamp + 1);
+  }
+  void Take(CStroke* s, const CIndexBox& b, uint64_t seq, uint32_t st) {
+    s->SetIndexStamp(st);
+    s->SetIndexSeq(seq);
+    s->IndexBox() = Rounded(b);
+  }
+  void Reset() {
+    tree.clear();
+    packed.Clear();
+    stamp = NewStamps();
+    count = 0;
   }
 };
 
@@ -86,85 +314,114 @@ CIndexBox CStrokeIndex::BoxOf(const CStroke* s) {
   return {x0, y0, x1, y1};
 }
 
-void CStrokeIndex::Clear() {
-  m->tree.clear();
-  m->stamp = NewStamp();
-  m->count = 0;
-}
+void CStrokeIndex::Clear() { m->Reset(); }
 
 void CStrokeIndex::BulkLoad(std::vector<Item> items) {
-  m->tree.clear();
-  m->stamp = NewStamp();
-  std::vector<Value> values;
-  values.reserve(items.size());
+  m->Reset();
+  std::vector<CStroke*> strokes;
+  strokes.reserve(items.size());
   for (const Item& it : items) {
     if (!it.stroke || m->Holds(it.stroke)) continue;  // a stroke goes in once
-    m->Take(it.stroke, it.box, it.seq);
-    values.emplace_back(ToBox(it.box), Payload{it.stroke});
+    m->Take(it.stroke, it.box, it.seq, m->stamp);
+    strokes.push_back(it.stroke);
   }
-  items.clear();
-  items.shrink_to_fit();
-  m->count = values.size();
-  m->tree = Tree(values.begin(), values.end());
+  items = {};
+  m->count = strokes.size();
+  m->packed.Build(std::move(strokes));
 }
 
 void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {
   if (!s || m->Holds(s)) return;
-  m->Take(s, BoxOf(s), seq);
-  m->tree.insert(Entry(s));
+  m->Take(s, BoxOf(s), seq, m->stamp + 1);
+  m->tree.insert(s);
   ++m->count;
 }
 
 bool CStrokeIndex::Remove(const CStroke* s) {
   if (!m->Holds(s)) return false;
   CStroke* stroke = const_cast<CStroke*>(s);
-  m->tree.remove(Entry(stroke));
-  stroke->GetIndexSlot().stamp = 0;
+  if (s->IndexStamp() == m->stamp) m->packed.Remove(s);
+  else m->tree.remove(stroke);
+  stroke->SetIndexStamp(0);
   --m->count;
   return true;
 }
 
 bool CStrokeIndex::Contains(const CStroke* s) const { return m->Holds(s); }
 
-uint64_t CStrokeIndex::Seq(const CStroke* s) const { return m->Holds(s) ? s->GetIndexSlot().seq : 0; }
+uint64_t CStrokeIndex::Seq(const CStroke* s) const { return m->Holds(s) ? s->IndexSeq() : 0; }
 
 size_t CStrokeIndex::Size() const { return m->count; }
 
 bool CStrokeIndex::Bounds(CIndexBox& out) const {
-  if (m->tree.empty()) return false;
-  out = FromBox(m->tree.bounds());
-  return true;
+  if (m->count == 0) return false;
+  bool any = false;
+  CStrokeIndexBox all{};
+  if (!m->packed.levels.empty()) {
+    all = m->packed.levels.back()[0];
+    any = true;
+  }
+  if (!m->tree.empty()) {
+    const auto b = m->tree.bounds();
+    const CStrokeIndexBox t{float(bg::get<bg::min_corner, 0>(b)), float(bg::get<bg::min_corner, 1>(b)),
+                            float(bg::get<bg::max_corner, 0>(b)), float(bg::get<bg::max_corner, 1>(b))};
+    if (any) Grow(all, t);
+    else all = t;
+    any = true;
+  }
+  if (any) out = Widened(all);
+  return any;
 }
 
 void CStrokeIndex::Query(const CIndexBox& box, std::vector<Item>& out) const {
-  const Box q = ToBox(box);
-  for (auto it = m->tree.qbegin(bgi::intersects(q)); it != m->tree.qend(); ++it)
-    out.push_back(Item{FromBox(it->first), it->second.stroke, it->second.stroke->GetIndexSlot().seq});
+  auto take = [&](CStroke* s) {
+    if (MeetsExactly(s, box)) out.push_back(Item{Widened(s->IndexBox()), s, s->IndexSeq()});
+  };
+  m->packed.Query(box, take);
+  if (!m->tree.empty()) {
+    const DBox q(DPoint(box.x0, box.y0), DPoint(box.x1, box.y1));
+    for (auto it = m->tree.qbegin(bgi::intersects(q)); it != m->tree.qend(); ++it) take(*it);
+  }
 }
 
 void CStrokeIndex::Nearest(double x, double y, const std::function<bool(const Item&, double)>& visit) const {
-  if (m->tree.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
-  const Point p(x, y);
-  // k nearest boxes at a time, k growing: the library's incremental query
-  // sorts everything it has met on every leaf, which is quadratic for a
-  // large k.  Items already visited are skipped in the next round.
-  std::unordered_map<const CStroke*, bool> seen;
-  std::vector<std::pair<double, Item>> batch;
+  if (m->count == 0 || !std::isfinite(x) || !std::isfinite(y)) return;
+  const DPoint p(x, y);
+  // k nearest boxes of each part at a time, k growing: the library's
+  // incremental query sorts everything it has met on every leaf, which is
+  // quadratic for a large k.  Of a round only the items up to the k-th
+  // distance of a part that had k to give are sure to come in order; the
+  // rest come again in the next round.  Items already visited are skipped.
+  std::unordered_set<const CStroke*> seen;
+  std::vector<std::pair<double, CStroke*>> batch;
   for (size_t k = 16;; k *= 4) {
     batch.clear();
-    for (auto it = m->tree.qbegin(bgi::nearest(p, unsigned(std::min(k, m->tree.size())))); it != m->tree.qend(); ++it) {
-      const CIndexBox b = FromBox(it->first);
-      const double dx = std::max({b.x0 - x, 0.0, x - b.x1});
-      const double dy = std::max({b.y0 - y, 0.0, y - b.y1});
-      batch.emplace_back(std::hypot(dx, dy), Item{b, it->second.stroke, it->second.stroke->GetIndexSlot().seq});
+    double cutoff = std::numeric_limits<double>::infinity();
+    bool more = false;
+    if (m->packed.Nearest(x, y, k, batch) == k) {
+      cutoff = std::min(cutoff, batch.back().first);
+      more = true;
+    }
+    const size_t fromPacked = batch.size();
+    if (!m->tree.empty()) {
+      const size_t want = std::min(k, m->tree.size());
+      for (auto it = m->tree.qbegin(bgi::nearest(p, unsigned(want))); it != m->tree.qend(); ++it)
+        batch.emplace_back(BoxDistance((*it)->IndexBox(), x, y), *it);
+      if (batch.size() - fromPacked == k) {
+        double far = 0.0;
+        for (size_t i = fromPacked; i < batch.size(); ++i) far = std::max(far, batch[i].first);
+        cutoff = std::min(cutoff, far);
+        more = true;
+      }
     }
     std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
-      return a.first < b.first || (a.first == b.first && a.second.seq < b.second.seq);
+      return a.first < b.first || (a.first == b.first && a.second->IndexSeq() < b.second->IndexSeq());
     });
-    for (const auto& [d, item] : batch) {
-      if (!seen.emplace(item.stroke, true).second) continue;
-      if (!visit(item, d)) return;
+    for (const auto& [d, s] : batch) {
+      if (d > cutoff) break;
+      if (!seen.insert(s).second) continue;
+      if (!visit(Item{BoxOf(s), s, s->IndexSeq()}, d)) return;
     }
-    if (batch.size() < k || k >= m->tree.size()) return;
+    if (!more) return;
   }
 }

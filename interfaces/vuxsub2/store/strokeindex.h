@@ -1,9 +1,13 @@
 #pragma once
-// Spatial index of a store's strokes: an R-tree of boxes (Boost.Geometry).
-// Each indexed stroke keeps its entry in its own slot (CStroke::IndexSlot):
-// the stamp of the index holding it, its order key and the exact box it went
-// in with, so that it can be found and taken out without a table of its own.
-// A stroke is in one index at a time.
+// Spatial index of a store's strokes.  The strokes of a load (BulkLoad) go
+// into a packed tree of our own (eight bytes a stroke); strokes inserted
+// later go into an R-tree (Boost.Geometry) beside it.  Neither holds boxes
+// of its own: each indexed stroke keeps its entry in its own slot
+// (CStroke::IndexBox and the stamp and order key beside it): the stamp of
+// the index holding it, its order key and the box it went in with, rounded
+// outward to floats, so that it can be found and taken out without a table
+// of its own.  Answers are exact all the same: where a rounded box leaves a
+// doubt, the stroke's exact box decides.  A stroke is in one index at a time.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,13 +46,16 @@ class CStrokeIndex {
   // Order key of an indexed stroke (0 when absent).
   uint64_t Seq(const CStroke* s) const;
   size_t Size() const;
-  // Box of everything indexed; false when the index is empty.
+  // A box holding everything indexed (after removals it may be larger than
+  // needed); false when the index is empty.
   bool Bounds(CIndexBox& out) const;
 
-  // Items whose box meets the query box.
+  // Items whose box meets the query box (their box as the index keeps it,
+  // rounded outward).
   void Query(const CIndexBox& box, std::vector<Item>& out) const;
   // Items in order of their box's distance from (x, y); the visitor gets the
-  // item and that distance and returns false to stop.
+  // item (with its exact box) and that distance (at most the exact box's
+  // distance) and returns false to stop.
   void Nearest(double x, double y, const std::function<bool(const Item&, double)>& visit) const;
 
  private:

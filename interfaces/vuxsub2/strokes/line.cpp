@@ -13,16 +13,16 @@ IMPLEMENT_SERIAL(CLine, CStroke, 1)
 
 BOOL CLine::bAbleSnap = TRUE;
 
+// A two-point line with its points fits a 128-byte heap block.
+static_assert(sizeof(CLine) <= 120, "a two-point line has grown");
+
 CLine::CLine(const CDPoint& a, const CDPoint& b) { m_pts = {a, b}; }
 CLine::CLine(const std::vector<CDPoint>& pts) : m_pts(pts) {}
-CLine::CLine(const CLine& src) : CStroke(src), m_pts(src.m_pts) {
-  if (src.m_pContour) m_pContour = std::make_unique<CContourSettings>(*src.m_pContour);
-}
+CLine::CLine(const CLine& src) : CStroke(src), m_pts(src.m_pts) {}
 CLine& CLine::operator=(const CLine& src) {
   if (this != &src) {
     CStroke::operator=(src);
     m_pts = src.m_pts;
-    m_pContour = src.m_pContour ? std::make_unique<CContourSettings>(*src.m_pContour) : nullptr;
   }
   return *this;
 }
@@ -53,7 +53,11 @@ void CLine::Close() {
   if (m_pts.size() >= 2 && !(m_pts.front() == m_pts.back())) m_pts.push_back(m_pts.front());
 }
 
-double CLine::GetLength() const { return locus::Length(m_pts); }
+double CLine::GetLength() const {
+  double s = 0.0;
+  for (size_t i = 1; i < m_pts.size(); ++i) s += Hypot(m_pts[i - 1], m_pts[i]);
+  return s;
+}
 
 double CLine::GetArea() const {
   size_t n = m_pts.size();
@@ -145,9 +149,7 @@ void CLine::GetContourParam(CContourSettings& out) { out = ProgramContourSetting
 
 void CLine::SetContourParam(const CContourSettings& s) { ProgramContourSettings() = s; }
 
-void CLine::SetContourParam(const CContourSettings* s) {
-  m_pContour = s ? std::make_unique<CContourSettings>(*s) : nullptr;
-}
+void CLine::SetContourParam(const CContourSettings* s) { SetExtraContour(s); }
 
 void CLine::SetPoint(int i, const CDPoint& p) {
   if (CDPoint* q = GetPt(i)) { q->x = p.x; q->y = p.y; }
@@ -171,7 +173,7 @@ void CLine::Magnify(const CDPoint& f, const CDPoint& c, int) {
 }
 
 void CLine::GetLocus(std::vector<std::vector<CDPoint>>& out) const {
-  if (!m_pts.empty()) out.push_back(m_pts);
+  if (!m_pts.empty()) out.emplace_back(m_pts.begin(), m_pts.end());
 }
 
 BOOL CLine::GetMinMax(CDPoint& lo, CDPoint& hi) const {
@@ -226,7 +228,7 @@ BOOL CLine::MakeCut(int index, CStroke** ppFirst, CStroke** ppSecond) const {
 
 void CLine::Draw(CDC* pDC, CViewInfo* pView, int /*nMode*/) {
   if (!pDC || !pView) return;
-  if (IsFilled() && IsClosed()) FillLocus(pDC, pView, {m_pts});
+  if (IsFilled() && IsClosed()) FillLocus(pDC, pView, {m_pts.ToVector()});
   DrawPolyline(pDC, pView, m_pts);
   DrawVertexMarks(pDC, pView);
 }
@@ -243,9 +245,10 @@ void CLine::Serialize(CArchive& ar) {
     ar.WriteCount(uint32_t(m_pts.size()));
     for (const CDPoint& p : m_pts) ar << p.x << p.y;
     if (v >= 104) {
-      ar << BYTE(m_pContour ? 1 : 0);
-      if (m_pContour) {
-        const CContourSettings& c = *m_pContour;
+      const CContourSettings* contour = GetExtraContour();
+      ar << BYTE(contour ? 1 : 0);
+      if (contour) {
+        const CContourSettings& c = *contour;
         ar << int32_t(c.bTakeFirstElevation) << int32_t(c.bClearElevations) << int32_t(c.nDirection) << c.dLow
            << c.dHigh << c.dPitch << int32_t(c.nMainLType) << int32_t(c.nIndexLType) << int32_t(c.nNumberSize);
       }
@@ -254,10 +257,10 @@ void CLine::Serialize(CArchive& ar) {
   }
   uint32_t n = ar.ReadCount();
   ar.CheckCount(n, 16);
-  std::vector<CDPoint> pts(n);
+  CPointVec pts(n);
   for (CDPoint& p : pts) ReadPoint(ar, p);
   m_pts = std::move(pts);
-  m_pContour.reset();
+  SetExtraContour(nullptr);
   if (v >= 104) {
     BYTE f;
     ar >> f;
@@ -268,7 +271,7 @@ void CLine::Serialize(CArchive& ar) {
       ar >> i1 >> i2 >> i3 >> c->dLow >> c->dHigh >> c->dPitch >> i4 >> i5 >> i6;
       c->bTakeFirstElevation = i1; c->bClearElevations = i2; c->nDirection = i3;
       c->nMainLType = i4; c->nIndexLType = i5; c->nNumberSize = i6;
-      m_pContour = std::move(c);
+      SetExtraContour(c.get());
     }
   }
 }

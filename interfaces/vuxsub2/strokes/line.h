@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "interfaces/vuxsub2/strokes/pointvec.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 
 // Settings of a contour line (map data); kept with the line that carries them.
@@ -49,8 +50,8 @@ class CLine : public CStroke {
   const CDPoint* GetPt(int i) const { return (i >= 0 && i < GetSize()) ? &m_pts[size_t(i)] : nullptr; }
   CDPoint* GetLastPoint() { return m_pts.empty() ? nullptr : &m_pts.back(); }
   const CDPoint* GetLastPoint() const { return m_pts.empty() ? nullptr : &m_pts.back(); }
-  std::vector<CDPoint>& Points() { return m_pts; }
-  const std::vector<CDPoint>& Points() const { return m_pts; }
+  CPointVec& Points() { return m_pts; }
+  const CPointVec& Points() const { return m_pts; }
   void RemoveAll() { m_pts.clear(); }
   void ReversePoints();
   // First point equals the last (and at least 3 points).
@@ -74,7 +75,7 @@ class CLine : public CStroke {
   CLine* CreateKado(double haunch, const CLine* outline, double a, double b) const;
 
   // ---- contour settings (map data) ----
-  const CContourSettings* GetContourParam() const { return m_pContour.get(); }
+  const CContourSettings* GetContourParam() const { return GetExtraContour(); }
   void SetContourParam(const CContourSettings* s);
   // The program-wide contour settings for the lines to come (command 140
   // edits them); kept for the run.
@@ -106,6 +107,7 @@ class CLine : public CStroke {
   void Serialize(CArchive& ar) override;
 
  private:
-  std::vector<CDPoint> m_pts;
-  std::unique_ptr<CContourSettings> m_pContour;
+  // The contour settings, which few lines have, live with the stroke's other
+  // rare fields (CStroke::SetExtraContour).
+  CPointVec m_pts;
 };

@@ -25,12 +25,27 @@ BOOL g_drawSymbol = TRUE;
 BOOL CStroke::bAbleSnap = TRUE;
 COLORREF CStroke::crHilight = RGB(255, 0, 0);
 
+// The fields few strokes have.  A stroke without any holds no block.
+struct CStroke::Extra {
+  CString name;
+  std::unique_ptr<CContourSettings> contour;
+  bool Empty() const { return name.IsEmpty() && !contour; }
+};
+
+// The packed fields hold what they are given.
+static_assert(CStroke::MAX_LAYER <= 255, "the layer field is 8 bits wide");
+
 CStroke::CStroke() = default;
-CStroke::CStroke(const CStroke& src) : CObject(src) { CopyBase(src); m_nSnap = src.m_nSnap; }
+CStroke::CStroke(const CStroke& src) : CObject(src) {
+  CopyBase(src);
+  m_nSnap = src.m_nSnap;
+  SetExtraContour(src.GetExtraContour());
+}
 CStroke& CStroke::operator=(const CStroke& src) {
   if (this != &src) {
     CopyBase(src);
     m_nSnap = src.m_nSnap;
+    SetExtraContour(src.GetExtraContour());
   }
   return *this;
 }
@@ -41,14 +56,41 @@ void CStroke::CopyBase(const CStroke& src) {
   m_nLType = src.m_nLType;
   m_nLayer = src.m_nLayer;
   m_nScale = src.m_nScale;
-  m_strEntName = src.m_strEntName;
+  SetEntName(src.GetEntName());
   m_crFill = src.m_crFill;
+}
+
+const CString& CStroke::GetEntName() const {
+  static const CString empty;
+  return m_pExtra ? m_pExtra->name : empty;
+}
+
+void CStroke::SetEntName(const CString& name) {
+  if (m_pExtra) {
+    if (&name != &m_pExtra->name) m_pExtra->name = name;
+    if (m_pExtra->Empty()) m_pExtra.reset();
+  } else if (!name.IsEmpty()) {
+    m_pExtra = std::make_unique<Extra>();
+    m_pExtra->name = name;
+  }
+}
+
+const CContourSettings* CStroke::GetExtraContour() const { return m_pExtra ? m_pExtra->contour.get() : nullptr; }
+
+void CStroke::SetExtraContour(const CContourSettings* c) {
+  if (c) {
+    if (!m_pExtra) m_pExtra = std::make_unique<Extra>();
+    if (c != m_pExtra->contour.get()) m_pExtra->contour = std::make_unique<CContourSettings>(*c);
+  } else if (m_pExtra) {
+    m_pExtra->contour.reset();
+    if (m_pExtra->Empty()) m_pExtra.reset();
+  }
 }
 
 int CStroke::GetProperty(int kind) const {
   switch (kind) {
     case PROP_LTYPE: return m_nLType;
-    case PROP_LAYER: return m_nLayer;
+    case PROP_LAYER: return int(m_nLayer);
     case PROP_SCALE: return m_nScale;
     default: return 0;
   }
@@ -57,7 +99,7 @@ int CStroke::GetProperty(int kind) const {
 void CStroke::SetProperty(int kind, int value) {
   switch (kind) {
     case PROP_LTYPE: m_nLType = ValidLType(value); break;
-    case PROP_LAYER: m_nLayer = ValidLayer(value); break;
+    case PROP_LAYER: m_nLayer = uint64_t(ValidLayer(value)); break;
     case PROP_SCALE: m_nScale = value < 1 ? 1 : value; break;
     default: break;
   }
@@ -326,7 +368,7 @@ void CStroke::CancelHilight(CDC* pDC, CViewInfo* pView) {
   if (old) pDC->SelectObject(old);
 }
 
-void CStroke::DrawPolyline(CDC* pDC, CViewInfo* pView, const std::vector<CDPoint>& pts) const {
+void CStroke::DrawPolyline(CDC* pDC, CViewInfo* pView, std::span<const CDPoint> pts) const {
   if (!pDC || !pView || pts.size() < 2) return;
   // Kept between calls: a paint draws a million of them.
   thread_local std::vector<CPoint> v;
@@ -387,22 +429,25 @@ void CStroke::Serialize(CArchive& ar) {
   int v = ar.GetVersion();
   if (ar.IsStoring()) {
     ar << int32_t(m_nGroupID) << int32_t(m_nLType) << int32_t(m_nLayer) << int32_t(m_nScale);
-    if (v >= 104) ar << m_strEntName << uint32_t(m_crFill);
+    if (v >= 104) ar << GetEntName() << uint32_t(m_crFill);
   } else {
     int32_t g, lt, la, sc;
     ar >> g >> lt >> la >> sc;
     m_nGroupID = ValidGroupID(g);
     m_nLType = ValidLType(lt);
-    m_nLayer = ValidLayer(la);
-    if (m_nGroupID != g || m_nLType != lt || m_nLayer != la) ar.NoteRepair();
+    m_nLayer = uint64_t(ValidLayer(la));
+    if (m_nGroupID != g || m_nLType != lt || int(m_nLayer) != la) ar.NoteRepair();
     m_nScale = sc < 1 ? 1 : sc;
-    m_strEntName.Empty();
     m_crFill = STROKE_NOFILL;
     if (v >= 104) {
-      ar >> m_strEntName;
+      CString name;
+      ar >> name;
+      SetEntName(name);
       uint32_t c;
       ar >> c;
       m_crFill = c;
+    } else {
+      SetEntName(CString());
     }
     m_nSnap = 0;
   }

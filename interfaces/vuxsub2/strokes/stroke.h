@@ -15,6 +15,9 @@
 // by copying them with the negative of the click point); Move(d) moves by +d.
 // Offset(p, 0) moves only the captured points (point flag 1).
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -31,6 +34,12 @@ class CVect;
 class CDPArray;
 class CLine;
 class CStrokeList;
+struct CContourSettings;
+
+// Box of a stroke in a spatial index (see CStroke::IndexBox).
+struct CStrokeIndexBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
 
 // Stroke kinds (GetStrokeType).
 enum : int {
@@ -100,8 +109,8 @@ class CStroke : public CObject {
   int GetSnap() const { return m_nSnap; }
   void SetSnap(int level) { m_nSnap = level; }
 
-  const CString& GetEntName() const { return m_strEntName; }
-  void SetEntName(const CString& name) { m_strEntName = name; }
+  const CString& GetEntName() const;
+  void SetEntName(const CString& name);
 
   COLORREF GetFillColor() const { return m_crFill; }
   void SetFillColor(COLORREF c) { m_crFill = c; }
@@ -245,14 +254,15 @@ class CStroke : public CObject {
   // ---- spatial index ----
   // The entry of a store's spatial index for this stroke, kept here instead
   // of in a table of the index: the stamp of the index that holds it (0:
-  // none), its order key and the box it went in with.  Only CStrokeIndex
-  // reads or writes it; a copy of a stroke starts without one.
-  struct IndexSlot {
-    uint64_t stamp = 0;
-    uint64_t seq = 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  };
-  IndexSlot& GetIndexSlot() const { return m_indexSlot; }
+  // none), its order key and the box it went in with (in floats, rounded
+  // outward; the index tests the exact box where that matters).  Only
+  // CStrokeIndex reads or writes it; a copy of a stroke starts without one.
+  static constexpr uint64_t MAX_INDEX_SEQ = (uint64_t(1) << 48) - 1;
+  CStrokeIndexBox& IndexBox() const { return m_indexBox; }
+  uint32_t IndexStamp() const { return m_indexStamp; }
+  void SetIndexStamp(uint32_t stamp) const { m_indexStamp = stamp; }
+  uint64_t IndexSeq() const { return m_indexSeq; }
+  void SetIndexSeq(uint64_t seq) const { m_indexSeq = seq & MAX_INDEX_SEQ; }
 
  protected:
   CStroke();
@@ -261,21 +271,35 @@ class CStroke : public CObject {
   CStroke& operator=(const CStroke& src);
 
   // Drawing helpers for the kinds.
-  void DrawPolyline(CDC* pDC, CViewInfo* pView, const std::vector<CDPoint>& pts) const;
+  void DrawPolyline(CDC* pDC, CViewInfo* pView, std::span<const CDPoint> pts) const;
+  void DrawPolyline(CDC* pDC, CViewInfo* pView, std::initializer_list<CDPoint> pts) const {
+    DrawPolyline(pDC, pView, std::span<const CDPoint>(pts.begin(), pts.size()));
+  }
   void DrawVertexMarks(CDC* pDC, CViewInfo* pView) const;
   // Fills a closed locus with the fill colour.
   void FillLocus(CDC* pDC, CViewInfo* pView, const std::vector<std::vector<CDPoint>>& locus) const;
 
+  // Rarely set fields (entity name, a line's contour settings), kept apart
+  // so that a plain stroke does not carry their room.
+  const CContourSettings* GetExtraContour() const;
+  void SetExtraContour(const CContourSettings* c);
+
+  // The fields are packed (a drawing holds millions of strokes, and a
+  // two-point line must stay small); what the file stores is unchanged.
   int m_nGroupID = 0;
   int m_nLType = 0;
-  int m_nLayer = 0;
   int m_nScale = 1;
-  int m_nSnap = 0;
-  CString m_strEntName;
   COLORREF m_crFill = STROKE_NOFILL;
+  int m_nSnap = 0;
 
  private:
-  mutable IndexSlot m_indexSlot;
+  struct Extra;
+
+  mutable uint32_t m_indexStamp = 0;
+  std::unique_ptr<Extra> m_pExtra;
+  mutable CStrokeIndexBox m_indexBox;
+  mutable uint64_t m_indexSeq : 48 = 0;
+  uint64_t m_nLayer : 8 = 0;
 };
 
 // Whether the loci of two strokes cross.  mode 0: only crossings inside

@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<CDPoint> PointsOf(const CLine* line) {
-  return line ? line->Points() : std::vector<CDPoint>();
+  return line ? line->Points().ToVector() : std::vector<CDPoint>();
 }
 
 void ExpectPoints(const CLine* line, const std::vector<CDPoint>& expected) {

@@ -1,0 +1,158 @@
+// The spatial index keeps only float boxes, rounded outward, in the strokes'
+// slots: its answers must still be those of the exact boxes, for the strokes
+// of a load (packed part) and those inserted one by one (tree) alike.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "interfaces/vuxsub2/store/strokeindex.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+
+namespace {
+
+double Below(double v) { return std::nextafter(v, -std::numeric_limits<double>::infinity()); }
+double Above(double v) { return std::nextafter(v, std::numeric_limits<double>::infinity()); }
+
+enum class Part { Loaded, Inserted };
+
+void Fill(CStrokeIndex& index, const std::vector<CStroke*>& strokes, Part part) {
+  if (part == Part::Loaded) {
+    std::vector<CStrokeIndex::Item> items;
+    uint64_t seq = 0;
+    for (CStroke* s : strokes) items.push_back({CStrokeIndex::BoxOf(s), s, ++seq});
+    index.BulkLoad(std::move(items));
+  } else {
+    uint64_t seq = 0;
+    for (CStroke* s : strokes) index.Insert(s, ++seq);
+  }
+}
+
+bool Finds(const CStrokeIndex& index, const CIndexBox& q, const CStroke* s) {
+  std::vector<CStrokeIndex::Item> out;
+  index.Query(q, out);
+  for (const auto& it : out)
+    if (it.stroke == s) return true;
+  return false;
+}
+
+// A segment whose ends are no float values; query boxes that touch its box
+// exactly or miss it by one double step, on each of the four sides.
+TEST(StrokeIndex, QueriesFollowTheExactBoxAtEveryEdge) {
+  const double x0 = 100.1, y0 = 200.3, x1 = 123456.789, y1 = 200.7;
+  ASSERT_NE(double(float(x0)), x0);
+  struct Case {
+    const char* what;
+    CIndexBox q;
+    bool found;
+  };
+  const Case cases[] = {
+      {"touches the left edge", {0, 0, x0, 1000}, true},
+      {"misses the left edge", {0, 0, Below(x0), 1000}, false},
+      {"touches the right edge", {x1, 0, 2e5, 1000}, true},
+      {"misses the right edge", {Above(x1), 0, 2e5, 1000}, false},
+      {"touches the bottom", {0, 0, 2e5, y0}, true},
+      {"misses the bottom", {0, 0, 2e5, Below(y0)}, false},
+      {"touches the top", {0, y1, 2e5, 1000}, true},
+      {"misses the top", {0, Above(y1), 2e5, 1000}, false},
+      {"inside", {1000, 200.5, 1001, 200.6}, true},
+  };
+  for (Part part : {Part::Loaded, Part::Inserted}) {
+    CLine line(CDPoint(x0, y0), CDPoint(x1, y1));
+    CLine other(CDPoint(-50, -50), CDPoint(-40, -40));
+    CStrokeIndex index;
+    Fill(index, {&other, &line}, part);
+    for (const Case& c : cases)
+      EXPECT_EQ(Finds(index, c.q, &line), c.found) << c.what << (part == Part::Loaded ? " (loaded)" : " (inserted)");
+  }
+}
+
+TEST(StrokeIndex, RemovingAndInsertingAgainInBothParts) {
+  std::vector<std::unique_ptr<CLine>> lines;
+  std::vector<CStroke*> loaded;
+  for (int i = 0; i < 200; ++i) {
+    lines.push_back(std::make_unique<CLine>(CDPoint(i, i % 7), CDPoint(i + 0.5, i % 7 + 0.5)));
+    loaded.push_back(lines.back().get());
+  }
+  CStrokeIndex index;
+  Fill(index, loaded, Part::Loaded);
+  CLine late(CDPoint(50.2, 3.1), CDPoint(50.3, 3.2));
+  index.Insert(&late, 1000);
+  EXPECT_EQ(index.Size(), 201u);
+  const CIndexBox around{50, 0, 51, 10};
+  EXPECT_TRUE(Finds(index, around, lines[50].get()));
+  EXPECT_TRUE(Finds(index, around, &late));
+
+  EXPECT_TRUE(index.Remove(lines[50].get()));
+  EXPECT_TRUE(index.Remove(&late));
+  EXPECT_FALSE(index.Remove(&late));
+  EXPECT_FALSE(index.Contains(lines[50].get()));
+  EXPECT_EQ(index.Size(), 199u);
+  EXPECT_FALSE(Finds(index, around, lines[50].get()));
+  EXPECT_FALSE(Finds(index, around, &late));
+
+  // Moved and put back: found where it is now, not where it was.
+  lines[50]->Move(CDPoint(0, 100));
+  index.Insert(lines[50].get(), 51);
+  EXPECT_EQ(index.Seq(lines[50].get()), 51u);
+  EXPECT_FALSE(Finds(index, around, lines[50].get()));
+  EXPECT_TRUE(Finds(index, {50, 100, 51, 110}, lines[50].get()));
+
+  // A new load forgets what the last one held; a stroke given twice goes in once.
+  Fill(index, {lines[1].get(), lines[1].get(), lines[2].get()}, Part::Loaded);
+  EXPECT_EQ(index.Size(), 2u);
+  EXPECT_FALSE(index.Contains(lines[50].get()));
+  EXPECT_FALSE(index.Contains(lines[3].get()));
+  index.Clear();
+  EXPECT_FALSE(index.Contains(lines[1].get()));
+  CIndexBox b;
+  EXPECT_FALSE(index.Bounds(b));
+}
+
+// Nearest visits every stroke once, in order of the box distance it reports,
+// which never exceeds the exact box's distance (and is close to it).
+TEST(StrokeIndex, NearestVisitsBothPartsInOrderOfDistance) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(0.0, 500.0), d(-3.0, 3.0);
+  std::vector<std::unique_ptr<CLine>> lines;
+  std::vector<CStroke*> loaded;
+  for (int i = 0; i < 3000; ++i) {
+    const double x = u(rng), y = u(rng);
+    lines.push_back(std::make_unique<CLine>(CDPoint(x, y), CDPoint(x + d(rng), y + d(rng))));
+    loaded.push_back(lines.back().get());
+  }
+  CStrokeIndex index;
+  Fill(index, loaded, Part::Loaded);
+  for (int i = 0; i < 500; ++i) {
+    const double x = u(rng), y = u(rng);
+    lines.push_back(std::make_unique<CLine>(CDPoint(x, y), CDPoint(x + d(rng), y + d(rng))));
+    index.Insert(lines.back().get(), 5000 + uint64_t(i));
+  }
+  index.Remove(lines[10].get());
+  index.Remove(lines[3100].get());
+
+  const double px = 250.5, py = 249.25;
+  std::set<const CStroke*> seen;
+  double last = 0.0;
+  bool ordered = true, close = true;
+  index.Nearest(px, py, [&](const CStrokeIndex::Item& it, double dist) {
+    ordered = ordered && dist >= last;
+    last = dist;
+    const CIndexBox& b = it.box;
+    const double exact = std::hypot(std::max({b.x0 - px, 0.0, px - b.x1}), std::max({b.y0 - py, 0.0, py - b.y1}));
+    close = close && dist <= exact && dist >= exact - 1e-3;
+    EXPECT_TRUE(seen.insert(it.stroke).second);
+    return true;
+  });
+  EXPECT_TRUE(ordered);
+  EXPECT_TRUE(close);
+  EXPECT_EQ(seen.size(), lines.size() - 2);
+  EXPECT_FALSE(seen.count(lines[10].get()));
+  EXPECT_FALSE(seen.count(lines[3100].get()));
+}
+
+}  // namespace
