@@ -1219,10 +1219,7 @@ void CObjManage::Serialize(CArchive& ar) {
   RemoveAllStrokes();
   m_onChange = std::move(f);
   m_list.Items().swap(read.Items());
-  std::vector<CStrokeIndex::Item> items;
-  items.reserve(size_t(m_list.GetCount()));
-  for (CStroke* s : m_list.Items()) items.push_back({CStrokeIndex::BoxOf(s), s, ++m_nextSeq});
-  m_index->BulkLoad(std::move(items));
+  m_index->BulkLoad(m_list.Items(), m_nextSeq);
   m_bIndexDirty = false;
   m_bSelDirty = true;
   m_bGroupDirty = true;

@@ -144,7 +144,8 @@ struct Packed {
     const double kx = cx1 > cx0 ? 65535.0 / (cx1 - cx0) : 0.0, ky = cy1 > cy0 ? 65535.0 / (cy1 - cy0) : 0.0;
     // (key << 32 | position), sorted on the key by two stable 16-bit passes:
     // equal keys keep the load order.
-    std::vector<uint64_t> keys(n), tmp(n);
+    // (Not zeroed: every element is written before it is read.)
+    std::unique_ptr<uint64_t[]> keys(new uint64_t[n]), tmp(new uint64_t[n]);
     for (size_t i = 0; i < n; ++i) {
       const CStrokeIndexBox& b = strokes[i]->IndexBox();
       const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
@@ -152,17 +153,18 @@ struct Packed {
       const auto gy = uint32_t(std::clamp((cy - cy0) * ky, 0.0, 65535.0));
       keys[i] = (uint64_t(HilbertKey(gx, gy)) << 32) | uint64_t(i);
     }
+    std::vector<size_t> count(65537);
     for (int shift = 32; shift < 64; shift += 16) {
-      std::vector<size_t> count(65537, 0);
-      for (uint64_t k : keys) ++count[((k >> shift) & 0xFFFF) + 1];
+      std::fill(count.begin(), count.end(), 0);
+      for (size_t i = 0; i < n; ++i) ++count[((keys[i] >> shift) & 0xFFFF) + 1];
       for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-      for (uint64_t k : keys) tmp[count[(k >> shift) & 0xFFFF]++] = k;
+      for (size_t i = 0; i < n; ++i) tmp[count[(keys[i] >> shift) & 0xFFFF]++] = keys[i];
       keys.swap(tmp);
     }
-    tmp = {};
+    tmp.reset();
     entries.resize(n);
     for (size_t i = 0; i < n; ++i) entries[i] = strokes[size_t(keys[i] & 0xFFFFFFFFu)];
-    keys = {};
+    keys.reset();
     strokes = {};
     // Leaf boxes, then the levels above up to a single node.
     std::vector<CStrokeIndexBox> level((n + kFan - 1) / kFan);
@@ -328,6 +330,19 @@ void CStrokeIndex::BulkLoad(std::vector<Item> items) {
   items = {};
   m->count = strokes.size();
   m->packed.Build(std::move(strokes));
+}
+
+void CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq) {
+  m->Reset();
+  std::vector<CStroke*> taken;
+  taken.reserve(strokes.size());
+  for (CStroke* s : strokes) {
+    if (!s || m->Holds(s)) continue;  // a stroke goes in once
+    m->Take(s, BoxOf(s), ++seq, m->stamp);
+    taken.push_back(s);
+  }
+  m->count = taken.size();
+  m->packed.Build(std::move(taken));
 }
 
 void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {

@@ -39,6 +39,9 @@ class CStrokeIndex {
   void Clear();
   // Replaces the content by the items (packed build).
   void BulkLoad(std::vector<Item> items);
+  // The same for strokes in their order: each gets its box (BoxOf) and the
+  // order key after `seq`, which is left at the last key given.
+  void BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq);
   void Insert(CStroke* s, uint64_t seq);
   // False when the stroke is not indexed.
   bool Remove(const CStroke* s);
