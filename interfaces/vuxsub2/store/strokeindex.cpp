@@ -190,45 +190,46 @@ struct Packed {
     return std::min(count, (i + 1) * kFan);
   }
 
-  template <class F>
-  void Query(const CIndexBox& q, F&& take) const {
+  // Depth-first walk over the nodes whose box `enter` admits; `leaf` gets
+  // the position of each entry of an admitted leaf and returns true to stop.
+  template <class Enter, class Leaf>
+  void Walk(Enter&& enter, Leaf&& leaf) const {
     if (levels.empty()) return;
     std::vector<std::pair<size_t, size_t>> stack{{levels.size() - 1, 0}};
     while (!stack.empty()) {
       const auto [L, i] = stack.back();
       stack.pop_back();
-      if (!Meets(levels[L][i], q)) continue;
+      if (!enter(levels[L][i])) continue;
       const size_t end = ChildEnd(L, i);
       if (L == 0) {
         for (size_t k = i * kFan; k < end; ++k)
-          if (CStroke* s = entries[k]) take(s);
+          if (leaf(k)) return;
       } else {
         for (size_t k = end; k-- > i * kFan;) stack.emplace_back(L - 1, k);
       }
     }
   }
 
+  template <class F>
+  void Query(const CIndexBox& q, F&& take) const {
+    Walk([&](const CStrokeIndexBox& b) { return Meets(b, q); },
+         [&](size_t k) {
+           if (CStroke* s = entries[k]) take(s);
+           return false;
+         });
+  }
+
   // Takes s out (it must be here); false when it is not found.
   bool Remove(const CStroke* s) {
-    if (levels.empty()) return false;
-    const CStrokeIndexBox& b = s->IndexBox();
-    std::vector<std::pair<size_t, size_t>> stack{{levels.size() - 1, 0}};
-    while (!stack.empty()) {
-      const auto [L, i] = stack.back();
-      stack.pop_back();
-      if (!BoxContains(levels[L][i], b)) continue;
-      const size_t end = ChildEnd(L, i);
-      if (L == 0) {
-        for (size_t k = i * kFan; k < end; ++k)
-          if (entries[k] == s) {
-            entries[k] = nullptr;
-            return true;
-          }
-      } else {
-        for (size_t k = i * kFan; k < end; ++k) stack.emplace_back(L - 1, k);
-      }
-    }
-    return false;
+    const CStrokeIndexBox& box = s->IndexBox();
+    bool found = false;
+    Walk([&](const CStrokeIndexBox& b) { return BoxContains(b, box); },
+         [&](size_t k) {
+           if (entries[k] != s) return false;
+           entries[k] = nullptr;
+           return found = true;
+         });
+    return found;
   }
 
   // The k entries nearest (x, y) by their boxes, nearest first, appended to
