@@ -533,14 +533,11 @@ bool CVuxWinDoc::OpenFromBytes(std::string bytes, CString& error) {
 }
 
 bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
-  const std::string* stream = file.Contents();
-  if (!stream) {
+  const std::optional<std::string_view> contents = file.ContentsView();
+  if (!contents) {
     error = "図面のデータがありません。";
     return false;
   }
-  // The archive is read from the stream's own bytes, taken out of the file
-  // (no copy; saving writes a new one anyway).
-  std::string contents = file.TakeContents();
   // Read into a fresh document and take its parts over only when the whole
   // archive was read: a damaged file changes nothing here.
   // Nothing program-wide changes before the whole file has been read.
@@ -549,8 +546,12 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   int version = 0;
   int repairs = 0;
   try {
-    CArchive ar{std::string_view(contents)};
+    // The archive is read where the stream's bytes are (mostly the file's
+    // own, mapped: no copy), and let go of once read (saving writes a new
+    // one anyway).
+    CArchive ar{*contents};
     fresh.Serialize(ar);
+    fresh.m_storage.DropContents();
     version = ar.GetVersion();
     repairs = ar.GetRepairCount();
   } catch (const HeaderRefused& e) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,8 +72,24 @@ bool AllZero(const std::array<uint8_t, 16>& id) {
   return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
 }
 
-// Reads the children of a storage.  Returns false on damaged data.
-bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth) {
+// Reads the stream `child` of `size` bytes into `data`.
+bool ReadStream(GsfInput* child, size_t size, std::string& data) {
+  data.resize(size);
+  size_t done = 0;
+  while (done < data.size()) {
+    const size_t chunk = std::min<size_t>(data.size() - done, 1 << 16);
+    if (!gsf_input_read(child, chunk, reinterpret_cast<guint8*>(data.data() + done))) return false;
+    done += chunk;
+  }
+  return true;
+}
+
+// Reads the children of a storage.  Returns false on damaged data.  With
+// `file` (the bytes the compound file was read from) the root stream
+// "Contents" is not copied when the file holds it in one piece: the library
+// then hands out its place in `file`, which goes to *inFile.
+bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, std::string_view file = {},
+                 std::string_view* inFile = nullptr) {
   if (depth > kMaxDepth) return false;
   const int n = gsf_infile_num_children(dir);
   for (int i = 0; i < n; ++i) {
@@ -89,18 +106,35 @@ bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth) {
     } else {
       const gsf_off_t size = gsf_input_size(child.p);
       if (size < 0) return false;
-      e.data.resize(size_t(size));
-      size_t done = 0;
-      while (done < e.data.size()) {
-        const size_t chunk = std::min<size_t>(e.data.size() - done, 1 << 16);
-        if (!gsf_input_read(child.p, chunk, reinterpret_cast<guint8*>(e.data.data() + done))) return false;
-        done += chunk;
+      bool placed = false;
+      if (inFile && depth == 0 && size > 0 && e.name == CompoundFile::kContents && inFile->empty()) {
+        // Without a buffer the library gives a pointer to the bytes: into
+        // the file itself when the stream's sectors follow each other, into
+        // a buffer of its own otherwise (then read as usual).
+        const guint8* p = gsf_input_read(child.p, size_t(size), nullptr);
+        const auto* at = reinterpret_cast<const char*>(p);
+        if (p && at >= file.data() && size_t(size) <= file.size() && at <= file.data() + (file.size() - size_t(size))) {
+          *inFile = std::string_view(at, size_t(size));
+          placed = true;
+        } else if (gsf_input_seek(child.p, 0, G_SEEK_SET) != 0) {
+          return false;
+        }
       }
+      if (!placed && !ReadStream(child.p, size_t(size), e.data)) return false;
     }
     into.children.push_back(std::move(e));
   }
   return true;
 }
+
+// A file's bytes mapped read-only (the page cache's own pages, not a copy).
+struct MappedFile {
+  void* p = MAP_FAILED;
+  size_t size = 0;
+  ~MappedFile() {
+    if (p != MAP_FAILED) ::munmap(p, size);
+  }
+};
 
 bool WriteStorage(GsfOutfile* dir, const CompoundEntry& from) {
   for (const CompoundEntry& e : from.children) {
@@ -214,27 +248,31 @@ bool CompoundFile::Load(const CString& path) {
   m_root = CompoundEntry();
   m_root.isStorage = true;
   m_wasCompound = false;
-  // One sized read of the whole file.
+  m_contentsInFile = {};
+  m_fileHold.reset();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), errno));
-  std::string bytes;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
+  if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
+    // A regular file is mapped whole: no copy of its bytes, and the archive
+    // is read straight from them.
+    auto mapped = std::make_shared<MappedFile>();
+    mapped->size = size_t(st.st_size);
+    mapped->p = ::mmap(nullptr, mapped->size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapped->p != MAP_FAILED) {
+      ::close(fd);
+      const std::string_view bytes(static_cast<const char*>(mapped->p), mapped->size);
+      return LoadView(bytes, std::move(mapped));
+    }
+  }
+  // Anything else (a pipe, a file that cannot be mapped) is read.
+  std::string bytes;
   if (ok && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(size_t(st.st_size));
   char chunk[1 << 16];
   while (ok) {
-    // Read straight into the string's own room while it lasts.
-    const size_t room = bytes.capacity() - bytes.size();
-    ssize_t got;
-    if (room > 0) {
-      const size_t at = bytes.size();
-      bytes.resize(bytes.capacity());
-      got = ::read(fd, bytes.data() + at, room);
-      bytes.resize(at + size_t(std::max<ssize_t>(got, 0)));
-    } else {
-      got = ::read(fd, chunk, sizeof chunk);
-      if (got > 0) bytes.append(chunk, size_t(got));
-    }
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) bytes.append(chunk, size_t(got));
     if (got == 0) break;
     if (got < 0 && errno != EINTR) ok = false;
   }
@@ -245,14 +283,24 @@ bool CompoundFile::Load(const CString& path) {
 }
 
 bool CompoundFile::LoadBytes(std::string bytes) {
+  auto owned = std::make_shared<const std::string>(std::move(bytes));
+  const std::string_view view(*owned);
+  return LoadView(view, std::move(owned));
+}
+
+bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> hold) {
   m_root = CompoundEntry();
   m_root.isStorage = true;
   m_wasCompound = false;
   m_error = Error::none;
   m_errorText = CString();
+  m_contentsInFile = {};
+  m_fileHold.reset();
   if (!HasSignature(bytes)) {
     // Not a compound file: its whole content is the archive.
-    m_root.SetStream(kContents, std::move(bytes));
+    m_root.SetStream(kContents, std::string());
+    m_contentsInFile = bytes;
+    m_fileHold = std::move(hold);
     return true;
   }
   InitGsf();
@@ -268,20 +316,50 @@ bool CompoundFile::LoadBytes(std::string bytes) {
   CompoundEntry root;
   root.isStorage = true;
   gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.p), root.clsid.data());
-  if (!ReadStorage(ole.p, root, 0)) return Fail(Error::damaged, "ファイルが壊れています (複合ファイルの一部が読めません)");
+  std::string_view inFile;
+  if (!ReadStorage(ole.p, root, 0, bytes, &inFile)) return Fail(Error::damaged, "ファイルが壊れています (複合ファイルの一部が読めません)");
   m_root = std::move(root);
   m_wasCompound = true;
+  if (!inFile.empty()) {
+    m_contentsInFile = inFile;
+    m_fileHold = std::move(hold);
+  }
   return true;
 }
 
+void CompoundFile::Materialise() const {
+  if (!m_fileHold) return;
+  if (CompoundEntry* e = m_root.Find(kContents); e && !e->isStorage) e->data.assign(m_contentsInFile);
+  m_contentsInFile = {};
+  m_fileHold.reset();
+}
+
+std::optional<std::string_view> CompoundFile::ContentsView() const {
+  const CompoundEntry* e = m_root.Find(kContents);
+  if (!e || e->isStorage) return std::nullopt;
+  if (m_fileHold) return m_contentsInFile;
+  return std::string_view(e->data);
+}
+
+void CompoundFile::DropContents() {
+  m_contentsInFile = {};
+  m_fileHold.reset();
+  if (CompoundEntry* e = m_root.Find(kContents); e && !e->isStorage) e->data = std::string();
+}
+
 const std::string* CompoundFile::Contents() const {
+  Materialise();
   const CompoundEntry* e = m_root.Find(kContents);
   return e && !e->isStorage ? &e->data : nullptr;
 }
 
-void CompoundFile::SetContents(std::string bytes) { m_root.SetStream(kContents, std::move(bytes)); }
+void CompoundFile::SetContents(std::string bytes) {
+  Materialise();
+  m_root.SetStream(kContents, std::move(bytes));
+}
 
 std::string CompoundFile::TakeContents() {
+  Materialise();
   CompoundEntry* e = m_root.Find(kContents);
   if (!e || e->isStorage) return std::string();
   return std::exchange(e->data, std::string());
@@ -289,6 +367,7 @@ std::string CompoundFile::TakeContents() {
 
 
 std::string CompoundFile::SaveBytes() const {
+  Materialise();
   m_error = Error::none;
   m_errorText = CString();
   if (const char* bad = NameCheck(m_root)) {
@@ -310,6 +389,7 @@ std::string CompoundFile::SaveBytes() const {
 }
 
 bool CompoundFile::Save(const CString& path) const {
+  Materialise();
   m_error = Error::none;
   m_errorText = CString();
   if (const char* bad = NameCheck(m_root)) return Fail(Error::badName, CString("複合ファイルに使えない名前です: ") + bad);

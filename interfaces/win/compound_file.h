@@ -11,6 +11,8 @@
 // a failed save leaves the old file as it was.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,13 +58,27 @@ class CompoundFile {
 
   // The root stream "Contents"; nullptr when the file has none.
   const std::string* Contents() const;
+  // The bytes of "Contents" without a copy: after a load they are still in
+  // the file's own bytes when the file holds them in one piece (the usual
+  // case); otherwise in the tree.  Valid while this object lives and is not
+  // loaded, changed or dropped; nullopt when there is no such stream.
+  std::optional<std::string_view> ContentsView() const;
+  // Empties "Contents" (the stream stays, empty, in its place) and lets go of
+  // the file's bytes: a reader that has read the archive keeps no copy.
+  void DropContents();
   void SetContents(std::string bytes);
   // Moves the bytes of "Contents" out (the stream stays, empty, in its
   // place): a reader that has taken the archive keeps no second copy.
   std::string TakeContents();
 
-  CompoundEntry& Root() { return m_root; }
-  const CompoundEntry& Root() const { return m_root; }
+  CompoundEntry& Root() {
+    Materialise();
+    return m_root;
+  }
+  const CompoundEntry& Root() const {
+    Materialise();
+    return m_root;
+  }
 
   Error LastError() const { return m_error; }
   const CString& LastErrorText() const { return m_errorText; }
@@ -72,8 +88,16 @@ class CompoundFile {
 
  private:
   bool Fail(Error e, const CString& text) const;
+  bool LoadView(std::string_view bytes, std::shared_ptr<const void> hold);
+  // Copies a "Contents" still in the file's bytes into the tree, so that
+  // everything that reads or changes the tree sees it.
+  void Materialise() const;
 
-  CompoundEntry m_root;
+  mutable CompoundEntry m_root;
+  // "Contents" while it is still in the file's bytes (its entry in the tree
+  // is then empty), and what keeps those bytes.
+  mutable std::string_view m_contentsInFile;
+  mutable std::shared_ptr<const void> m_fileHold;
   bool m_wasCompound = false;
   mutable Error m_error = Error::none;
   mutable CString m_errorText;

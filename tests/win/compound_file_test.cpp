@@ -162,6 +162,42 @@ TEST_F(CompoundFileTest, EveryStorageAndStreamSurvivesARoundTrip) {
   EXPECT_EQ(Listing(), std::set<std::string>{"a.zrv"});
 }
 
+// Opening reads "Contents" where the file holds it (no copy) when it can;
+// whatever reads or writes the tree after that must still see it whole.
+TEST_F(CompoundFileTest, ContentsReadInPlaceIsStillSeenSavedAndDroppedWhole) {
+  for (size_t size : {size_t(100), size_t(5000), size_t(300000)}) {
+    SCOPED_TRACE(size);
+    const std::string archive = Pattern(size, 5);
+    CompoundFile made = Sample();
+    made.SetContents(archive);
+    const fs::path a = dir / "a.zrv", b = dir / "b.zrv";
+    ASSERT_TRUE(made.Save(a.string()));
+
+    CompoundFile read;
+    ASSERT_TRUE(read.Load(a.string()));
+    ASSERT_TRUE(read.ContentsView().has_value());
+    EXPECT_TRUE(*read.ContentsView() == archive);
+    // Saved untouched: the archive goes out with the rest.
+    ASSERT_TRUE(read.Save(b.string()));
+    CompoundFile again;
+    ASSERT_TRUE(again.Load(b.string()));
+    ASSERT_NE(again.Contents(), nullptr);
+    EXPECT_TRUE(*again.Contents() == archive);
+    ExpectSameTree(made.Root(), again.Root());
+
+    // A copy keeps its own view when the other lets go.
+    CompoundFile first;
+    ASSERT_TRUE(first.Load(a.string()));
+    const CompoundFile copy(first);
+    first.DropContents();
+    ASSERT_TRUE(first.ContentsView().has_value());
+    EXPECT_TRUE(first.ContentsView()->empty());
+    EXPECT_TRUE(*copy.ContentsView() == archive);
+    EXPECT_TRUE(copy.Root().Find("Contents")->data == archive);
+    EXPECT_TRUE(first.Root().Find("Contents")->data.empty());
+  }
+}
+
 TEST_F(CompoundFileTest, ABareArchiveIsReadAsTheContentsStream) {
   const std::string archive = std::string("\x1e") + "ZOREK5 ver6.00 DATE 2015/10/01" + Pattern(3000, 9);
   for (const std::string& bytes : {archive, std::string(), std::string("\xD0\xCF\x11", 3)}) {
