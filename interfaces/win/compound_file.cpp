@@ -127,13 +127,21 @@ bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, std::string_vie
   return true;
 }
 
-// A file's bytes mapped read-only (the page cache's own pages, not a copy).
-struct MappedFile {
+// A buffer of its own pages, mapped in one go (much cheaper to fill than
+// pages taken one at a time), for reading a whole file into.  Not a mapping
+// of the file itself: a file cut short by another program while it is read
+// must give an error, not a fault.
+struct PageBuffer {
   void* p = MAP_FAILED;
   size_t size = 0;
-  ~MappedFile() {
+  explicit PageBuffer(size_t n) : size(n) {
+    p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  }
+  ~PageBuffer() {
     if (p != MAP_FAILED) ::munmap(p, size);
   }
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
 };
 
 bool WriteStorage(GsfOutfile* dir, const CompoundEntry& from) {
@@ -255,18 +263,28 @@ bool CompoundFile::Load(const CString& path) {
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
-    // A regular file is mapped whole: no copy of its bytes, and the archive
-    // is read straight from them.
-    auto mapped = std::make_shared<MappedFile>();
-    mapped->size = size_t(st.st_size);
-    mapped->p = ::mmap(nullptr, mapped->size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (mapped->p != MAP_FAILED) {
+    // A regular file is read whole in one sized read, and the archive is
+    // read straight from those bytes.
+    auto buffer = std::make_shared<PageBuffer>(size_t(st.st_size));
+    if (buffer->p != MAP_FAILED) {
+      char* at = static_cast<char*>(buffer->p);
+      size_t got = 0;
+      while (got < buffer->size) {
+        const ssize_t n = ::read(fd, at + got, buffer->size - got);
+        if (n == 0) break;  // cut short meanwhile: what there is
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          const int err = errno;
+          ::close(fd);
+          return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), err));
+        }
+        got += size_t(n);
+      }
       ::close(fd);
-      const std::string_view bytes(static_cast<const char*>(mapped->p), mapped->size);
-      return LoadView(bytes, std::move(mapped));
+      return LoadView(std::string_view(at, got), std::move(buffer));
     }
   }
-  // Anything else (a pipe, a file that cannot be mapped) is read.
+  // Anything else (a pipe, an empty file, no room for a buffer) is read.
   std::string bytes;
   if (ok && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(size_t(st.st_size));
   char chunk[1 << 16];
