@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "interfaces/win/cp932.h"
@@ -20,12 +21,15 @@ enum : uint32_t {
   EMR_POLYLINE = 4,
   EMR_POLYBEZIERTO = 5,
   EMR_POLYLINETO = 6,
+  EMR_POLYPOLYLINE = 7,
+  EMR_POLYPOLYGON = 8,
   EMR_SETWINDOWEXTEX = 9,
   EMR_SETWINDOWORGEX = 10,
   EMR_SETVIEWPORTEXTEX = 11,
   EMR_SETVIEWPORTORGEX = 12,
   EMR_EOF = 14,
   EMR_SETMAPMODE = 17,
+  EMR_SETTEXTALIGN = 22,
   EMR_SETTEXTCOLOR = 24,
   EMR_MOVETOEX = 27,
   EMR_SAVEDC = 33,
@@ -37,6 +41,7 @@ enum : uint32_t {
   EMR_ELLIPSE = 42,
   EMR_RECTANGLE = 43,
   EMR_LINETO = 54,
+  EMR_EXTCREATEFONTINDIRECTW = 82,
   EMR_EXTTEXTOUTW = 84,
   EMR_POLYBEZIER16 = 85,
   EMR_POLYGON16 = 86,
@@ -48,7 +53,19 @@ enum : uint32_t {
   EMR_EXTCREATEPEN = 95,
 };
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
-constexpr int MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
+constexpr int MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5, MM_TWIPS = 6,
+              MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
+// Millimetres of one logical unit in the fixed mapping modes (y upward).
+double FixedUnitMm(int mode) {
+  switch (mode) {
+    case MM_LOMETRIC: return 0.1;
+    case MM_HIMETRIC: return 0.01;
+    case MM_LOENGLISH: return 0.254;
+    case MM_HIENGLISH: return 0.0254;
+    case MM_TWIPS: return 25.4 / 1440.0;
+    default: return 0.0;
+  }
+}
 constexpr size_t kMaxObjects = 65536;
 
 // One record's bytes; reads past its end give false.
@@ -93,6 +110,10 @@ class Player {
       x0 = f[0] * kx, y0 = f[1] * ky, x1 = f[2] * kx, y1 = f[3] * ky;
     }
     if (!(x1 > x0) || !(y1 > y0)) return false;
+    if (mm[0] > 0 && mm[1] > 0 && dev[0] > 0 && dev[1] > 0) {
+      m_pxPerMm[0] = double(dev[0]) / mm[0];
+      m_pxPerMm[1] = double(dev[1]) / mm[1];
+    }
     m_x0 = x0, m_y0 = y0;
     m_sx = m_target.Width() / (x1 - x0);
     m_sy = m_target.Height() / (y1 - y0);
@@ -106,6 +127,12 @@ class Player {
         if (r.I32(8, mode)) m_mapMode = mode;
         return true;
       }
+      case EMR_SETTEXTALIGN: {
+        uint32_t align = 0;
+        if (r.U32(8, align)) m_textAlign = align & (TA_CENTER | TA_BASELINE);
+        return true;
+      }
+      case EMR_EXTCREATEFONTINDIRECTW: return Font(r);
       case EMR_SETWINDOWEXTEX: return r.I32(8, m_winExt[0]) && r.I32(12, m_winExt[1]);
       case EMR_SETWINDOWORGEX: return r.I32(8, m_winOrg[0]) && r.I32(12, m_winOrg[1]);
       case EMR_SETVIEWPORTEXTEX: return r.I32(8, m_vpExt[0]) && r.I32(12, m_vpExt[1]);
@@ -141,7 +168,7 @@ class Player {
       }
       case EMR_DELETEOBJECT: {
         uint32_t index = 0;
-        if (r.U32(8, index)) m_objects.erase(index);
+        if (r.U32(8, index)) m_objects.erase(index), m_fonts.erase(index);
         return true;
       }
       case EMR_MOVETOEX: {
@@ -173,7 +200,9 @@ class Player {
       case EMR_POLYLINE: case EMR_POLYGON: case EMR_POLYBEZIER: case EMR_POLYLINETO: case EMR_POLYBEZIERTO:
         return Points(type, r, 24, false);
       case EMR_POLYPOLYLINE16:
-      case EMR_POLYPOLYGON16: return PolyPoly(type, r);
+      case EMR_POLYPOLYGON16:
+      case EMR_POLYPOLYLINE:
+      case EMR_POLYPOLYGON: return PolyPoly(type, r);
       case EMR_EXTTEXTOUTW: return Text(r);
       default: return true;  // not drawn by this player
     }
@@ -214,7 +243,8 @@ class Player {
   };
 
   bool AddObject(uint32_t index, const Object& o) {
-    if (m_objects.size() >= kMaxObjects && !m_objects.count(index)) return false;
+    if (m_objects.size() + m_fonts.size() >= kMaxObjects && !m_objects.count(index)) return false;
+    m_fonts.erase(index);
     m_objects[index] = o;
     return true;
   }
@@ -231,24 +261,33 @@ class Player {
       }
       return;
     }
+    if (auto f = m_fonts.find(index); f != m_fonts.end()) {
+      m_font = f->second;
+      return;
+    }
     auto it = m_objects.find(index);
     if (it == m_objects.end()) return;
     (it->second.pen ? m_pen : m_brush) = it->second;
   }
   // Logical units per reference-device pixel along x (the pen widths).
-  double Scale() const {
-    if (m_mapMode == MM_TEXT || m_winExt[0] == 0) return 1.0;
-    return std::abs(double(m_vpExt[0]) / m_winExt[0]);
+  double Scale() const { return std::abs(UnitX()); }
+  // Reference-device pixels per logical unit along x and y (y negative when
+  // the mapping turns y upward).
+  double UnitX() const {
+    if (const double mm = FixedUnitMm(m_mapMode); mm > 0) return mm * m_pxPerMm[0];
+    if ((m_mapMode == MM_ANISOTROPIC || m_mapMode == MM_ISOTROPIC) && m_winExt[0] != 0)
+      return double(m_vpExt[0]) / m_winExt[0];
+    return 1.0;
+  }
+  double UnitY() const {
+    if (const double mm = FixedUnitMm(m_mapMode); mm > 0) return -mm * m_pxPerMm[1];
+    if ((m_mapMode == MM_ANISOTROPIC || m_mapMode == MM_ISOTROPIC) && m_winExt[1] != 0)
+      return double(m_vpExt[1]) / m_winExt[1];
+    return 1.0;
   }
   CPoint Map(double x, double y) const {
-    double dx = x, dy = y;
-    if ((m_mapMode == MM_ANISOTROPIC || m_mapMode == MM_ISOTROPIC) && m_winExt[0] != 0 && m_winExt[1] != 0) {
-      dx = (x - m_winOrg[0]) * m_vpExt[0] / double(m_winExt[0]) + m_vpOrg[0];
-      dy = (y - m_winOrg[1]) * m_vpExt[1] / double(m_winExt[1]) + m_vpOrg[1];
-    } else {
-      dx = x - m_winOrg[0] + m_vpOrg[0];
-      dy = y - m_winOrg[1] + m_vpOrg[1];
-    }
+    const double dx = (x - m_winOrg[0]) * UnitX() + m_vpOrg[0];
+    const double dy = (y - m_winOrg[1]) * UnitY() + m_vpOrg[1];
     return CPoint(int(std::lround(m_target.left + (dx - m_x0) * m_sx)),
                   int(std::lround(m_target.top + (dy - m_y0) * m_sy)));
   }
@@ -304,12 +343,13 @@ class Player {
     }
     if (sum != total) return false;
     std::vector<CPoint> pts;
-    if (!ReadPoints(r, 32 + 4 * size_t(polys), total, true, pts)) return false;
+    const bool small = type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16;
+    if (!ReadPoints(r, 32 + 4 * size_t(polys), total, small, pts)) return false;
     Pens pens(*this);
     size_t at = 0;
     for (uint32_t n : counts) {
       if (n > 0) {
-        if (type == EMR_POLYPOLYGON16) m_dc->Polygon(pts.data() + at, int(n));
+        if (type == EMR_POLYPOLYGON16 || type == EMR_POLYPOLYGON) m_dc->Polygon(pts.data() + at, int(n));
         else m_dc->Polyline(pts.data() + at, int(n));
       }
       at += n;
@@ -324,11 +364,52 @@ class Player {
     std::vector<char16_t> units(chars);
     if (chars) std::memcpy(units.data(), r.p + offString, size_t(chars) * 2);
     const CString text(cp932::FromUtf16(units.data(), units.size()));
+    // The selected font at the size the mapping gives it on the target.
+    CFont font;
+    CFont* oldFont = nullptr;
+    if (m_font) {
+      LOGFONT lf = *m_font;
+      const double h = std::abs(lf.lfHeight * UnitY() * m_sy);
+      lf.lfHeight = (m_font->lfHeight < 0 ? -1 : 1) * LONG(std::clamp(std::lround(h), 1L, 100000L));
+      const double w = std::abs(lf.lfWidth * UnitX() * m_sx);
+      lf.lfWidth = lf.lfWidth > 0 ? LONG(std::clamp(std::lround(w), 1L, 100000L)) : 0;
+      font.CreateFontIndirect(&lf);
+      oldFont = m_dc->SelectObject(&font);
+    }
     const COLORREF old = m_dc->SetTextColor(m_textColor);
     const int mode = m_dc->SetBkMode(TRANSPARENT);
-    m_dc->TextOut(Map(x, y).x, Map(x, y).y, text);
+    const UINT align = m_dc->SetTextAlign(m_textAlign);
+    const CPoint at = Map(x, y);
+    m_dc->TextOut(at.x, at.y, text);
+    m_dc->SetTextAlign(align);
     m_dc->SetBkMode(mode);
     m_dc->SetTextColor(old);
+    if (oldFont) m_dc->SelectObject(oldFont);
+    return true;
+  }
+  // EMR_EXTCREATEFONTINDIRECTW: the handle, then a LOGFONTW (height,
+  // width, escapement, orientation, weight, italic … and 32 UTF-16 units of
+  // face name).
+  bool Font(const Record& r) {
+    uint32_t index = 0;
+    int32_t height = 0, width = 0, escapement = 0, weight = 0;
+    if (!r.U32(8, index) || !r.I32(12, height) || !r.I32(16, width) || !r.I32(20, escapement) || !r.I32(28, weight))
+      return false;
+    if (r.size < 12 + 92) return false;
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWidth = std::max(width, 0);
+    lf.lfEscapement = escapement;
+    lf.lfWeight = std::clamp(weight, 0, 1000);
+    lf.lfItalic = BYTE(r.p[32] != 0);
+    std::vector<char16_t> face(32);
+    std::memcpy(face.data(), r.p + 40, 64);
+    size_t n = 0;
+    while (n < face.size() && face[n] != 0) ++n;
+    lf.lfFaceName = CString(cp932::FromUtf16(face.data(), n));
+    if (m_objects.size() + m_fonts.size() >= kMaxObjects && !m_fonts.count(index)) return false;
+    m_objects.erase(index);
+    m_fonts[index] = lf;
     return true;
   }
 
@@ -338,6 +419,10 @@ class Player {
   int m_mapMode = MM_TEXT;
   int32_t m_winExt[2] = {1, 1}, m_winOrg[2] = {0, 0}, m_vpExt[2] = {1, 1}, m_vpOrg[2] = {0, 0};
   COLORREF m_textColor = RGB(0, 0, 0);
+  UINT m_textAlign = TA_LEFT | TA_TOP;
+  double m_pxPerMm[2] = {96.0 / 25.4, 96.0 / 25.4};
+  std::optional<LOGFONT> m_font;
+  std::map<uint32_t, LOGFONT> m_fonts;
   Object m_pen{true, 0, 0, RGB(0, 0, 0), false};
   Object m_brush{false, 0, 0, RGB(255, 255, 255), false};
   std::map<uint32_t, Object> m_objects;

@@ -21,6 +21,7 @@
 class CArchive;
 class CVuxWinCntrItem;
 class CObjManage;
+class CStrokeList;
 class CViewInfo;
 class IVuxView;
 
@@ -191,6 +192,11 @@ class CVuxWinDoc {
   // printing) or their light colour, widths times the bold-line level (and
   // the print scale when it is not automatic), with print pens.
   void UpdatePrintLineTypes();
+  // The clipboard picture: the strokes given (all strokes of the store when
+  // null) as an enhanced metafile drawn with the print line types (see
+  // strokepicture.h); empty when there is nothing to draw.  Placing it on
+  // the clipboard is the caller's.
+  std::string CopyAsMetafile(CStrokeList* strokes = nullptr);
   // Line types of an inserted block: each takes the id of an equal line type
   // of the drawing, or is appended; the ones met are marked used.
   void MergeLineTypes(CLTypeArray* incoming);

@@ -1,10 +1,13 @@
-// The document's side of printing and of inserted blocks: the print
-// magnification, the print line types and the merge of a block's line types.
+// The document's side of printing, of the clipboard picture and of inserted
+// blocks: the print magnification, the print line types, the metafile of
+// strokes and the merge of a block's line types.
 #include <algorithm>
 #include <cmath>
 
 #include "app/settings/profile_values.h"
+#include "document/strokepicture.h"
 #include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
 
 double CVuxWinDoc::GetPrintScale(int width, int height) const {
   switch (m_nPrintBai) {
@@ -33,6 +36,13 @@ void CVuxWinDoc::UpdatePrintLineTypes() {
     lt->ResetCache();
     lt->CreatePenDirect(1);
   }
+}
+
+std::string CVuxWinDoc::CopyAsMetafile(CStrokeList* strokes) {
+  CStrokeList* list = strokes ? strokes : m_pObjManage->GetStrokeList();
+  if (!list) return {};
+  UpdatePrintLineTypes();
+  return strokepicture::Metafile(*list, &m_printLTypes);
 }
 
 void CVuxWinDoc::MergeLineTypes(CLTypeArray* incoming) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/strokepicture.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/layer.h"
@@ -54,29 +55,6 @@ std::unique_ptr<CBlock> ReadBlock(std::string_view bytes, CString& error) {
 
 namespace {
 
-// The strokes' extent widened by 5 % of its size on each side (paper mm);
-// false when there is nothing to draw.
-bool PictureExtent(CStrokeList& strokes, CDPoint& lo, CDPoint& hi) {
-  bool any = false;
-  for (CStroke* s : strokes.Items()) {
-    CDPoint a, b;
-    if (!s || !s->GetMinMax(a, b)) continue;
-    if (!any) {
-      lo = a;
-      hi = b;
-      any = true;
-    } else {
-      lo = CDPoint(std::min(lo.x, a.x), std::min(lo.y, a.y));
-      hi = CDPoint(std::max(hi.x, b.x), std::max(hi.y, b.y));
-    }
-  }
-  if (!any || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return false;
-  const double dx = std::max((hi.x - lo.x) * 0.05, 1.0), dy = std::max((hi.y - lo.y) * 0.05, 1.0);
-  lo = CDPoint(lo.x - dx, lo.y - dy);
-  hi = CDPoint(hi.x + dx, hi.y + dy);
-  return true;
-}
-
 // Draws the strokes on a painter whose device shows `k` device units per
 // 0.1 mm, the top-left corner at the extent's (lo.x, hi.y).
 void Paint(QPainter& painter, CStrokeList& strokes, CLTypeArray* lineTypes, const CDPoint& lo, const CDPoint& hi,
@@ -84,24 +62,8 @@ void Paint(QPainter& painter, CStrokeList& strokes, CLTypeArray* lineTypes, cons
   painter.save();
   painter.scale(k, -k);
   painter.translate(-lo.x * 10.0, -hi.y * 10.0);
-  CViewInfo vi;
-  vi.SetLTypeArrays(lineTypes, lineTypes);
-  vi.SetDCType(CViewInfo::DC_METAFILE);
   std::unique_ptr<CDC> dc = MakePainterDC(&painter, true, dpi);
-  dc->SetBkMode(TRANSPARENT);
-  CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(BLACK_PEN));
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
-  const BOOL symbols = CStroke::IsDrawSymbol();
-  CStroke::SetDrawSymbol(FALSE);
-  for (CStroke* s : strokes.Items()) {
-    if (!s) continue;
-    CPen* old = s->SelectPen(dc.get(), DRAW_NORMAL, &vi);
-    s->Draw(dc.get(), &vi, DRAW_NORMAL);
-    if (old) dc->SelectObject(old);
-  }
-  CStroke::SetDrawSymbol(symbols);
-  dc->SelectObject(oldBrush);
-  dc->SelectObject(oldPen);
+  strokepicture::DrawStrokes(dc.get(), strokes, lineTypes);
   dc.reset();
   painter.restore();
 }
@@ -127,7 +89,7 @@ QByteArray SvgPicture(const QSize& size, const std::function<bool(QPainter&)>& p
 
 QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes) {
   CDPoint lo, hi;
-  if (!PictureExtent(strokes, lo, hi)) return {};
+  if (!strokepicture::PictureExtent(strokes, lo, hi)) return {};
   // One SVG unit is 0.1 mm.
   const QSize size(int(std::ceil((hi.x - lo.x) * 10.0)), int(std::ceil((hi.y - lo.y) * 10.0)));
   return SvgPicture(size, [&](QPainter& painter) {
@@ -138,7 +100,7 @@ QByteArray RenderSvg(CStrokeList& strokes, CLTypeArray* lineTypes) {
 
 QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerMm) {
   CDPoint lo, hi;
-  if (!PictureExtent(strokes, lo, hi) || !(pixelsPerMm > 0)) return {};
+  if (!strokepicture::PictureExtent(strokes, lo, hi) || !(pixelsPerMm > 0)) return {};
   const double longer = std::max(hi.x - lo.x, hi.y - lo.y);
   pixelsPerMm = std::min(pixelsPerMm, 4000.0 / longer);
   const QSize size(std::max(1, int(std::ceil((hi.x - lo.x) * pixelsPerMm))),
@@ -163,11 +125,18 @@ class StrokeMimeData : public QMimeData {
   StrokeMimeData(const CBlock& block, const CLTypeArray* lineTypes)
       : m_block(static_cast<CBlock*>(block.Clone())) {
     if (lineTypes) m_types.CopyFrom(*lineTypes);
+    // A copied line type starts with its screen pen: the pictures are drawn
+    // with the print pens (widths in 0.1 mm) the table was built with.
+    for (int i = 0; i < m_types.GetSize(); ++i)
+      if (CLineType2* lt = m_types.GetLtype(i)) lt->CreatePenDirect(1);
     const std::string bytes = WriteBlock(block);
     setData(kMimeType, QByteArray(bytes.data(), qsizetype(bytes.size())));
   }
   QStringList formats() const override {
-    return {kMimeType, "image/svg+xml", "image/png", "application/x-qt-image"};
+    QStringList list{kMimeType};
+    for (const char* emf : kEmfMimeTypes) list.append(emf);
+    list << "image/svg+xml" << "image/png" << "application/x-qt-image";
+    return list;
   }
   bool hasFormat(const QString& mime) const override { return formats().contains(mime); }
 
@@ -176,6 +145,16 @@ class StrokeMimeData : public QMimeData {
     if (mime == kMimeType) return QMimeData::retrieveData(mime, type);
     CStrokeList* list = m_block->GetSourceList();
     if (!list) return {};
+    if (IsEmfMimeType(mime)) {
+      if (!m_emfMade) {
+        const std::string emf = strokepicture::Metafile(*list, &m_types);
+        m_emf = QByteArray(emf.data(), qsizetype(emf.size()));
+        m_emfMade = true;
+      }
+      // No picture (nothing drawable, or too large): no data offered.
+      if (m_emf.isEmpty()) return {};
+      return m_emf;
+    }
     if (mime == "image/svg+xml") {
       if (m_svg.isEmpty()) m_svg = RenderSvg(*list, &m_types);
       return m_svg;
@@ -195,11 +174,19 @@ class StrokeMimeData : public QMimeData {
  private:
   std::unique_ptr<CBlock> m_block;
   mutable CLTypeArray m_types;
+  mutable QByteArray m_emf;
+  mutable bool m_emfMade = false;
   mutable QByteArray m_svg;
   mutable QImage m_png;
 };
 
 }  // namespace
+
+bool IsEmfMimeType(const QString& mime) {
+  for (const char* emf : kEmfMimeTypes)
+    if (mime == QLatin1String(emf)) return true;
+  return false;
+}
 
 QMimeData* MakeMimeData(const CBlock& block, CLTypeArray* lineTypes) { return new StrokeMimeData(block, lineTypes); }
 

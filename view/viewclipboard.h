@@ -2,7 +2,8 @@
 // The clipboard of the drawing view.  Copied strokes leave in the program's
 // private format "ZOREK5OriginalFormat" (an archived CBlock named
 // "Clipboard" holding copies of the strokes with the drawing's line types and
-// layers) and as pictures that other programs paste (SVG and PNG).  Pasting
+// layers) and as pictures that other programs paste (an enhanced metafile,
+// SVG and PNG).  Pasting
 // reads the private format back like a file: counts bounded by the bytes
 // there are, only known classes, a CBlock at the top; anything else is
 // refused with a message and nothing is half-read.
@@ -20,6 +21,7 @@ class CLTypeArray;
 class CStrokeList;
 class QMimeData;
 class QPainter;
+class QString;
 class QSize;
 
 namespace viewclipboard {
@@ -30,6 +32,12 @@ inline constexpr const char* kMimeType = "application/x-zorek5originalformat";
 // The block's name and the archive layout (4.00) it is written in.
 inline constexpr const char* kBlockName = "Clipboard";
 inline constexpr int kArchiveVersion = 400;
+// The enhanced-metafile picture travels under the MIME types that programs
+// on this platform ask for when they paste EMF: the registered type, the
+// older x- names, and the office suite's own flavour.
+inline constexpr const char* kEmfMimeTypes[] = {"image/emf", "image/x-emf", "application/x-emf",
+                                                "application/x-openoffice-emf;windows_formatname=\"Image EMF\""};
+bool IsEmfMimeType(const QString& mime);
 // Refusal of clipboard data that is not a readable block.
 inline constexpr const char* kDamaged = "クリップボードの図形データを読み込めません。データが壊れているか、このプログラムの形式ではありません。";
 
@@ -50,7 +58,7 @@ QImage RenderPng(CStrokeList& strokes, CLTypeArray* lineTypes, double pixelsPerM
 QByteArray SvgPicture(const QSize& size, const std::function<bool(QPainter&)>& paint);
 
 // Everything the clipboard gets for a copy: the private format at once, the
-// SVG and PNG pictures drawn when they are asked for.
+// EMF, SVG and PNG pictures drawn when they are asked for.
 QMimeData* MakeMimeData(const CBlock& block, CLTypeArray* lineTypes);
 
 }  // namespace viewclipboard

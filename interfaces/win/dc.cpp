@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QRawFont>
 #include <QPainterPath>
 #include <QString>
@@ -883,7 +884,10 @@ BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
   // background to fill goes the way of single characters.
   const QRawFont& raw = Impl::Raw(font);
   QList<quint32> glyphs;
-  bool simple = raw.isValid() && d->st.bkMode != OPAQUE && (d->st.align & (TA_RIGHT | TA_CENTER)) == TA_LEFT &&
+  // A recording device (the metafile, a user engine) keeps characters, not
+  // glyph indexes: it takes the way of single characters.
+  const bool recording = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::User;
+  bool simple = !recording && raw.isValid() && d->st.bkMode != OPAQUE && (d->st.align & (TA_RIGHT | TA_CENTER)) == TA_LEFT &&
                 (d->st.align & TA_BASELINE) == TA_BASELINE && !font.font.underline() && !font.font.strikeOut();
   if (simple) {
     glyphs = raw.glyphIndexesForString(s);

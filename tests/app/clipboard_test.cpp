@@ -16,13 +16,17 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
+#include "app/settings/profile_values.h"
 #include "app/vuxwinapp.h"
+#include "document/emfplayer.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/win/dc_qt.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/app/widget_app.h"
@@ -156,6 +160,86 @@ TEST_F(ClipboardTest, CopyPutsThePrivateFormatAndPictures) {
     for (int x = 0; x < picture.width(); ++x) ink += qGray(picture.pixel(x, y)) < 160;
   EXPECT_GT(ink, 500);
   EXPECT_TRUE(data->data("image/svg+xml").contains("<svg"));
+}
+
+// Ink (dark or coloured pixels) of a picture on white.
+std::vector<bool> Ink(const QImage& image) {
+  std::vector<bool> ink(size_t(image.width()) * size_t(image.height()));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink[size_t(y) * size_t(image.width()) + size_t(x)] = qGray(image.pixel(x, y)) < 200;
+  return ink;
+}
+// The share of one picture's ink with no ink of the other within `reach` pixels.
+double Unmatched(const std::vector<bool>& a, const std::vector<bool>& b, int w, int h, int reach) {
+  int count = 0, lonely = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!a[size_t(y) * size_t(w) + size_t(x)]) continue;
+      ++count;
+      bool near = false;
+      for (int dy = -reach; dy <= reach && !near; ++dy)
+        for (int dx = -reach; dx <= reach && !near; ++dx) {
+          const int u = x + dx, v = y + dy;
+          near = u >= 0 && v >= 0 && u < w && v < h && b[size_t(v) * size_t(w) + size_t(u)];
+        }
+      lonely += !near;
+    }
+  return count ? double(lonely) / count : 1.0;
+}
+
+TEST_F(ClipboardTest, TheMetafileOnTheClipboardShowsWhatThePngShows) {
+  // Printed in colour.
+  const int monochrome = AppProfileValues().bMonochrome;
+  AppProfileValues().bMonochrome = 0;
+  struct Restore {
+    int v;
+    ~Restore() { AppProfileValues().bMonochrome = v; }
+  } restore{monochrome};
+  // Beside the line and the circle: a turned text and a thick red line.
+  const int redType = Src()->GetLTypeArray()->GetSize();
+  Src()->GetLTypeArray()->Add(new CLineType2("太線", 0, 3, 0.8, RGB(255, 0, 0), RGB(255, 0, 0), 0, nullptr));
+  Add(Src(), new CText("測点A1", CDPoint(110, 200), 12.0, 12.0, 1.0, 0.3, 0), 0, 5);
+  Add(Src(), new CLine(CDPoint(110, 330), CDPoint(190, 250)), redType, 5);
+  SelectInSource(90, 90, 210, 350);
+  ASSERT_TRUE(Copy());
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  for (const char* emf : viewclipboard::kEmfMimeTypes) EXPECT_TRUE(data->hasFormat(emf)) << emf;
+  const QByteArray bytes = data->data("image/emf");
+  ASSERT_GT(bytes.size(), 108);
+  EXPECT_EQ(data->data("image/x-emf"), bytes);
+  const std::string emf(bytes.constData(), size_t(bytes.size()));
+  const QImage png = qvariant_cast<QImage>(data->imageData());
+  ASSERT_FALSE(png.isNull());
+  // Our player draws the metafile at the PNG's size.
+  CDC dc;
+  dc.CreateImage(png.width(), png.height());
+  ASSERT_TRUE(PlayEnhMetafile(&dc, CRect(0, 0, png.width(), png.height()), emf));
+  const QImage played = *GetImage(dc);
+  const auto dir = std::filesystem::path(ZOREK5_BIN_DIR).parent_path() / "gallery";
+  std::filesystem::create_directories(dir);
+  png.save(QString::fromStdString((dir / "clipboard_metafile_png.png").string()));
+  played.save(QString::fromStdString((dir / "clipboard_metafile_played.png").string()));
+  // The same ink at the same places, within two pixels (0.5 mm).
+  const std::vector<bool> a = Ink(played), b = Ink(png);
+  EXPECT_LT(Unmatched(a, b, png.width(), png.height(), 2), 0.03);
+  EXPECT_LT(Unmatched(b, a, png.width(), png.height(), 2), 0.03);
+  // The thick line is red in both, at the same place.
+  auto red = [](const QImage& image, QPointF& centre) {
+    int n = 0;
+    double sx = 0, sy = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (const QRgb c = image.pixel(x, y); qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80) ++n, sx += x, sy += y;
+    if (n) centre = QPointF(sx / n, sy / n);
+    return n;
+  };
+  QPointF inPng, inPlayed;
+  const int pngRed = red(png, inPng), playedRed = red(played, inPlayed);
+  // 0.8 mm and more (the bold level) over 113 mm at 4 pixels a mm.
+  EXPECT_GT(pngRed, 113 * 4 * 3);
+  EXPECT_NEAR(playedRed, pngRed, pngRed * 0.3);
+  EXPECT_NEAR(inPlayed.x(), inPng.x(), 3);
+  EXPECT_NEAR(inPlayed.y(), inPng.y(), 3);
 }
 
 TEST_F(ClipboardTest, PasteAnsweredYesKeepsLayersAndMergesLineTypes) {
