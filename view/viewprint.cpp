@@ -10,14 +10,47 @@
 
 #include "app/settings/printer_defaults.h"
 #include "app/settings/profile_values.h"
+#include "document/cntritem.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
 #include "interfaces/win/pagesetup.h"
+#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
 #include "view/viewcolors.h"
 #include "view/vuxwinview.h"
+
+void CVuxWinView::PrintItems(QPainter& painter, const QRectF& printable, double dpi) {
+  // Items hidden by the layer table's "表示する" are not printed either.
+  if (!m_pLayers || !m_pLayers->GetOleVisible() || m_pDoc->GetItems().empty()) return;
+  // 0.1 mm units with y downward, so that pictures stand upright: the
+  // printer transform's y is turned over for them.
+  painter.save();
+  painter.translate(printable.center());
+  painter.scale(dpi / 254.0, dpi / 254.0);
+  {
+    std::unique_ptr<CDC> dc = MakePainterDC(&painter, true, int(std::lround(dpi)));
+    m_bDrawingItems = 1;
+    const int dcType = m_viewInfo.GetDCType();
+    for (const auto& item : m_pDoc->GetItems()) {
+      // An item's drawing may change the device type.
+      m_viewInfo.SetDCType(dcType);
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      m_viewInfo.PapToViewD(item->GetPaper1(), x1, y1);
+      m_viewInfo.PapToViewD(item->GetPaper2(), x2, y2);
+      const double limit = 1.0e9;
+      if (!(std::abs(x1) < limit && std::abs(y1) < limit && std::abs(x2) < limit && std::abs(y2) < limit)) continue;
+      // The screen rectangle of the item (its picking area) stays as it is.
+      CRect r(LONG(std::lround(x1)), LONG(std::lround(-y1)), LONG(std::lround(x2)), LONG(std::lround(-y2)));
+      r.NormalizeRect();
+      if (!r.IsRectEmpty()) item->Draw(dc.get(), r);
+    }
+    m_viewInfo.SetDCType(dcType);
+    m_bDrawingItems = 0;
+  }
+  painter.restore();
+}
 
 namespace {
 void ApplyStoredPage(QPrinter& printer);
@@ -30,15 +63,6 @@ void CVuxWinView::PrintPage(QPainter& painter, const QRectF& printable, double d
   const int savedRev = CStroke::bReverseColor;
   const BOOL savedSymbols = CStroke::IsDrawSymbol();
   const double savedBai = CObjManage::printBai;
-
-  // 0.1 mm logical units, y upward, origin at the middle of the printable area.
-  painter.save();
-  painter.translate(printable.center());
-  painter.scale(dpi / 254.0, -dpi / 254.0);
-  std::unique_ptr<CDC> dc = MakePainterDC(&painter, true, int(std::lround(dpi)));
-  dc->SetBkMode(TRANSPARENT);
-  CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(BLACK_PEN));
-  CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
 
   m_viewInfo.SetPaper(m_pDoc->GetActivePaper());
   m_viewInfo.SetDCType(CViewInfo::DC_PRINTER);
@@ -58,16 +82,28 @@ void CVuxWinView::PrintPage(QPainter& painter, const QRectF& printable, double d
   CStroke::SetDrawSymbol(FALSE);
 
   // Embedded items print under the strokes when "透過印刷する" is on, over
-  // them otherwise; this drawing has none to print yet.
-  manage->SetWndRgnList(nullptr, m_pLayers, &m_viewInfo);
-  // Drawn as plain strokes: a selection stays selected but is not printed
-  // highlighted.
-  manage->GetRgnList()->Draw(dc.get(), &m_viewInfo, CDPoint(0, 0), DRAW_NORMAL);
-
-  dc->SelectObject(oldBrush);
-  dc->SelectObject(oldPen);
-  dc.reset();
-  painter.restore();
+  // them otherwise.
+  const bool itemsUnder = m_pLayers && m_pLayers->GetOleTransparent();
+  if (itemsUnder) PrintItems(painter, printable, dpi);
+  {
+    // 0.1 mm logical units, y upward, origin at the middle of the printable area.
+    painter.save();
+    painter.translate(printable.center());
+    painter.scale(dpi / 254.0, -dpi / 254.0);
+    std::unique_ptr<CDC> dc = MakePainterDC(&painter, true, int(std::lround(dpi)));
+    dc->SetBkMode(TRANSPARENT);
+    CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(BLACK_PEN));
+    CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+    manage->SetWndRgnList(nullptr, m_pLayers, &m_viewInfo);
+    // Drawn as plain strokes: a selection stays selected but is not printed
+    // highlighted.
+    manage->GetRgnList()->Draw(dc.get(), &m_viewInfo, CDPoint(0, 0), DRAW_NORMAL);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    dc.reset();
+    painter.restore();
+  }
+  if (!itemsUnder) PrintItems(painter, printable, dpi);
 
   CStroke::bReverseColor = savedRev;
   CStroke::SetDrawSymbol(savedSymbols);

@@ -135,6 +135,9 @@ class CVuxWinView : public QWidget, public IVuxView {
   // printer), with the print line types.  Nothing printed is highlighted and
   // the selection stays as it was.
   void PrintPage(QPainter& painter, const QRectF& printable, double dpi);
+  // The embedded items on a print page (0.1 mm units about the middle of
+  // the printable area), with their cached pictures at their paper corners.
+  void PrintItems(QPainter& painter, const QRectF& printable, double dpi);
   // The print run on a printer (a real one or a PDF file): the stored
   // orientation and paper size go to the printer first, the dialog (when
   // asked for) may change them or cancel, the page is printed and the

@@ -236,17 +236,7 @@ class EmfEngine : public QPaintEngine {
     Points p;
     if (!Collect(polys, p)) return;
     SelectPen();
-    SelectBrush(true);
-    if (p.counts.size() == 1) {
-      if (p.small) m_sink.Add(U_EMRPOLYLINE16_set(p.bounds, uint32_t(p.pts.size()), Small(p.pts).data()));
-      else m_sink.Add(U_EMRPOLYLINE_set(p.bounds, uint32_t(p.pts.size()), p.pts.data()));
-    } else if (p.small) {
-      m_sink.Add(U_EMRPOLYPOLYLINE16_set(p.bounds, uint32_t(p.counts.size()), p.counts.data(), uint32_t(p.pts.size()),
-                                         Small(p.pts).data()));
-    } else {
-      m_sink.Add(U_EMRPOLYPOLYLINE_set(p.bounds, uint32_t(p.counts.size()), p.counts.data(), uint32_t(p.pts.size()),
-                                       p.pts.data()));
-    }
+    Emit(p, false);
   }
   void Polygons(const QList<QPolygonF>& polys, uint32_t fillMode) {
     Points p;
@@ -257,15 +247,24 @@ class EmfEngine : public QPaintEngine {
       m_fillMode = fillMode;
       m_sink.Add(U_EMRSETPOLYFILLMODE_set(fillMode));
     }
-    if (p.counts.size() == 1) {
-      if (p.small) m_sink.Add(U_EMRPOLYGON16_set(p.bounds, uint32_t(p.pts.size()), Small(p.pts).data()));
-      else m_sink.Add(U_EMRPOLYGON_set(p.bounds, uint32_t(p.pts.size()), p.pts.data()));
-    } else if (p.small) {
-      m_sink.Add(U_EMRPOLYPOLYGON16_set(p.bounds, uint32_t(p.counts.size()), p.counts.data(), uint32_t(p.pts.size()),
-                                        Small(p.pts).data()));
+    Emit(p, true);
+  }
+  // One record for the points: a single figure or several, with 16-bit
+  // points when they fit.
+  void Emit(const Points& p, bool polygon) {
+    const uint32_t n = uint32_t(p.pts.size()), figures = uint32_t(p.counts.size());
+    if (p.small) {
+      const std::vector<U_POINT16> s = Small(p.pts);
+      if (figures == 1)
+        m_sink.Add(polygon ? U_EMRPOLYGON16_set(p.bounds, n, s.data()) : U_EMRPOLYLINE16_set(p.bounds, n, s.data()));
+      else
+        m_sink.Add(polygon ? U_EMRPOLYPOLYGON16_set(p.bounds, figures, p.counts.data(), n, s.data())
+                           : U_EMRPOLYPOLYLINE16_set(p.bounds, figures, p.counts.data(), n, s.data()));
+    } else if (figures == 1) {
+      m_sink.Add(polygon ? U_EMRPOLYGON_set(p.bounds, n, p.pts.data()) : U_EMRPOLYLINE_set(p.bounds, n, p.pts.data()));
     } else {
-      m_sink.Add(U_EMRPOLYPOLYGON_set(p.bounds, uint32_t(p.counts.size()), p.counts.data(), uint32_t(p.pts.size()),
-                                      p.pts.data()));
+      m_sink.Add(polygon ? U_EMRPOLYPOLYGON_set(p.bounds, figures, p.counts.data(), n, p.pts.data())
+                         : U_EMRPOLYPOLYLINE_set(p.bounds, figures, p.counts.data(), n, p.pts.data()));
     }
   }
   // A rectangle or an ellipse in its box (device units).

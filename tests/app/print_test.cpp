@@ -21,11 +21,16 @@
 #include "app/settings/printer_defaults.h"
 #include "app/settings/profile_values.h"
 #include "app/vuxwinapp.h"
+#include "document/cntritem.h"
 #include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/win/compound_file.h"
+#include "interfaces/win/dc.h"
+#include "interfaces/win/metafile.h"
 #include "tests/app/widget_app.h"
 #include "tests/support/temp_dir.h"
 #include "view/vuxwinview.h"
@@ -86,6 +91,25 @@ int Thickness(const QImage& img, int x, int aroundRow) {
 }
 
 std::deque<std::function<void()>> g_posted;
+
+std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string U16(uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+
+// An embedded object whose cached picture is `data` of clipboard format
+// `format`: by default a 1 x 1 pure red bitmap (CF_DIB).
+CompoundEntry RedObject(uint32_t format = 8, std::string data = {}) {
+  std::string dib = U32(40) + U32(1) + U32(1) + U16(1) + U16(24) + U32(0) + U32(4) + U32(0) + U32(0) + U32(0) + U32(0);
+  dib += std::string("\x00\x00\xFF\x00", 4);
+  if (data.empty()) data = dib;
+  const std::string pres = U32(0xFFFFFFFFu) + U32(format) + U32(4) + U32(1) + U32(0xFFFFFFFFu) + U32(2) + U32(0) +
+                           U32(2540) + U32(2540) + U32(uint32_t(data.size())) + data;
+  CompoundEntry e;
+  e.isStorage = true;
+  e.SetStream("\x02OlePres000", pres);
+  return e;
+}
+
+bool Red(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -246,6 +270,98 @@ TEST_F(PrintTest, PreviewPictureOfThePage) {
   page.save(QString::fromStdString((Gallery() / "print_preview.png").string()));
   const Run1 r = LongestRow(page, 0, page.height());
   EXPECT_NEAR(r.length, 100 * view->LastPrintScale() / 25.4 * dpi, 2);
+}
+
+// An embedded item prints with its picture at its paper rectangle: under
+// the strokes when the layer table's "透過印刷する" is on, over them when it
+// is off, and not at all while items are hidden ("表示する" off).
+TEST_F(PrintTest, EmbeddedItemsPrintUnderOrOverTheStrokes) {
+  struct Case {
+    const char* name;
+    int transparent, visible;
+    bool printed, lineOnTop;
+  } cases[] = {
+      {"item_over", 0, 1, true, false},
+      {"item_under", 1, 1, true, true},
+      {"item_hidden", 0, 0, false, true},
+  };
+  Doc()->SetPrintScaleChoice(1);  // 100 %: 10 pixels a mm at 254 dpi
+  AppProfileValues().bMonochrome = 1;
+  AppProfileValues().nBoldLine = 1;
+  // 40 x 34 mm around the middle of the line (420.5, 297).
+  CVuxWinCntrItem* item = Doc()->AddItem(std::make_unique<CVuxWinCntrItem>(), RedObject());
+  item->SetPaperCorners(CDPoint(400.0, 314.0), CDPoint(440.0, 280.0));
+  const CRect screenRect = item->m_rect;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->GetLayerActivation()->SetOleTransparent(c.transparent);
+    view->GetLayerActivation()->SetOleVisible(c.visible);
+    const QImage page = PrintToPdf(c.name, 300);
+    // The red picture's box.
+    int x0 = page.width(), y0 = page.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (Red(page.pixel(x, y))) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    // The line: the longest black run (over the item it is cut by the red
+    // picture; its ends stay where they are).
+    const Run1 r = LongestRow(page, 0, page.height());
+    if (!c.printed) {
+      EXPECT_EQ(x1, -1);
+      EXPECT_NEAR(r.length, 1000, 6);
+      continue;
+    }
+    ASSERT_GE(x1, 0);
+    EXPECT_NEAR(x1 - x0 + 1, 400, 4);
+    EXPECT_NEAR(y1 - y0 + 1, 340, 4);
+    // The line runs from paper x 370.5 to 470.5 at y 297: the item's box
+    // starts 29.5 mm after the line's start and is centred on its row.
+    const int row = (y0 + y1) / 2;
+    int start = -1;
+    for (int x = 0; x < page.width() && start < 0; ++x)
+      if (Inked(page.pixel(x, row)) && !Red(page.pixel(x, row))) start = x;
+    ASSERT_GE(start, 0);
+    EXPECT_NEAR(x0 - start, 295, 4);
+    // Where the line crosses the picture: ink of the line or red.
+    const QRgb crossing = page.pixel((x0 + x1) / 2, r.row);
+    if (c.lineOnTop) EXPECT_LT(qRed(crossing) + qGreen(crossing) + qBlue(crossing), 200) << std::hex << crossing;
+    else EXPECT_TRUE(Red(crossing)) << std::hex << crossing;
+  }
+  // The item's screen rectangle (its picking area) is as it was.
+  EXPECT_EQ(item->m_rect, screenRect);
+}
+
+TEST_F(PrintTest, AnItemsMetafilePictureStandsUpright) {
+  // A picture of 0..100 x 0..100 mm: red in its upper half, blue below.
+  CMetaFileDC meta;
+  ASSERT_TRUE(meta.Create(CRect(0, -10000, 10000, 0), "ZOREK5"));
+  CDC* dc = meta.GetDC();
+  CBrush red(RGB(255, 0, 0)), blue(RGB(0, 0, 255));
+  CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(NULL_PEN));
+  CBrush* oldBrush = dc->SelectObject(&red);
+  dc->Rectangle(0, 1000, 1000, 500);  // logical y upward
+  dc->SelectObject(&blue);
+  dc->Rectangle(0, 500, 1000, 0);
+  dc->SelectObject(oldBrush);
+  dc->SelectObject(oldPen);
+  const std::string emf = meta.Close();
+  ASSERT_FALSE(emf.empty());
+  Doc()->SetPrintScaleChoice(1);
+  CVuxWinCntrItem* item = Doc()->AddItem(std::make_unique<CVuxWinCntrItem>(), RedObject(14, emf));
+  item->SetPaperCorners(CDPoint(300.0, 400.0), CDPoint(400.0, 300.0));
+  const QImage page = PrintToPdf("item_metafile", 300);
+  auto centreRow = [&](auto is) {
+    long sum = 0, n = 0;
+    for (int y = 0; y < page.height(); y += 2)
+      for (int x = 0; x < page.width(); x += 2)
+        if (is(page.pixel(x, y))) sum += y, ++n;
+    return n ? double(sum) / double(n) : -1.0;
+  };
+  const double redRow = centreRow(Red);
+  const double blueRow = centreRow([](QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; });
+  ASSERT_GT(redRow, 0);
+  ASSERT_GT(blueRow, 0);
+  // Red above blue, half the picture's 100 mm apart (1000 pixels).
+  EXPECT_NEAR(blueRow - redRow, 500, 8);
 }
 
 }  // namespace
