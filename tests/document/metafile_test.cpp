@@ -263,4 +263,29 @@ TEST(MetafileRecorder, ThePlayerDrawsWhatWasRecorded) {
   EXPECT_EQ(image.GetPixel(10, 50), RGB(255, 255, 255));
 }
 
+// Damaged pictures: every truncation of a recorded metafile, and records
+// whose sizes lie, are played without reading outside the bytes (the
+// sanitizer build watches) and draw at most what is intact.
+TEST_F(MetafileTest, ThePlayerStaysInsideDamagedPictures) {
+  AddKnownStrokes();
+  const std::string emf = doc.CopyAsMetafile();
+  ASSERT_FALSE(emf.empty());
+  CDC image;
+  image.CreateImage(64, 64);
+  for (size_t cut = 0; cut < emf.size(); cut += 4) PlayEnhMetafile(&image, CRect(0, 0, 64, 64), emf.substr(0, cut));
+  // A font, a text and a poly-polygon record each shrunk to their first
+  // fields, the rest of the picture left as it is.
+  for (const Rec& r : Records(emf)) {
+    if (r.type != EMR_EXTCREATEFONTINDIRECTW && r.type != EMR_EXTTEXTOUTW && r.type != 91 && r.type != 90) continue;
+    for (uint32_t size : {12u, 16u, 32u, 48u}) {
+      if (size >= r.size) continue;
+      std::string bad = emf.substr(0, r.at);
+      std::string rec = emf.substr(r.at, size);
+      std::memcpy(rec.data() + 4, &size, 4);
+      bad += rec + emf.substr(r.at + r.size);
+      EXPECT_TRUE(PlayEnhMetafile(&image, CRect(0, 0, 64, 64), bad));
+    }
+  }
+}
+
 }  // namespace
