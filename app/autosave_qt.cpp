@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/mainframe.h"
-#include "app/settings/profile_values.h"
-#include "app/shell/autosave_hooks.h"
+#include "settings/profile_values.h"
+#include "shell/autosave_hooks.h"
 #include "document/autosave.h"
 
 namespace {

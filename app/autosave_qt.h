@@ -1,6 +1,6 @@
 #pragma once
 // Installs auto-save and recovery for the main frame's drawings behind the
-// hooks of app/shell/autosave_hooks.h (folder empty: the per-user folder).
+// hooks of shell/autosave_hooks.h (folder empty: the per-user folder).
 #include "interfaces/win/cstring.h"
 
 class CAutoSaver;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/recentfiles.h"
+#include "shell/recentfiles.h"
 
 #include "framework/viewlink.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/dialogs/setpaper.h"
-#include "app/settings/printer_defaults.h"
-#include "app/settings/profile_values.h"
+#include "dialogs/setpaper.h"
+#include "settings/printer_defaults.h"
+#include "settings/profile_values.h"
 #include "document/vuxwindoc.h"
 
 namespace {

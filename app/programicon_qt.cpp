@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/dialogs/programicon.h"
+#include "dialogs/programicon.h"
 #include "interfaces/win/dc_qt.h"
 
 QImage ProgramIconImage(int size) {

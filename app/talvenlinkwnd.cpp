@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/dialogs/talvenlinkdlg.h"
+#include "dialogs/talvenlinkdlg.h"
 #include "interfaces/win/dc_qt.h"
 #include "interfaces/win_qt/dialog_widget.h"
 

@@ -11,9 +11,9 @@
 // desktop composition on Linux: those steps are left out.
 #include <memory>
 
-#include "app/shell/cmdlineinfo.h"
-#include "app/shell/startup.h"
-#include "app/shell/stringlist.h"
+#include "shell/cmdlineinfo.h"
+#include "shell/startup.h"
+#include "shell/stringlist.h"
 #include "interfaces/win/cstring.h"
 #include "interfaces/win/wintypes.h"
 
@@ -58,7 +58,7 @@ class CVuxWinApp {
   BOOL LoadStringList(CStringArray* list);
   // Writes the list to "_StrList.txt"; FALSE when it cannot be written.
   BOOL SaveStringList(CStringArray* list);
-  // The update checker (see app/shell/update_check.h): 0 when it reported
+  // The update checker (see shell/update_check.h): 0 when it reported
   // through a non-zero exit code, 1 otherwise.
   int CheckForUpdates(BOOL fromUser);
 

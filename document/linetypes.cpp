@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings/profile_values.h"
+#include "settings/profile_values.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -19,7 +19,7 @@
 #include "interfaces/win/file_read.h"
 #include "interfaces/win/file_replace.h"
 #include "interfaces/win/numtext.h"
-#include "app/dialogs/layerdlg2.h"
+#include "dialogs/layerdlg2.h"
 #include "slope/area/com100.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "app/settings/registry_settings.h"
+#include "settings/registry_settings.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/layer.h"

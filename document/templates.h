@@ -4,6 +4,6 @@
 // a layer and line-type template gives its layer settings, line types and
 // print magnification.  The commands are the document's (CVuxWinDoc::
 // OnRegisterTemplate, OnApplyTemplate); the chooser is CLoadTemplateDlg.
-#include "app/dialogs/loadtemplatedlg.h"
+#include "dialogs/loadtemplatedlg.h"
 
 inline constexpr const char* kTemplateFilter = "ZOREK5 テンプレート (*.zrt)|*.zrt|All Files (*.*)|*.*||";

@@ -1,6 +1,6 @@
 #include "document/vuxwindoc.h"
 
-#include "app/settings/profile_values.h"
+#include "settings/profile_values.h"
 
 #include <algorithm>
 #include <climits>

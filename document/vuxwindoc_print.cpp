@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings/profile_values.h"
+#include "settings/profile_values.h"
 #include "document/strokepicture.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"

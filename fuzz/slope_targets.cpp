@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings/profile_file.h"
-#include "app/settings/profile_values.h"
+#include "settings/profile_file.h"
+#include "settings/profile_values.h"
 #include "fuzz/fuzz_targets.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/cp932.h"

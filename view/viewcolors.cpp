@@ -1,7 +1,7 @@
 #include "view/viewcolors.h"
 
 #include "framework/viewlink.h"
-#include "app/settings/registry_settings.h"
+#include "settings/registry_settings.h"
 
 // The view paints with the program-wide registry settings.
 namespace ViewColors {

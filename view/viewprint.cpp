@@ -8,8 +8,8 @@
 #include <QPrinter>
 #include <cmath>
 
-#include "app/settings/printer_defaults.h"
-#include "app/settings/profile_values.h"
+#include "settings/printer_defaults.h"
+#include "settings/profile_values.h"
 #include "document/cntritem.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"

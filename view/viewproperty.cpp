@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "app/dialogs/sizepropertysheet.h"
-#include "app/dialogs/strokepropertysheet.h"
+#include "dialogs/sizepropertysheet.h"
+#include "dialogs/strokepropertysheet.h"
 #include "document/vuxwindoc.h"
 #include "framework/viewlink.h"
 #include "interfaces/win/messages.h"

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings/registry_settings.h"
+#include "settings/registry_settings.h"
 #include "document/cntritem.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"

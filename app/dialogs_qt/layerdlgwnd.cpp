@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QResizeEvent>
 
-#include "app/dialogs/layerdlg2.h"
+#include "dialogs/layerdlg2.h"
 #include "interfaces/win_qt/dialog_widget.h"
 #include "interfaces/win_qt/gridwidget.h"
 

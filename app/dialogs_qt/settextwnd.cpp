@@ -1,6 +1,6 @@
 // The widgets of the text dialog beyond its template: the four spin
 // controls.  (The position picker draws itself through its control code.)
-#include "app/dialogs/settextdlg.h"
+#include "dialogs/settextdlg.h"
 #include "interfaces/win_qt/dialog_widget.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
-#include "app/settings/profile_values.h"
+#include "settings/profile_values.h"
 #include "app/vuxwinapp.h"
 #include "document/emfplayer.h"
 #include "document/vuxwindoc.h"

@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "app/dialogs/optionsdlg.h"
+#include "dialogs/optionsdlg.h"
 #include "app/frameitems.h"
-#include "app/settings/profile_values.h"
-#include "app/settings/registry_settings.h"
-#include "app/shell/autosave_hooks.h"
+#include "settings/profile_values.h"
+#include "settings/registry_settings.h"
+#include "shell/autosave_hooks.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/prompter_gtest.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/childframe.h"
-#include "app/dialogs/shellopen.h"
+#include "dialogs/shellopen.h"
 #include "app/frameitems.h"
 #include "app/mainframe.h"
-#include "app/shell/autosave_hooks.h"
+#include "shell/autosave_hooks.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "view/vuxwinview.h"

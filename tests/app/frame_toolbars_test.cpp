@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "app/frameitems.h"
-#include "app/settings/registry_settings.h"
+#include "settings/registry_settings.h"
 #include "app/toolimages.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/scalelist.h"

@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QImage>
 
-#include "app/dialogs/layerdlg2.h"
+#include "dialogs/layerdlg2.h"
 #include "app/frameitems.h"
 #include "document/cntritem.h"
 #include "interfaces/vuxsub2/base/layer.h"

@@ -9,7 +9,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "app/dialogs/layerdlg2.h"
+#include "dialogs/layerdlg2.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/objmanage.h"

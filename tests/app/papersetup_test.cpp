@@ -2,9 +2,9 @@
 // applied afterwards.
 #include <gtest/gtest.h>
 
-#include "app/dialogs/setpaper.h"
+#include "dialogs/setpaper.h"
 #include "app/papersetup.h"
-#include "app/settings/profile_values.h"
+#include "settings/profile_values.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/win/prompter_gtest.h"
 

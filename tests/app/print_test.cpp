@@ -18,8 +18,8 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
-#include "app/settings/printer_defaults.h"
-#include "app/settings/profile_values.h"
+#include "settings/printer_defaults.h"
+#include "settings/profile_values.h"
 #include "app/vuxwinapp.h"
 #include "document/cntritem.h"
 #include "document/vuxwindoc.h"

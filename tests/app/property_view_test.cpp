@@ -6,8 +6,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "app/dialogs/sizepropertysheet.h"
-#include "app/dialogs/strokepropertysheet.h"
+#include "dialogs/sizepropertysheet.h"
+#include "dialogs/strokepropertysheet.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/size.h"

@@ -19,7 +19,7 @@
 #include "app/childframe.h"
 #include "app/mainframe.h"
 #include "app/programicon_qt.h"
-#include "app/shell/stringlist.h"
+#include "shell/stringlist.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/win/prompter.h"

@@ -15,7 +15,7 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
-#include "app/settings/registry_settings.h"
+#include "settings/registry_settings.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "framework/commandsset.h"

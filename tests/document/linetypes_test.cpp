@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings/profile_values.h"
+#include "settings/profile_values.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/size.h"
-#include "app/dialogs/layerdlg2.h"
-#include "app/dialogs/linetypeeditdlg.h"
+#include "dialogs/layerdlg2.h"
+#include "dialogs/linetypeeditdlg.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/win/cp932.h"
 #include "interfaces/win/prompter_gtest.h"

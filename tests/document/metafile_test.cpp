@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/profile_values.h"
+#include "settings/profile_values.h"
 #include "document/emfplayer.h"
 #include "document/strokepicture.h"
 #include "document/vuxwindoc.h"

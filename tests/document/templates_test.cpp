@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/settings/registry_settings.h"
+#include "settings/registry_settings.h"
 #include "document/templates.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/layer.h"

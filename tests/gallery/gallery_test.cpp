@@ -12,8 +12,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "app/dialogs/layerdlg2.h"
-#include "app/dialogs/loadtemplatedlg.h"
+#include "dialogs/layerdlg2.h"
+#include "dialogs/loadtemplatedlg.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/widgets/arrowcombo.h"
 #include "interfaces/vuxsub2/widgets/colorbtn.h"

@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/dialogs/sizepropertysheet.h"
-#include "app/dialogs/strokepropertysheet.h"
+#include "dialogs/sizepropertysheet.h"
+#include "dialogs/strokepropertysheet.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/scalelist.h"

@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/settings/printer_defaults.h"
-#include "app/settings/profile_file.h"
-#include "app/settings/profile_values.h"
+#include "settings/printer_defaults.h"
+#include "settings/profile_file.h"
+#include "settings/profile_values.h"
 #include "interfaces/vuxsub2/strokes/pointmark.h"
 #include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/win/profile_binding.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/settings/printer_defaults.h"
-#include "app/settings/registry_settings.h"
+#include "settings/printer_defaults.h"
+#include "settings/registry_settings.h"
 #include "interfaces/win/settings_store.h"
 #include "settings_test_util.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/shell/cmdlineinfo.h"
+#include "shell/cmdlineinfo.h"
 #include "shell_test_util.h"
 
 namespace {

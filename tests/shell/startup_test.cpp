@@ -1,7 +1,7 @@
 // What the exit does, by the step the start-up reached.
 #include <gtest/gtest.h>
 
-#include "app/shell/startup.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(ExitPlan, ASectionImportStartKeepsTheAutoSavesItDidNotOffer) {
 
 }  // namespace
 
-#include "app/shell/recentfiles.h"
+#include "shell/recentfiles.h"
 
 namespace {
 

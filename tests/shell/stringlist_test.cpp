@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "app/shell/stringlist.h"
+#include "shell/stringlist.h"
 #include "interfaces/win/cp932.h"
 #include "shell_test_util.h"
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "app/shell/update_check.h"
+#include "shell/update_check.h"
 #include "interfaces/win/process.h"
 #include "interfaces/win/settings_store.h"
 #include "shell_test_util.h"

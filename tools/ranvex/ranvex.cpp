@@ -1,5 +1,5 @@
 // ranvex: turns a table file (the lines and texts of a drawing, see
-// app/commands/tablefile.h) into an .xlsx workbook.
+// programcommands/tablefile.h) into an .xlsx workbook.
 //
 //   ranvex <table file> <workbook.xlsx>
 //

@@ -1,5 +1,0 @@
-#include "app/commands/appcommands.h"
-
-#include "framework/commandregistry.h"
-
-int AttachAppCommands() { return int(RegisteredCommands().size()); }

@@ -1,6 +1,0 @@
-#include "app/shell/autosave_hooks.h"
-
-AutoSaveHooks& AppAutoSaveHooks() {
-  static AutoSaveHooks hooks;
-  return hooks;
-}
