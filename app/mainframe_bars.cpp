@@ -14,7 +14,6 @@
 #include "app/toolimages.h"
 #include "dialogs/layerdlg2.h"
 #include "document/vuxwindoc.h"
-#include "framework/commandregistry.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/paper.h"
@@ -48,10 +47,7 @@ void CMainFrame::CreateToolBars() {
           connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
           m_actions[id] = a;
         }
-        // The tip: the registered command's button text, else the item's caption.
-        const CommandItem* item = FindCommandItem(id);
-        const CommandRegistration* r = item ? FindCommand(item->number) : nullptr;
-        const QString tip = QString::fromUtf8(r && r->buttonText ? r->buttonText : ButtonTip(id));
+        const QString tip = QString::fromUtf8(ButtonTip(id));
         a->setIcon(QIcon(ButtonImage(id)));
         a->setIconText(tip);
         a->setToolTip(tip);

@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "app/childframe.h"
 #include "app/frameitems.h"
 #include "app/talvenlinkwnd.h"
+#include "app/toolimages.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "framework/commandregistry.h"
@@ -48,9 +50,9 @@ void CMainFrame::CreateMenus() {
       a->setToolTip(QString::fromUtf8(item.caption));
     }
     if (item.rule == ItemRule::kCommand) a->setCheckable(true);
-    if (const CommandRegistration* r = FindCommand(item.number); r && r->buttonText) {
-      a->setIconText(QString::fromUtf8(r->buttonText));
-      a->setToolTip(QString::fromUtf8(r->buttonText));
+    if (item.place != ItemPlace::kNone) {
+      a->setIconText(QString::fromUtf8(ButtonTip(item.id)));
+      a->setToolTip(QString::fromUtf8(ButtonTip(item.id)));
     }
   }
   for (UINT id : {ID_SNAP_GRID, ID_SNAP_ONLINE, ID_SNAP_CROSS, ID_SELECT_ONE, ID_SELECT_GROUP, ID_SELECT_ARROW,
@@ -129,6 +131,7 @@ void CMainFrame::CreateCommandItems() {
       act->setIconText(buttonText);
       act->setToolTip(buttonText);
     }
+    if (HasButtonImage(r->itemId)) act->setIcon(QIcon(ButtonImage(r->itemId)));
     if (r->accelerator) act->setShortcut(QKeySequence(QString::fromUtf8(r->accelerator)));
     act->setCheckable(true);
     act->setData(r->itemId);
@@ -146,114 +149,198 @@ void CMainFrame::CreateCommandItems() {
     if (QAction* act = m_extraActions[r->number]) m_pToolBars[size_t(r->button.bar)]->addAction(act);
   }
 }
+// ---- the items' state and what choosing them does
+
+// What the state rules read, worked out once per query.
+struct CMainFrame::ItemContext {
+  const CMainFrame& frame;
+  bool views;           // some drawing window exists
+  CVuxWinView* view;    // the active drawing view
+  CVuxWinDoc* doc;      // its drawing
+  bool selecting;       // the active view's command is picking strokes
+};
+
+// One row of the item table: the item's state now, and what choosing it
+// does (run only while the item is enabled).
+struct CMainFrame::ItemHandler {
+  ItemState (*state)(const ItemContext& c, UINT id);
+  void (*run)(CMainFrame& f, UINT id);
+};
+
+const CMainFrame::ItemHandler* CMainFrame::FindItemHandler(UINT id) {
+  static const std::map<UINT, ItemHandler> table = [] {
+    using C = const ItemContext&;
+    using F = CMainFrame&;
+    std::map<UINT, ItemHandler> h;
+    auto add = [&h](std::initializer_list<UINT> ids, ItemState (*state)(C, UINT), void (*run)(F, UINT)) {
+      for (UINT id : ids) h.emplace(id, ItemHandler{state, run});
+    };
+    // Rules that several items share.
+    const auto always = [](C, UINT) -> ItemState { return {true, false}; };
+    const auto withDrawing = [](C c, UINT) -> ItemState { return {c.doc != nullptr, false}; };
+    const auto withView = [](C c, UINT) -> ItemState { return {c.view != nullptr, false}; };
+
+    // The items that start commands: the rule of the table's row.
+    for (const CommandItem& item : CommandItems())
+      add({item.id},
+          [](C c, UINT id) -> ItemState {
+            const CommandItem* item = FindCommandItem(id);
+            const CommandRegistration* r = FindCommand(item->number);
+            const bool built = r && r->create;
+            switch (item->rule) {
+              case ItemRule::kCommand:
+                return {built && c.views, c.frame.m_nCommand == item->number};
+              case ItemRule::kNeverChecked:
+                return {built && c.views, false};
+              case ItemRule::kAlwaysEnabled:
+                return {built, false};
+              case ItemRule::kPaste:
+                // Until the paste command is built, the view pastes by itself.
+                return {c.view != nullptr && CVuxWinView::CanPaste(), false};
+              case ItemRule::kAlwaysDisabled:
+                break;
+            }
+            return {false, false};
+          },
+          [](F f, UINT id) {
+            const CommandItem* item = FindCommandItem(id);
+            const CommandRegistration* r = FindCommand(item->number);
+            if (item->rule == ItemRule::kPaste && !(r && r->create)) {
+              if (CVuxWinView* v = f.ActiveView()) v->OnPasteStrokes();
+              return;
+            }
+            f.SetCurrentCommand(item->number);
+          });
+
+    // Coordinate and selection modes.
+    add({ID_SNAP_GRID}, [](C c, UINT) -> ItemState { return {c.view != nullptr, c.frame.m_nSnapMode == COORD_GRID}; },
+        [](F f, UINT) { f.SetSnapMode(COORD_GRID); });
+    add({ID_SNAP_ONLINE},
+        [](C c, UINT) -> ItemState {
+          return {c.view != nullptr, c.frame.m_nSnapMode == COORD_OLDPOINT || c.frame.m_nSnapMode == COORD_ONLINE};
+        },
+        [](F f, UINT) { f.SetSnapMode(f.OnlineSnapMode()); });
+    add({ID_SNAP_CROSS}, [](C c, UINT) -> ItemState { return {c.view != nullptr, c.frame.m_nSnapMode == COORD_CROSS}; },
+        [](F f, UINT) { f.SetSnapMode(COORD_CROSS); });
+    add({ID_SELECT_ONE, ID_SELECT_GROUP, ID_SELECT_ARROW, ID_SELECT_RECT, ID_SELECT_POLYGON},
+        [](C c, UINT id) -> ItemState { return {c.selecting, int(c.frame.m_nSelectMode) == int(id - ID_SELECT_ONE)}; },
+        [](F f, UINT id) { f.SetSelectMode(SelectMode(id - ID_SELECT_ONE)); });
+
+    // Tool windows and settings.
+    add({ID_COORD_DIALOG}, [](C c, UINT) -> ItemState { return {c.views, false}; },
+        [](F f, UINT) { f.ShowCoordDialog(); });
+    add({ID_SNAP_FILTER}, always, [](F f, UINT) { f.ShowSnapFilterDialog(); });
+    add({ID_LAYER_DIALOG}, [](C c, UINT) -> ItemState { return {true, c.frame.IsLayerDialogVisible()}; },
+        [](F f, UINT) { f.ShowLayerDialog(!f.IsLayerDialogVisible()); });
+    add({ID_OPTIONS}, always, [](F f, UINT) { f.OnOptions(); });
+    add({ID_TALVEN_LINK}, always, [](F, UINT) { RunTalvenLinkDialog(); });
+    add({ID_SIZE_SETTINGS}, withView, [](F f, UINT) {
+      if (CVuxWinView* view = f.ActiveView()) view->SendCommand(CVuxWinView::ID_SIZE_SETTINGS);
+    });
+
+    // The drawing: files, templates, line types, old versions, printing.
+    add({ID_FILE_NEW}, always, [](F f, UINT) { f.OnFileNew(); });
+    add({ID_FILE_OPEN}, always, [](F f, UINT) { f.OnFileOpen(); });
+    add({ID_FILE_SAVE}, withDrawing, [](F f, UINT) { f.OnFileSave(); });
+    add({ID_FILE_SAVE_AS}, withDrawing, [](F f, UINT) { f.OnFileSaveAs(); });
+    add({ID_FILE_PAGE_SETUP}, withDrawing, [](F f, UINT) { f.OnPaperSetup(); });
+    add({ID_AUTOSAVE_NOW}, always, [](F f, UINT) { f.OnAutoSaveNow(); });
+    add({ID_EXPORT_V5, ID_EXPORT_V34, ID_EXPORT_V2, ID_EXPORT_V1}, withDrawing,
+        [](F f, UINT id) { f.OnExportOldVersion(id); });
+    add({ID_TEMPLATE_APPLY, ID_TEMPLATE_REGISTER, ID_LINE_TYPES}, withDrawing, [](F f, UINT id) {
+      if (CChildFrame* child = f.ActiveChild()) {
+        CVuxWinDoc* doc = child->GetDocument();
+        if (id == ID_TEMPLATE_APPLY) doc->OnApplyTemplate();
+        else if (id == ID_TEMPLATE_REGISTER) doc->OnRegisterTemplate();
+        else doc->OnLineTypes();
+        f.UpdateActions();
+      }
+    });
+    add({ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW}, withView, [](F f, UINT id) {
+      if (CVuxWinView* view = f.ActiveView()) view->OnPrintCommand(id);
+    });
+    add({ID_FILE_PRINT_SETUP}, always, [](F f, UINT) { CVuxWinView::OnFilePrintSetup(&f); });
+    add({ID_APP_EXIT}, always, [](F f, UINT) { f.close(); });
+
+    // Editing.
+    add({ID_EDIT_UNDO}, [](C c, UINT) -> ItemState { return {c.doc && c.doc->CanUndo(), false}; },
+        [](F f, UINT) { f.OnUndo(); });
+    add({ID_EDIT_REDO}, [](C c, UINT) -> ItemState { return {c.doc && c.doc->CanRedo(), false}; },
+        [](F f, UINT) { f.OnRedo(); });
+    const auto canCopy = [](C c, UINT) -> ItemState { return {c.view && c.view->CanCopy(), false}; };
+    add({ID_EDIT_CUT}, canCopy, [](F f, UINT) {
+      if (CVuxWinView* view = f.ActiveView()) view->OnEditCut();
+    });
+    add({ID_EDIT_COPY}, canCopy, [](F f, UINT) {
+      if (CVuxWinView* view = f.ActiveView()) view->OnEditCopy();
+    });
+
+    // The view's zoom and display items, and its own commands.
+    add({ID_VIEW_ZOOMWINDOW, ID_VIEW_ZOOMOUT, ID_VIEW_REDRAW, ID_VIEW_ZOOMRESET, ID_VIEW_FITALL, ID_VIEW_MODELAREA,
+         ID_VIEW_SHOWVERTEX},
+        [](C c, UINT id) -> ItemState { return {c.view != nullptr, c.view && c.view->IsViewCommandChecked(id)}; },
+        [](F f, UINT id) {
+          if (CVuxWinView* view = f.ActiveView()) view->OnViewCommand(id);
+        });
+    add({ID_ENTRY_CONFIRM}, withView, [](F f, UINT id) {
+      // Enter: what was typed into the scale combo is taken over, the
+      // drawing gets the focus back, then the confirm goes to it.
+      if (f.m_pScaleCombo && f.m_pScaleCombo->lineEdit() &&
+          f.m_pScaleCombo->lineEdit()->text() != f.m_pScaleCombo->itemText(f.m_pScaleCombo->currentIndex()))
+        f.OnScaleComboEnter();
+      f.FocusActiveView();
+      f.SendViewCommand(id);
+    });
+    add({ID_OPERATION_END, ID_BACK_POINT, ID_RESET_SNAPALL, ID_RESET_SNAPONE, ID_COMMAND_REPEAT, ID_STROKE_PROPERTY},
+        withView, [](F f, UINT id) { f.SendViewCommand(id); });
+
+    // Help and the application's pages.
+    add({ID_HELP_MANUAL, ID_HELP_MANUAL_NORI, ID_HELP_VIDEO, ID_HELP_SUPPORT, ID_CHECK_UPDATE, ID_APP_ABOUT}, always,
+        [](F, UINT id) {
+          CVuxWinApp* app = CVuxWinApp::Get();
+          if (!app) return;
+          if (id == ID_HELP_MANUAL) app->OnHelpManual();
+          if (id == ID_HELP_MANUAL_NORI) app->OnHelpManualNori();
+          if (id == ID_HELP_VIDEO) app->OnHelpVideo();
+          if (id == ID_HELP_SUPPORT) app->OnHelpSupport();
+          if (id == ID_CHECK_UPDATE) app->OnCheckUpdate();
+          if (id == ID_APP_ABOUT) app->OnAppAbout();
+        });
+    add({ID_HELP, ID_HELP_INDEX, ID_DEFAULT_HELP}, always,
+        [](F f, UINT) { f.WinHelp(kHelpResourceBase + kFrameResource); });
+    add({ID_CONTEXT_HELP}, always, [](F f, UINT) {
+      // Help on the running command's item, else on the frame.
+      const CommandItem* item = FindCommandItemByNumber(f.m_nCommand);
+      f.WinHelp(item ? kHelpCommandBase + item->id : kHelpResourceBase + kFrameResource);
+    });
+
+    // Bars.
+    add({ID_VIEW_TOOLBAR}, always, [](F f, UINT) { f.ToggleToolBar(0); });
+    add({ID_VIEW_STATUS_BAR}, [](C c, UINT) -> ItemState { return {true, !c.frame.statusBar()->isHidden()}; },
+        [](F f, UINT) { f.statusBar()->setVisible(f.statusBar()->isHidden()); });
+    for (const ToolBarSpec& bar : ToolBars())
+      add({bar.menuToggle},
+          [](C c, UINT id) -> ItemState {
+            QToolBar* b = c.frame.m_pToolBars[size_t(ToolBarIndexOfId(id))];
+            return {true, b && !b->isHidden()};
+          },
+          [](F f, UINT id) { f.ToggleToolBar(ToolBars()[size_t(ToolBarIndexOfId(id))].windowId); });
+    return h;
+  }();
+  auto it = table.find(id);
+  return it == table.end() ? nullptr : &it->second;
+}
+
 CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
-  const bool views = m_nViewCount > 0;
+  // Items without a row (those of parts not built yet, as data exchange)
+  // stay disabled.
+  const ItemHandler* handler = FindItemHandler(id);
+  if (!handler) return {false, false};
   CVuxWinView* view = ActiveView();
-  if (const CommandItem* item = FindCommandItem(id)) {
-    const CommandRegistration* r = FindCommand(item->number);
-    const bool built = r && r->create;
-    switch (item->rule) {
-      case ItemRule::kCommand:
-        return {built && views, m_nCommand == item->number};
-      case ItemRule::kNeverChecked:
-        return {built && views, false};
-      case ItemRule::kAlwaysEnabled:
-        return {built, false};
-      case ItemRule::kPaste:
-        // Until the paste command is built, the view pastes by itself.
-        return {view != nullptr && CVuxWinView::CanPaste(), false};
-      case ItemRule::kAlwaysDisabled:
-        return {false, false};
-    }
-  }
   CChildFrame* child = ActiveChild();
-  CVuxWinDoc* doc = child ? child->GetDocument() : nullptr;
   const bool selecting = view && view->GetCommands() && view->GetCommands()->GetReceiver() &&
                          view->GetCommands()->GetReceiver()->m_bSelecting;
-  switch (id) {
-    case ID_SNAP_GRID:
-      return {view != nullptr, m_nSnapMode == COORD_GRID};
-    case ID_SNAP_ONLINE:
-      return {view != nullptr, m_nSnapMode == COORD_OLDPOINT || m_nSnapMode == COORD_ONLINE};
-    case ID_SNAP_CROSS:
-      return {view != nullptr, m_nSnapMode == COORD_CROSS};
-    case ID_SELECT_ONE:
-    case ID_SELECT_GROUP:
-    case ID_SELECT_ARROW:
-    case ID_SELECT_RECT:
-    case ID_SELECT_POLYGON:
-      return {selecting, int(m_nSelectMode) == int(id - ID_SELECT_ONE)};
-    case ID_COORD_DIALOG:
-      return {views, false};
-    case ID_LAYER_DIALOG:
-      return {true, IsLayerDialogVisible()};
-    case ID_SNAP_FILTER:
-    case ID_OPTIONS:
-    case ID_TALVEN_LINK:
-    case ID_AUTOSAVE_NOW:
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_FILE_PRINT_SETUP:
-    case ID_APP_EXIT:
-    case ID_HELP_MANUAL:
-    case ID_HELP_MANUAL_NORI:
-    case ID_HELP_VIDEO:
-    case ID_HELP_SUPPORT:
-    case ID_CHECK_UPDATE:
-    case ID_APP_ABOUT:
-    case ID_HELP:
-    case ID_CONTEXT_HELP:
-    case ID_HELP_INDEX:
-    case ID_DEFAULT_HELP:
-      return {true, false};
-    case ID_EXPORT_V5:
-    case ID_EXPORT_V34:
-    case ID_EXPORT_V2:
-    case ID_EXPORT_V1:
-    case ID_TEMPLATE_APPLY:
-    case ID_TEMPLATE_REGISTER:
-    case ID_LINE_TYPES:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_PAGE_SETUP:
-      return {doc != nullptr, false};
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-    case ID_SIZE_SETTINGS:
-      return {view != nullptr, false};
-    case ID_EDIT_UNDO:
-      return {doc && doc->CanUndo(), false};
-    case ID_EDIT_REDO:
-      return {doc && doc->CanRedo(), false};
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-      return {view && view->CanCopy(), false};
-    case ID_VIEW_ZOOMWINDOW:
-    case ID_VIEW_ZOOMOUT:
-    case ID_VIEW_REDRAW:
-    case ID_VIEW_ZOOMRESET:
-    case ID_VIEW_FITALL:
-    case ID_VIEW_MODELAREA:
-    case ID_VIEW_SHOWVERTEX:
-      return {view != nullptr, view && view->IsViewCommandChecked(id)};
-    case ID_ENTRY_CONFIRM:
-    case ID_OPERATION_END:
-    case ID_BACK_POINT:
-    case ID_RESET_SNAPALL:
-    case ID_RESET_SNAPONE:
-    case ID_COMMAND_REPEAT:
-    case ID_STROKE_PROPERTY:
-      return {view != nullptr, false};
-    case ID_VIEW_TOOLBAR:
-      return {true, false};
-    case ID_VIEW_STATUS_BAR:
-      return {true, !statusBar()->isHidden()};
-    default:
-      if (const int bar = ToolBarIndexOfId(id); bar >= 0 && ToolBars()[size_t(bar)].menuToggle == id)
-        return {true, m_pToolBars[size_t(bar)] && !m_pToolBars[size_t(bar)]->isHidden()};
-      // Items of parts not built yet (data exchange) stay disabled.
-      return {false, false};
-  }
+  return handler->state({*this, m_nViewCount > 0, view, child ? child->GetDocument() : nullptr, selecting}, id);
 }
 
 void CMainFrame::UpdateActions() {
@@ -270,172 +357,7 @@ void CMainFrame::UpdateActions() {
 
 void CMainFrame::OnCommand(UINT id) {
   if (!QueryItem(id).enabled) return;
-  if (const CommandItem* item = FindCommandItem(id)) {
-    const CommandRegistration* r = FindCommand(item->number);
-    if (item->rule == ItemRule::kPaste && !(r && r->create)) {
-      if (CVuxWinView* v = ActiveView()) v->OnPasteStrokes();
-      UpdateActions();
-      return;
-    }
-    SetCurrentCommand(item->number);
-    return;
-  }
-  CVuxWinView* view = ActiveView();
-  switch (id) {
-    case ID_SNAP_GRID:
-      SetSnapMode(COORD_GRID);
-      break;
-    case ID_SNAP_ONLINE:
-      SetSnapMode(OnlineSnapMode());
-      break;
-    case ID_SNAP_CROSS:
-      SetSnapMode(COORD_CROSS);
-      break;
-    case ID_SELECT_ONE:
-    case ID_SELECT_GROUP:
-    case ID_SELECT_ARROW:
-    case ID_SELECT_RECT:
-    case ID_SELECT_POLYGON:
-      SetSelectMode(SelectMode(id - ID_SELECT_ONE));
-      break;
-    case ID_COORD_DIALOG:
-      ShowCoordDialog();
-      break;
-    case ID_SNAP_FILTER:
-      ShowSnapFilterDialog();
-      break;
-    case ID_LAYER_DIALOG:
-      ShowLayerDialog(!IsLayerDialogVisible());
-      break;
-    case ID_OPTIONS:
-      OnOptions();
-      break;
-    case ID_TALVEN_LINK:
-      RunTalvenLinkDialog();
-      break;
-    case ID_AUTOSAVE_NOW:
-      OnAutoSaveNow();
-      break;
-    case ID_EXPORT_V5:
-    case ID_EXPORT_V34:
-    case ID_EXPORT_V2:
-    case ID_EXPORT_V1:
-      OnExportOldVersion(id);
-      break;
-    case ID_SIZE_SETTINGS:
-      if (view) view->SendCommand(CVuxWinView::ID_SIZE_SETTINGS);
-      break;
-    case ID_TEMPLATE_APPLY:
-    case ID_TEMPLATE_REGISTER:
-    case ID_LINE_TYPES:
-      if (CChildFrame* child = ActiveChild()) {
-        CVuxWinDoc* doc = child->GetDocument();
-        if (id == ID_TEMPLATE_APPLY) doc->OnApplyTemplate();
-        else if (id == ID_TEMPLATE_REGISTER) doc->OnRegisterTemplate();
-        else doc->OnLineTypes();
-        UpdateActions();
-      }
-      break;
-    case ID_FILE_NEW:
-      OnFileNew();
-      break;
-    case ID_FILE_OPEN:
-      OnFileOpen();
-      break;
-    case ID_FILE_SAVE:
-      OnFileSave();
-      break;
-    case ID_FILE_SAVE_AS:
-      OnFileSaveAs();
-      break;
-    case ID_FILE_PAGE_SETUP:
-      OnPaperSetup();
-      break;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-      if (view) view->OnPrintCommand(id);
-      break;
-    case ID_FILE_PRINT_SETUP:
-      CVuxWinView::OnFilePrintSetup(this);
-      break;
-    case ID_APP_EXIT:
-      close();
-      break;
-    case ID_EDIT_UNDO:
-      OnUndo();
-      break;
-    case ID_EDIT_REDO:
-      OnRedo();
-      break;
-    case ID_EDIT_CUT:
-      if (view) view->OnEditCut();
-      break;
-    case ID_EDIT_COPY:
-      if (view) view->OnEditCopy();
-      break;
-    case ID_VIEW_ZOOMWINDOW:
-    case ID_VIEW_ZOOMOUT:
-    case ID_VIEW_REDRAW:
-    case ID_VIEW_ZOOMRESET:
-    case ID_VIEW_FITALL:
-    case ID_VIEW_MODELAREA:
-    case ID_VIEW_SHOWVERTEX:
-      if (view) view->OnViewCommand(id);
-      break;
-    case ID_HELP_MANUAL:
-    case ID_HELP_MANUAL_NORI:
-    case ID_HELP_VIDEO:
-    case ID_HELP_SUPPORT:
-    case ID_CHECK_UPDATE:
-    case ID_APP_ABOUT:
-      if (CVuxWinApp* app = CVuxWinApp::Get()) {
-        if (id == ID_HELP_MANUAL) app->OnHelpManual();
-        if (id == ID_HELP_MANUAL_NORI) app->OnHelpManualNori();
-        if (id == ID_HELP_VIDEO) app->OnHelpVideo();
-        if (id == ID_HELP_SUPPORT) app->OnHelpSupport();
-        if (id == ID_CHECK_UPDATE) app->OnCheckUpdate();
-        if (id == ID_APP_ABOUT) app->OnAppAbout();
-      }
-      break;
-    case ID_HELP:
-    case ID_HELP_INDEX:
-    case ID_DEFAULT_HELP:
-      WinHelp(kHelpResourceBase + kFrameResource);
-      break;
-    case ID_CONTEXT_HELP: {
-      // Help on the running command's item, else on the frame.
-      const CommandItem* item = FindCommandItemByNumber(m_nCommand);
-      WinHelp(item ? kHelpCommandBase + item->id : kHelpResourceBase + kFrameResource);
-      break;
-    }
-    case ID_ENTRY_CONFIRM:
-      // Enter: what was typed into the scale combo is taken over, the
-      // drawing gets the focus back, then the confirm goes to it.
-      if (m_pScaleCombo && m_pScaleCombo->lineEdit() &&
-          m_pScaleCombo->lineEdit()->text() != m_pScaleCombo->itemText(m_pScaleCombo->currentIndex()))
-        OnScaleComboEnter();
-      FocusActiveView();
-      SendViewCommand(id);
-      break;
-    case ID_OPERATION_END:
-    case ID_BACK_POINT:
-    case ID_RESET_SNAPALL:
-    case ID_RESET_SNAPONE:
-    case ID_COMMAND_REPEAT:
-    case ID_STROKE_PROPERTY:
-      SendViewCommand(id);
-      break;
-    case ID_VIEW_TOOLBAR:
-      ToggleToolBar(0);
-      break;
-    case ID_VIEW_STATUS_BAR:
-      statusBar()->setVisible(statusBar()->isHidden());
-      break;
-    default:
-      if (const int bar = ToolBarIndexOfId(id); bar >= 0 && ToolBars()[size_t(bar)].menuToggle == id)
-        ToggleToolBar(ToolBars()[size_t(bar)].windowId);
-      break;
-  }
+  FindItemHandler(id)->run(*this, id);
   UpdateActions();
 }
 void CMainFrame::SetCurrentCommand(int n) {
