@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cassert>
 #include <map>
 
 #include "app/childframe.h"
@@ -173,7 +174,10 @@ const CMainFrame::ItemHandler* CMainFrame::FindItemHandler(UINT id) {
     using F = CMainFrame&;
     std::map<UINT, ItemHandler> h;
     auto add = [&h](std::initializer_list<UINT> ids, ItemState (*state)(C, UINT), void (*run)(F, UINT)) {
-      for (UINT id : ids) h.emplace(id, ItemHandler{state, run});
+      for (UINT id : ids) {
+        [[maybe_unused]] const bool added = h.emplace(id, ItemHandler{state, run}).second;
+        assert(added);  // one row per id
+      }
     };
     // Rules that several items share.
     const auto always = [](C, UINT) -> ItemState { return {true, false}; };

@@ -128,8 +128,8 @@ TEST_F(FrameBars, EveryButtonHasItsPictureFileAndEveryPictureFileAButton) {
     const auto [other, fresh] = seen.emplace(bytes, id);
     EXPECT_TRUE(fresh) << "the same picture as " << other->second;
     if (QAction* a = frame->Action(id); a && buttons.count(id)) {
-      EXPECT_EQ(a->icon().pixmap(kButtonImageWidth, kButtonImageHeight).toImage().convertToFormat(QImage::Format_ARGB32),
-                image);
+      const QImage shown = a->icon().pixmap(kButtonImageWidth, kButtonImageHeight).toImage();
+      EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), image);
     }
   }
   // An id without a file has no picture.
