@@ -12,8 +12,9 @@
 // frame, which places the commands it knows; their registrations carry no
 // menu path, button or accelerator (a test holds the two together).  Only a
 // command outside that table brings its own menu path, tool-bar button and
-// accelerator, and the frame adds them after the table's; its button picture
-// is the picture file of its item id, as every button's is.
+// accelerator, and the frame adds them after the table's; its button shows
+// the picture file of its item id, as every button does (its text while it
+// has none).
 #include <vector>
 
 #include "interfaces/win/wintypes.h"
@@ -29,8 +30,8 @@ struct CommandString {
 // Where the button of a command outside the frame's table sits.  bar: index
 // in the main frame's bar order (0 "スタンダード", 1 "直線", …); the button
 // follows the table's buttons of that bar, in the order of the command
-// numbers; index: its intended position among the bar's buttons, separators
-// not counted.
+// numbers; index: the place among the bar's buttons (separators not counted)
+// that the command asks for, which the frame does not use yet.
 struct ToolButtonPlace {
   int bar = -1;
   int index = -1;
