@@ -44,6 +44,7 @@
 #include "slope/area/com100.h"
 #include "slope/area/triblock.h"
 #include "slope/area/txnfile.h"
+#include "slope/state/runstate.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/base/scalelist.h"
@@ -883,9 +884,13 @@ void CMainFrame::CommandState(int running) {
   if (AppAutoSaveHooks().commandState) AppAutoSaveHooks().commandState(running);
 }
 
-void CMainFrame::SetSlopeDirty(int dirty) { m_bSlopeDirty = dirty; }
+void CMainFrame::SetSlopeDirty(int dirty) { CCom100::Run().unsaved = dirty; }
 
-void CMainFrame::SetAnchorDirty(int dirty) { m_bAnchorDirty = dirty; }
+void CMainFrame::SetAnchorDirty(int dirty) { CCom120::Run().unsaved = dirty; }
+
+int CMainFrame::IsSlopeDirty() const { return CCom100::Run().unsaved; }
+
+int CMainFrame::IsAnchorDirty() const { return CCom120::Run().unsaved; }
 
 void CMainFrame::LayerChanged(IVuxView* view, int layer) {
   m_pCurrentView = view;
@@ -1339,28 +1344,30 @@ BOOL AskWhereToSaveOnClose(const CString& question, const CString& filter, const
 }  // namespace
 
 BOOL CMainFrame::SaveSlopeDataOnClose() {
-  if (!m_bSlopeDirty) return TRUE;
+  SlopeAreaRun& slope = CCom100::Run();
+  if (!slope.unsaved) return TRUE;
   CString path;
-  if (!AskWhereToSaveOnClose(kSlopeUnsaved, kSlopeFilter, "txn", CCom100::m_FileName, path)) return FALSE;
+  if (!AskWhereToSaveOnClose(kSlopeUnsaved, kSlopeFilter, "txn", slope.m_FileName, path)) return FALSE;
   if (path.IsEmpty()) return TRUE;
   CString error;
-  if (!CSlopeFile::WriteStream(CCom100::trBlockArray, path, &error)) {
+  if (!CSlopeFile::WriteStream(slope.trBlockArray, path, &error)) {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  CCom100::m_FilePath = path;
-  CCom100::m_FileName = CString(std::filesystem::path(path.str()).filename().string());
+  slope.m_FilePath = path;
+  slope.m_FileName = CString(std::filesystem::path(path.str()).filename().string());
   SetSlopeDirty(0);
   return TRUE;
 }
 
 BOOL CMainFrame::SaveAnchorDataOnClose() {
-  if (!m_bAnchorDirty) return TRUE;
+  SlopeAnchorsRun& anchors = CCom120::Run();
+  if (!anchors.unsaved) return TRUE;
   CString path;
-  if (!AskWhereToSaveOnClose(kAnchorUnsaved, kAnchorFilter, "zka", CCom120::m_strName, path)) return FALSE;
+  if (!AskWhereToSaveOnClose(kAnchorUnsaved, kAnchorFilter, "zka", anchors.m_strName, path)) return FALSE;
   if (path.IsEmpty()) return TRUE;
   // The writer says how it went: a failed write is told and calls the close off.
-  const CAncFileResult result = WriteAncFile(path, CCom120::m_anchor, CCom120::m_ancType);
+  const CAncFileResult result = WriteAncFile(path, anchors.m_anchor, anchors.m_ancType);
   if (!result.Result()) {
     CString text;
     for (const CString& m : result.messages) text += (text.IsEmpty() ? "" : "\n") + m;
@@ -1368,7 +1375,7 @@ BOOL CMainFrame::SaveAnchorDataOnClose() {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  CCom120::m_strName = CString(std::filesystem::path(path.str()).filename().string());
+  anchors.m_strName = CString(std::filesystem::path(path.str()).filename().string());
   return TRUE;
 }
 
