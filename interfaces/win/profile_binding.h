@@ -5,8 +5,8 @@
 // what an empty value does, place in the file) stays in one place while the
 // variables stay with their owners.
 //
-//   static const profile::Registrar reg("vuxsub5", {
-//       profile::DoubleKey(103, &CCom100::defZuTextH, 68),
+//   static const profile::Registrar reg("app", {
+//       profile::DoubleKey(61, &CSizeObj::defTextXSize, 34),
 //       profile::IntKey(24, &values.nUndoDepth, 15).EmptyGives(10).Min(1),
 //   });
 //

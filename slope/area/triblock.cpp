@@ -208,82 +208,59 @@ int CBlockArray::RenumberBlocks() {
   return GetSize();
 }
 
-void CBlockArray::ApplyDefaultSettings(const CCom100Settings& s) {
+namespace {
+
+// Every setting the site copies from the command-100 settings, as pairs
+// (site field, setting); `f` is called once per pair.  Site and settings may
+// be const on the side that is only read.
+template <typename Site, typename Settings, typename F>
+void ForEachSiteSetting(Site& a, Settings& s, F f) {
   for (int k = 0; k < 4; ++k) {
-    m_Keta1[k] = s.defKeta1[k];
-    m_Keta2[k] = s.defKeta2[k];
-    m_Marume[k] = s.defMarume[k];
-    m_5Tan[k] = s.def5Tan[k];
+    f(a.m_Keta1[k], s.defKeta1[k]);
+    f(a.m_Keta2[k], s.defKeta2[k]);
+    f(a.m_Marume[k], s.defMarume[k]);
+    f(a.m_5Tan[k], s.def5Tan[k]);
   }
-  m_BangouSize = s.defBangouSize;
-  m_KakkoOn1 = s.defKakkoOn1;
-  m_KakkoDisp1 = s.defKakkoDisp1;
-  m_ZuTextW = s.defZuTextW;
-  m_ZuTextH = s.defZuTextH;
-  m_KakkoPos = s.defKakkoPos;
-  m_CellH = s.defCellH;
-  m_CellW = s.defCellW;
-  m_StrH = s.defStrH;
-  m_KakkoOn2 = s.defKakkoOn2;
-  m_KakkoDisp2 = s.defKakkoDisp2;
-  m_KakkoDisp3 = s.defKakkoDisp3;
-  m_CellTytle = s.defCellTytle;
-  m_HyouTytleOn = s.defHyouTytleOn;
-  m_StrW = s.defStrW;
-  m_Font = s.defFont;
-  m_CharSet = s.defCharSet;
-  const int ltypes[6] = {s.defLType1, s.defLType2, s.defLType3,
-                         s.defLType4, s.defLType5, s.defLType6};
-  std::copy(std::begin(ltypes), std::end(ltypes), m_LType);
-  const int layers[7] = {s.defLayerNum1, s.defLayerNum2, s.defLayerNum3, s.defLayerNum4,
-                         s.defLayerNum5, s.defLayerNum6, s.defLayerNum7};
-  std::copy(std::begin(layers), std::end(layers), m_LayerNum);
-  m_MaxRow = s.defMaxRow;
-  m_CopyCtoA = s.defCopyCtoA;
-  m_XYZtypeGeo = s.defXYZtypeGeo;
+  f(a.m_BangouSize, s.defBangouSize);
+  f(a.m_KakkoOn1, s.defKakkoOn1);
+  f(a.m_KakkoDisp1, s.defKakkoDisp1);
+  f(a.m_ZuTextW, s.defZuTextW);
+  f(a.m_ZuTextH, s.defZuTextH);
+  f(a.m_KakkoPos, s.defKakkoPos);
+  f(a.m_CellH, s.defCellH);
+  f(a.m_CellW, s.defCellW);
+  f(a.m_StrH, s.defStrH);
+  f(a.m_KakkoOn2, s.defKakkoOn2);
+  f(a.m_KakkoDisp2, s.defKakkoDisp2);
+  f(a.m_KakkoDisp3, s.defKakkoDisp3);
+  f(a.m_CellTytle, s.defCellTytle);
+  f(a.m_HyouTytleOn, s.defHyouTytleOn);
+  f(a.m_StrW, s.defStrW);
+  f(a.m_Font, s.defFont);
+  f(a.m_CharSet, s.defCharSet);
+  for (int k = 0; k < 6; ++k) f(a.m_LType[k], *s.LTypeIndex(k));
+  auto& layers = a.m_LayerNum;
+  f(layers[0], s.defLayerNum1);
+  f(layers[1], s.defLayerNum2);
+  f(layers[2], s.defLayerNum3);
+  f(layers[3], s.defLayerNum4);
+  f(layers[4], s.defLayerNum5);
+  f(layers[5], s.defLayerNum6);
+  f(layers[6], s.defLayerNum7);
+  f(a.m_MaxRow, s.defMaxRow);
+  f(a.m_CopyCtoA, s.defCopyCtoA);
+  f(a.m_XYZtypeGeo, s.defXYZtypeGeo);
+}
+
+}  // namespace
+
+void CBlockArray::ApplyDefaultSettings(const CCom100Settings& s) {
+  ForEachSiteSetting(*this, s, [](auto& field, const auto& setting) { field = setting; });
   AreaEngine().CopyRounding(*this);
 }
 
 void CBlockArray::StoreDefaultSettings(CCom100Settings& s) const {
-  for (int k = 0; k < 4; ++k) {
-    s.defKeta1[k] = m_Keta1[k];
-    s.defKeta2[k] = m_Keta2[k];
-    s.defMarume[k] = m_Marume[k];
-    s.def5Tan[k] = m_5Tan[k];
-  }
-  s.defBangouSize = m_BangouSize;
-  s.defKakkoOn1 = m_KakkoOn1;
-  s.defKakkoDisp1 = m_KakkoDisp1;
-  s.defZuTextW = m_ZuTextW;
-  s.defZuTextH = m_ZuTextH;
-  s.defKakkoPos = m_KakkoPos;
-  s.defCellH = m_CellH;
-  s.defCellW = m_CellW;
-  s.defStrH = m_StrH;
-  s.defKakkoOn2 = m_KakkoOn2;
-  s.defKakkoDisp2 = m_KakkoDisp2;
-  s.defKakkoDisp3 = m_KakkoDisp3;
-  s.defCellTytle = m_CellTytle;
-  s.defHyouTytleOn = m_HyouTytleOn;
-  s.defStrW = m_StrW;
-  s.defFont = m_Font;
-  s.defCharSet = m_CharSet;
-  s.defLType1 = m_LType[0];
-  s.defLType2 = m_LType[1];
-  s.defLType3 = m_LType[2];
-  s.defLType4 = m_LType[3];
-  s.defLType5 = m_LType[4];
-  s.defLType6 = m_LType[5];
-  s.defLayerNum1 = m_LayerNum[0];
-  s.defLayerNum2 = m_LayerNum[1];
-  s.defLayerNum3 = m_LayerNum[2];
-  s.defLayerNum4 = m_LayerNum[3];
-  s.defLayerNum5 = m_LayerNum[4];
-  s.defLayerNum6 = m_LayerNum[5];
-  s.defLayerNum7 = m_LayerNum[6];
-  s.defMaxRow = m_MaxRow;
-  s.defCopyCtoA = m_CopyCtoA;
-  s.defXYZtypeGeo = m_XYZtypeGeo;
+  ForEachSiteSetting(*this, s, [](const auto& field, auto& setting) { setting = field; });
 }
 
 // ---------------------------------------------------------------------------
