@@ -30,6 +30,7 @@
 #include <QToolBar>
 
 #include "app/appprompts.h"
+#include "app/exchangehost.h"
 #include "dialogs/optionsdlg.h"
 #include "app/frameitems.h"
 #include "settings/registry_settings.h"
@@ -463,7 +464,9 @@ CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
     default:
       if (const int bar = ToolBarIndexOfId(id); bar >= 0 && ToolBars()[size_t(bar)].menuToggle == id)
         return {true, m_pToolBars[size_t(bar)] && !m_pToolBars[size_t(bar)]->isHidden()};
-      // Items of parts not built yet (data exchange) stay disabled.
+      // Import and export items: enabled by their format's registration;
+      // items of formats not built yet stay disabled.
+      if (IsExchangeItem(id)) return {ExchangeItemEnabledIn(*this, id), false};
       return {false, false};
   }
 }
@@ -646,6 +649,8 @@ void CMainFrame::OnCommand(UINT id) {
     default:
       if (const int bar = ToolBarIndexOfId(id); bar >= 0 && ToolBars()[size_t(bar)].menuToggle == id)
         ToggleToolBar(ToolBars()[size_t(bar)].windowId);
+      else if (IsExchangeItem(id))
+        RunExchangeItemIn(*this, id);
       break;
   }
   UpdateActions();
