@@ -47,8 +47,10 @@ class FrameExchangeHost : public IExchangeHost {
   }
 
   void Wait(bool on) override {
-    if (on) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else QApplication::restoreOverrideCursor();
+    if (on)
+      QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+      QApplication::restoreOverrideCursor();
   }
 
  private:

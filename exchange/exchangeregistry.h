@@ -33,10 +33,10 @@ enum class ImportResult {
 // One direction of a format as the menu offers it.  itemId 0: the format has
 // no item for this direction.
 struct ExchangeFileDialog {
-  UINT itemId = 0;                   // the main frame's menu item that starts it
-  const char* filter = nullptr;      // "説明|*.ext|…||"
-  const char* defaultExt = nullptr;  // added to a name typed without extension; null: none
-  const char* initialName = nullptr; // proposed name ("*.dat"); null: none
+  UINT itemId = 0;                    // the main frame's menu item that starts it
+  const char* filter = nullptr;       // "説明|*.ext|…||"
+  const char* defaultExt = nullptr;   // added to a name typed without extension; null: none
+  const char* initialName = nullptr;  // proposed name ("*.dat"); null: none
 };
 
 struct ExchangeRegistration {

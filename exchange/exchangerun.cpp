@@ -38,8 +38,10 @@ void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
     WaitCursor wait(host);
     result = r.read(*doc, path);
   }
-  if (result == ImportResult::kCancelled) host.CloseDocument(*doc);
-  else host.DocumentRead(*doc);
+  if (result == ImportResult::kCancelled)
+    host.CloseDocument(*doc);
+  else
+    host.DocumentRead(*doc);
 }
 
 void RunExport(const ExchangeRegistration& r, IExchangeHost& host) {

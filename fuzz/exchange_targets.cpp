@@ -14,10 +14,10 @@
 
 #include "document/vuxwindoc.h"
 #include "exchange/exchangeregistry.h"
+#include "fuzz/drawing_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
-#include "interfaces/win/archive.h"
 #include "interfaces/win/dialog.h"
 #include "interfaces/win/prompter.h"
 
@@ -79,25 +79,10 @@ int fuzz::ExchangeImport(const char* key, const uint8_t* data, size_t size) {
   ScopedPrompter scope(prompter);
   const int version = CVuxWinDoc::GetFileVersion();
   CVuxWinDoc doc;
-  if (r->read(doc, CString(path)) != ImportResult::kRead) {
+  if (r->read(doc, CString(path)) == ImportResult::kRead)
+    CheckSavedDrawingOpens(doc);
+  else
     Check(StrokeCount(doc) == 0, "a refused file left strokes in the drawing");
-    return 0;
-  }
-  CArchive out;
-  try {
-    doc.Serialize(out);
-  } catch (const CArchiveException&) {
-    Check(false, "an imported drawing cannot be saved");
-  }
-  CVuxWinDoc back;
-  CArchive in(out.GetBuffer());
-  try {
-    back.Serialize(in);
-  } catch (const CArchiveException&) {
-    Check(false, "an imported drawing, saved, does not open");
-  }
-  Check(in.GetRepairCount() == 0, "an imported drawing, saved, needs repairs");
-  Check(StrokeCount(back) == StrokeCount(doc), "an imported drawing lost strokes over a save and an open");
   CVuxWinDoc::SetFileVersion(version);
   return 0;
 }

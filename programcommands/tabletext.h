@@ -12,13 +12,17 @@ inline std::string EscapeTableText(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '"') out += "\"\"";
-    else if (c == '\\') out += "\\\\";
+    if (c == '"')
+      out += "\"\"";
+    else if (c == '\\')
+      out += "\\\\";
     else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       out += "\\n";
       ++i;
-    } else if (c == '\n' || c == '\r') out += "\\n";
-    else out += c;
+    } else if (c == '\n' || c == '\r')
+      out += "\\n";
+    else
+      out += c;
   }
   return out;
 }

@@ -85,8 +85,11 @@ TEST(ExchangeRegistrations, EveryItemOfAFormatIsAMenuItem) {
   std::set<UINT> menu;
   for (const MenuRow& row : MenuLayout()) menu.insert(row.id);
   for (const ExchangeRegistration* r : RegisteredExchanges())
-    for (UINT id : {r->importDialog.itemId, r->exportDialog.itemId, r->toolItemId})
-      if (id != 0) EXPECT_TRUE(menu.count(id)) << r->key << " " << id;
+    for (UINT id : {r->importDialog.itemId, r->exportDialog.itemId, r->toolItemId}) {
+      if (id != 0) {
+        EXPECT_TRUE(menu.count(id)) << r->key << " " << id;
+      }
+    }
   EXPECT_TRUE(ExchangeConflicts().empty());
 }
 

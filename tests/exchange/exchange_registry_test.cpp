@@ -201,10 +201,10 @@ TEST(ExchangeItems, EnabledByTheirFormat) {
     bool drawing;
     std::optional<bool> enabled;
   } cases[] = {
-      {kImportItem, false, true}, {kImportItem, true, true},  // imports make their own drawing
-      {kExportItem, false, false}, {kExportItem, true, true},
-      {61301, false, true},       {61301, true, true},
-      {kToolItem, false, true},   {61302, true, std::nullopt},  // no format's item
+      // Imports make their own drawing; exports need one unless the format
+      // says otherwise; a tool is always there; no format owns 61302.
+      {kImportItem, false, true}, {kImportItem, true, true}, {kExportItem, false, false}, {kExportItem, true, true},
+      {61301, false, true},       {61301, true, true},       {kToolItem, false, true},    {61302, true, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ExchangeItemEnabled(c.id, c.drawing), c.enabled) << c.id << " " << c.drawing;
   UnregisterExchange("probe-always");
