@@ -139,6 +139,7 @@ class CVuxWinDoc {
   bool OnNewDocument();
   // Starts that show no chooser for a new drawing (the point-cloud switch).
   static void SetTemplateChooserSuppressed(bool suppressed) { s_bNoTemplateChooser = suppressed; }
+  static bool IsTemplateChooserSuppressed() { return s_bNoTemplateChooser; }
   // The layer and line-type template first (its layer settings, line types
   // and print magnification; the drawing's strokes keep their line types),
   // then the paper-size and frame template (copies of its strokes as one

@@ -10,30 +10,17 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/pullout.h"
 #include "interfaces/win/prompter_gtest.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 using testsupport::CommandBench;
 using testsupport::FakeView;
 
 namespace {
 
-class Leader : public ::testing::Test {
+class Leader : public testsupport::CommandTest {
  protected:
-  void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-  }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
-  CString Guide() { return bench.frame.Guide(); }
-  void ExpectScreenIsARepaint() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    EXPECT_TRUE(shown == view.Pixels()) << "a temporary figure was left on the screen";
-  }
   CPulloutLine* LeaderAt(int i) { return dynamic_cast<CPulloutLine*>(view.StrokeAt(i)); }
 
-  CommandBench bench;
-  FakeView& view = bench.view;
   TestPrompter prompts;
 };
 
