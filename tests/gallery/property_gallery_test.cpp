@@ -117,6 +117,27 @@ TEST(PropertyGallery, EveryPageOfTheObjectPropertySheet) {
   }
 }
 
+// The dimension and leader settings sheet, open off-screen on two line types.
+struct SettingsSheet {
+  SettingsSheet() {
+    ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
+    ltypes.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
+    sheet.SetLineTypes(&ltypes);
+    sheet.SetLineTypeIndexes(0, 1);
+    sheet.CreateModeless();
+    w.reset(MakeDialogWidget(sheet, nullptr));
+    w->show();
+  }
+  ~SettingsSheet() {
+    w->hide();
+    w.reset();
+    sheet.DestroyWindow();
+  }
+  CLTypeArray ltypes;
+  CSizePropertySheet sheet;
+  std::unique_ptr<DialogWidget> w;
+};
+
 // The pixels of a closed combo outside its field (the frame and the
 // drop-down button) that differ between showing item `a` and item `b`.
 int FaceChangesOutsideTheField(CDialog& page, QComboBox& combo, UINT id, int a, int b) {
@@ -163,18 +184,8 @@ TEST(PropertyGallery, EndMarksShowTheirWholeText) {
     ObjectSheet s;
     ExpectEndMarksFit(s.sheet, *s.w);
   }
-  CLTypeArray ltypes;
-  ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
-  CSizePropertySheet sheet;
-  sheet.SetLineTypes(&ltypes);
-  sheet.SetLineTypeIndexes(0, 0);
-  sheet.CreateModeless();
-  std::unique_ptr<DialogWidget> w(MakeDialogWidget(sheet, nullptr));
-  w->show();
-  ExpectEndMarksFit(sheet, *w);
-  w->hide();
-  w.reset();
-  sheet.DestroyWindow();
+  SettingsSheet s;
+  ExpectEndMarksFit(s.sheet, *s.w);
 }
 
 // The layer combo of the general page lists the drawing's 256 layers in a
@@ -200,22 +211,11 @@ TEST(PropertyGallery, TheLayerListOpensAtItsResourcesHeight) {
 }
 
 TEST(PropertyGallery, EveryPageOfTheDimensionSettingsSheet) {
-  CLTypeArray ltypes;
-  ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
-  ltypes.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
-  CSizePropertySheet sheet;
-  sheet.SetLineTypes(&ltypes);
-  sheet.SetLineTypeIndexes(0, 1);
-  sheet.CreateModeless();
-  std::unique_ptr<DialogWidget> w(MakeDialogWidget(sheet, nullptr));
-  w->show();
-  for (int i = 0; i < sheet.GetPageCount(); ++i) {
-    ASSERT_TRUE(sheet.SetActivePage(i));
-    Save(*w, sheet.GetPage(i)->DialogName().str());
+  SettingsSheet s;
+  for (int i = 0; i < s.sheet.GetPageCount(); ++i) {
+    ASSERT_TRUE(s.sheet.SetActivePage(i));
+    Save(*s.w, s.sheet.GetPage(i)->DialogName().str());
   }
-  w->hide();
-  w.reset();
-  sheet.DestroyWindow();
 }
 
 }  // namespace
