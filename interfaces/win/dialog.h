@@ -69,7 +69,9 @@
 //       prompts.ExpectDialog(DialogScript("CFooDlg")
 //           .SetText(CFooDlg::IDC_COUNT, "0").Press(IDOK).ExpectMessage("1 から 99")
 //           .SetText(CFooDlg::IDC_COUNT, "5").Press(IDOK));
-//     and the gallery test shows its picture in <build>/gallery/CFooDlg.png.
+//     and the gallery test checks its layout (no control over another,
+//     outside the dialog or on a group's frame: tests/gallery/layout_check.h)
+//     and shows its picture in <build>/gallery/CFooDlg.png.
 //
 // Modal: DoModal().  Modeless tool windows: CreateModeless() once (by the
 // main frame, which owns them), ShowWindow(); closing hides them.  Property
