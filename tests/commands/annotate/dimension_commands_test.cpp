@@ -38,8 +38,7 @@ class Dimension : public ::testing::Test {
     CSizeObj::defTextLBUnit = 0;
     CSizeObj::defTextADigit = 0;
     CSizeObj::defTextABUnit = 1;
-    savedScale = CStroke::GetCurProperty(PROP_SCALE);
-    CStroke::SetCurProperty(PROP_SCALE, 1);
+    view.SetScale(1);  // dimensions read paper millimetres
     view.Paint();
   }
   void TearDown() override {
@@ -47,7 +46,6 @@ class Dimension : public ::testing::Test {
     CSizeObj::defTextLBUnit = saved[1];
     CSizeObj::defTextADigit = saved[2];
     CSizeObj::defTextABUnit = saved[3];
-    CStroke::SetCurProperty(PROP_SCALE, savedScale);
   }
   void Choose(int number) {
     bench.Choose(number);
@@ -79,7 +77,6 @@ class Dimension : public ::testing::Test {
   CommandBench bench;
   FakeView& view = bench.view;
   std::array<int, 4> saved{};
-  int savedScale = 1;
 };
 
 // ------------------------------------------------------------ 41, 42, 43

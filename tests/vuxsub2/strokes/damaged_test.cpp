@@ -97,13 +97,12 @@ TEST(StrokeValues, WhatTheSettersKeepIsReadBackUnrepaired) {
     EXPECT_EQ(ar.GetRepairCount(), 0);
     delete back;
   }
-  // The current properties of new strokes follow the same ranges.
-  CStroke::SetCurProperty(PROP_LAYER, 999);
-  CStroke::SetCurProperty(PROP_LTYPE, -9);
-  EXPECT_EQ(CStroke::GetCurProperty(PROP_LAYER), 255);
-  EXPECT_EQ(CStroke::GetCurProperty(PROP_LTYPE), -1);
-  CStroke::SetCurProperty(PROP_LAYER, 0);
-  CStroke::SetCurProperty(PROP_LTYPE, 0);
+  // The values a new stroke is given at once follow the same ranges.
+  CLine fresh;
+  fresh.SetProperties(-9, 999, 0);
+  EXPECT_EQ(fresh.GetProperty(PROP_LAYER), 255);
+  EXPECT_EQ(fresh.GetProperty(PROP_LTYPE), 0);
+  EXPECT_EQ(fresh.GetProperty(PROP_SCALE), 1);
 }
 
 TEST(StrokeValues, OutOfRangeValuesOfAStrokeAreRepairedAndCountedOncePerStroke) {
