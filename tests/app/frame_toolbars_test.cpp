@@ -280,6 +280,15 @@ class FrameBarsDrawing : public FrameBars {
     v->GetCommands()->OnLButtonDown(at);
     v->GetCommands()->OnLButtonUp(at);
   }
+  // A line (100, y)-(200, y) by command 1 in a view, the command ended after it.
+  void DrawLine(CVuxWinView* v, double y) {
+    frame->SetCurrentCommand(1);
+    Click(v, 100, y);
+    Click(v, 200, y);
+    Pump();
+    frame->SetCurrentCommand(1);
+    Pump();
+  }
   CStroke* Last(CChildFrame* c) {
     CMyObList* list = c->GetDocument()->GetObjManage()->GetStrokeList();
     return list->IsEmpty() ? nullptr : list->GetAt(list->GetCount() - 1);
@@ -301,10 +310,7 @@ TEST_F(FrameBarsDrawing, NewStrokesTakeTheLineTypeLayerAndScaleChosenInTheBars) 
   frame->Action(ID_ENTRY_CONFIRM)->trigger();
   Pump();
 
-  frame->SetCurrentCommand(1);
-  Click(view, 100, 100);
-  Click(view, 200, 100);
-  Pump();
+  DrawLine(view, 100);
   ExpectValues(Last(child), 2, 3, 250);
   frame->SetCurrentCommand(41);
   Pump();
@@ -326,24 +332,14 @@ TEST_F(FrameBarsDrawing, NewStrokesTakeTheLineTypeLayerAndScaleChosenInTheBars) 
   other->GetView()->OnInitialUpdate();
   Pump();
   ASSERT_EQ(frame->ActiveView(), other->GetView());
-  frame->SetCurrentCommand(1);
-  Click(other->GetView(), 100, 100);
-  Click(other->GetView(), 200, 100);
-  Pump();
+  DrawLine(other->GetView(), 100);
   ExpectValues(Last(other), 0, 0, 100);
-  frame->SetCurrentCommand(1);
-  Pump();
   // Back to the first window: its choice holds again.
   child->mdiArea()->setActiveSubWindow(child);
   Pump();
   ASSERT_EQ(frame->ActiveView(), view);
   EXPECT_EQ(Combo(ID_LAYER_COMBO)->currentIndex(), 3);
-  frame->SetCurrentCommand(1);
-  Click(view, 100, 300);
-  Click(view, 200, 300);
-  Pump();
+  DrawLine(view, 300);
   ExpectValues(Last(child), 2, 3, 250);
-  frame->SetCurrentCommand(1);
-  Pump();
   other->GetDocument()->SetModifiedFlag(false);
 }

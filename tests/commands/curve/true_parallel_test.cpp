@@ -116,6 +116,17 @@ class TrueParallel : public curvetest::CommandTest {
     CCom05::m_hon = 1;
     CCom05::m_haichi = 0;
   }
+  // Command 5 with one copy at a fixed pitch, typed in real millimetres.
+  void ChooseParallel(const char* pitch) {
+    TestPrompter prompts;
+    prompts.ExpectDialog(DialogScript("CCom05_Dlg")
+                             .SetCheck(CCom05_Dlg::IDC_MODE_FIXED, 1)
+                             .SetText(CCom05_Dlg::IDC_PITCH, pitch)
+                             .Select(CCom05_Dlg::IDC_UNIT, 0)
+                             .SetText(CCom05_Dlg::IDC_COUNT, "1")
+                             .Press(IDOK));
+    Choose(5);
+  }
   testsupport::TempDir dir;
 };
 
@@ -164,16 +175,7 @@ TEST_F(TrueParallel, EllipsesArcsAndCurvesAtTheDistanceAtEveryPoint) {
     view.Store().AddTail(base);
     view.Store().CountOneUp();
     view.Paint();
-    {
-      TestPrompter prompts;
-      prompts.ExpectDialog(DialogScript("CCom05_Dlg")
-                               .SetCheck(CCom05_Dlg::IDC_MODE_FIXED, 1)
-                               .SetText(CCom05_Dlg::IDC_PITCH, c.pitch)
-                               .Select(CCom05_Dlg::IDC_UNIT, 0)
-                               .SetText(CCom05_Dlg::IDC_COUNT, "1")
-                               .Press(IDOK));
-      Choose(5);
-    }
+    ChooseParallel(c.pitch);
     // The pick: the point of the base nearest the given one.
     CDPoint on = c.pick;
     ASSERT_TRUE(base->GetOnlineNear(on));
@@ -228,16 +230,7 @@ TEST_F(TrueParallel, AHairpinNarrowerThanTheDistanceHasNoInsideParallel) {
     view.Store().RemoveAllStrokes();
     view.SetScale(1);
     AddLine(c.pts);
-    {
-      TestPrompter prompts;
-      prompts.ExpectDialog(DialogScript("CCom05_Dlg")
-                               .SetCheck(CCom05_Dlg::IDC_MODE_FIXED, 1)
-                               .SetText(CCom05_Dlg::IDC_PITCH, "10")
-                               .Select(CCom05_Dlg::IDC_UNIT, 0)
-                               .SetText(CCom05_Dlg::IDC_COUNT, "1")
-                               .Press(IDOK));
-      Choose(5);
-    }
+    ChooseParallel("10");
     view.Click(250, 200);
     view.Move(c.cursor.x + 1, c.cursor.y);
     view.Click(c.cursor.x, c.cursor.y);
