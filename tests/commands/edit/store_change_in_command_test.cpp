@@ -119,4 +119,28 @@ TEST_F(StoreChangeInCommand, RedoEndsTheCommandToo) {
   }
 }
 
+// Erase (command 20) chosen while a command holds strokes: the holding
+// command ends first, as any other command chosen ends it, while what it
+// picked is still there.  Undoing everything afterwards reads nothing freed.
+TEST_F(StoreChangeInCommand, EraseChosenMeanwhileEndsTheCommandFirst) {
+  for (const Holding& h : kHolding) {
+    SCOPED_TRACE(h.name);
+    view.Store().RemoveAllStrokes();
+    view.Store().ClearUndoList();
+    Drawing();
+    Pick(h);
+    Run(20);
+    bench.Pump();
+    if (Command()) {
+      SelectAt({CDPoint(300, 60)}, true);  // the crossing line goes
+      bench.Pump();
+      EXPECT_FALSE(HasLine(CDPoint(300, 50), CDPoint(300, 250)));
+      Run(20);
+      bench.Pump();
+    }
+    while (view.Store().OnUndo()) view.Paint();
+    EXPECT_EQ(view.StrokeCount(), 0);
+  }
+}
+
 }  // namespace
