@@ -263,7 +263,28 @@ CChildFrame* CMainFrame::NewDocument() {
   return child;
 }
 
+namespace {
+// Both paths name one file (the same file through another spelling or link
+// counts too; a file gone from the disk compares by its absolute path).
+bool SameFile(const CString& a, const CString& b) {
+  if (a.IsEmpty() || b.IsEmpty()) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(a.str(), b.str(), ec)) return true;
+  const auto absA = std::filesystem::absolute(a.str(), ec).lexically_normal();
+  const auto absB = std::filesystem::absolute(b.str(), ec).lexically_normal();
+  return absA == absB;
+}
+}  // namespace
+
 bool CMainFrame::OpenDocument(const CString& path) {
+  // A drawing already open is not read a second time: its window comes up.
+  for (QMdiSubWindow* sub : m_pMdi->subWindowList()) {
+    auto* open = dynamic_cast<CChildFrame*>(sub);
+    if (open && SameFile(open->GetDocument()->GetPathName(), path)) {
+      m_pMdi->setActiveSubWindow(open);
+      return true;
+    }
+  }
   CommandState(1);
   auto* child = new CChildFrame;
   CString error;

@@ -257,7 +257,7 @@ void CVuxWinDoc::WriteArchive(CArchive& ar, const CString& header) const {
   const_cast<CLayerActivation&>(m_layers).Serialize(ar);
   WriteStrokes(ar, version);
   if (version >= 600) const_cast<CCom105table&>(m_quantity).Serialize(ar);
-  WriteItems(ar);
+  WriteItems(ar, version);
 }
 
 void CVuxWinDoc::ReadItems(CArchive& ar) {
@@ -278,9 +278,23 @@ void CVuxWinDoc::ReadItems(CArchive& ar) {
   m_items = std::move(items);
 }
 
-void CVuxWinDoc::WriteItems(CArchive& ar) const {
+void CVuxWinDoc::WriteItems(CArchive& ar, int version) const {
   ar << uint32_t(m_items.size());
-  for (const auto& item : m_items) ar.WriteObject(item.get());
+  // Below 600 there is one sheet and it lies at (0, 0): the items move with
+  // the strokes from where the active sheet is (their corners are put back
+  // at once; the drawing does not change).
+  const CDPoint shift = version < 600 && m_pActivePaper ? CDPoint(m_pActivePaper->GetX(), m_pActivePaper->GetY())
+                                                        : CDPoint(0, 0);
+  for (const auto& item : m_items) {
+    struct Restore {
+      CVuxWinCntrItem* item;
+      CDPoint p1, p2;
+      ~Restore() { item->SetPaperCorners(p1, p2); }
+    } restore{item.get(), item->GetPaper1(), item->GetPaper2()};
+    item->SetPaperCorners(CDPoint(restore.p1.x - shift.x, restore.p1.y - shift.y),
+                          CDPoint(restore.p2.x - shift.x, restore.p2.y - shift.y));
+    ar.WriteObject(item.get());
+  }
 }
 
 CVuxWinCntrItem* CVuxWinDoc::AddItem(std::unique_ptr<CVuxWinCntrItem> item, CompoundEntry storage) {

@@ -384,6 +384,35 @@ TEST_F(ClipboardTest, DamagedOrForeignClipboardDataIsRefused) {
   EXPECT_EQ(Dst()->GetLTypeArray()->GetSize() >= 9, true);
 }
 
+// A part inside the copy: its own strokes take the drawing's line types
+// too, not the indexes of the drawing they came from.
+TEST_F(ClipboardTest, StrokesOfAPartInsideThePasteTakeTheDrawingsLineTypes) {
+  CLTypeArray* types = Src()->GetLTypeArray();
+  const int other = types->GetSize();
+  types->Add(new CLineType2("別線", 1, 3, RGB(0, 0, 255), RGB(0, 255, 255)));
+  // The target has a line type of its own already: the indexes differ.
+  Dst()->GetLTypeArray()->Add(new CLineType2("先客", 1, 1, RGB(0, 128, 0), RGB(0, 255, 0)));
+  CStrokeList inner;
+  auto* line = new CLine(CDPoint(300, 300), CDPoint(350, 320));
+  line->SetProperty(0, other);
+  line->SetProperty(1, 5);
+  inner.AddTail(line);
+  Add(Src(), new CBlock("部品", &inner), 0, 5);
+  SelectInSource(290, 290, 360, 330);
+  ASSERT_TRUE(Copy());
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDYES, kLayerQuestion);
+  ASSERT_TRUE(Paste());
+  ASSERT_EQ(DstCount(), 1);
+  auto* block = dynamic_cast<CBlock*>(DstAt(0));
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->GetSourceList()->Items().size(), 1u);
+  const int id = block->GetSourceList()->Items()[0]->GetProperty(0);
+  ASSERT_GE(id, 0);
+  ASSERT_LT(id, Dst()->GetLTypeArray()->GetSize());
+  EXPECT_EQ(Dst()->GetLTypeArray()->GetLtype(id)->GetName(), CString("別線"));
+}
+
 TEST_F(ClipboardTest, CutErasesTheSelectionAsOneUndoStep) {
   SelectInSource(90, 90, 210, 350);
   CObjManage* m = Src()->GetObjManage();
