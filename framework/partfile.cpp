@@ -76,7 +76,7 @@ bool Decode(const std::string& bytes, Contents& out, CString& error) {
     list->Serialize(ar);
     c.list = std::move(list);
   } catch (const CArchiveException& e) {
-    error = CString(e.what());
+    error = ArchiveReadFailureText(e);
     return false;
   }
   out = std::move(c);
@@ -106,11 +106,11 @@ bool DecodePicture(const std::string& bytes, CDib& out, CString& error) {
     pic.SetVersion(kVersion);
     dib.Serialize(pic);
   } catch (const CArchiveException& e) {
-    error = CString(e.what());
+    error = ArchiveReadFailureText(e);
     return false;
   }
   if (!dib.IsDecodable()) {
-    error = "picture: not a picture of a size that can be shown";
+    error = "部品の絵が表示できない大きさです。";
     return false;
   }
   out = std::move(dib);
