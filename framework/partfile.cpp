@@ -1,5 +1,7 @@
 #include "framework/partfile.h"
 
+#include "framework/frameworkstrings.h"
+#include "framework/resstring.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
@@ -110,7 +112,7 @@ bool DecodePicture(const std::string& bytes, CDib& out, CString& error) {
     return false;
   }
   if (!dib.IsDecodable()) {
-    error = "部品の絵が表示できない大きさです。";
+    error = LoadResString(IDS_PART_PICTURE_TOO_LARGE);
     return false;
   }
   out = std::move(dib);

@@ -268,6 +268,8 @@ TEST_F(FirstHour, TheTemplateChooserOfAFirstStartTakesOk) {
   EXPECT_EQ(lo.x, 20.0);
   EXPECT_EQ(hi.x, 821.0);
   EXPECT_EQ(doc->GetLTypeArray()->GetSize(), view->GetDocument()->GetLTypeArray()->GetSize());
+  // The drawing scale of a new drawing stays.
+  EXPECT_EQ(doc->GetScaleList()->GetCurrentScale(), view->GetDocument()->GetScaleList()->GetCurrentScale());
 
   testsupport::TempDir empty;
   AppFrameSettings() = CFrameSettings();

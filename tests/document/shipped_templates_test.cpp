@@ -44,7 +44,8 @@ struct Sheet {
 constexpr Sheet kSheets[] = {{"A1横.zrt", 1, 20.0}, {"A2横.zrt", 2, 10.0}, {"A3横.zrt", 3, 10.0}, {"A4横.zrt", 4, 10.0}};
 
 // The outline of a sheet: one closed polyline in the thick solid line type
-// (the table's first) on the drawing's active layer.
+// (the table's first) on the drawing's active layer, at its scale (so that
+// applying the template leaves a new drawing's scale as it was).
 CLine* Outline(CVuxWinDoc& doc, double width, double height, double margin) {
   auto* frame = new CLine(CDPoint(margin, margin), CDPoint(width - margin, margin));
   frame->AddPt(CDPoint(width - margin, height - margin));
@@ -52,6 +53,7 @@ CLine* Outline(CVuxWinDoc& doc, double width, double height, double margin) {
   frame->AddPt(CDPoint(margin, margin));
   frame->SetProperty(PROP_LTYPE, 0);
   frame->SetProperty(PROP_LAYER, doc.GetLayerActivation()->GetActive());
+  frame->SetProperty(PROP_SCALE, int(doc.GetScaleList()->GetCurrentScale()));
   return frame;
 }
 
@@ -114,6 +116,7 @@ TEST(ShippedTemplates, AreWhatTheRegistrationMakes) {
       EXPECT_EQ(ahi.y, bhi.y);
       EXPECT_EQ(a[i]->GetProperty(PROP_LTYPE), b[i]->GetProperty(PROP_LTYPE));
       EXPECT_EQ(a[i]->GetProperty(PROP_LAYER), b[i]->GetProperty(PROP_LAYER));
+      EXPECT_EQ(a[i]->GetProperty(PROP_SCALE), b[i]->GetProperty(PROP_SCALE));
     }
     const CLTypeArray& la = *shipped->GetLTypeArray();
     const CLTypeArray& lb = *made->GetLTypeArray();
