@@ -2,7 +2,8 @@
 // one drawing, copied or cut, pasted into another drawing (line types
 // merged, the layer question answered), and clipboard data that is damaged
 // or foreign refused.  The picture that other programs paste is left in
-// <build>/gallery/clipboard_picture.png.
+// <build>/gallery/clipboard_picture.png, with the metafile played
+// (clipboard_metafile_played.png) and the SVG drawn (clipboard_metafile_svg.png).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -152,9 +153,6 @@ TEST_F(ClipboardTest, CopyPutsThePrivateFormatAndPictures) {
   // The picture: white paper with the line and the circle in ink.
   const QImage picture = qvariant_cast<QImage>(data->imageData());
   ASSERT_FALSE(picture.isNull());
-  const auto dir = std::filesystem::path(ZOREK5_BIN_DIR).parent_path() / "gallery";
-  std::filesystem::create_directories(dir);
-  picture.save(QString::fromStdString((dir / "clipboard_picture.png").string()));
   // Extent 100..200 x 100..340 widened by 5 %: 110 x 264 mm at 4 px/mm.
   EXPECT_NEAR(picture.width(), 110 * 4, 2);
   EXPECT_NEAR(picture.height(), 264 * 4, 2);
@@ -221,7 +219,9 @@ TEST_F(ClipboardTest, TheMetafileOnTheClipboardShowsWhatThePngShows) {
   const QImage played = *GetImage(dc);
   const auto dir = std::filesystem::path(ZOREK5_BIN_DIR).parent_path() / "gallery";
   std::filesystem::create_directories(dir);
-  png.save(QString::fromStdString((dir / "clipboard_metafile_png.png").string()));
+  // The picture another program pastes, beside the metafile played and the
+  // scalable picture drawn.
+  png.save(QString::fromStdString((dir / "clipboard_picture.png").string()));
   played.save(QString::fromStdString((dir / "clipboard_metafile_played.png").string()));
   // The same ink at the same places, within two pixels (0.5 mm).
   const std::vector<bool> a = Ink(played), b = Ink(png);
