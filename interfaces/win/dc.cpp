@@ -555,7 +555,7 @@ struct CDC::Impl {
       // An odd pattern runs twice, so that dashes and gaps alternate.
       if (pattern.size() % 2) pattern.insert(pattern.end(), pattern.begin(), pattern.end());
       QList<qreal> dashes;
-      // Qt counts the pattern in pen widths; a dash of no length stays a dot.
+      // Qt counts the pattern in pen widths, and wants each length above 0.
       for (double d : pattern) dashes.append(std::max(d / unit, 1e-3));
       pen.setDashPattern(dashes);
       pen.setCapStyle(Qt::FlatCap);
