@@ -198,6 +198,11 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The item table: for every item id its state rule and what choosing it
+  // does (null for an id the frame has no row for).
+  struct ItemContext;
+  struct ItemHandler;
+  static const ItemHandler* FindItemHandler(UINT id);
   void CreateMenus();
   void CreateToolBars();
   QWidget* CreateCombo(UINT id);

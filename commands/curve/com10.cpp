@@ -19,9 +19,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom10>,
     .caption = "円",
     .itemId = 32805,
-    .menuPath = "作図(&D)/円(&C)/円（半径） (&R)...",
-    .buttonText = "円（半径）",
-    .button = {.bar = 11, .index = 0},
     .strings = {{IDS_COM10_CENTRE, "円の中心を指定してください。"},
                 {IDS_COM10_RADIUS, "円の半径を指定してください。"}},
 });

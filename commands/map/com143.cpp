@@ -15,10 +15,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom143>,
     .caption = "用紙の原点",
     .itemId = 0,
-    .menuPath = nullptr,
-    .buttonText = nullptr,
-    .button = {},
-    .accelerator = nullptr,
     .strings = {},
 });
 }  // namespace

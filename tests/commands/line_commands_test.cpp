@@ -370,25 +370,4 @@ TEST_F(Com55, EnterOrEscapeWithoutALengthLeaveTheDrawingAsItWas) {
   EXPECT_FALSE(view.Lit(215, 100));
 }
 
-// ------------------------------------------------------------ registrations
-
-// The menu captions are the program's own texts ("連続線", never the old
-// misprint "連続連").
-TEST(LineCommandRegistrations, MenuCaptionsAreTheCommandsOwn) {
-  AttachVuxsub4();
-  const struct {
-    int number;
-    const char* menuPath;
-  } cases[] = {
-      {2, "作図(&D)/連続線(&M)..."},
-      {3, "作図(&D)/四角形(&R)..."},
-  };
-  for (const auto& c : cases) {
-    const CommandRegistration* reg = FindCommand(c.number);
-    ASSERT_NE(reg, nullptr) << c.number;
-    ASSERT_NE(reg->menuPath, nullptr) << c.number;
-    EXPECT_STREQ(reg->menuPath, c.menuPath) << c.number;
-  }
-}
-
 }  // namespace

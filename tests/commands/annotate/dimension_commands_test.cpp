@@ -339,8 +339,6 @@ TEST_F(Dimension, AngleFanOpensCounterClockwiseEvenForAClockwiseEndRay) {
 TEST_F(Dimension, CaptionsNameWhatIsMeasured) {
   EXPECT_STREQ(FindCommand(41)->caption, "寸法線（水平）");
   EXPECT_STREQ(FindCommand(42)->caption, "寸法線（垂直）");
-  EXPECT_STREQ(FindCommand(41)->menuPath, "作図(&D)/寸法（水平）(&H)...");
-  EXPECT_STREQ(FindCommand(42)->menuPath, "作図(&D)/寸法（垂直）(&V)...");
 }
 
 }  // namespace
