@@ -32,6 +32,9 @@
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/spline.h"
+#include "slope/anchors/com120.h"
+#include "slope/area/com100.h"
+#include "slope/state/runstate.h"
 #include "app/childframe.h"
 #include "dialogs/shellopen.h"
 #include "shell/autosave_hooks.h"
@@ -426,9 +429,13 @@ void CMainFrame::CommandState(int running) {
   if (AppAutoSaveHooks().commandState) AppAutoSaveHooks().commandState(running);
 }
 
-void CMainFrame::SetSlopeDirty(int dirty) { m_bSlopeDirty = dirty; }
+void CMainFrame::SetSlopeDirty(int dirty) { CCom100::Run().unsaved = dirty; }
 
-void CMainFrame::SetAnchorDirty(int dirty) { m_bAnchorDirty = dirty; }
+void CMainFrame::SetAnchorDirty(int dirty) { CCom120::Run().unsaved = dirty; }
+
+int CMainFrame::IsSlopeDirty() const { return CCom100::Run().unsaved; }
+
+int CMainFrame::IsAnchorDirty() const { return CCom120::Run().unsaved; }
 
 void CMainFrame::LayerChanged(IVuxView* view, int layer) {
   m_pCurrentView = view;

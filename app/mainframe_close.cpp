@@ -16,6 +16,7 @@
 #include "slope/area/com100.h"
 #include "slope/area/triblock.h"
 #include "slope/area/txnfile.h"
+#include "slope/state/runstate.h"
 
 const char* const kDrawingFilter = "ZOREK5 図面 (*.zrv)|*.zrv|テンプレート (*.zrt)|*.zrt|全てのﾌｧｲﾙ (*.*)|*.*||";
 
@@ -64,28 +65,30 @@ BOOL AskWhereToSaveOnClose(const CString& question, const CString& filter, const
 }  // namespace
 
 BOOL CMainFrame::SaveSlopeDataOnClose() {
-  if (!m_bSlopeDirty) return TRUE;
+  SlopeAreaRun& slope = CCom100::Run();
+  if (!slope.unsaved) return TRUE;
   CString path;
-  if (!AskWhereToSaveOnClose(kSlopeUnsaved, kSlopeFilter, "txn", CCom100::m_FileName, path)) return FALSE;
+  if (!AskWhereToSaveOnClose(kSlopeUnsaved, kSlopeFilter, "txn", slope.m_FileName, path)) return FALSE;
   if (path.IsEmpty()) return TRUE;
   CString error;
-  if (!CSlopeFile::WriteStream(CCom100::trBlockArray, path, &error)) {
+  if (!CSlopeFile::WriteStream(slope.trBlockArray, path, &error)) {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  CCom100::m_FilePath = path;
-  CCom100::m_FileName = CString(std::filesystem::path(path.str()).filename().string());
+  slope.m_FilePath = path;
+  slope.m_FileName = CString(std::filesystem::path(path.str()).filename().string());
   SetSlopeDirty(0);
   return TRUE;
 }
 
 BOOL CMainFrame::SaveAnchorDataOnClose() {
-  if (!m_bAnchorDirty) return TRUE;
+  SlopeAnchorsRun& anchors = CCom120::Run();
+  if (!anchors.unsaved) return TRUE;
   CString path;
-  if (!AskWhereToSaveOnClose(kAnchorUnsaved, kAnchorFilter, "zka", CCom120::m_strName, path)) return FALSE;
+  if (!AskWhereToSaveOnClose(kAnchorUnsaved, kAnchorFilter, "zka", anchors.m_strName, path)) return FALSE;
   if (path.IsEmpty()) return TRUE;
   // The writer says how it went: a failed write is told and calls the close off.
-  const CAncFileResult result = WriteAncFile(path, CCom120::m_anchor, CCom120::m_ancType);
+  const CAncFileResult result = WriteAncFile(path, anchors.m_anchor, anchors.m_ancType);
   if (!result.Result()) {
     CString text;
     for (const CString& m : result.messages) text += (text.IsEmpty() ? "" : "\n") + m;
@@ -93,7 +96,7 @@ BOOL CMainFrame::SaveAnchorDataOnClose() {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  CCom120::m_strName = CString(std::filesystem::path(path.str()).filename().string());
+  anchors.m_strName = CString(std::filesystem::path(path.str()).filename().string());
   return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include <cassert>
 #include <map>
 
+#include "app/exchangehost.h"
 #include "app/childframe.h"
 #include "app/frameitems.h"
 #include "app/talvenlinkwnd.h"
@@ -337,10 +338,13 @@ const CMainFrame::ItemHandler* CMainFrame::FindItemHandler(UINT id) {
 }
 
 CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
-  // Items without a row (those of parts not built yet, as data exchange)
-  // stay disabled.
+  // Import and export items: enabled by their format's registration; items
+  // of formats not built yet, and other items without a row, stay disabled.
   const ItemHandler* handler = FindItemHandler(id);
-  if (!handler) return {false, false};
+  if (!handler) {
+    if (IsExchangeItem(id)) return {ExchangeItemEnabledIn(*this, id), false};
+    return {false, false};
+  }
   CVuxWinView* view = ActiveView();
   CChildFrame* child = ActiveChild();
   const bool selecting = view && view->GetCommands() && view->GetCommands()->GetReceiver() &&
@@ -391,7 +395,10 @@ void CMainFrame::UpdateActions() {
 
 void CMainFrame::OnCommand(UINT id) {
   if (!QueryItem(id).enabled) return;
-  FindItemHandler(id)->run(*this, id);
+  if (const ItemHandler* handler = FindItemHandler(id))
+    handler->run(*this, id);
+  else if (IsExchangeItem(id))
+    RunExchangeItemIn(*this, id);
   UpdateActions();
 }
 void CMainFrame::SetCurrentCommand(int n) {

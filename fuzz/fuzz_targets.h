@@ -23,6 +23,9 @@ int AnchorFile(const uint8_t* data, size_t size);      // the anchor file ".zka"
 int SlopeText(const uint8_t* data, size_t size);       // the slope-area text file ".txn"
 int Profile(const uint8_t* data, size_t size);         // the settings profile file
 int PartFile(const uint8_t* data, size_t size);        // a part or hatch-pattern file (".zrp", ".hat")
+// The reader of the exchange format registered under `key` (its target is
+// "exchange.<key>", its corpus fuzz/corpus/exchange/<key>).
+int ExchangeImport(const char* key, const uint8_t* data, size_t size);
 
 // Aborts with a message when `ok` is false.
 void Check(bool ok, const char* what);

@@ -174,7 +174,7 @@ void CCom05::DrawRubberBand(CDC* dc, const CDPoint& at) {
 }
 
 void CCom05::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT != 1 || !m_pPicked || !dc || !ActiveViewInfo()) return;
+  if (m_nCT != STEP_POSITION || !m_pPicked || !dc || !ActiveViewInfo()) return;
   MoveRubberBand(dc, point);
 }
 
@@ -186,7 +186,7 @@ CStroke* CCom05::PickBase(CDC* dc, const CDPoint& point) {
 unsigned long CCom05::OnLButtonDown(CDC* dc, CDPoint point) {
   if (s_bEntering || !m_bDlgOK || !ActiveViewInfo()) return 0;
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) {
+  if (m_nCT == STEP_BASE) {
     CStroke* base = PickBase(dc, p);
     if (!base) return 0;
     base->ResetPointCapture();
@@ -201,12 +201,12 @@ unsigned long CCom05::OnLButtonDown(CDC* dc, CDPoint point) {
     m_bBuilt = false;
     MakeParaList(base, p);
     m_nMoveStat = MOVE_NONE;
-    m_nCT = 1;
+    m_nCT = STEP_POSITION;
     m_bAutoSet = 1;
     SetMouseType(CURSOR_DRAW);
     return StrokeResult(base);
   }
-  if (m_nCT == 1) {
+  if (m_nCT == STEP_POSITION) {
     SetEnough();
     m_bAutoSet = 0;
     if (IVuxView* view = FindActiveView()) view->SendCommand(ID_ENTRY_CONFIRM);
@@ -275,7 +275,7 @@ CStroke* CCom05::OnEntryStroke() {
 }
 
 void CCom05::GetGuideString(CString& guide) {
-  guide = !m_bDlgOK ? m_strGuide[0] : m_strGuide[m_nCT == 0 ? 1 : 2];
+  guide = !m_bDlgOK ? m_strGuide[0] : m_strGuide[m_nCT == STEP_BASE ? 1 : 2];
 }
 
 CString CCom05::GetComCaption() { return CString(FindCommand(5)->caption); }
@@ -400,7 +400,7 @@ CStroke* CCom57::OnEntryStroke() {
 void CCom57::GetGuideString(CString& guide) {
   if (!m_pBaseList) guide = m_strGuide[0];
   else if (!m_bDlgOK) guide = m_strGuide[1];
-  else guide = m_strGuide[m_nCT == 0 ? 2 : 3];
+  else guide = m_strGuide[m_nCT == STEP_BASE ? 2 : 3];
 }
 
 CString CCom57::GetComCaption() { return CString(FindCommand(57)->caption); }

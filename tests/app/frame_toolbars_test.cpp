@@ -63,11 +63,9 @@ TEST_F(FrameBars, FifteenBarsInTheirOrderWithTheTablesButtons) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(spec.title));
     EXPECT_EQ(frame->FindToolBar(spec.title), bar);
-    // The table's places first (a registered command that the table does
-    // not know, as a test's own, follows them).
-    std::vector<UINT> places = Places(bar);
-    ASSERT_GE(places.size(), spec.buttons.size());
-    places.resize(spec.buttons.size());
+    // The table's places and nothing else (a test's own command left behind
+    // showed as a stray button).
+    const std::vector<UINT> places = Places(bar);
     EXPECT_EQ(places, std::vector<UINT>(spec.buttons.begin(), spec.buttons.end()));
     // Every button has its own 24 × 23 picture with something drawn on it.
     for (QAction* a : bar->actions().mid(0, qsizetype(spec.buttons.size()))) {

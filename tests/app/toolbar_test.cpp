@@ -26,9 +26,10 @@
 namespace {
 
 // A second command with a button beside the single line's, so that the bar
-// has more than one.
+// has more than one.  Registered for these tests only: the other main
+// windows of this program show the program's own bars.
 class CTestCommand99 : public CComBase {};
-const CommandRegistrar kTestCommand({
+const CommandRegistration kTestCommand{
     .number = 99,
     .className = "CTestCommand99",
     .create = MakeCommand<CTestCommand99>,
@@ -37,13 +38,14 @@ const CommandRegistrar kTestCommand({
     .menuPath = "作図(&D)/試験線(&T)",
     .buttonText = "試験線",
     .button = {.bar = 1, .index = 1},
-});
+};
 
 class Toolbar : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureWidgetApplication();
     CVuxWinApp::RegisterStrings();
+    RegisterCommand(kTestCommand);
     frame = new CMainFrame;
     CVuxWinApp::InstallViewLinks(frame);
     child = frame->NewDocument();
@@ -53,6 +55,7 @@ class Toolbar : public ::testing::Test {
     child->GetDocument()->SetModifiedFlag(false);
     delete frame;
     SetViewLinks({});
+    UnregisterCommand(kTestCommand.number);
   }
   // The tool-bar buttons labelled `text`.
   std::vector<QAction*> Buttons(const QString& text) {
