@@ -368,11 +368,14 @@ class Player {
     CFont font;
     CFont* oldFont = nullptr;
     if (m_font) {
+      // No glyph is drawn taller or wider than the whole picture: a larger
+      // one would show nothing more and costs its size squared in memory.
       LOGFONT lf = *m_font;
-      const double h = std::abs(lf.lfHeight * UnitY() * m_sy);
-      lf.lfHeight = (m_font->lfHeight < 0 ? -1 : 1) * LONG(std::clamp(std::lround(h), 1L, 100000L));
-      const double w = std::abs(lf.lfWidth * UnitX() * m_sx);
-      lf.lfWidth = lf.lfWidth > 0 ? LONG(std::clamp(std::lround(w), 1L, 100000L)) : 0;
+      const double most = std::max({1.0, std::abs(double(m_target.Width())), std::abs(double(m_target.Height()))});
+      const double h = std::abs(double(lf.lfHeight) * UnitY() * m_sy);
+      lf.lfHeight = (m_font->lfHeight < 0 ? -1 : 1) * LONG(std::lround(std::isfinite(h) ? std::clamp(h, 1.0, most) : 1.0));
+      const double w = std::abs(double(lf.lfWidth) * UnitX() * m_sx);
+      lf.lfWidth = lf.lfWidth > 0 ? LONG(std::lround(std::isfinite(w) ? std::clamp(w, 1.0, most) : 1.0)) : 0;
       font.CreateFontIndirect(&lf);
       oldFont = m_dc->SelectObject(&font);
     }

@@ -99,14 +99,22 @@ QFont ToQFont(const LOGFONT& lf) {
   QFont f(ToQString(CFont::MapFaceName(lf.lfFaceName)));
   f.setStyleHint(QFont::SansSerif);
   f.setKerning(false);
+  // Heights are taken up to ten million pixels; the em of a cell height is
+  // computed in doubles (its square does not fit an int).
+  constexpr LONG kMostPx = 10'000'000;
   int px = 12;
   if (lf.lfHeight < 0) {
-    px = -lf.lfHeight;
+    px = -int(std::max(lf.lfHeight, -kMostPx));
   } else if (lf.lfHeight > 0) {
-    // Cell height: scale the em so that ascent + descent fit the height.
-    f.setPixelSize(std::max(1, int(lf.lfHeight)));
+    // Cell height: scale the em so that ascent + descent fit the height
+    // (measured at the cell's size, or at a thousand pixels for larger
+    // cells: the metrics grow with the size).
+    const LONG cell = std::min(lf.lfHeight, kMostPx);
+    const int measured = int(std::min<LONG>(cell, 1000));
+    f.setPixelSize(measured);
     QFontMetricsF fm(f);
-    px = fm.height() > 0 ? int(std::lround(lf.lfHeight * lf.lfHeight / fm.height())) : int(lf.lfHeight);
+    const double em = fm.height() > 0 ? double(cell) * measured / fm.height() : cell;
+    px = int(std::lround(std::clamp(em, 1.0, double(kMostPx))));
   }
   f.setPixelSize(std::max(1, px));
   const int w = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(int(lf.lfWeight), 1, 1000);
