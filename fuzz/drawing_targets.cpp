@@ -97,7 +97,7 @@ int fuzz::LineTypeList(const uint8_t* data, size_t size) {
   std::string text;
   if (!CVuxWinDoc::RenderLineTypeList(table, text)) return 0;
   CLTypeArray again;
-  CVuxWinDoc::ParseLineTypeList(text, true, &again);
+  Check(CVuxWinDoc::ParseLineTypeList(text, true, &again).empty(), "a line-type list written has lines not read");
   Check(again.GetSize() == table.GetSize(), "a line-type list written does not read back whole");
   return 0;
 }

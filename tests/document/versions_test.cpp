@@ -325,13 +325,23 @@ TEST(DocumentVersions, ASheetValueOutOfRangeRefusesTheFile) {
   for (int version : {304, 700}) {
     for (double v : bad) {
       CVuxWinDoc model;
-      model.GetActivePaper()->SetWidth(v);
-      model.GetActivePaper()->SetPosition(0, 0);
+      // The setter refuses the value, the writer too; written by hand, the
+      // reader refuses it.
+      EXPECT_FALSE(model.GetActivePaper()->SetWidth(v));
+      model.GetActivePaper()->m_dWidth = v;
+      CArchive refused;
+      EXPECT_THROW(model.WriteArchive(refused, CVuxWinDoc::HeaderForVersion(version)), CArchiveException);
+      model.GetActivePaper()->m_dWidth = 843.5;
       CArchive ar;
       model.WriteArchive(ar, CVuxWinDoc::HeaderForVersion(version));
+      std::string bytes = ar.GetBuffer();
+      const double from = 843.5;
+      const size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&from), 8));
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, 8, std::string(reinterpret_cast<const char*>(&v), 8));
       CVuxWinDoc doc;
       CString error;
-      EXPECT_FALSE(doc.OpenFromBytes(ar.GetBuffer(), error)) << version << " " << v;
+      EXPECT_FALSE(doc.OpenFromBytes(bytes, error)) << version << " " << v;
       EXPECT_DOUBLE_EQ(doc.GetActivePaper()->GetWidth(), 841.0);
     }
   }

@@ -8,6 +8,7 @@
 
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/geosclip.h"
+#include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
@@ -187,6 +188,17 @@ namespace {
 // finite number, or beyond CStroke::MAX_COORD), which the reader would refuse.
 bool Broken(const CStroke* s) {
   auto valid = [](const CDPoint& p) { return CStroke::ValidCoord(p.x) && CStroke::ValidCoord(p.y); };
+  // The sizes of a text and the strokes of a part are read back as
+  // coordinates are: values the reader refuses are broken as well.
+  if (s->GetStrokeType() == STROKE_TEXT) {
+    const auto* t = static_cast<const CText*>(s);
+    for (double v : {t->GetHeight(), t->GetWidth(), t->GetSpace(), t->GetAngle()})
+      if (!CStroke::ValidCoord(v)) return true;
+  } else if (s->GetStrokeType() == STROKE_BLOCK) {
+    if (const CStrokeList* inner = static_cast<const CBlock*>(s)->GetSourceList())
+      for (const CStroke* c : *inner)
+        if (Broken(c)) return true;
+  }
   CDPoint lo, hi;
   if (!s->GetMinMax(lo, hi)) return true;
   if (!valid(lo) || !valid(hi)) return true;
@@ -198,6 +210,8 @@ bool Broken(const CStroke* s) {
   return false;
 }
 }  // namespace
+
+bool CMyObList::IsBroken(const CStroke* s) { return Broken(s); }
 
 bool CMyObList::HasBrokenStroke() const {
   for (const CStroke* s : Items())
