@@ -430,3 +430,30 @@ TEST_F(WithFrame, TheExportCommandsAskForANameAndWriteTheirLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The old layouts measure from the middle of the sheet: a stroke stored in
+// range that the offset carries out of range makes the file damaged; one
+// that stays in range reads.
+TEST(DocumentVersions, AStrokeTheSheetOffsetCarriesOutOfRangeRefusesTheFile) {
+  CVuxWinDoc model;
+  model.GetObjManage()->AddTail(new CLine(CDPoint(123456.75, 0), CDPoint(123460, 0)), 0);
+  CArchive ar;
+  model.WriteArchive(ar, CVuxWinDoc::HeaderForVersion(504));
+  const std::string written = ar.GetBuffer();
+  const double stored = 123456.75 - 841.0 / 2;
+  const size_t at = written.find(std::string(reinterpret_cast<const char*>(&stored), 8));
+  ASSERT_NE(at, std::string::npos);
+  for (const double x : {1e12 - 1000, 1e12 - 1}) {
+    SCOPED_TRACE(x);
+    std::string bytes = written;
+    bytes.replace(at, 8, std::string(reinterpret_cast<const char*>(&x), 8));
+    CVuxWinDoc doc;
+    CString error;
+    const bool inRange = x + 841.0 / 2 <= 1e12;
+    EXPECT_EQ(doc.OpenFromBytes(bytes, error), inRange) << error.c_str();
+  }
+}
+
+}  // namespace
