@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "interfaces/win/process.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/support/fake_view.h"
+#include "tests/support/reaper.h"
 #include "tests/support/temp_dir.h"
 
 using testsupport::CommandBench;
@@ -166,21 +168,26 @@ TEST_F(Com145, AConverterThatFailsOrCannotStartIsReported) {
 
 TEST_F(Com145, TheWaitCanBeCancelledAndCancellingTheFileDialogRunsNothing) {
   Add(Polyline({CDPoint(0, 0), CDPoint(10, 0)}));
-  // A converter that would take a minute.
+  // A converter that would take ten minutes, and that tells the pid of
+  // what it runs; this process takes over what the converter leaves behind.
+  testsupport::OrphanReaper reaper;
   const std::string slow = dir / "slow.sh";
   {
     std::ofstream f(slow);
-    f << "#!/bin/sh\nsleep 60\n";
+    f << "#!/bin/sh\nsleep 600 & echo $! > \"" << (dir / "child") << "\"; wait\n";
   }
   ::chmod(slow.c_str(), 0755);
   CCom145::SetConverterPath(CString(slow));
   SelectAll();
   prompts.AnswerFile(CString(dir / "t.xlsx"));
-  prompts.AnswerDialog(IDCANCEL, {}, "CProcessWaitDialog");
-  const auto start = std::chrono::steady_clock::now();
+  // Cancelled once the converter runs: the wait, then its child, ended.
+  prompts.AnswerDialog(IDCANCEL, [&](ModalDialog&) {
+    while (ReadBytes(dir / "child").empty()) ::usleep(1000);
+  }, "CProcessWaitDialog");
   bench.Choose(145);
   bench.Pump();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const pid_t child = std::stoi(ReadBytes(dir / "child"));
+  EXPECT_TRUE(testsupport::OrphanReaper::EndedBySignal(child, SIGKILL)) << "the converter's child was left running";
   EXPECT_FALSE(std::filesystem::exists(dir / "t.xlsx"));
   EXPECT_FALSE(std::filesystem::exists(CCom145::LastTablePath().str()));
 
