@@ -25,6 +25,8 @@ const Target kTargets[] = {
     {"drawing", fuzz::Drawing},
     {"compound", fuzz::CompoundDrawing},
     {"linelist", fuzz::LineTypeList},
+    {"template", fuzz::TemplateOrRecovery},
+    {"emf", fuzz::EmfPicture},
 #endif
     {"strokelist", fuzz::StrokeList},
     {"linetypes", fuzz::LineTypes},
@@ -33,6 +35,10 @@ const Target kTargets[] = {
     {"slopetext", fuzz::SlopeText},
     {"profile", fuzz::Profile},
     {"partfile", fuzz::PartFile},
+    {"clipboard", fuzz::ClipboardBlock},
+    {"coordfile", fuzz::CoordinateFile},
+    {"gml", fuzz::Gml},
+    {"tablefile", fuzz::TableFile},
 };
 
 }  // namespace
