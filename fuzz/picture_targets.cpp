@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "document/emfplayer.h"
-#include "framework/clipboardblock.h"
+#include "document/clipboardblock.h"
 #include "fuzz/fuzz_targets.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"

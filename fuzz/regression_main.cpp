@@ -27,6 +27,7 @@ const Target kTargets[] = {
     {"linelist", fuzz::LineTypeList},
     {"template", fuzz::TemplateOrRecovery},
     {"emf", fuzz::EmfPicture},
+    {"clipboard", fuzz::ClipboardBlock},
 #endif
     {"strokelist", fuzz::StrokeList},
     {"linetypes", fuzz::LineTypes},
@@ -35,7 +36,6 @@ const Target kTargets[] = {
     {"slopetext", fuzz::SlopeText},
     {"profile", fuzz::Profile},
     {"partfile", fuzz::PartFile},
-    {"clipboard", fuzz::ClipboardBlock},
     {"coordfile", fuzz::CoordinateFile},
     {"gml", fuzz::Gml},
     {"tablefile", fuzz::TableFile},

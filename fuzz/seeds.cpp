@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string>
 
-#include "framework/clipboardblock.h"
 #include "framework/partfile.h"
 #include "fuzz/fuzz_seeds.h"
 #include "fuzz/fuzz_targets.h"
@@ -33,6 +32,7 @@
 #include "slope/area/triblock.h"
 #include "slope/area/txnfile.h"
 #ifdef ZOREK5_FUZZ_HAS_DRAWING
+#include "document/clipboardblock.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/win/dc.h"
 #include "interfaces/win/metafile.h"
@@ -154,13 +154,15 @@ void fuzz::WriteSeeds(const std::string& root) {
         "</gml:LineStringSegment></gml:segments></gml:Curve></loc><type>通常部</type></RdEdg>\n"
         "</Dataset>\n";
     Put(dir / "gml", "seed_curve", gml);
+  }
+#ifdef ZOREK5_FUZZ_HAS_DRAWING
+  {
     CStrokeList l;
     SampleStrokes(l);
     CBlock block(viewclipboard::kBlockName, &l);
     l.RemoveAll();
     Put(dir / "clipboard", "seed_every_kind", viewclipboard::WriteBlock(block));
   }
-#ifdef ZOREK5_FUZZ_HAS_DRAWING
   {
     // A picture with a line and a text, and one whose font is 4 m tall.
     EnsureGuiApplication();

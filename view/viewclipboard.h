@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/clipboardblock.h"
+#include "document/clipboardblock.h"
 #include "interfaces/win/cstring.h"
 
 class CBlock;

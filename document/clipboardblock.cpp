@@ -1,4 +1,4 @@
-#include "framework/clipboardblock.h"
+#include "document/clipboardblock.h"
 
 #include <exception>
 
