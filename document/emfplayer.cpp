@@ -288,8 +288,11 @@ class Player {
   CPoint Map(double x, double y) const {
     const double dx = (x - m_winOrg[0]) * UnitX() + m_vpOrg[0];
     const double dy = (y - m_winOrg[1]) * UnitY() + m_vpOrg[1];
-    return CPoint(int(std::lround(m_target.left + (dx - m_x0) * m_sx)),
-                  int(std::lround(m_target.top + (dy - m_y0) * m_sy)));
+    // Points far outside the target are drawn clipped: kept within a range
+    // that the drawing's integer coordinates (and their differences) hold.
+    static constexpr double kFar = 1 << 28;
+    auto place = [](double v) { return int(std::lround(std::isfinite(v) ? std::clamp(v, -kFar, kFar) : 0.0)); };
+    return CPoint(place(m_target.left + (dx - m_x0) * m_sx), place(m_target.top + (dy - m_y0) * m_sy));
   }
   bool ReadPoints(const Record& r, size_t offset, uint32_t count, bool small, std::vector<CPoint>& out) const {
     const size_t each = small ? 4 : 8;

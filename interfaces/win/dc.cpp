@@ -1,6 +1,8 @@
 #include "interfaces/win/dc.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -589,8 +591,10 @@ struct CDC::Impl {
   static QRect BoxOf(int x1, int y1, int x2, int y2) {
     CRect r(x1, y1, x2, y2);
     r.NormalizeRect();
-    // The right and bottom edges are outside the figure.
-    return QRect(r.left, r.top, std::max(0, r.Width() - 1), std::max(0, r.Height() - 1));
+    // The right and bottom edges are outside the figure (sizes in 64 bits:
+    // the corners may be the whole int range apart).
+    auto size = [](int lo, int hi) { return int(std::clamp<int64_t>(int64_t(hi) - lo - 1, 0, INT_MAX)); };
+    return QRect(r.left, r.top, size(r.left, r.right), size(r.top, r.bottom));
   }
 
   // Parametric angle (degrees, counter-clockwise on screen) of the point of
