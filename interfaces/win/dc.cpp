@@ -875,7 +875,7 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
   // upright and turns counter-clockwise, as in the y-up mapping modes.
   if (saved.determinant() < 0) t = QTransform::fromScale(1, -1) * t;
   const int esc = d->st.font.LogFont().lfEscapement;
-  if (esc != 0) t = QTransform().rotate(-esc / 10.0) * t;
+  if (esc != 0) t = QTransform().rotate(-double(esc) / 10.0) * t;
   p->setWorldTransform(t);
   if (opaque) p->fillRect(QRectF(left, baseline - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(d->st.bkColor));
   d->SetPainterFont(p, font);
@@ -927,7 +927,7 @@ BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
   QTransform local;
   if (saved.determinant() < 0) local = QTransform::fromScale(1, -1);
   const int esc = d->st.font.LogFont().lfEscapement;
-  if (esc != 0) local = QTransform().rotate(-esc / 10.0) * local;
+  if (esc != 0) local = QTransform().rotate(-double(esc) / 10.0) * local;
   t = local * t;
   const QTransform back = local.inverted();
   QList<QPointF> positions(count);
