@@ -432,10 +432,12 @@ constexpr ToolBarSpec kToolBars[kToolBarCount] = {
     {"防護網", 249, 59438, 32959, 1208, kBar14},
 };
 
-// Tips of buttons whose items have no caption of the frame's.
+// Tips of buttons whose items have no caption of the frame's, or a shorter
+// one than the caption.
 constexpr Caption kTips[] = {
     {ID_CONTEXT_HELP, "ヘルプ"},
     {ID_CAD_CONVERT, "CAD要素に変換"},
+    {32994, "Excel表"},  // 表を Excel 書き出し
 };
 
 constexpr const char* kPointEntries[] = {

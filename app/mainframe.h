@@ -153,8 +153,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   static constexpr const char* kAnchorUnsaved = "アンカ－管理図データが保存されていません\n保存しますか？";
   static constexpr const char* kSlopeFilter = "法面ﾌｧｲﾙ (*.txn)|*.txn|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|全てのﾌｧｲﾙ (*.*)|*.*||";
   static constexpr const char* kAnchorFilter = "ｱﾝｶｰﾌｧｲﾙ (*.zka)|*.zka|全てのﾌｧｲﾙ (*.*)|*.*||";
-  int IsSlopeDirty() const { return m_bSlopeDirty; }
-  int IsAnchorDirty() const { return m_bAnchorDirty; }
+  // The unsaved flags of the slope run state (slope/state/runstate.h).
+  int IsSlopeDirty() const;
+  int IsAnchorDirty() const;
 
   // Help on the data of a help request (see DecodeHelpRequest), through the
   // desktop.
@@ -194,6 +195,11 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void dropEvent(QDropEvent* e) override;
 
  private:
+  // The item table: for every item id its state rule and what choosing it
+  // does (null for an id the frame has no row for).
+  struct ItemContext;
+  struct ItemHandler;
+  static const ItemHandler* FindItemHandler(UINT id);
   void CreateMenus();
   void CreateToolBars();
   QWidget* CreateCombo(UINT id);
@@ -231,8 +237,6 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   QLabel* m_pGuidePane;
   CString m_strGuide;
   int m_bCommandRunning = 0;
-  int m_bSlopeDirty = 0;
-  int m_bAnchorDirty = 0;
   IVuxView* m_pCurrentView = nullptr;
   // The program-wide modes.
   int m_nCommand = 0;

@@ -42,6 +42,7 @@
 #include "commands/parts/partvalues.h"
 #include "commands/vuxsub4.h"
 #include "framework/loadpart.h"
+#include "slope/state/runstate.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -202,8 +203,10 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
   // 11. The program folder.
   m_startup.step = kStepProgramFolder;
 
-  // 12. The settings profile.
+  // 12. The settings profile, read into the slope run state of this run
+  // among the rest.
   m_startup.step = kStepProfile;
+  InstallSlopeRunState(std::make_unique<SlopeRunState>());
   LoadProfile();
 
   // 13. Profile values into the core library.

@@ -21,10 +21,14 @@ function(zorek5_library name kind)
   target_link_libraries(${name} PUBLIC ${Z_LIBS} PRIVATE ${Z_PRIVATE_LIBS})
 endfunction()
 
-# zorek5_test(<target> DIR <tests/subdir> LIBS <lib>... [GUI])
-# One GoogleTest program per tests folder; each test case is its own ctest entry.
+# zorek5_test(<target> DIR <tests/subdir> LIBS <lib>... [GUI] [SHARDS <n>] [SHUFFLED])
+# One GoogleTest program per tests folder, run by ctest as one process (or n
+# shards, see zorek5_add_gtest).
 function(zorek5_test name)
-  cmake_parse_arguments(Z "GUI" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(Z "GUI;SHUFFLED" "DIR;SHARDS" "LIBS" ${ARGN})
+  if(NOT Z_SHARDS)
+    set(Z_SHARDS 1)
+  endif()
   # A declared test folder must exist and hold tests: a misspelt or missing
   # folder would otherwise drop its tests without a word.
   if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${Z_DIR})
@@ -34,27 +38,82 @@ function(zorek5_test name)
   if(NOT srcs)
     message(FATAL_ERROR "${name}: test folder ${Z_DIR} holds no test sources")
   endif()
+  add_executable(${name} ${srcs})
   # Every test program makes its Qt application itself before the first test
   # (a QApplication for GUI tests); no library makes one behind its back.
-  list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/common/leak_suppressions.cpp)
+  # The shared pieces of tests/common are compiled once (object libraries of
+  # tests/CMakeLists.txt), and GoogleTest's headers are precompiled once.
+  target_link_libraries(${name} PRIVATE zorek5_test_common ${Z_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(Z_GUI)
-    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/common/widget_environment.cpp)
+    target_link_libraries(${name} PRIVATE zorek5_test_widget_environment Qt6::Widgets)
+    target_precompile_headers(${name} REUSE_FROM zorek5_test_pch_gui)
   else()
-    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/common/gui_environment.cpp)
-  endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(Z_GUI)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_link_libraries(${name} PRIVATE zorek5_test_gui_environment)
+    target_precompile_headers(${name} REUSE_FROM zorek5_test_pch)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${Z_DIR})
   target_compile_definitions(${name} PRIVATE
     ZOREK5_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZOREK5_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/${Z_DIR}/data"
     ZOREK5_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    DISCOVERY_TIMEOUT 60)
+  set(shuffled)
+  if(Z_SHUFFLED)
+    set(shuffled SHUFFLED)
+  endif()
+  zorek5_add_gtest(${name} PREFIX ${name} SHARDS ${Z_SHARDS} ${shuffled}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# zorek5_add_gtest(<target> PREFIX <name> [SHARDS <n>] [SHUFFLED] [ENVIRONMENT <list>])
+# Registers a GoogleTest program with ctest.  Starting a process per test
+# case (Qt, the sanitizer runtime, the fixtures) cost most of the test time,
+# so ctest runs the whole program as one entry, or as n shards of it
+# (gtest's own sharding) where one program would hold back a parallel run.
+# A failing case is named in the output (ctest --output-on-failure), and a
+# hanging case is named by the watchdog of tests/common/case_watchdog.cpp
+# before ctest's own time limit ends the entry.  Every entry gets a settings
+# folder of its own in the build tree, never the user's.
+function(zorek5_add_gtest target)
+  cmake_parse_arguments(Z "SHUFFLED" "PREFIX;SHARDS" "ENVIRONMENT" ${ARGN})
+  if(NOT Z_SHARDS)
+    set(Z_SHARDS 1)
+  endif()
+  if(ZOREK5_SANITIZE)
+    set(case_limit 900)
+    set(entry_limit 2400)
+  else()
+    set(case_limit 300)
+    set(entry_limit 1200)
+  endif()
+  math(EXPR last "${Z_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    if(Z_SHARDS EQUAL 1)
+      set(entry ${Z_PREFIX})
+    else()
+      set(entry ${Z_PREFIX}.shard${i})
+    endif()
+    set(home ${CMAKE_BINARY_DIR}/testhome/${entry})
+    add_test(NAME ${entry} COMMAND ${CMAKE_COMMAND} -E env
+             ZOREK5_CONFIG_DIR=${home}/config XDG_CONFIG_HOME=${home}/xdg-config
+             XDG_DATA_HOME=${home}/xdg-data XDG_CACHE_HOME=${home}/xdg-cache
+             GTEST_TOTAL_SHARDS=${Z_SHARDS} GTEST_SHARD_INDEX=${i}
+             ZOREK5_CASE_TIMEOUT=${case_limit}
+             $<TARGET_FILE:${target}> --gtest_color=no)
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${Z_ENVIRONMENT}" TIMEOUT ${entry_limit})
+  endforeach()
+  # SHUFFLED: once more in a shuffled order, three times over in one process
+  # (a fixed seed, so that a failure can be run again), which a test that
+  # depends on what another left behind does not survive.  Not under the
+  # sanitizers, where the plain entries already take the longest.
+  if(Z_SHUFFLED AND NOT ZOREK5_SANITIZE)
+    set(entry ${Z_PREFIX}.shuffled)
+    set(home ${CMAKE_BINARY_DIR}/testhome/${entry})
+    add_test(NAME ${entry} COMMAND ${CMAKE_COMMAND} -E env
+             ZOREK5_CONFIG_DIR=${home}/config XDG_CONFIG_HOME=${home}/xdg-config
+             XDG_DATA_HOME=${home}/xdg-data XDG_CACHE_HOME=${home}/xdg-cache
+             ZOREK5_CASE_TIMEOUT=${case_limit}
+             $<TARGET_FILE:${target}> --gtest_color=no --gtest_brief=1
+             --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=20261217)
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${Z_ENVIRONMENT}" TIMEOUT ${entry_limit})
+  endif()
 endfunction()

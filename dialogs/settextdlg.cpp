@@ -136,6 +136,14 @@ BOOL CSettextDlg::OnInitDialog() {
   m_fonts.FillCombo(*this, IDC_FONT);
   if (CFontList::SelectPrefix(*this, IDC_FONT, m_strFontName) < 0) SetCurSel(IDC_FONT, 0);
   m_wndPos.SubclassDlgItem(IDC_POSITION, this);
+  const UINT spinIds[4] = {IDC_SPIN_HEIGHT, IDC_SPIN_WIDTH, IDC_SPIN_SPACING, IDC_SPIN_ANGLE};
+  for (int i = 0; i < 4; ++i) {
+    m_spins[i].SubclassDlgItem(spinIds[i], this);
+    m_spins[i].OnDeltaPos = [this, id = spinIds[i]](int delta) {
+      OnSpinDelta(id, delta);
+      return true;
+    };
+  }
 
   m_nAngleSpinPos = std::clamp(int(m_dAngle), -360, 360);
 

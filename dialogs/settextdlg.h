@@ -7,6 +7,7 @@
 
 #include "interfaces/vuxsub2/strokes/textparams.h"
 #include "interfaces/vuxsub2/widgets/fontlist.h"
+#include "interfaces/vuxsub2/widgets/spinbutton.h"
 #include "interfaces/vuxsub2/widgets/textposwnd.h"
 #include "interfaces/win/dialog.h"
 
@@ -46,7 +47,8 @@ class CSettextDlg : public CDialog {
   void StoreParams(TEXTPARAMS& params) const;
   int GetMouseAngle() const { return m_bMouse; }
 
-  // The step of a spin control (1011 to 1014) by `delta` (≤ 0 down, > 0 up).
+  // The step of a spin control (1011 to 1014) by `delta` (≤ 0 down, > 0 up);
+  // the spins report their presses here.
   void OnSpinDelta(UINT spinId, int delta);
 
   CTextPosWnd m_wndPos;
@@ -88,5 +90,6 @@ class CSettextDlg : public CDialog {
 
   std::vector<CString>* m_pStrList = nullptr;
   CFontList m_fonts;
+  CSpinButtonCtrl m_spins[4];  // height, width, spacing, angle
   int m_nAngleSpinPos = 0;
 };

@@ -31,7 +31,7 @@ CSizePropertyPage1::CSizePropertyPage1()
 
 DialogTemplate CSizePropertyPage1::Template() const {
   return DialogTemplate("寸法線", 250, 170)
-      .Group("寸法線", 7, 7, 236, 72)
+      .Group("寸法線", 7, 7, 236, 74)
       .Static("寸法線の延長", 13, 21, 110, 8)
       .Edit(IDC_SIZEEXT, 130, 19, 50, 12)
       .Static("mm", 184, 21, 14, 8)

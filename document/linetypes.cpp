@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "settings/profile_values.h"
@@ -209,17 +211,36 @@ bool CVuxWinDoc::RenderLineTypeList(const CLTypeArray& table, std::string& text)
   return true;
 }
 
-void CVuxWinDoc::ResolveDimensionLineTypes() {
-  CSizeObj::defSizeLTypeL = m_ltypes.ResolveProfileString(CSizeObj::defSizeLineStr, CSizeObj::defSizeLTypeL, false);
-  CSizeObj::defSizeLTypeM = m_ltypes.ResolveProfileString(CSizeObj::defMarkLineStr, CSizeObj::defSizeLTypeM, false);
+std::pair<int, int> CVuxWinDoc::ResolveDimensionLineTypes() {
+  return {m_ltypes.ResolveProfileString(CSizeObj::defSizeLineStr, CSizeObj::defSizeLTypeL, false),
+          m_ltypes.ResolveProfileString(CSizeObj::defMarkLineStr, CSizeObj::defSizeLTypeM, false)};
+}
+
+void CVuxWinDoc::SetDimensionLineTypes(int first, int second) {
+  // The choice is kept by name (the profile strings); an index is kept only
+  // when no line type of the table names it (the layer's line type, -1).
+  CSizeObj::UpdateSizeLTypeStr(&m_ltypes, first);
+  CSizeObj::UpdateMarkLTypeStr(&m_ltypes, second);
+  if (CSizeObj::defSizeLineStr.IsEmpty()) CSizeObj::defSizeLTypeL = first;
+  if (CSizeObj::defMarkLineStr.IsEmpty()) CSizeObj::defSizeLTypeM = second;
+}
+
+void CVuxWinDoc::FollowDefaultLineTypes(const CLTypeArray& before, const std::function<int(int)>& map,
+                                        const CLTypeArray& after) {
+  CCom100::Settings().FollowLineTypeEdit(before, map, after);
+  for (auto [text, keep] : {std::pair{&CSizeObj::defSizeLineStr, CSizeObj::defSizeLTypeL},
+                            std::pair{&CSizeObj::defMarkLineStr, CSizeObj::defSizeLTypeM}}) {
+    const int old = before.FindProfileString(*text, keep);
+    if (!before.GetLtype(old)) continue;
+    if (const CLineType2* entry = after.GetLtype(map(old))) *text = entry->MakeProfileString();
+  }
 }
 
 void CVuxWinDoc::MarkUsedLineTypes() {
   m_pObjManage->UsedLineType(&m_ltypes);
-  for (int id : {CCom100::defLType1, CCom100::defLType2, CCom100::defLType3, CCom100::defLType4,
-                 CCom100::defLType5, CCom100::defLType6})
-    if (id != -1)
-      if (CLineType2* lt = m_ltypes.GetLtype(id)) lt->SetUsed(1);
+  const CCom100Settings& slope = CCom100::Settings();
+  for (int k = 0; k < 6; ++k)
+    if (CLineType2* lt = m_ltypes.GetLtype(slope.FindOutputLineType(k, &m_ltypes))) lt->SetUsed(1);
 }
 
 bool CVuxWinDoc::OnLineTypes() {
@@ -250,6 +271,9 @@ void CVuxWinDoc::RenumberLineTypes(const CLineTypeEdit& edit, CLayerActivation* 
     const int to = map(id);
     if (to != id) s->SetProperty(PROP_LTYPE, to);
   }
+  // The run's default line types (slope output, dimensions) that named a
+  // line type of this drawing name what it became.
+  FollowDefaultLineTypes(m_ltypes, map, edit.table ? *edit.table : m_ltypes);
   if (edit.table) m_ltypes.CopyFrom(*edit.table);
   m_ltypes.SetCurrent(-1);
   CLayerActivation* table = layers ? layers : &m_layers;
@@ -257,9 +281,6 @@ void CVuxWinDoc::RenumberLineTypes(const CLineTypeEdit& edit, CLayerActivation* 
     if (i == skipLayer) continue;
     if (CLayer* layer = table->GetLayer(i)) layer->SetDependLinetypeId(map(layer->GetDependLinetypeId()));
   }
-  for (int* id : {&CCom100::defLType1, &CCom100::defLType2, &CCom100::defLType3, &CCom100::defLType4,
-                  &CCom100::defLType5, &CCom100::defLType6, &CSizeObj::defSizeLTypeL, &CSizeObj::defSizeLTypeM})
-    *id = map(*id);
   if (edit.saveAsDefault) SaveLineTypesAsDefault();
   UpdatePrintLineTypes();
   SetModifiedFlag(true);

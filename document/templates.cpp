@@ -13,7 +13,6 @@
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
-#include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/prompter.h"
 #include "slope/area/com100.h"
@@ -137,9 +136,9 @@ void CVuxWinDoc::CopyFromTemplates(CVuxWinDoc* sizeTemplate, CVuxWinDoc* layerTe
       const int to = map(id);
       if (to != id) s->SetProperty(PROP_LTYPE, to);
     }
-    for (int* id : {&CCom100::defLType1, &CCom100::defLType2, &CCom100::defLType3, &CCom100::defLType4,
-                    &CCom100::defLType5, &CCom100::defLType6, &CSizeObj::defSizeLTypeL, &CSizeObj::defSizeLTypeM})
-      *id = map(*id);
+    // The run's default line types that named a line type of this drawing
+    // name the same one in the new table.
+    FollowDefaultLineTypes(m_ltypes, map, table);
     m_ltypes.CopyFrom(table);
     m_ltypes.SetSequentialID();
     m_ltypes.SetCurrent(-1);

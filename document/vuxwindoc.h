@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -154,6 +155,7 @@ class CVuxWinDoc {
   bool OnNewDocument();
   // Starts that show no chooser for a new drawing (the point-cloud switch).
   static void SetTemplateChooserSuppressed(bool suppressed) { s_bNoTemplateChooser = suppressed; }
+  static bool IsTemplateChooserSuppressed() { return s_bNoTemplateChooser; }
   // The layer and line-type template first (its layer settings, line types
   // and print magnification; the drawing's strokes keep their line types),
   // then the paper-size and frame template (copies of its strokes as one
@@ -248,8 +250,16 @@ class CVuxWinDoc {
   // Writes the table as the user's "_LineList2.txt"; false when it cannot.
   bool SaveLineTypesAsDefault() const;
   // The two dimension default line types (profile strings) as indexes of
-  // the table, appending a line type the table does not have.
-  void ResolveDimensionLineTypes();
+  // the table, appending a line type the table does not have.  Nothing
+  // keeps the indexes: new dimensions in this drawing ask again.
+  std::pair<int, int> ResolveDimensionLineTypes();
+  // The dimension default line types chosen as indexes of this table: kept
+  // for the run by name, so that every drawing finds them in its own table.
+  void SetDimensionLineTypes(int first, int second);
+  // The run's default line types (slope output, dimensions) that named an
+  // entry of `before` name the entry `map` made of it in `after`.
+  static void FollowDefaultLineTypes(const CLTypeArray& before, const std::function<int(int)>& map,
+                                     const CLTypeArray& after);
   // Marks the line types that strokes and the slope defaults use.
   void MarkUsedLineTypes();
   // What the line-type list dialog hands back: the new table, each old

@@ -19,9 +19,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom04>,
     .caption = "閉じ連続線",
     .itemId = 32775,
-    .menuPath = "作図(&D)/閉じ連続線(&A)...",
-    .buttonText = "閉じ連続線",
-    .button = {.bar = 1, .index = 3},
     .strings = {{IDS_COM04_START, "閉図形の開始点を指定してください。"},
                 {IDS_COM04_NEXT, "閉図形の構成点を指定してください。"}},
 });

@@ -1,14 +1,20 @@
 #pragma once
 // The command registry.  Every command registers itself once, in its own
 // source file, with everything the program needs to know about it: number,
-// class, caption, menu item, tool-bar button, accelerator and guide texts.
-// The factory of the command holder, the main frame's menus and tool bars
-// and the string table are built from these registrations, so adding a
-// command touches only its own files.
+// class, caption, item id and guide texts.  The factory of the command
+// holder and the string table are built from these registrations.
 //
 //   static const CommandRegistrar kRegistration({
 //       .number = 1, .className = "CCom01", .create = MakeCommand<CCom01>,
-//       .caption = "…", .itemId = 32772, .menuPath = "…/…", ...});
+//       .caption = "…", .itemId = 32772, .strings = {...}});
+//
+// The program's defined menu items and tool bars are one table of the main
+// frame, which places the commands it knows; their registrations carry no
+// menu path, button or accelerator (a test holds the two together).  Only a
+// command outside that table brings its own menu path, tool-bar button and
+// accelerator, and the frame adds them after the table's; its button shows
+// the picture file of its item id, as every button does (its text while it
+// has none).
 #include <vector>
 
 #include "interfaces/win/wintypes.h"
@@ -21,14 +27,14 @@ struct CommandString {
   const char* text;
 };
 
-// Where the command's button sits.  bar: index in the main frame's bar order
-// (0 "スタンダード", 1 "直線", …); index: position among the bar's buttons,
-// separators not counted; image: name of the button picture (24 × 23), or
-// null while the command has none (the button then shows its text).
+// Where the button of a command outside the frame's table sits.  bar: index
+// in the main frame's bar order (0 "スタンダード", 1 "直線", …); the button
+// follows the table's buttons of that bar, in the order of the command
+// numbers; index: the place among the bar's buttons (separators not counted)
+// that the command asks for, which the frame does not use yet.
 struct ToolButtonPlace {
   int bar = -1;
   int index = -1;
-  const char* image = nullptr;
 };
 
 struct CommandRegistration {
@@ -41,10 +47,12 @@ struct CommandRegistration {
   const char* caption = nullptr;
   // Menu item and tool-bar button id (the two share one action), 0 = none.
   UINT itemId = 0;
+  // Only for a command outside the frame's table (see above).
   // Menu placement: popup captions and the item text, separated by '/',
-  // e.g. "作図(&D)/単独線(&O)..."; null = no menu item.
+  // e.g. "作図(&D)/単独線(&O)..."; null = no menu item.  The item text is
+  // what follows the last '/', so it holds none itself.
   const char* menuPath = nullptr;
-  // Text of the tool-bar button (tip and label when there is no image).
+  // Text of the tool-bar button (tip and label when there is no picture).
   const char* buttonText = nullptr;
   ToolButtonPlace button = {};
   // Key sequence in Qt's portable form ("Alt+M", "Delete"), or null.

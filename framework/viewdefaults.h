@@ -34,6 +34,7 @@ class VuxViewDefaults : public IVuxView {
   int GetArchiveVersion() override { return 0; }
   void SetArchiveVersion(const char*) override {}
   CCom105table* GetQuantityTable() override { return nullptr; }
+  CPaperSpec* GetActivePaper() override { return nullptr; }
   CDPoint* GetRealOrigin() override { return nullptr; }
   void SendCommand(UINT) override {}
   CDC* GetClientDC() override { return nullptr; }

@@ -25,6 +25,7 @@ class CLayerActivation;
 class CLTypeArray;
 class CBlock;
 class CCom105table;
+class CPaperSpec;
 
 // The drawing view as commands see it.
 class IVuxView {
@@ -84,6 +85,8 @@ class IVuxView {
   virtual void SetArchiveVersion(const char* header) = 0;
   // WM_GETQUANTITYTABLE
   virtual CCom105table* GetQuantityTable() = 0;
+  // The active paper sheet of the view's document (null when none).
+  virtual CPaperSpec* GetActivePaper() = 0;
   // WM_GETREALORIGIN
   virtual CDPoint* GetRealOrigin() = 0;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/drawing_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/linetype.h"
@@ -19,6 +20,25 @@
 #include "fuzz/temp_file.h"
 #include <filesystem>
 #include <memory>
+
+void fuzz::CheckSavedDrawingOpens(CVuxWinDoc& doc) {
+  CArchive out;
+  try {
+    doc.Serialize(out);
+  } catch (const CArchiveException&) {
+    Check(false, "a drawing that opened cannot be saved");
+  }
+  CVuxWinDoc back;
+  CArchive in(out.GetBuffer());
+  try {
+    back.Serialize(in);
+  } catch (const CArchiveException&) {
+    Check(false, "a drawing the program saved does not open");
+  }
+  Check(in.GetRepairCount() == 0, "a drawing the program saved needs repairs");
+  Check(back.GetObjManage()->GetStrokeList()->GetCount() == doc.GetObjManage()->GetStrokeList()->GetCount(),
+        "a drawing lost strokes over a save and an open");
+}
 
 int fuzz::Drawing(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -35,22 +55,7 @@ int fuzz::Drawing(const uint8_t* data, size_t size) {
     CDPoint lo, hi;
     if (s->GetMinMax(lo, hi)) Check(!std::isnan(lo.x) && !std::isnan(hi.y), "extent of a stroke read is not a number");
   }
-  CArchive out;
-  try {
-    doc.Serialize(out);
-  } catch (const CArchiveException&) {
-    Check(false, "a drawing that opened cannot be saved");
-  }
-  CVuxWinDoc back;
-  CArchive in(out.GetBuffer());
-  try {
-    back.Serialize(in);
-  } catch (const CArchiveException& e) {
-    Check(false, "a drawing the program saved does not open");
-  }
-  Check(in.GetRepairCount() == 0, "a drawing the program saved needs repairs");
-  Check(back.GetObjManage()->GetStrokeList()->GetCount() == doc.GetObjManage()->GetStrokeList()->GetCount(),
-        "a drawing lost strokes over a save and an open");
+  CheckSavedDrawingOpens(doc);
   // Exported to every layout, the drawing opens again without repairs; only
   // strokes that the old layouts' offset carries out of range stay behind.
   for (const char* header : {kHeader600, kHeader500, kHeader400, kHeader304, kHeader150, kHeader104}) {

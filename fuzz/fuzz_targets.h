@@ -32,6 +32,9 @@ int TableFile(const uint8_t* data, size_t size);       // the table file of comm
 
 // Makes the off-screen GUI application that text needs (once).
 void EnsureGuiApplication();
+// The reader of the exchange format registered under `key` (its target is
+// "exchange.<key>", its corpus fuzz/corpus/exchange/<key>).
+int ExchangeImport(const char* key, const uint8_t* data, size_t size);
 
 // Aborts with a message when `ok` is false.
 void Check(bool ok, const char* what);

@@ -12,6 +12,9 @@
 
 #include "fuzz/fuzz_seeds.h"
 #include "fuzz/fuzz_targets.h"
+#ifdef ZOREK5_FUZZ_HAS_EXCHANGE
+#include "exchange/exchangeregistry.h"
+#endif
 
 namespace {
 
@@ -55,6 +58,22 @@ int main(int argc, char** argv) {
   const Target* target = nullptr;
   for (const Target& t : kTargets)
     if (std::strcmp(t.name, argv[1]) == 0) target = &t;
+#ifdef ZOREK5_FUZZ_HAS_EXCHANGE
+  // exchange.<key>: the reader registered under the key.
+  static std::string exchangeKey;
+  static constexpr const char kExchange[] = "exchange.";
+  const Target exchange = {argv[1], [](const uint8_t* data, size_t size) {
+                             return fuzz::ExchangeImport(exchangeKey.c_str(), data, size);
+                           }};
+  if (!target && std::strncmp(argv[1], kExchange, sizeof kExchange - 1) == 0) {
+    exchangeKey = argv[1] + sizeof kExchange - 1;
+    if (!FindExchange(exchangeKey.c_str())) {
+      std::fprintf(stderr, "no exchange format is registered under %s\n", exchangeKey.c_str());
+      return 2;
+    }
+    target = &exchange;
+  }
+#endif
   if (!target) {
     std::fprintf(stderr, "unknown target %s\n", argv[1]);
     return 2;

@@ -24,10 +24,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom145>,
     .caption = "Excel表に変換",
     .itemId = 32994,
-    .menuPath = "ツール(&T)/表を Excel 書き出し...",
-    .buttonText = "Excel表",
-    .button = {},
-    .accelerator = nullptr,
     .strings = {},
 });
 

@@ -16,10 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom50>,
     .caption = "原寸座標の原点",
     .itemId = 32867,
-    .menuPath = "設定(&S)/座標原点(&O)...",
-    .buttonText = "座標原点",
-    .button = {},
-    .accelerator = nullptr,
     .strings = {},
 });
 

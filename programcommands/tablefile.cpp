@@ -16,39 +16,6 @@ std::string TableNumber(double v) {
   return std::string(buf, r.ptr);
 }
 
-std::string EscapeTableText(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') out += "\"\"";
-    else if (c == '\\') out += "\\\\";
-    else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "\\n";
-      ++i;
-    } else if (c == '\n' || c == '\r') out += "\\n";
-    else out += c;
-  }
-  return out;
-}
-
-std::string UnescapeTableText(std::string_view field) {
-  std::string out;
-  for (size_t i = 0; i < field.size(); ++i) {
-    const char c = field[i];
-    if (c == '"' && i + 1 < field.size() && field[i + 1] == '"') {
-      out += '"';
-      ++i;
-    } else if (c == '\\' && i + 1 < field.size()) {
-      const char n = field[++i];
-      if (n == 'n') out += '\n';
-      else out += n;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 namespace {
 
 struct LineLook {

@@ -7,14 +7,14 @@
 //   Tx,x1,y1,x2,y2,font,height,width,colour,"text"   the text's bounding box
 //
 // Colour: "FF%02X%02X%02X" (red, green, blue) of the stroke's line type;
-// width and pattern: the line type's width class and pattern kind.  Inside
-// the quoted text a quote is doubled, a backslash is written "\\" and a line
-// break "\n", so that every record stays on one line; the converter reads
-// them back.
+// width and pattern: the line type's width class and pattern kind.  The
+// quoted text is escaped as tabletext.h says, so that every record stays on
+// one line; the converter reads it back with the same rules.
 #include <string>
 #include <vector>
 
 #include "interfaces/win/cstring.h"
+#include "programcommands/tabletext.h"
 
 class CStroke;
 class CLTypeArray;
@@ -22,9 +22,6 @@ class CLayerActivation;
 
 // A number as the record writes it (%g, six significant digits, C locale).
 std::string TableNumber(double v);
-// The text field's escaped form (without the quotes) and back.
-std::string EscapeTableText(std::string_view text);
-std::string UnescapeTableText(std::string_view field);
 
 // The records of the strokes (UTF-8, CR LF lines), in their order, moved so
 // that the lower-left corner of their extent lies at (0, 0).  A stroke

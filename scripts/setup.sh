@@ -3,7 +3,7 @@
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev libqt6svg6 qt6-svg-dev libgl-dev
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
   libxml2-dev libproj-dev proj-bin

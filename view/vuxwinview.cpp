@@ -873,11 +873,12 @@ int CVuxWinView::GetSelectState() { return m_pCommands->GetCurrent() ? 1 : 0; }
 
 void CVuxWinView::DispGuideString(const char* text) { SetGuidePaneText(CString(text)); }
 
-int CVuxWinView::GetSizeLTypeL() { return CSizeObj::defSizeLTypeL; }
-int CVuxWinView::GetSizeLTypeM() { return CSizeObj::defSizeLTypeM; }
+// The dimension line types are kept for the run by name and resolved in this
+// view's drawing each time.
+int CVuxWinView::GetSizeLTypeL() { return m_pDoc ? m_pDoc->ResolveDimensionLineTypes().first : 0; }
+int CVuxWinView::GetSizeLTypeM() { return m_pDoc ? m_pDoc->ResolveDimensionLineTypes().second : 0; }
 void CVuxWinView::SetSizeLTypes(int first, int second) {
-  CSizeObj::defSizeLTypeL = first;
-  CSizeObj::defSizeLTypeM = second;
+  if (m_pDoc) m_pDoc->SetDimensionLineTypes(first, second);
 }
 
 CLTypeArray* CVuxWinView::GetLTypeArray() {
@@ -891,6 +892,8 @@ int CVuxWinView::GetArchiveVersion() { return CVuxWinDoc::GetFileVersion(); }
 void CVuxWinView::SetArchiveVersion(const char* header) { m_pDoc->SetHeaderText(CString(header)); }
 
 CCom105table* CVuxWinView::GetQuantityTable() { return m_pDoc->GetQuantityTable(); }
+
+CPaperSpec* CVuxWinView::GetActivePaper() { return m_pDoc ? m_pDoc->GetActivePaper() : nullptr; }
 
 CDPoint* CVuxWinView::GetRealOrigin() { return m_pDoc->GetCoordOriginValue(); }
 

@@ -199,6 +199,7 @@ class CVuxWinView : public QWidget, public IVuxView {
   int GetArchiveVersion() override;
   void SetArchiveVersion(const char* header) override;
   CCom105table* GetQuantityTable() override;
+  CPaperSpec* GetActivePaper() override;
   CDPoint* GetRealOrigin() override;
   void SendCommand(UINT id) override;
   CDC* GetClientDC() override;

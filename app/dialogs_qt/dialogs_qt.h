@@ -1,5 +1,8 @@
 #pragma once
 // The Qt widgets of the program's dialogs that need more than their
-// template (pickers, spins, the spreadsheet grid).  They register
-// themselves when this library is loaded; the program calls this once.
+// controls: the part browser's scroll bar and thumbnails, the layer
+// dialog's grid and the layout that follows its window's size.  (Pickers
+// and spins need none: they are controls of the models.)  The builders
+// register themselves when this library is loaded; the program calls this
+// once.
 int AttachDialogWidgets();

@@ -12,10 +12,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom36>,
     .caption = "寸法線（連続線）",
     .itemId = 32861,
-    .menuPath = "作図(&D)/寸法（連続線）(&J)...",
-    .buttonText = "寸法（連続線）",
-    .button = {.bar = 5, .index = 3},
-    .accelerator = nullptr,
     .strings = {{IDS_COM36_PICK, "寸法線の対象の線を選択してください。"},
                 {IDS_COM36_POSITION, "寸法線の位置を指定してください。"}},
 });

@@ -13,10 +13,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom37>,
     .caption = "寸法線（円弧）",
     .itemId = 32849,
-    .menuPath = "作図(&D)/寸法（円弧）(&C)...",
-    .buttonText = "寸法（円弧）",
-    .button = {.bar = 5, .index = 4},
-    .accelerator = nullptr,
     .strings = {{IDS_COM37_PICK, "寸法線の対象の円弧を選択してください。"},
                 {IDS_COM37_POSITION, "寸法線の位置を指定してください。"}},
 });

@@ -14,10 +14,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom38>,
     .caption = "寸法線（半径）",
     .itemId = 32848,
-    .menuPath = "作図(&D)/寸法（半径）(&R)...",
-    .buttonText = "寸法（半径）",
-    .button = {.bar = 5, .index = 5},
-    .accelerator = nullptr,
     .strings = {{IDS_COM38_CENTRE, "半径寸法の中心位置を指定してください。"},
                 {IDS_COM38_TIP, "矢印記号の先端を指定してください。"}},
 });

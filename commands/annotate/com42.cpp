@@ -10,10 +10,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom42>,
     .caption = "寸法線（垂直）",
     .itemId = 32843,
-    .menuPath = "作図(&D)/寸法（垂直）(&V)...",
-    .buttonText = "寸法（垂直）",
-    .button = {.bar = 5, .index = 1},
-    .accelerator = nullptr,
     .strings = {},
 });
 }  // namespace

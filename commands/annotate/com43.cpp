@@ -11,10 +11,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom43>,
     .caption = "寸法線（平行）",
     .itemId = 32844,
-    .menuPath = "作図(&D)/寸法（平行）(&P)...",
-    .buttonText = "寸法（平行）",
-    .button = {.bar = 5, .index = 2},
-    .accelerator = nullptr,
     .strings = {},
 });
 }  // namespace

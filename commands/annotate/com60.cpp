@@ -14,10 +14,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom60>,
     .caption = "点マーカ",
     .itemId = 32920,
-    .menuPath = nullptr,
-    .buttonText = "点マーカ",
-    .button = {.bar = 12, .index = 0},
-    .accelerator = nullptr,
     .strings = {{IDS_COM60_POINT, "点マーカを追加する位置を指定してください"}},
 });
 }  // namespace

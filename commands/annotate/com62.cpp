@@ -14,10 +14,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom62>,
     .caption = "引出し(バルーン)線",
     .itemId = 32932,
-    .menuPath = "作図(&D)/引出(バルーン線) (&B)...",
-    .buttonText = "引出(バルーン線)",
-    .button = {.bar = 10, .index = 2},
-    .accelerator = nullptr,
     .strings = {},
 });
 }  // namespace

@@ -26,10 +26,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom63>,
     .caption = "ケバ記号作成",
     .itemId = 32933,
-    .menuPath = nullptr,
-    .buttonText = "ケバ記号",
-    .button = {.bar = 12, .index = 1},
-    .accelerator = nullptr,
     .strings = {{IDS_COM63_UPPER, "ケバ上線を選択してください"}, {IDS_COM63_LOWER, "ケバ下線を選択してください"}},
 });
 

@@ -37,27 +37,6 @@ void HalfStep(CDialog& dlg, UINT field, bool isSpacing, int delta) {
   dlg.SetDlgItemText(field, FormatDialogNumber(v));
 }
 
-// The group "サイズ" with its rows 高さ, 幅 and 間隔 (edit, spin, "mm"), 18
-// units apart, the group's top at `top`; the controls' ids are the dialog's.
-template <class Dlg>
-DialogTemplate& SizeGroup(DialogTemplate& t, int top) {
-  t.Group("サイズ", 7, top, 120, 78);
-  const struct {
-    const char* label;
-    UINT edit, spin;
-  } rows[] = {{"高さ", Dlg::IDC_HEIGHT, Dlg::IDC_SPIN_HEIGHT},
-              {"幅", Dlg::IDC_WIDTH, Dlg::IDC_SPIN_WIDTH},
-              {"間隔", Dlg::IDC_SPACING, Dlg::IDC_SPIN_SPACING}};
-  for (int i = 0; i < 3; ++i) {
-    const int y = top + 12 + 18 * i;
-    t.Static(rows[i].label, 14, y + 2, 24, 8)
-        .Edit(rows[i].edit, 40, y, 50, 12)
-        .Custom(rows[i].spin, 90, y, 10, 12)
-        .Static("mm", 104, y + 2, 16, 8);
-  }
-  return t;
-}
-
 // The spins of the size group: half steps, the spacing down to 0.
 template <class Dlg>
 void SizeSpin(Dlg& dlg, UINT spinId, int delta) {
@@ -88,27 +67,25 @@ CSetPulloutTextDlg::CSetPulloutTextDlg(CPulloutLine* leader) : CDialog(IDD), m_p
   m_dSpace = t->GetSpace();
 }
 
+const TextSizeIds CSetPulloutTextDlg::kSizeIds = {IDC_HEIGHT,      IDC_WIDTH,      IDC_SPACING,
+                                                   IDC_SPIN_HEIGHT, IDC_SPIN_WIDTH, IDC_SPIN_SPACING};
+
 DialogTemplate CSetPulloutTextDlg::Template() const {
   DialogTemplate t("引出の文字", 236, 150);
   t.Static("追加する文字", 7, 7, 80, 8).Edit(IDC_TEXT, 7, 18, 222, 40, CS_MULTILINE);
-  return SizeGroup<CSetPulloutTextDlg>(t, 64)
+  return AddTextSizeGroup(t, kSizeIds, 7, 64)
       .Static("フォント", 134, 66, 60, 8)
       .ComboList(IDC_FONT, 134, 76, 95, 120)
       .Label(IDC_OFFSET_LABEL, "はなれ", 134, 96, 30, 8)
       .Edit(IDC_OFFSET, 166, 94, 44, 12)
       .Label(IDC_OFFSET_UNIT, "mm", 213, 96, 16, 8)
-      .DefButton(IDOK, "OK", 125, 129, 50, 14)
-      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 179, 129, 50, 14);
+      .DefButton(IDOK, "OK", 134, 129, 46, 14)
+      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 183, 129, 46, 14);
 }
 
 void CSetPulloutTextDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TEXT, m_strText);
-  DDX_Text(pDX, IDC_WIDTH, m_dWidth);
-  DDV_MinMaxDouble(pDX, m_dWidth, 0.1, 9999);
-  DDX_Text(pDX, IDC_HEIGHT, m_dHeight);
-  DDV_MinMaxDouble(pDX, m_dHeight, 0.1, 9999);
-  DDX_Text(pDX, IDC_SPACING, m_dSpace);
-  DDV_MinMaxDouble(pDX, m_dSpace, 0, 9999);
+  DDX_TextSize(pDX, kSizeIds, m_dHeight, m_dWidth, m_dSpace);
   DDX_CBIndex(pDX, IDC_FONT, m_nFont);
   if (m_bShowOffset) {
     DDX_Text(pDX, IDC_OFFSET, m_dOffset);
@@ -117,6 +94,7 @@ void CSetPulloutTextDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CSetPulloutTextDlg::OnInitDialog() {
+  m_spins.Attach(*this, kSizeIds, [this](UINT spin, int delta) { OnSpinDelta(spin, delta); });
   m_fonts.Build();
   m_fonts.FillCombo(*this, IDC_FONT);
   const CString face = m_pLeader ? m_pLeader->GetText()->GetFontName() : CString();
@@ -158,28 +136,26 @@ CSetPulloutBalloonTextDlg::CSetPulloutBalloonTextDlg(CPulloutBalloon* leader) : 
   m_nShape = leader->GetBalloonType();
 }
 
+const TextSizeIds CSetPulloutBalloonTextDlg::kSizeIds = {IDC_HEIGHT,      IDC_WIDTH,      IDC_SPACING,
+                                                          IDC_SPIN_HEIGHT, IDC_SPIN_WIDTH, IDC_SPIN_SPACING};
+
 DialogTemplate CSetPulloutBalloonTextDlg::Template() const {
   DialogTemplate t("引出（バルーン線）の文字", 236, 182);
   t.Static("ライン上の文字", 7, 7, 80, 8).Edit(IDC_TEXT, 7, 18, 222, 36, CS_MULTILINE);
-  return SizeGroup<CSetPulloutBalloonTextDlg>(t, 60)
+  return AddTextSizeGroup(t, kSizeIds, 7, 60)
       .Static("バルーン内文字", 134, 62, 90, 8)
       .Edit(IDC_BALLOON_TEXT, 134, 72, 95, 12)
       .Static("バルーンの形状", 134, 90, 90, 8)
       .ComboList(IDC_SHAPE, 134, 100, 50, 60)
       .Static("文字フォント", 7, 144, 60, 8)
       .ComboList(IDC_FONT, 7, 154, 120, 120)
-      .DefButton(IDOK, "OK", 125, 161, 50, 14)
-      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 179, 161, 50, 14);
+      .DefButton(IDOK, "OK", 134, 161, 46, 14)
+      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 183, 161, 46, 14);
 }
 
 void CSetPulloutBalloonTextDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TEXT, m_strText);
-  DDX_Text(pDX, IDC_HEIGHT, m_dHeight);
-  DDV_MinMaxDouble(pDX, m_dHeight, 0.1, 9999);
-  DDX_Text(pDX, IDC_WIDTH, m_dWidth);
-  DDV_MinMaxDouble(pDX, m_dWidth, 0.1, 9999);
-  DDX_Text(pDX, IDC_SPACING, m_dSpace);
-  DDV_MinMaxDouble(pDX, m_dSpace, 0, 9999);
+  DDX_TextSize(pDX, kSizeIds, m_dHeight, m_dWidth, m_dSpace);
   DDX_Text(pDX, IDC_BALLOON_TEXT, m_strBalloonText);
   DDX_CBIndex(pDX, IDC_SHAPE, m_nShape);
   DDX_CBIndex(pDX, IDC_FONT, m_nFont);
@@ -188,6 +164,7 @@ void CSetPulloutBalloonTextDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CSetPulloutBalloonTextDlg::OnInitDialog() {
   ResetContent(IDC_SHAPE);
   for (const char* shape : {"○", "□", "△"}) AddString(IDC_SHAPE, shape);
+  m_spins.Attach(*this, kSizeIds, [this](UINT spin, int delta) { OnSpinDelta(spin, delta); });
   m_fonts.Build();
   m_fonts.FillCombo(*this, IDC_FONT);
   const CString face = m_pLeader ? m_pLeader->GetText()->GetFontName() : CString();
@@ -261,31 +238,22 @@ CSetPulloutIronText::CSetPulloutIronText(CPulloutIron* leader) : CDialog(IDD), m
 
 CSetPulloutIronText::~CSetPulloutIronText() { delete m_pPicture; }
 
+const TextSizeIds CSetPulloutIronText::kSizeIds = {IDC_HEIGHT,      IDC_WIDTH,      IDC_SPACING,
+                                                    IDC_SPIN_HEIGHT, IDC_SPIN_WIDTH, IDC_SPIN_SPACING};
+
 DialogTemplate CSetPulloutIronText::Template() const {
-  return DialogTemplate("複数の矢印線の文字", 236, 182)
-      .Static("鉄筋記号", 7, 7, 60, 8)
+  DialogTemplate t("複数の矢印線の文字", 236, 182);
+  t.Static("鉄筋記号", 7, 7, 60, 8)
       .Custom(IDC_SYMBOL, 7, 18, 100, 40)
       .Edit(IDC_SECOND, 40, 22, 26, 14)
       .Edit(IDC_THIRD, 70, 30, 20, 12)
       .Static("追加する文字", 7, 64, 80, 8)
-      .Edit(IDC_TEXT, 7, 75, 222, 30, CS_MULTILINE)
-      .Group("サイズ", 7, 110, 120, 66)
-      .Static("高さ", 14, 122, 24, 8)
-      .Edit(IDC_HEIGHT, 40, 120, 50, 12)
-      .Custom(IDC_SPIN_HEIGHT, 90, 120, 10, 12)
-      .Static("mm", 104, 122, 16, 8)
-      .Static("幅", 14, 140, 24, 8)
-      .Edit(IDC_WIDTH, 40, 138, 50, 12)
-      .Custom(IDC_SPIN_WIDTH, 90, 138, 10, 12)
-      .Static("mm", 104, 140, 16, 8)
-      .Static("間隔", 14, 158, 24, 8)
-      .Edit(IDC_SPACING, 40, 156, 50, 12)
-      .Custom(IDC_SPIN_SPACING, 90, 156, 10, 12)
-      .Static("mm", 104, 158, 16, 8)
+      .Edit(IDC_TEXT, 7, 75, 222, 30, CS_MULTILINE);
+  return AddTextSizeGroup(t, kSizeIds, 7, 110)
       .Static("フォント", 134, 112, 60, 8)
       .ComboList(IDC_FONT, 134, 122, 95, 120)
-      .DefButton(IDOK, "OK", 125, 161, 50, 14)
-      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 179, 161, 50, 14);
+      .DefButton(IDOK, "OK", 134, 161, 46, 14)
+      .Button(IDCANCEL, "ｷｬﾝｾﾙ", 183, 161, 46, 14);
 }
 
 void CSetPulloutIronText::DoDataExchange(CDataExchange* pDX) {
@@ -294,16 +262,12 @@ void CSetPulloutIronText::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_THIRD, m_strThird);
   DDV_MaxChars(pDX, m_strThird, kMaxRebarChars);
   DDX_Text(pDX, IDC_TEXT, m_strText);
-  DDX_Text(pDX, IDC_WIDTH, m_dWidth);
-  DDV_MinMaxDouble(pDX, m_dWidth, 0.1, 9999);
-  DDX_Text(pDX, IDC_HEIGHT, m_dHeight);
-  DDV_MinMaxDouble(pDX, m_dHeight, 0.1, 9999);
-  DDX_Text(pDX, IDC_SPACING, m_dSpace);
-  DDV_MinMaxDouble(pDX, m_dSpace, 0, 9999);
+  DDX_TextSize(pDX, kSizeIds, m_dHeight, m_dWidth, m_dSpace);
   DDX_CBIndex(pDX, IDC_FONT, m_nFont);
 }
 
 BOOL CSetPulloutIronText::OnInitDialog() {
+  m_spins.Attach(*this, kSizeIds, [this](UINT spin, int delta) { OnSpinDelta(spin, delta); });
   m_fonts.Build();
   m_fonts.FillCombo(*this, IDC_FONT);
   const CString face = m_pLeader ? m_pLeader->GetText()->GetFontName() : CString();

@@ -4,9 +4,10 @@
 //   CSetPulloutBalloonTextDlg (134 "引出（バルーン線）の文字") balloon leader
 //   CSetPulloutIronText       (130 "複数の矢印線の文字")       arrow lines (rebar leader)
 // Each is built on the leader it edits and writes its values into it on OK.
-// The size fields have spin buttons (custom controls; the widget calls
-// OnSpinDelta); the font list is the shared one of the core library.
+// The size fields are the text-size group of the core library, their spins
+// report to OnSpinDelta; the font list is the shared one of the core library.
 #include "interfaces/vuxsub2/widgets/fontlist.h"
+#include "interfaces/vuxsub2/widgets/textsizegroup.h"
 #include "interfaces/win/dialog.h"
 
 class CPulloutLine;
@@ -53,8 +54,10 @@ class CSetPulloutTextDlg : public CDialog {
   void OnOK() override;
 
  private:
+  static const TextSizeIds kSizeIds;
   CPulloutLine* m_pLeader;
   CFontList m_fonts;
+  CTextSizeSpins m_spins;
 };
 
 class CSetPulloutBalloonTextDlg : public CDialog {
@@ -94,8 +97,10 @@ class CSetPulloutBalloonTextDlg : public CDialog {
   void OnOK() override;
 
  private:
+  static const TextSizeIds kSizeIds;
   CPulloutBalloon* m_pLeader;
   CFontList m_fonts;
+  CTextSizeSpins m_spins;
 };
 
 class CSetPulloutIronText : public CDialog {
@@ -141,7 +146,9 @@ class CSetPulloutIronText : public CDialog {
 
  private:
   class SymbolPicture;
+  static const TextSizeIds kSizeIds;
   CPulloutIron* m_pLeader;
   CFontList m_fonts;
+  CTextSizeSpins m_spins;
   SymbolPicture* m_pPicture = nullptr;
 };

@@ -24,9 +24,6 @@ const CommandRegistrar kRegistration5({
     .create = MakeCommand<CCom05>,
     .caption = "平行線（片側）",
     .itemId = 32798,
-    .menuPath = "作図(&D)/平行線(片側)(&P)...",
-    .buttonText = "平行線(片側)",
-    .button = {.bar = 1, .index = 5},
     .strings = {{IDS_COM05_SETTINGS, "平行線の間隔と本数を設定してください。"},
                 {IDS_COM05_BASE, "平行線の基になる図形を選択してください。"},
                 {IDS_COM05_POSITION, "平行線を追加する位置を指定してください。"}},
@@ -37,9 +34,6 @@ const CommandRegistrar kRegistration57({
     .create = MakeCommand<CCom57>,
     .caption = "平行線（両側）",
     .itemId = 32903,
-    .menuPath = "作図(&D)/平行線(両側)(&L)...",
-    .buttonText = "平行線(両側)",
-    .button = {.bar = 1, .index = 6},
     .strings = {{IDS_COM57_SELECT, "平行線の基の線を選択してください。複数選択可能"},
                 {IDS_COM57_SETTINGS, "片側の本数と間隔を設定してください。"},
                 {IDS_COM57_FIRST, "平行線の間隔を指定、１点目を指定してください。"},
@@ -180,7 +174,7 @@ void CCom05::DrawRubberBand(CDC* dc, const CDPoint& at) {
 }
 
 void CCom05::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT != 1 || !m_pPicked || !dc || !ActiveViewInfo()) return;
+  if (m_nCT != STEP_POSITION || !m_pPicked || !dc || !ActiveViewInfo()) return;
   MoveRubberBand(dc, point);
 }
 
@@ -192,7 +186,7 @@ CStroke* CCom05::PickBase(CDC* dc, const CDPoint& point) {
 unsigned long CCom05::OnLButtonDown(CDC* dc, CDPoint point) {
   if (s_bEntering || !m_bDlgOK || !ActiveViewInfo()) return 0;
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) {
+  if (m_nCT == STEP_BASE) {
     CStroke* base = PickBase(dc, p);
     if (!base) return 0;
     base->ResetPointCapture();
@@ -207,12 +201,12 @@ unsigned long CCom05::OnLButtonDown(CDC* dc, CDPoint point) {
     m_bBuilt = false;
     MakeParaList(base, p);
     m_nMoveStat = MOVE_NONE;
-    m_nCT = 1;
+    m_nCT = STEP_POSITION;
     m_bAutoSet = 1;
     SetMouseType(CURSOR_DRAW);
     return StrokeResult(base);
   }
-  if (m_nCT == 1) {
+  if (m_nCT == STEP_POSITION) {
     SetEnough();
     m_bAutoSet = 0;
     if (IVuxView* view = FindActiveView()) view->SendCommand(ID_ENTRY_CONFIRM);
@@ -281,7 +275,7 @@ CStroke* CCom05::OnEntryStroke() {
 }
 
 void CCom05::GetGuideString(CString& guide) {
-  guide = !m_bDlgOK ? m_strGuide[0] : m_strGuide[m_nCT == 0 ? 1 : 2];
+  guide = !m_bDlgOK ? m_strGuide[0] : m_strGuide[m_nCT == STEP_BASE ? 1 : 2];
 }
 
 CString CCom05::GetComCaption() { return CString(FindCommand(5)->caption); }
@@ -406,7 +400,7 @@ CStroke* CCom57::OnEntryStroke() {
 void CCom57::GetGuideString(CString& guide) {
   if (!m_pBaseList) guide = m_strGuide[0];
   else if (!m_bDlgOK) guide = m_strGuide[1];
-  else guide = m_strGuide[m_nCT == 0 ? 2 : 3];
+  else guide = m_strGuide[m_nCT == STEP_BASE ? 2 : 3];
 }
 
 CString CCom57::GetComCaption() { return CString(FindCommand(57)->caption); }

@@ -21,6 +21,12 @@ enum : UINT {
 
 class CCom05 : public CComBase {
  public:
+  // The steps (m_nCT) once the settings are confirmed, and what each waits for.
+  enum Step : int {
+    STEP_BASE = 0,      // a pick on the stroke to copy
+    STEP_POSITION = 1,  // a click on the side and at the distance the copies follow the cursor to
+  };
+
   // Settings for the run (neither saved nor read).
   static double m_value;  // pitch as typed, in the unit m_tanni
   static int m_tanni;     // 0 real mm, 1 real m, 2 paper mm, 3 paper m

@@ -14,9 +14,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom07>,
     .caption = "開曲線",
     .itemId = 32825,
-    .menuPath = "作図(&D)/曲線(&V)/開曲線(&S)...",
-    .buttonText = "開曲線",
-    .button = {.bar = 11, .index = 10},
     .strings = {{IDS_COM07_START, "曲線の開始位置を指定してください。"},
                 {IDS_COM07_NEXT, "曲線の制御点を指定してください。"}},
 });

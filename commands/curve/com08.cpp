@@ -15,9 +15,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom08>,
     .caption = "閉曲線",
     .itemId = 32826,
-    .menuPath = "作図(&D)/曲線(&V)/閉曲線(&C)...",
-    .buttonText = "閉曲線",
-    .button = {.bar = 11, .index = 11},
     .strings = {{IDS_COM07_START, "曲線の開始位置を指定してください。"},
                 {IDS_COM07_NEXT, "曲線の制御点を指定してください。"}},
 });

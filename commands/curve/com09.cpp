@@ -17,9 +17,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom09>,
     .caption = "2直線に接する円弧",
     .itemId = 32840,
-    .menuPath = "作図(&D)/円(&C)/接円弧(&I)...",
-    .buttonText = "接円弧",
-    .button = {.bar = 11, .index = 5},
     .strings = {{IDS_COM09_LINE1, "円弧の接線 １ を選択してください。"},
                 {IDS_COM09_LINE2, "円弧の接線 2 を選択してください。"},
                 {IDS_COM09_PLACE, "円弧の位置を指定してください。"},
@@ -60,27 +57,27 @@ unsigned long CCom09::OnLButtonDown(CDC* dc, CDPoint point) {
   IVuxView* view = FindActiveView();
   if (!view) return 0;
   const CDPoint p(point.x, point.y);
-  if (m_nCT < 2) return m_nCT == 0 ? SetVect1(dc, view, p) : SetVect2(dc, view, p);
+  if (m_nCT < STEP_PLACE) return m_nCT == STEP_LINE1 ? SetVect1(dc, view, p) : SetVect2(dc, view, p);
   // An angle needs a direction from the centre.
   if (SamePoint(p, m_ptOri)) return 0;
   CDPoint centre = m_ptOri;
-  if (m_nCT == 2) {
+  if (m_nCT == STEP_PLACE) {
     EraseRubberBand(this);
-    AddCT();
+    m_nCT = STEP_START_ANGLE;
     ShowAngleWindow("開始角度");
     MoveShiftOrign(&centre);
     return 1;
   }
   const double angle = NormalizeAngle(MyAtan(m_ptOri, p));
-  if (m_nCT == 3) {
+  if (m_nCT == STEP_START_ANGLE) {
     EraseRubberBand(this);
     m_dStart = angle;
-    AddCT();
+    m_nCT = STEP_END_ANGLE;
     ShowAngleWindow("終了角度");
     MoveShiftOrign(&centre);
     return 1;
   }
-  if (m_nCT == 4) {
+  if (m_nCT == STEP_END_ANGLE) {
     if (angle == m_dStart) return 0;  // an arc of no sweep
     if (m_pSizeInput) {
       m_pSizeInput->ReaveClose(1);
@@ -94,15 +91,16 @@ unsigned long CCom09::OnLButtonDown(CDC* dc, CDPoint point) {
 }
 
 void CCom09::DrawRubberBand(CDC* dc, const CDPoint& at) {
-  if (m_nCT < 3) {
+  if (m_nCT < STEP_START_ANGLE) {
     CCom14::DrawRubberBand(dc, at);
     return;
   }
   CViewInfo* info = ActiveViewInfo();
   if (!dc || !info) return;
   double s = m_dStart, e = m_dEnd;
-  const double a = SamePoint(at, m_ptOri) ? (m_nCT == 3 ? s : e) : NormalizeAngle(MyAtan(m_ptOri, at));
-  if (m_nCT == 3) s = a;
+  const double a =
+      SamePoint(at, m_ptOri) ? (m_nCT == STEP_START_ANGLE ? s : e) : NormalizeAngle(MyAtan(m_ptOri, at));
+  if (m_nCT == STEP_START_ANGLE) s = a;
   else e = a;
   CPen* old = SelectBandPen(dc, nullptr);
   MyArc(dc, info, m_ptOri, m_dRad, s, e);
@@ -112,23 +110,25 @@ void CCom09::DrawRubberBand(CDC* dc, const CDPoint& at) {
 
 void CCom09::OnMouseMove(CDC* dc, CDPoint point) {
   if (!dc) return;
-  if (m_nCT == 2) {
+  if (m_nCT == STEP_PLACE) {
     DrawCircle(dc, ActiveViewInfo(), point);
     return;
   }
-  if (m_nCT < 3) return;
+  if (m_nCT < STEP_START_ANGLE) return;
   MoveRubberBand(dc, point);
   m_ptLast = m_CurPoint;
 }
 
 void CCom09::OnInputParam(double value) {
-  if (m_nCT < 3 || !std::isfinite(value)) return;
+  if (m_nCT < STEP_START_ANGLE || !std::isfinite(value)) return;
   const double a = value * kPai / 180.0;
   const CDPoint p(m_ptOri.x + m_dRad * std::cos(a), m_ptOri.y + m_dRad * std::sin(a));
   OnLButtonDown(static_cast<CDC*>(nullptr), p);
-  if (m_nCT >= 3 && m_pSizeInput) m_pSizeInput->ShowWindow(true);
+  if (m_nCT >= STEP_START_ANGLE && m_pSizeInput) m_pSizeInput->ShowWindow(true);
 }
 
-void CCom09::GetGuideString(CString& guide) { guide = m_strGuide[(m_nCT >= 0 && m_nCT <= 4) ? m_nCT : 0]; }
+void CCom09::GetGuideString(CString& guide) {
+  guide = m_strGuide[(m_nCT >= STEP_LINE1 && m_nCT <= STEP_END_ANGLE) ? m_nCT : STEP_LINE1];
+}
 
 CString CCom09::GetComCaption() { return CString(FindCommand(9)->caption); }

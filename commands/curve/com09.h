@@ -15,6 +15,12 @@ enum : UINT {
 
 class CCom09 : public CCom14 {
  public:
+  // The steps after those of the circle (STEP_LINE1 to STEP_PLACE).
+  enum ArcStep : int {
+    STEP_START_ANGLE = 3,  // a click, or degrees typed, for the direction of the arc's start
+    STEP_END_ANGLE = 4,    // the same for its end (not the start's direction)
+  };
+
   CCom09();
   ~CCom09() override;
 
@@ -30,8 +36,8 @@ class CCom09 : public CCom14 {
   CDPoint m_ptLast;  // the cursor end of the angle's rubber line
 
  protected:
-  // Counter 2: the circle; counters 3 and 4: the arc with the start (3) or
-  // end (4) angle toward `at`, and the line from the centre to `at`.
+  // STEP_PLACE: the circle; STEP_START_ANGLE and STEP_END_ANGLE: the arc
+  // with that angle toward `at`, and the line from the centre to `at`.
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
 
  private:

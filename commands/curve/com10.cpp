@@ -19,9 +19,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom10>,
     .caption = "円",
     .itemId = 32805,
-    .menuPath = "作図(&D)/円(&C)/円（半径） (&R)...",
-    .buttonText = "円（半径）",
-    .button = {.bar = 11, .index = 0},
     .strings = {{IDS_COM10_CENTRE, "円の中心を指定してください。"},
                 {IDS_COM10_RADIUS, "円の半径を指定してください。"}},
 });
@@ -66,13 +63,13 @@ int CCom10::SetRad(const CDPoint& point) {
 }
 
 unsigned long CCom10::OnLButtonDown(CDC*, CDPoint point) {
-  if (m_nCT == 0) {
+  if (m_nCT == STEP_CENTRE) {
     NewArc(point, CArc::CIRCLE);
-    AddCT();
+    m_nCT = STEP_RADIUS;
     if (m_pSizeInput) m_pSizeInput->ShowWindow(true);
     return StrokeResult(m_pStroke.get());
   }
-  if (m_nCT == 1 && Arc()) {
+  if (m_nCT == STEP_RADIUS && Arc()) {
     if (!SetRad(point)) return 0;  // on the centre: no circle
     if (m_pSizeInput) m_pSizeInput->ShowWindow(false);
     SetEnough();
@@ -93,7 +90,7 @@ void CCom10::DrawRubberBand(CDC* dc, const CDPoint& at) {
 }
 
 void CCom10::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT != 1 || !Arc() || !dc) return;
+  if (m_nCT != STEP_RADIUS || !Arc() || !dc) return;
   if (m_nMoveStat == MOVE_ERASE) {
     MoveRubberBand(dc, point);
     return;
@@ -105,7 +102,7 @@ void CCom10::OnMouseMove(CDC* dc, CDPoint point) {
 }
 
 void CCom10::OnInputParam(double value) {
-  if (m_nCT != 1 || !Arc()) return;  // no circle under construction
+  if (m_nCT != STEP_RADIUS || !Arc()) return;  // no circle under construction
   if (!std::isfinite(value) || std::fabs(value) <= kMinRadius) {
     // Refused like a click on the centre: the window waits for another value.
     if (m_pSizeInput) m_pSizeInput->ShowWindow(true);
@@ -135,6 +132,6 @@ CStroke* CCom10::HandOverArc() {
 
 CStroke* CCom10::OnEntryStroke() { return HandOverArc(); }
 
-void CCom10::GetGuideString(CString& guide) { guide = m_strGuide[m_nCT > 0 ? 1 : 0]; }
+void CCom10::GetGuideString(CString& guide) { guide = m_strGuide[m_nCT > STEP_CENTRE ? STEP_RADIUS : STEP_CENTRE]; }
 
 CString CCom10::GetComCaption() { return CString(FindCommand(10)->caption); }

@@ -14,6 +14,12 @@ enum : UINT {
 
 class CCom10 : public CComBase {
  public:
+  // The steps (m_nCT) and what each waits for.
+  enum Step : int {
+    STEP_CENTRE = 0,  // a click on the centre
+    STEP_RADIUS = 1,  // a click at the radius from it, or the radius typed
+  };
+
   CCom10();
   ~CCom10() override;
 

@@ -16,9 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom11>,
     .caption = "円弧",
     .itemId = 32806,
-    .menuPath = "作図(&D)/円(&C)/円弧(3点) (&T)...",
-    .buttonText = "円弧(3点)",
-    .button = {.bar = 11, .index = 2},
     .strings = {{IDS_COM11_POINT, "円弧の通過点を指定してください。"}},
 });
 }  // namespace

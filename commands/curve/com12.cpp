@@ -16,9 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom12>,
     .caption = "円",
     .itemId = 32808,
-    .menuPath = "作図(&D)/円(&C)/円（直径） (&D)...",
-    .buttonText = "円（直径）",
-    .button = {.bar = 11, .index = 1},
     .strings = {{IDS_COM12_DIAMETER, "円の直径を指定してください。"}},
 });
 }  // namespace

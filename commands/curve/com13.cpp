@@ -19,9 +19,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom13>,
     .caption = "円弧",
     .itemId = 32811,
-    .menuPath = "作図(&D)/円(&C)/円弧(半径+角度) (&A)...",
-    .buttonText = "円弧(半径+角度)",
-    .button = {.bar = 11, .index = 3},
     .strings = {{IDS_COM13_CENTRE, "円弧の中心を指定してください。"},
                 {IDS_COM13_RADIUS, "円弧の半径を指定してください。"},
                 {IDS_COM13_START, "円弧の開始角度を指定してください。"},
@@ -65,33 +62,33 @@ unsigned long CCom13::OnLButtonDown(CDC* dc, CDPoint point) {
   IVuxView* view = FindActiveView();
   if (!view) return 0;
   switch (m_nCT) {
-    case 0: {
+    case STEP_CENTRE: {
       NewArc(point, CArc::ARC);
       m_bMemorize = 0;
-      AddCT();
+      m_nCT = STEP_RADIUS;
       ShowWindowFor("半径", TRUE);
       break;
     }
-    case 1:
+    case STEP_RADIUS:
       EraseTemp(dc, point);
       if (!SetRad(point)) return 0;
-      AddCT();
+      m_nCT = STEP_START_ANGLE;
       ShowWindowFor("開始角度", FALSE);
       break;
-    case 2:
+    case STEP_START_ANGLE:
       EraseTemp(dc, point);
       if (!SetStart(point)) return 0;
-      AddCT();
+      m_nCT = STEP_END_ANGLE;
       ShowWindowFor("終了角度", FALSE);
       break;
-    case 3:
+    case STEP_END_ANGLE:
       EraseTemp(dc, point);
       if (!SetEnd(point)) return 0;
       if (m_pSizeInput) {
         m_pSizeInput->ReaveClose(1);
         m_pSizeInput->ShowWindow(false);
       }
-      AddCT();
+      m_nCT = STEP_COMPLETE;
       SetEnough();
       view->SendCommand(ID_ENTRY_CONFIRM);
       return StrokeResult(nullptr);
@@ -108,15 +105,15 @@ void CCom13::SetVal(const CDPoint& point) {
   CArc* arc = Arc();
   if (!arc) return;
   const CDPoint c = arc->GetOri();
-  if (m_nCT == 1) {
+  if (m_nCT == STEP_RADIUS) {
     const double r = Hypot(c, point);
     arc->SetRad(r);
     SendCursorValue(m_pSizeInput, r, ActiveScale());
     return;
   }
   const double a = NormalizeAngle(MyAtan(c, point));
-  if (m_nCT == 2) arc->SetStartAngle(a);
-  else if (m_nCT == 3) arc->SetEndAngle(a);
+  if (m_nCT == STEP_START_ANGLE) arc->SetStartAngle(a);
+  else if (m_nCT == STEP_END_ANGLE) arc->SetEndAngle(a);
   // An angle is no length: shown as it is.
   SendCursorValue(m_pSizeInput, a / kPai * 180.0, 0);
 }
@@ -127,9 +124,9 @@ void CCom13::DrawRubberBand(CDC* dc, const CDPoint& at) {
   if (!dc || !info || !arc) return;
   const CDPoint c = arc->GetOri();
   double r = arc->GetRad(), s = arc->GetStartAngle(), e = arc->GetEndAngle();
-  if (m_nCT == 1) r = Hypot(c, at);
-  else if (m_nCT == 2) s = NormalizeAngle(MyAtan(c, at));
-  else if (m_nCT == 3) e = NormalizeAngle(MyAtan(c, at));
+  if (m_nCT == STEP_RADIUS) r = Hypot(c, at);
+  else if (m_nCT == STEP_START_ANGLE) s = NormalizeAngle(MyAtan(c, at));
+  else if (m_nCT == STEP_END_ANGLE) e = NormalizeAngle(MyAtan(c, at));
   CPen* old = SelectBandPen(dc, arc);
   MyArc(dc, info, c, r, s, e);
   MyLine(dc, info, c, at);
@@ -137,7 +134,7 @@ void CCom13::DrawRubberBand(CDC* dc, const CDPoint& at) {
 }
 
 void CCom13::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT < 1 || m_nCT > 3 || !Arc() || !dc) return;
+  if (m_nCT < STEP_RADIUS || m_nCT > STEP_END_ANGLE || !Arc() || !dc) return;
   if (m_nMoveStat == MOVE_ERASE) {
     MoveRubberBand(dc, point);
     return;
@@ -148,10 +145,10 @@ void CCom13::OnMouseMove(CDC* dc, CDPoint point) {
 
 void CCom13::OnInputParam(double value) {
   CArc* arc = Arc();
-  if (!arc || m_nCT < 1 || m_nCT > 3 || !std::isfinite(value)) return;
+  if (!arc || m_nCT < STEP_RADIUS || m_nCT > STEP_END_ANGLE || !std::isfinite(value)) return;
   const CDPoint c = arc->GetOri();
   CDPoint p;
-  if (m_nCT == 1) {
+  if (m_nCT == STEP_RADIUS) {
     p = CDPoint(c.x + value, c.y);
   } else {
     const double a = value * kPai / 180.0;
@@ -159,7 +156,7 @@ void CCom13::OnInputParam(double value) {
   }
   OnLButtonDown(static_cast<CDC*>(nullptr), p);
   // A refused value leaves the window up for another.
-  if (m_nCT >= 1 && m_nCT <= 3 && m_pSizeInput) m_pSizeInput->ShowWindow(true);
+  if (m_nCT >= STEP_RADIUS && m_nCT <= STEP_END_ANGLE && m_pSizeInput) m_pSizeInput->ShowWindow(true);
 }
 
 CStroke* CCom13::OnEntryStroke() {
@@ -167,6 +164,8 @@ CStroke* CCom13::OnEntryStroke() {
   return HandOverArc();
 }
 
-void CCom13::GetGuideString(CString& guide) { guide = m_strGuide[(m_nCT >= 0 && m_nCT <= 3) ? m_nCT : 0]; }
+void CCom13::GetGuideString(CString& guide) {
+  guide = m_strGuide[(m_nCT >= STEP_CENTRE && m_nCT <= STEP_END_ANGLE) ? m_nCT : STEP_CENTRE];
+}
 
 CString CCom13::GetComCaption() { return CString(FindCommand(13)->caption); }

@@ -14,6 +14,13 @@ enum : UINT {
 
 class CCom13 : public CCom10 {
  public:
+  // The steps after the centre and the radius (STEP_CENTRE, STEP_RADIUS).
+  enum ArcStep : int {
+    STEP_START_ANGLE = 2,  // a click, or degrees typed, for the direction of the arc's start
+    STEP_END_ANGLE = 3,    // the same for its end
+    STEP_COMPLETE = 4,     // nothing: the arc is made and on its way to the document
+  };
+
   CCom13();
 
   using CComBase::OnLButtonDown;
@@ -32,8 +39,8 @@ class CCom13 : public CCom10 {
 
   // Takes the band off the screen.
   void EraseTemp(CDC* dc, const CDPoint& point);
-  // The value at the cursor for the window: the radius (counter 1) or the
-  // angle in degrees (counters 2 and 3).
+  // The value at the cursor for the window: the radius (STEP_RADIUS) or the
+  // angle in degrees (STEP_START_ANGLE, STEP_END_ANGLE).
   void SetVal(const CDPoint& point);
 
  protected:

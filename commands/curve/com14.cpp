@@ -21,9 +21,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom14>,
     .caption = "2直線に接する円",
     .itemId = 32809,
-    .menuPath = "作図(&D)/円(&C)/接円(&F)...",
-    .buttonText = "接円",
-    .button = {.bar = 11, .index = 4},
     .strings = {{IDS_COM14_LINE1, "円の接線 １ を選択してください。"},
                 {IDS_COM14_LINE2, "円の接線 2 を選択してください。"},
                 {IDS_COM14_PLACE, "円の位置を指定してください。"}},
@@ -88,7 +85,7 @@ int CCom14::SetVect1(CDC* dc, IVuxView* view, const CDPoint& point) {
   m_pVect1 = std::move(seg);
   m_ptFoot1 = FootOn(*m_pVect1, point);
   if (m_pLine1) m_pLine1->Hilight(dc, view->GetViewInfo(), 1);
-  AddCT();
+  m_nCT = STEP_LINE2;
   return 1;
 }
 
@@ -138,7 +135,7 @@ int CCom14::SetVect2(CDC* dc, IVuxView* view, const CDPoint& point) {
   m_ptCross = cross;
   m_vGuide = guide;
   if (m_pLine2) m_pLine2->Hilight(dc, view->GetViewInfo(), 1);
-  AddCT();
+  m_nCT = STEP_PLACE;
   m_nMoveStat = MOVE_NONE;
   return 1;
 }
@@ -190,7 +187,7 @@ void CCom14::DrawCircle(CDC* dc, CViewInfo*, const CDPoint& point) {
 }
 
 void CCom14::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT != 2 || !dc) return;
+  if (m_nCT != STEP_PLACE || !dc) return;
   DrawCircle(dc, ActiveViewInfo(), point);
 }
 
@@ -198,9 +195,9 @@ unsigned long CCom14::OnLButtonDown(CDC* dc, CDPoint point) {
   IVuxView* view = FindActiveView();
   if (!view) return 0;
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) return SetVect1(dc, view, p);
-  if (m_nCT == 1) return SetVect2(dc, view, p);
-  if (m_nCT == 2) {
+  if (m_nCT == STEP_LINE1) return SetVect1(dc, view, p);
+  if (m_nCT == STEP_LINE2) return SetVect2(dc, view, p);
+  if (m_nCT == STEP_PLACE) {
     SetEnough();
     OnEntryStroke();
   }
@@ -262,6 +259,8 @@ CStroke* CCom14::EntryArc() {
 
 CStroke* CCom14::OnEntryStroke() { return EntryArc(); }
 
-void CCom14::GetGuideString(CString& guide) { guide = m_strGuide[(m_nCT >= 0 && m_nCT <= 2) ? m_nCT : 0]; }
+void CCom14::GetGuideString(CString& guide) {
+  guide = m_strGuide[(m_nCT >= STEP_LINE1 && m_nCT <= STEP_PLACE) ? m_nCT : STEP_LINE1];
+}
 
 CString CCom14::GetComCaption() { return CString(FindCommand(14)->caption); }

@@ -21,6 +21,13 @@ enum : UINT {
 
 class CCom14 : public CComBase {
  public:
+  // The steps (m_nCT) and what each waits for.
+  enum Step : int {
+    STEP_LINE1 = 0,  // a pick on a straight segment of a line: the first tangent
+    STEP_LINE2 = 1,  // a pick on another segment: the second tangent
+    STEP_PLACE = 2,  // a click placing the circle that follows the cursor between the two
+  };
+
   CCom14();
   ~CCom14() override;
 
@@ -54,7 +61,7 @@ class CCom14 : public CComBase {
   double m_dEnd = 6.283185308;
 
  protected:
-  // Counter 2: the circle as last placed.
+  // STEP_PLACE: the circle as last placed.
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
   // Picks a straight segment of a line at `point` (a new CVect, or null).
   CVect* PickSegment(IVuxView* view, const CDPoint& point);

@@ -10,9 +10,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom144>,
     .caption = "ベジエ曲線を追加",
     .itemId = 32979,
-    .menuPath = "作図(&D)/曲線(&V)/ベジエ曲線(&B)...",
-    .buttonText = "ベジエ曲線",
-    .button = {.bar = 11, .index = 9},
     .strings = {{IDS_COM144_START, "曲線の開始点を指定してください"},
                 {IDS_COM144_NEXT, "曲線の制御点を指定してください"}},
 });

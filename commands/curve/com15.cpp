@@ -18,9 +18,6 @@ const CommandRegistrar kRegistration15({
     .create = MakeCommand<CCom15>,
     .caption = "楕円",
     .itemId = 32829,
-    .menuPath = "作図(&D)/曲線(&V)/楕円(&E)...",
-    .buttonText = "楕円",
-    .button = {.bar = 11, .index = 6},
     .strings = {{IDS_COM15_FIRST, "楕円の通過点を指定してください。"},
                 {IDS_COM15_DIAMETER, "楕円の直径を指定してください。"},
                 {IDS_COM15_WIDTH, "楕円の幅を指定してください。"}},
@@ -31,9 +28,6 @@ const CommandRegistrar kRegistration16({
     .create = MakeCommand<CCom16>,
     .caption = "楕円弧",
     .itemId = 32832,
-    .menuPath = "作図(&D)/曲線(&V)/楕円弧(&L)...",
-    .buttonText = "楕円弧",
-    .button = {.bar = 11, .index = 7},
     .strings = {{IDS_COM16_FIRST, "楕円弧の通過点を指定してください。"},
                 {IDS_COM16_DIAMETER, "楕円弧の直径を指定してください。"},
                 {IDS_COM16_WIDTH, "楕円弧の幅を指定してください。"},
@@ -46,9 +40,6 @@ const CommandRegistrar kRegistration17({
     .create = MakeCommand<CCom17>,
     .caption = "1/4 楕円弧",
     .itemId = 32833,
-    .menuPath = "作図(&D)/曲線(&V)/1/4楕円弧(&Q)...",
-    .buttonText = "1/4楕円弧",
-    .button = {.bar = 11, .index = 8},
     .strings = {{IDS_COM17_START, "1/4楕円弧の開始点を指定してください。"},
                 {IDS_COM17_END, "1/4楕円弧の終了点を指定してください。"}},
 });
@@ -76,7 +67,7 @@ CEllipse* CCom15::NewEllipse(const CDPoint& p, int bArc) {
   CEllipse* e = StartFigure<CEllipse>();
   *e = CEllipse(p, 0.0, bArc, 0.0, kPai2, 0.0, 0.0);
   m_ptFirst = p;
-  m_nCT = 1;
+  m_nCT = STEP_DIAMETER;
   return e;
 }
 
@@ -85,7 +76,7 @@ bool CCom15::TakeDiameter(const CDPoint& p) {
   const double rx = Hypot(p, m_ptFirst) / 2.0;
   if (!e || !(rx > kMinRadius)) return false;  // no ellipse on a point
   EraseRubberBand(this);
-  m_nCT = 2;
+  m_nCT = STEP_WIDTH;
   e->m_dRx = rx;
   m_ptFirst = CDPoint((p.x + m_ptFirst.x) / 2.0, (p.y + m_ptFirst.y) / 2.0);
   e->SetOri(m_ptFirst);
@@ -104,13 +95,13 @@ double CCom15::WidthAt(const CDPoint& p) const {
 
 unsigned long CCom15::OnLButtonDown(CDC*, CDPoint point) {
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) return StrokeResult(NewEllipse(p, 0));
+  if (m_nCT == STEP_FIRST) return StrokeResult(NewEllipse(p, 0));
   if (!Ellipse()) return 0;
-  if (m_nCT == 1) {
+  if (m_nCT == STEP_DIAMETER) {
     if (SamePoint(p, m_ptFirst) || !TakeDiameter(p)) return 0;
     return StrokeResult(Ellipse());
   }
-  if (m_nCT == 2) {
+  if (m_nCT == STEP_WIDTH) {
     const double ry = WidthAt(p);
     if (!(ry > kMinRadius)) return 0;  // a flat ellipse is refused
     Ellipse()->m_dRy = ry;
@@ -131,7 +122,7 @@ void CCom15::DrawEllipse(CDC* dc, CEllipse& e) {
 void CCom15::DrawRubberBand(CDC* dc, const CDPoint& at) {
   CViewInfo* info = ActiveViewInfo();
   if (!dc || !info || !Ellipse()) return;
-  if (m_nCT == 1) {
+  if (m_nCT == STEP_DIAMETER) {
     CPen* old = SelectBandPen(dc, Ellipse());
     MyLine(dc, info, m_ptFirst, at);
     if (old) dc->SelectObject(old);
@@ -143,11 +134,11 @@ void CCom15::DrawRubberBand(CDC* dc, const CDPoint& at) {
 }
 
 void CCom15::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT == 0 || !Ellipse() || !dc || !ActiveViewInfo()) return;
+  if (m_nCT == STEP_FIRST || !Ellipse() || !dc || !ActiveViewInfo()) return;
   MoveRubberBand(dc, point);
   if (m_nMoveStat == MOVE_ERASE || m_bEnough) return;
-  if (m_nCT == 1) m_ptSecond = m_CurPoint;
-  else if (m_nCT == 2) Ellipse()->m_dRy = WidthAt(m_CurPoint);
+  if (m_nCT == STEP_DIAMETER) m_ptSecond = m_CurPoint;
+  else if (m_nCT == STEP_WIDTH) Ellipse()->m_dRy = WidthAt(m_CurPoint);
 }
 
 CStroke* CCom15::OnEntryStroke() {
@@ -162,7 +153,9 @@ CStroke* CCom15::OnEntryStroke() {
   return result;
 }
 
-void CCom15::GetGuideString(CString& guide) { guide = m_strGuide[(m_nCT >= 0 && m_nCT <= 2) ? m_nCT : 0]; }
+void CCom15::GetGuideString(CString& guide) {
+  guide = m_strGuide[(m_nCT >= STEP_FIRST && m_nCT <= STEP_WIDTH) ? m_nCT : STEP_FIRST];
+}
 
 CString CCom15::GetComCaption() { return CString(FindCommand(15)->caption); }
 
@@ -174,7 +167,7 @@ CCom16::CCom16() {
 
 unsigned long CCom16::OnLButtonDown(CDC*, CDPoint point) {
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) {
+  if (m_nCT == STEP_FIRST) {
     NewEllipse(p, 1);
     // From now on relative input refers to points the command names.
     m_bMemorize = 0;
@@ -184,28 +177,28 @@ unsigned long CCom16::OnLButtonDown(CDC*, CDPoint point) {
   CEllipse* e = Ellipse();
   if (!e) return 0;
   switch (m_nCT) {
-    case 1:
+    case STEP_DIAMETER:
       if (SamePoint(p, m_ptFirst) || !TakeDiameter(p)) return 0;
       break;
-    case 2: {
+    case STEP_WIDTH: {
       const double ry = WidthAt(p);
       if (!(ry > kMinRadius)) return 0;
       EraseRubberBand(this);
       e->m_dRy = ry;
-      m_nCT = 3;
+      m_nCT = STEP_START_ANGLE;
       e->SetEnd(p);
       CDPoint centre = e->GetOri();
       MoveShiftOrign(&centre);
       break;
     }
-    case 3:
+    case STEP_START_ANGLE:
       if (SamePoint(p, e->GetOri())) return 0;
       EraseRubberBand(this);
-      m_nCT = 4;
+      m_nCT = STEP_END_ANGLE;
       e->SetEnd(p);
       e->SetStart(e->GetAngleE());
       break;
-    case 4:
+    case STEP_END_ANGLE:
       if (SamePoint(p, e->GetOri())) return 0;
       e->SetEnd(p);
       if (e->GetAngleS() == e->GetAngleE()) return 0;  // no sweep: not finished
@@ -219,7 +212,7 @@ unsigned long CCom16::OnLButtonDown(CDC*, CDPoint point) {
 }
 
 void CCom16::DrawRubberBand(CDC* dc, const CDPoint& at) {
-  if (m_nCT < 3) {
+  if (m_nCT < STEP_START_ANGLE) {
     CCom15::DrawRubberBand(dc, at);
     return;
   }
@@ -235,7 +228,7 @@ void CCom16::DrawRubberBand(CDC* dc, const CDPoint& at) {
 }
 
 void CCom16::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT < 3) {
+  if (m_nCT < STEP_START_ANGLE) {
     CCom15::OnMouseMove(dc, point);
     return;
   }
@@ -246,7 +239,9 @@ void CCom16::OnMouseMove(CDC* dc, CDPoint point) {
   Ellipse()->SetEnd(m_ptSecond);
 }
 
-void CCom16::GetGuideString(CString& guide) { guide = m_strGuide[(m_nCT >= 0 && m_nCT <= 4) ? m_nCT : 0]; }
+void CCom16::GetGuideString(CString& guide) {
+  guide = m_strGuide[(m_nCT >= STEP_FIRST && m_nCT <= STEP_END_ANGLE) ? m_nCT : STEP_FIRST];
+}
 
 CString CCom16::GetComCaption() { return CString(FindCommand(16)->caption); }
 
@@ -260,9 +255,9 @@ CCom17::CCom17() {
 
 unsigned long CCom17::OnLButtonDown(CDC*, CDPoint point) {
   const CDPoint p(point.x, point.y);
-  if (m_nCT == 0) return StrokeResult(NewEllipse(p, 1));
+  if (m_nCT == STEP_QUARTER_START) return StrokeResult(NewEllipse(p, 1));
   CEllipse* e = Ellipse();
-  if (m_nCT != 1 || !e || SamePoint(p, m_ptFirst)) return 0;
+  if (m_nCT != STEP_QUARTER_END || !e || SamePoint(p, m_ptFirst)) return 0;
   // A semi-axis of (near) zero gives no quarter.
   if (!(std::fabs(p.x - m_ptFirst.x) > kMinRadius) || !(std::fabs(p.y - m_ptFirst.y) > kMinRadius)) return 0;
   e->SetQuarterEllipse(m_ptFirst, p);
@@ -282,12 +277,14 @@ void CCom17::DrawRubberBand(CDC* dc, const CDPoint& at) {
 }
 
 void CCom17::OnMouseMove(CDC* dc, CDPoint point) {
-  if (m_nCT != 1 || !Ellipse() || !dc || !ActiveViewInfo()) return;
+  if (m_nCT != STEP_QUARTER_END || !Ellipse() || !dc || !ActiveViewInfo()) return;
   MoveRubberBand(dc, point);
   if (m_nMoveStat == MOVE_ERASE || m_bEnough) return;
   m_ptSecond = m_CurPoint;
 }
 
-void CCom17::GetGuideString(CString& guide) { guide = m_strGuide[m_nCT == 1 ? 1 : 0]; }
+void CCom17::GetGuideString(CString& guide) {
+  guide = m_strGuide[m_nCT == STEP_QUARTER_END ? STEP_QUARTER_END : STEP_QUARTER_START];
+}
 
 CString CCom17::GetComCaption() { return CString(FindCommand(17)->caption); }

@@ -22,6 +22,13 @@ enum : UINT {
 
 class CCom15 : public CComBase {
  public:
+  // The steps (m_nCT) and what each waits for.
+  enum Step : int {
+    STEP_FIRST = 0,     // a click on the ellipse: one end of its diameter
+    STEP_DIAMETER = 1,  // the other end of the diameter (a rubber line from the first)
+    STEP_WIDTH = 2,     // a point whose distance from the diameter is the half width
+  };
+
   CCom15();
   ~CCom15() override;
 
@@ -44,7 +51,7 @@ class CCom15 : public CComBase {
   bool TakeDiameter(const CDPoint& p);
   // The second semi-axis for a point: its distance from the first axis.
   double WidthAt(const CDPoint& p) const;
-  // Counter 1: the diameter line; counter 2: the ellipse of the width at `at`.
+  // STEP_DIAMETER: the diameter line; STEP_WIDTH: the ellipse of the width at `at`.
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
   // Draws `e` temporarily with the figure's pen.
   void DrawEllipse(CDC* dc, CEllipse& e);
@@ -52,6 +59,12 @@ class CCom15 : public CComBase {
 
 class CCom16 : public CCom15 {
  public:
+  // The steps after those of the ellipse (STEP_FIRST to STEP_WIDTH).
+  enum ArcStep : int {
+    STEP_START_ANGLE = 3,  // a point in the direction of the arc's start from the centre
+    STEP_END_ANGLE = 4,    // a point in the direction of the arc's end (a sweep, not the start)
+  };
+
   CCom16();
   using CComBase::OnLButtonDown;
   using CComBase::OnMouseMove;
@@ -61,13 +74,19 @@ class CCom16 : public CCom15 {
   CString GetComCaption() override;
 
  protected:
-  // Counters 3 and 4: the line from the centre to `at` and the arc ending
-  // toward `at`.
+  // STEP_START_ANGLE and STEP_END_ANGLE: the line from the centre to `at`
+  // and the arc ending toward `at`.
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
 };
 
 class CCom17 : public CCom15 {
  public:
+  // The steps of the quarter ellipse.
+  enum QuarterStep : int {
+    STEP_QUARTER_START = STEP_FIRST,     // the quarter's start point
+    STEP_QUARTER_END = STEP_DIAMETER,    // its end point (not level or plumb with the start)
+  };
+
   CCom17();
   using CComBase::OnLButtonDown;
   using CComBase::OnMouseMove;

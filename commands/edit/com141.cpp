@@ -17,9 +17,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom141>,
     .caption = "多角形の外部を削除",
     .itemId = 32977,
-    .menuPath = "編集(&E)/領域外を削除(&A)",
-    .buttonText = "領域外を削除",
-    .button = {.bar = 12, .index = 2},
     .strings = {{IDS_COM141_SELECT,
                  "多角形を選択してください。　多角形の外側の図形が削除されます。　（非表示レイヤは削除されません）"}},
 });

@@ -12,9 +12,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom19>,
     .caption = "線種変更",
     .itemId = 32817,
-    .menuPath = nullptr,
-    .buttonText = "線種変更",
-    .button = {.bar = 6, .index = 1},
 });
 }  // namespace
 

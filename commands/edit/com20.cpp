@@ -12,10 +12,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom20>,
     .caption = "消去",
     .itemId = 32791,
-    .menuPath = "編集(&E)/消去(&E)\tDelete",
-    .buttonText = "消去",
-    .button = {.bar = 3, .index = 14},
-    .accelerator = "Delete",
     .strings = {{IDS_COM20_SELECT, "消去する図形を選択してください。"}},
 });
 }  // namespace

@@ -12,9 +12,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom26>,
     .caption = "グループ化",
     .itemId = 32834,
-    .menuPath = "編集(&E)/グループ化(&G)",
-    .buttonText = "グループ化",
-    .button = {.bar = 7, .index = 3},
     .strings = {{IDS_COM26_SELECT, "グループ化する図形を選択してください。"}},
 });
 }  // namespace

@@ -10,9 +10,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom27>,
     .caption = "グループ解除",
     .itemId = 32835,
-    .menuPath = "編集(&E)/グループ解除(&U)",
-    .buttonText = "グループ解除",
-    .button = {.bar = 7, .index = 4},
 });
 }  // namespace
 

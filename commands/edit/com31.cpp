@@ -22,9 +22,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom31>,
     .caption = "任意点でカット",
     .itemId = 32800,
-    .menuPath = "編集(&E)/指定点でカット(&P)...",
-    .buttonText = "指定点でカット",
-    .button = {.bar = 3, .index = 10},
     .strings = {{IDS_COM31_PICK, "分断する図形を選択してください。"},
                 {IDS_COM31_POINT, "分断する位置を指定してください。"}},
 });

@@ -22,9 +22,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom32>,
     .caption = "他の線との交点でカット",
     .itemId = 32801,
-    .menuPath = "編集(&E)/交点でカット(&C)...",
-    .buttonText = "交点でカット",
-    .button = {.bar = 3, .index = 9},
     .strings = {{IDS_COM32_SELECT, "分断される図形を選択してください。"},
                 {IDS_COM32_CUTTER, "分断の相手の図形を選択してください。"}},
 });

@@ -21,9 +21,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom33>,
     .caption = "ﾄﾘﾐﾝｸﾞ",
     .itemId = 32802,
-    .menuPath = "編集(&E)/トリミング(&T)...",
-    .buttonText = "トリミング",
-    .button = {.bar = 3, .index = 8},
     .strings = {{IDS_COM33_LINE, "伸縮させる直線を選択してください。"},
                 {IDS_COM33_PARTNER, "伸縮の相手の直線を選択してください。"}},
 });

@@ -16,9 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom52>,
     .caption = "直線に変換",
     .itemId = 32872,
-    .menuPath = "編集(&E)/直線に変換(&L)",
-    .buttonText = "直線に変換",
-    .button = {.bar = 3, .index = 13},
     .strings = {{IDS_COM52_SELECT, "直線に変換する図形を選択してください。"}},
 });
 }  // namespace

@@ -12,7 +12,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom53>,
     .caption = "張り付け",
     .itemId = 57637,
-    .menuPath = nullptr,
 });
 }  // namespace
 

@@ -11,9 +11,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom56>,
     .caption = "線を接続",
     .itemId = 32882,
-    .menuPath = "編集(&E)/接続(&J)",
-    .buttonText = "接続",
-    .button = {.bar = 3, .index = 12},
 });
 }  // namespace
 

@@ -12,9 +12,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom65>,
     .caption = "連続線を分解",
     .itemId = 32944,
-    .menuPath = "編集(&E)/折れ点でカット(&S)",
-    .buttonText = "折れ点でカット",
-    .button = {.bar = 3, .index = 11},
 });
 }  // namespace
 

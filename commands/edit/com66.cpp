@@ -14,9 +14,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom66>,
     .caption = "部品を分解",
     .itemId = 32954,
-    .menuPath = "編集(&E)/部品の分解(&S)",
-    .buttonText = "部品の分解",
-    .button = {.bar = 7, .index = 2},
 });
 }  // namespace
 

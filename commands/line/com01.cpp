@@ -15,10 +15,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom01>,
     .caption = "直線",
     .itemId = 32772,
-    .menuPath = "作図(&D)/単独線(&O)...",
-    .buttonText = "単独線",
-    .button = {.bar = 1, .index = 0, .image = nullptr},
-    .accelerator = nullptr,
     .strings = {{IDS_COM01_START, "直線の開始位置を指定してください。"},
                 {IDS_COM01_END, "直線の終了位置を指定してください。"}},
 });

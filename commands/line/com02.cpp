@@ -16,9 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom02>,
     .caption = "連続線",
     .itemId = 32773,
-    .menuPath = "作図(&D)/連続線(&M)...",
-    .buttonText = "連続線",
-    .button = {.bar = 1, .index = 1},
     .strings = {{IDS_COM02_START, "連続線の開始位置を指定してください。"},
                 {IDS_COM02_NEXT, "連続線の折れ点の位置を指定してください。"}},
 });

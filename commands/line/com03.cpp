@@ -16,9 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom03>,
     .caption = "四角形",
     .itemId = 32774,
-    .menuPath = "作図(&D)/四角形(&R)...",
-    .buttonText = "四角形",
-    .button = {.bar = 1, .index = 2},
     .strings = {{IDS_COM03_START, "４角形の対角線を指定してください。"}},
 });
 }  // namespace

@@ -20,9 +20,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom55>,
     .caption = "線の長さ指定",
     .itemId = 32878,
-    .menuPath = "編集(&E)/長さ変更(&L)...",
-    .buttonText = "長さ変更",
-    .button = {.bar = 3, .index = 7},
     .strings = {{IDS_COM55_PICK, "長さを変更する直線を選択してください。"},
                 {IDS_COM55_LENGTH, "長さを入力してください"}},
 });

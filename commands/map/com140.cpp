@@ -16,10 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom140>,
     .caption = "等高線の標高を設定",
     .itemId = 32976,
-    .menuPath = nullptr,
-    .buttonText = nullptr,
-    .button = {},
-    .accelerator = nullptr,
     .strings = {},
 });
 // The line under construction is freed, however the base holds it.

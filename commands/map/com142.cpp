@@ -18,10 +18,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom142>,
     .caption = "GMLから追加",
     .itemId = 32978,
-    .menuPath = "ファイル(&F)/GML 読み込み(&G)...",
-    .buttonText = nullptr,
-    .button = {},
-    .accelerator = nullptr,
     .strings = {{IDS_COM142_PROGRESS, "GML を読み込んでいます… %s"},
                 {IDS_COM142_FAILED, "GML を読み込めませんでした。"}},
 });

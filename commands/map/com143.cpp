@@ -15,17 +15,13 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom143>,
     .caption = "用紙の原点",
     .itemId = 0,
-    .menuPath = nullptr,
-    .buttonText = nullptr,
-    .button = {},
-    .accelerator = nullptr,
     .strings = {},
 });
 }  // namespace
 
-CPaperSpec* CCom143::m_paper = nullptr;
+bool CCom143::s_bPlaceSheet = false;
 
-void CCom143::SetParam(CPaperSpec* paper) { m_paper = paper; }
+void CCom143::SetParam(const CPaperSpec* paper) { s_bPlaceSheet = paper != nullptr; }
 
 CCom143::CCom143() {
   m_bPreConv = 1;
@@ -43,9 +39,10 @@ void CCom143::OutlineDeleter::operator()(CMyObList* list) const {
 CString CCom143::GetComCaption() { return CString(FindCommand(143)->caption); }
 
 void CCom143::OnCommandChoice() {
-  if (!m_paper) return;
-  m_pSheet = m_paper;
-  const double w = m_pSheet->GetWidth(), h = m_pSheet->GetHeight();
+  IVuxView* view = FindActiveView();
+  const CPaperSpec* sheet = s_bPlaceSheet && view ? view->GetActivePaper() : nullptr;
+  if (!sheet) return;
+  const double w = sheet->GetWidth(), h = sheet->GetHeight();
   m_pOutline.reset(new CMyObList);
   m_pOutline->AddTail(new CLine({CDPoint(0, 0), CDPoint(w, 0), CDPoint(w, h), CDPoint(0, h), CDPoint(0, 0)}));
   m_nMoveStat = MOVE_NONE;
@@ -113,7 +110,7 @@ CStroke* CCom143::OnEntryStroke() {
     m_nMoveStat = MOVE_NONE;
     return nullptr;
   }
-  m_pSheet->SetPosition(m_CurPoint.x, m_CurPoint.y);
+  if (CPaperSpec* sheet = view ? view->GetActivePaper() : nullptr) sheet->SetPosition(m_CurPoint.x, m_CurPoint.y);
   m_pOutline.reset();
   OnEntryStrokeAfter();
   if (view) view->Invalidate();

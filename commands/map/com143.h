@@ -1,9 +1,11 @@
 #pragma once
-// Command 143: places a paper sheet with the mouse.  The paper command hands
-// the sheet over (SetParam) and starts the command; the sheet's outline
-// follows the cursor with its (0, 0) corner, and a click (or Enter once the
-// cursor has moved) moves the sheet there.  Esc ends the command and leaves
-// the sheet where it was.
+// Command 143: places a paper sheet with the mouse.  The paper command asks
+// for it (SetParam) and starts the command; the outline of the active sheet
+// of the view's drawing follows the cursor with its (0, 0) corner, and a
+// click (or Enter once the cursor has moved) moves that sheet there.  Esc
+// ends the command and leaves the sheet where it was.  Nothing program-wide
+// points at a sheet: the command asks the view for it when it starts and
+// when it places it.
 #include <memory>
 
 #include "framework/combase.h"
@@ -16,9 +18,10 @@ class CCom143 : public CComBase {
   CCom143();
   ~CCom143() override;
 
-  // The sheet that the next command 143 places (not owned; null: none).
-  static void SetParam(CPaperSpec* paper);
-  static CPaperSpec* m_paper;
+  // Whether the next command 143 places the active sheet of its view (the
+  // paper dialog's sheet, which is that drawing's active sheet) or does
+  // nothing (null).
+  static void SetParam(const CPaperSpec* paper);
 
   void OnCommandChoice() override;
   void OnMouseMove(CDC* dc, CDPoint point) override;
@@ -38,5 +41,5 @@ class CCom143 : public CComBase {
     void operator()(CMyObList* list) const;
   };
   std::unique_ptr<CMyObList, OutlineDeleter> m_pOutline;
-  CPaperSpec* m_pSheet = nullptr;
+  static bool s_bPlaceSheet;
 };

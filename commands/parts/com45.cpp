@@ -16,8 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom45>,
     .caption = "部品の呼び出し",
     .itemId = 32836,
-    .menuPath = "作図(&D)/部品(&P)/部品の呼び出し(&L)...",
-    .buttonText = "部品の呼び出し",
     .strings = {{IDS_COM45_CHOOSE, "部品を選択してください。"}, {IDS_COM45_PLACE, "部品を追加する位置を指定してください。"}},
 });
 }  // namespace

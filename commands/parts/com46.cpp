@@ -16,8 +16,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom46>,
     .caption = "部品の登録",
     .itemId = 32837,
-    .menuPath = "作図(&D)/部品(&P)/部品の登録(&E)...",
-    .buttonText = "部品の登録",
     .strings = {{IDS_COM46_SELECT, "登録する図形を選択してください。"},
                 {IDS_COM46_REGISTER, "[ 登録 ] ボタンから名称を入力してください。"}},
 });

@@ -12,8 +12,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom47>,
     .caption = "斜線ﾊｯﾁﾝｸﾞ",
     .itemId = 32847,
-    .menuPath = "作図(&D)/ハッチング(&H)/斜線ハッチ(&S)...",
-    .buttonText = "斜線ハッチ",
     .strings = {{IDS_COM47_SETTINGS, "斜線ﾊｯﾁの設定をしてください。"}, {IDS_COM47_OUTLINE, "斜線ﾊｯﾁの周囲を指定してください。"}},
 });
 }  // namespace

@@ -13,8 +13,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom48>,
     .caption = "ﾊﾟﾀｰﾝﾊｯﾁﾝｸﾞ",
     .itemId = 32852,
-    .menuPath = "作図(&D)/ハッチング(&H)/パターンハッチ(&P)...",
-    .buttonText = "パターンハッチ",
     .strings = {{IDS_COM48_SETTINGS, "ﾊﾟﾀｰﾝﾊｯﾁの設定をしてください。"},
                 {IDS_COM48_OUTLINE, "ﾊﾟﾀｰﾝﾊｯﾁの周囲を指定してください。"},
                 {IDS_COM48_MAKING, "ﾊﾟﾀｰﾝﾊｯﾁ 作成中です。"}},

@@ -18,8 +18,6 @@ const CommandRegistrar kRegistration({
     .create = MakeCommand<CCom49>,
     .caption = "ﾊｯﾁﾊﾟﾀｰﾝ登録",
     .itemId = 32851,
-    .menuPath = "作図(&D)/ハッチング(&H)/ハッチパターン登録(&E)...",
-    .buttonText = "ハッチパターン登録",
 });
 
 const char* const kCaption = "ﾊｯﾁﾊﾟﾀｰﾝの登録";

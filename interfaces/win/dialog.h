@@ -43,15 +43,35 @@
 //
 //  3. The widget: nothing to write when the template says enough — win_qt
 //     builds the window from it, and every control's object name is its id
-//     ("1001").  A dialog that needs more registers its own widget builder in
-//     win_qt (RegisterDialogWidget).
+//     ("1001").  Controls that draw themselves or take clicks (pickers,
+//     previews, the core library's combos) are CSubclassedControl objects of
+//     the model, attached in OnInitDialog; they need no widget code either.
+//     A spin button is such a control:
+//
+//       .Edit(IDC_COUNT, 50, 25, 40, 14).Custom(IDC_SPIN, 90, 25, 10, 14)   // in Template()
+//       CSpinButtonCtrl m_spin;                    // interfaces/vuxsub2/widgets/spinbutton.h
+//       m_spin.SubclassDlgItem(IDC_SPIN, this);    // in OnInitDialog
+//       m_spin.SetRange(1, 99); m_spin.SetBuddy(IDC_COUNT);   // steps the field by itself,
+//       m_spin.OnDeltaPos = [this](int delta) { …; return true; };   // or by the dialog's rule
+//
+//     and a script presses it with UserClickAt (upper half up, lower half
+//     down); the window repeats the press while the button is held.  The
+//     group of text sizes (高さ, 幅, 間隔 with spins and "mm") is one fragment:
+//     interfaces/vuxsub2/widgets/textsizegroup.h.
+//     Only a window that needs more than its controls (a scroll bar driving
+//     the model, a layout that follows the window's size) gets a widget
+//     builder (RegisterDialogWidget), in the Qt library of the program's
+//     dialogs (app/dialogs_qt, e.g. loadpartwnd.cpp); a library's dialog
+//     never needs one to work.
 //
 //  4. A test scripts it (see prompter.h):
 //       TestPrompter prompts;
 //       prompts.ExpectDialog(DialogScript("CFooDlg")
 //           .SetText(CFooDlg::IDC_COUNT, "0").Press(IDOK).ExpectMessage("1 から 99")
 //           .SetText(CFooDlg::IDC_COUNT, "5").Press(IDOK));
-//     and the gallery test shows its picture in <build>/gallery/CFooDlg.png.
+//     and the gallery test checks its layout (no control over another,
+//     outside the dialog or on a group's frame: tests/gallery/layout_check.h)
+//     and shows its picture in <build>/gallery/CFooDlg.png.
 //
 // Modal: DoModal().  Modeless tool windows: CreateModeless() once (by the
 // main frame, which owns them), ShowWindow(); closing hides them.  Property
@@ -280,6 +300,8 @@ class CSubclassedControl {
   // (controls the code draws itself, such as pickers).  True when the click
   // changed something; the dialog then hears Notify::Clicked.
   virtual bool OnLButtonDown(CPoint /*point*/, CSize /*client*/) { return false; }
+  // True when holding the button down repeats the click (a spin's arrows).
+  virtual bool RepeatsWhileHeld() const { return false; }
   // Has the control drawn again.
   void Invalidate();
 

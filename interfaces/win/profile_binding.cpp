@@ -27,12 +27,24 @@ KeySpec Make(int key, ValueType type, void* var, int order) {
   return s;
 }
 
+template <typename T>
+KeySpec MakeLocated(int key, ValueType type, T* (*locate)(), int order) {
+  KeySpec s = Make(key, type, nullptr, order);
+  if (locate) s.locate = [locate]() -> void* { return locate(); };
+  return s;
+}
+
+template <typename T>
+T* At(const Binding& b) {
+  return static_cast<T*>(Address(b.spec));
+}
+
 void Capture(Binding& b) {
   switch (b.spec.type) {
-    case ValueType::Int: b.initialInt = *static_cast<int*>(b.spec.address); break;
-    case ValueType::Short: b.initialInt = *static_cast<short*>(b.spec.address); break;
-    case ValueType::Double: b.initialDouble = *static_cast<double*>(b.spec.address); break;
-    case ValueType::Text: b.initialText = *static_cast<CString*>(b.spec.address); break;
+    case ValueType::Int: b.initialInt = *At<int>(b); break;
+    case ValueType::Short: b.initialInt = *At<short>(b); break;
+    case ValueType::Double: b.initialDouble = *At<double>(b); break;
+    case ValueType::Text: b.initialText = *At<CString>(b); break;
   }
 }
 
@@ -58,7 +70,7 @@ bool Taken(const Table& t, const KeySpec& s, std::string& why) {
             std::to_string(b.spec.key) + " (" + b.owner + ")";
       return true;
     }
-    if (b.spec.address == s.address) {
+    if (s.address && b.spec.address == s.address) {
       why = "variable of key " + std::to_string(s.key) + " already bound to key " + std::to_string(b.spec.key);
       return true;
     }
@@ -77,12 +89,19 @@ KeySpec IntKey(int key, int* var, int order) { return Make(key, ValueType::Int, 
 KeySpec ShortKey(int key, short* var, int order) { return Make(key, ValueType::Short, var, order); }
 KeySpec DoubleKey(int key, double* var, int order) { return Make(key, ValueType::Double, var, order); }
 KeySpec TextKey(int key, CString* var, int order) { return Make(key, ValueType::Text, var, order); }
+KeySpec IntKey(int key, int* (*locate)(), int order) { return MakeLocated(key, ValueType::Int, locate, order); }
+KeySpec DoubleKey(int key, double* (*locate)(), int order) {
+  return MakeLocated(key, ValueType::Double, locate, order);
+}
+KeySpec TextKey(int key, CString* (*locate)(), int order) { return MakeLocated(key, ValueType::Text, locate, order); }
+
+void* Address(const KeySpec& spec) { return spec.locate ? spec.locate() : spec.address; }
 
 void Register(const char* owner, std::initializer_list<KeySpec> specs) {
   Table& t = TheTable();
   for (const KeySpec& s : specs) {
     std::string why;
-    if (!s.address) {
+    if (!s.address && !s.locate) {
       t.problems.push_back(std::string(owner) + ": key " + std::to_string(s.key) + " without a variable");
       continue;
     }
@@ -127,32 +146,32 @@ void ResetToInitialValues() {
 std::vector<std::string> Problems() { return TheTable().problems; }
 
 int GetInt(const Binding& b) {
-  if (b.spec.type == ValueType::Short) return *static_cast<short*>(b.spec.address);
-  if (b.spec.type == ValueType::Int) return *static_cast<int*>(b.spec.address);
+  if (b.spec.type == ValueType::Short) return *At<short>(b);
+  if (b.spec.type == ValueType::Int) return *At<int>(b);
   return 0;
 }
 
 void SetInt(const Binding& b, int v) {
   if (b.spec.type == ValueType::Short)
-    *static_cast<short*>(b.spec.address) = static_cast<short>(static_cast<std::uint16_t>(v & 0xFFFF));
+    *At<short>(b) = static_cast<short>(static_cast<std::uint16_t>(v & 0xFFFF));
   else if (b.spec.type == ValueType::Int)
-    *static_cast<int*>(b.spec.address) = v;
+    *At<int>(b) = v;
 }
 
 double GetDouble(const Binding& b) {
-  return b.spec.type == ValueType::Double ? *static_cast<double*>(b.spec.address) : 0.0;
+  return b.spec.type == ValueType::Double ? *At<double>(b) : 0.0;
 }
 
 void SetDouble(const Binding& b, double v) {
-  if (b.spec.type == ValueType::Double) *static_cast<double*>(b.spec.address) = v;
+  if (b.spec.type == ValueType::Double) *At<double>(b) = v;
 }
 
 CString GetText(const Binding& b) {
-  return b.spec.type == ValueType::Text ? *static_cast<CString*>(b.spec.address) : CString();
+  return b.spec.type == ValueType::Text ? *At<CString>(b) : CString();
 }
 
 void SetText(const Binding& b, const CString& v) {
-  if (b.spec.type == ValueType::Text) *static_cast<CString*>(b.spec.address) = v;
+  if (b.spec.type == ValueType::Text) *At<CString>(b) = v;
 }
 
 }  // namespace profile

@@ -5,14 +5,20 @@
 // what an empty value does, place in the file) stays in one place while the
 // variables stay with their owners.
 //
-//   static const profile::Registrar reg("vuxsub5", {
-//       profile::DoubleKey(103, &CCom100::defZuTextH, 68),
+//   static const profile::Registrar reg("app", {
+//       profile::DoubleKey(61, &CSizeObj::defTextXSize, 34),
 //       profile::IntKey(24, &values.nUndoDepth, 15).EmptyGives(10).Min(1),
 //   });
+//
+// A variable that lives in a replaceable object (a run state that tests
+// install fresh) is given by a function that finds it each time:
+//
+//       profile::IntKey(176, [] { return &CCom100::Settings().defXYZtypeGeo; }, 102),
 //
 // The initial value of each variable is the value it holds when the table is
 // first used after all libraries are loaded (before the profile is read), so
 // the initial values stay defined once, where the variables are defined.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,7 +37,8 @@ enum class ValueType {
 struct KeySpec {
   int key = 0;
   ValueType type = ValueType::Int;
-  void* address = nullptr;
+  void* address = nullptr;              // a variable at a fixed place …
+  std::function<void*()> locate;        // … or one found at each access
   int order = 0;  // place in the written file: lines are written by ascending order
 
   // An empty value (nothing after the blank) keeps the variable unless a
@@ -54,6 +61,12 @@ KeySpec IntKey(int key, int* var, int order);
 KeySpec ShortKey(int key, short* var, int order);
 KeySpec DoubleKey(int key, double* var, int order);
 KeySpec TextKey(int key, CString* var, int order);
+KeySpec IntKey(int key, int* (*locate)(), int order);
+KeySpec DoubleKey(int key, double* (*locate)(), int order);
+KeySpec TextKey(int key, CString* (*locate)(), int order);
+
+// Where the key's variable is now.
+void* Address(const KeySpec& spec);
 
 // A registered key with the initial value of its variable.
 struct Binding {

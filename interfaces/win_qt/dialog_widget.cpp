@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
@@ -25,8 +27,7 @@
 #include <QStylePainter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QTimer>
 
 #include "interfaces/win/dc.h"
 #include "interfaces/win/dc_qt.h"
@@ -68,6 +69,50 @@ std::map<CString, DialogWidgetBuilder>& Builders() {
   static std::map<CString, DialogWidgetBuilder> builders;
   return builders;
 }
+
+// The style of the dialogs' combo boxes: the open list is a list of the
+// resource's height that scrolls, never a menu over the whole screen (as
+// some styles open the list of a combo that cannot be typed into).
+class ListPopupStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+QStyle* ComboStyle() {
+  static QPointer<ListPopupStyle> style;
+  if (!style) style = new ListPopupStyle;
+  return style;
+}
+
+// A group frame as the resource lays it out: the frame's top line runs
+// through the middle of the title, so the room inside starts one text line
+// below the frame's top (the styles' own group boxes draw the line below
+// the title and put the first row of a resource's group on it).
+class GroupFrame : public QGroupBox {
+ public:
+  GroupFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics fm(font());
+    // An etched frame (the styles' group frames keep their own room for a title).
+    const QRect frame = rect().adjusted(0, fm.height() / 2, -2, -2);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    if (title().isEmpty()) return;
+    const QRect text(fm.averageCharWidth(), 0, fm.horizontalAdvance(title()) + fm.averageCharWidth(), fm.height());
+    painter.fillRect(text, palette().brush(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, Qt::AlignCenter, title());
+  }
+};
 
 CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 
@@ -152,29 +197,54 @@ class OwnerDrawFace : public QObject {
   QWidget* m_widget;
 };
 
-// Left clicks on a control that its code draws (a picker) go to the model
-// with their position.
+// Left clicks on a control that its code draws (a picker, a spin) go to the
+// model with their position; held down on a control that repeats its click
+// (RepeatsWhileHeld), the click comes again, first after a pause.
 class OwnerClick : public QObject {
  public:
   OwnerClick(std::function<CDialog*()> model, UINT id, QWidget* widget)
-      : QObject(widget), m_model(std::move(model)), m_id(id), m_widget(widget) {}
+      : QObject(widget), m_model(std::move(model)), m_id(id), m_widget(widget) {
+    m_repeat.setSingleShot(false);
+    connect(&m_repeat, &QTimer::timeout, this, [this] {
+      m_repeat.setInterval(kRepeatInterval);
+      if (!Click()) m_repeat.stop();
+    });
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched != m_widget || e->type() != QEvent::MouseButtonPress) return false;
+    if (watched != m_widget) return false;
+    if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::Hide) {
+      m_repeat.stop();
+      return false;
+    }
+    if (e->type() != QEvent::MouseButtonPress) return false;
     auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() != Qt::LeftButton || !m_model()) return false;
+    m_at = me->position().toPoint();
+    Click();
     CDialog* model = m_model();
-    if (me->button() != Qt::LeftButton || !model) return false;
-    const QPoint p = me->position().toPoint();
-    model->UserClickAt(m_id, CPoint(p.x(), p.y()), CSize(m_widget->width(), m_widget->height()));
-    m_widget->update();
+    const CSubclassedControl* control = model ? model->GetSubclassed(m_id) : nullptr;
+    if (control && control->RepeatsWhileHeld()) m_repeat.start(kRepeatDelay);
     return true;
   }
 
  private:
+  static constexpr int kRepeatDelay = 400, kRepeatInterval = 60;  // milliseconds
+
+  bool Click() {
+    CDialog* model = m_model();
+    if (!model) return false;
+    const bool taken = model->UserClickAt(m_id, CPoint(m_at.x(), m_at.y()), CSize(m_widget->width(), m_widget->height()));
+    m_widget->update();
+    return taken;
+  }
+
   std::function<CDialog*()> m_model;
   UINT m_id;
   QWidget* m_widget;
+  QPoint m_at;
+  QTimer m_repeat;
 };
 
 }  // namespace
@@ -255,7 +325,7 @@ void DialogPanel::Build() {
         w = l;
         break;
       }
-      case ControlKind::Group: w = new QGroupBox(LabelText(d.text), this); break;
+      case ControlKind::Group: w = new GroupFrame(LabelText(d.text), this); break;
       case ControlKind::Edit:
         if (d.flags & CS_MULTILINE) {
           auto* e = new QPlainTextEdit(this);
@@ -287,6 +357,7 @@ void DialogPanel::Build() {
       case ControlKind::ComboEdit: {
         auto* c = new QComboBox(this);
         c->setEditable(d.kind == ControlKind::ComboEdit);
+        c->setStyle(ComboStyle());
         w = c;
         break;
       }
@@ -305,9 +376,13 @@ void DialogPanel::Build() {
       }
     }
     QRect r = ToPixels(d.x, d.y, d.cx, d.cy);
-    // A combo's height in the resource includes its open list.
-    if (d.kind == ControlKind::ComboList || d.kind == ControlKind::ComboEdit)
-      r.setHeight(std::min(r.height(), w->sizeHint().height()));
+    // A combo's height in the resource includes its open list: the face is
+    // the widget's own height, the list shows as many items as the rest holds.
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      const int face = std::min(r.height(), w->sizeHint().height());
+      c->setMaxVisibleItems(std::max(3, (r.height() - face) / (fm.height() + 4)));
+      r.setHeight(face);
+    }
     w->setGeometry(r);
     w->setObjectName(ObjectName(d.id));
     if (d.kind == ControlKind::Group) w->lower();  // frames lie under the controls they hold
@@ -613,23 +688,4 @@ DialogWidget* MakeDialogWidget(CDialog& model, QWidget* parent) {
   auto it = Builders().find(model.DialogName());
   if (it != Builders().end() && it->second) return it->second(model, parent);
   return new DialogWidget(model, parent);
-}
-
-void MakeSpinArrows(CDialog& model, QWidget* holder, UINT spinId, std::function<void(int delta)> step) {
-  auto* frame = qobject_cast<QFrame*>(holder);
-  if (!frame) return;
-  frame->setFrameShape(QFrame::NoFrame);
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  for (int delta : {1, -1}) {
-    auto* b = new QToolButton(frame);
-    b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
-    b->setAutoRepeat(true);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    QObject::connect(b, &QToolButton::clicked, frame, [&model, spinId, delta, step] {
-      if (model.IsControlEnabled(spinId)) step(delta);
-    });
-    layout->addWidget(b);
-  }
 }

@@ -94,11 +94,6 @@ void RegisterDialogWidget(const CString& className, DialogWidgetBuilder builder)
 // The window of a model: its registered builder, else built from the template.
 DialogWidget* MakeDialogWidget(CDialog& model, QWidget* parent);
 
-// Turns the frame of a custom control into the up and down arrows of a spin
-// button (auto-repeating); a press calls `step` with +1 or -1 while the
-// model has the control enabled.
-void MakeSpinArrows(CDialog& model, QWidget* holder, UINT spinId, std::function<void(int delta)> step);
-
 // A dialog laid out in Qt Designer: its form "cfoodlg.ui" (the widget's
 // object names are the control ids) is compiled by CMake (AUTOUIC) into
 // Ui::CFooDlg, and registered once, in Qt code of the program:

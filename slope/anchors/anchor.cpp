@@ -6,6 +6,7 @@
 
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/win/archive.h"
+#include "slope/anchors/ancrows.h"
 
 using slope::HasValue;
 using slope::NOVALUE;
@@ -167,28 +168,16 @@ void CAncArray::InitData() {
 
 void CAncArray::DeleteAll() { m_anchors.clear(); }
 
-CAnchor* CAncArray::GetAnc(int index) const {
-  if (index < 0 || index >= GetSize()) return nullptr;
-  return m_anchors[size_t(index)].get();
-}
+CAnchor* CAncArray::GetAnc(int index) const { return ancrows::At(m_anchors, index); }
 
-void CAncArray::Add(CAnchor* anchor) {
-  if (anchor) m_anchors.emplace_back(anchor);
-}
+void CAncArray::Add(CAnchor* anchor) { ancrows::Append(m_anchors, anchor); }
 
-void CAncArray::SetAt(int index, CAnchor* anchor) {
-  std::unique_ptr<CAnchor> owned(anchor);
-  if (!anchor || index < 0 || index >= GetSize()) return;
-  m_anchors[size_t(index)] = std::move(owned);
-}
+void CAncArray::SetAt(int index, CAnchor* anchor) { ancrows::Replace(m_anchors, index, anchor); }
 
 void CAncArray::Copy(const CAncArray* o) {
   if (!o || o == this) return;
   CopySettings(o);
-  std::vector<std::unique_ptr<CAnchor>> copy;
-  copy.reserve(o->m_anchors.size());
-  for (const auto& a : o->m_anchors) copy.emplace_back(a->Copy());
-  m_anchors.swap(copy);
+  m_anchors = ancrows::CopyOf(o->m_anchors);
 }
 
 void CAncArray::CopySettings(const CAncArray* o) {
@@ -226,10 +215,7 @@ int CAncArray::IsEqual(const CAncArray* o) const {
       m_dWater != o->m_dWater || m_dAdmixture != o->m_dAdmixture || m_nWCRatio != o->m_nWCRatio ||
       m_dLossRate != o->m_dLossRate || m_bInterpolated != o->m_bInterpolated)
     return 0;
-  if (m_anchors.size() != o->m_anchors.size()) return 0;
-  for (size_t i = 0; i < m_anchors.size(); ++i)
-    if (!m_anchors[i]->IsEqual(o->m_anchors[i].get())) return 0;
-  return 1;
+  return ancrows::Same(m_anchors, o->m_anchors) ? 1 : 0;
 }
 
 void CAncArray::SetGridSize(int tiers, int columns) {
@@ -341,16 +327,7 @@ int CAncArray::CheckEditedFree() const {
 }
 
 int CAncArray::GetSoilUse(int& s1, int& s2, int& s3, int& s4, int& s5) const {
-  int use[SOIL_COUNT] = {0, 0, 0, 0, 0};
-  for (const auto& a : m_anchors)
-    for (int k = 0; k < SOIL_COUNT; ++k)
-      if (HasValue(a->m_dSoil[k])) use[k] = 1;
-  s1 = use[0];
-  s2 = use[1];
-  s3 = use[2];
-  s4 = use[3];
-  s5 = use[4];
-  return GetSize();
+  return ancrows::SoilUse(m_anchors, s1, s2, s3, s4, s5);
 }
 
 CString CAncArray::GetSurveyLine(int column) const {
@@ -535,7 +512,7 @@ void CAncArray::SerializeData(CArchive& ar, int version) {
   if (ar.IsStoring()) {
     ar << m_dExtraLen << m_dBodyLen << m_dStep << m_dUpper << m_dLower;
     ar << int32_t(m_nTiers) << int32_t(m_nColumns) << int32_t(m_anchors.size());
-    for (const auto& a : m_anchors) a->SerializeData(ar, version);
+    ancrows::Store(ar, m_anchors, version);
     ar << m_dDesignLoad << int32_t(m_nDrillDia);
     ar << m_strSteelKind << m_strMethod << m_strSpecName << m_strDesignation;
     ar << int32_t(m_nAngle) << m_strProject;
@@ -553,15 +530,9 @@ void CAncArray::SerializeData(CArchive& ar, int version) {
   const int64_t expected = (tiers >= 1 && columns >= 1) ? int64_t(tiers) * int64_t(columns) : 0;
   if (count < 0 || int64_t(count) != expected)
     CArchive::Throw(CArchiveException::badData, "anchor count does not match tiers x columns");
-  ar.CheckCount(uint64_t(count), kMinAnchorBytes);
   t.m_nTiers = tiers;
   t.m_nColumns = columns;
-  t.m_anchors.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i) {
-    auto a = std::make_unique<CAnchor>();
-    a->SerializeData(ar, version);
-    t.m_anchors.push_back(std::move(a));
-  }
+  t.m_anchors = ancrows::Load<CAnchor>(ar, count, kMinAnchorBytes, version);
   int32_t dia, angle, wc, done;
   ar >> t.m_dDesignLoad >> dia;
   ar >> t.m_strSteelKind >> t.m_strMethod >> t.m_strSpecName >> t.m_strDesignation;

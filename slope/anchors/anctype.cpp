@@ -7,6 +7,7 @@
 
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/win/archive.h"
+#include "slope/anchors/ancrows.h"
 
 using slope::HasValue;
 using slope::NOVALUE;
@@ -136,20 +137,11 @@ CAncTypeArray::CAncTypeArray() {
 
 CAncTypeArray::~CAncTypeArray() = default;
 
-CAncType* CAncTypeArray::GetType(int index) const {
-  if (index < 0 || index >= GetSize()) return nullptr;
-  return m_types[size_t(index)].get();
-}
+CAncType* CAncTypeArray::GetType(int index) const { return ancrows::At(m_types, index); }
 
-void CAncTypeArray::Add(CAncType* type) {
-  if (type) m_types.emplace_back(type);
-}
+void CAncTypeArray::Add(CAncType* type) { ancrows::Append(m_types, type); }
 
-void CAncTypeArray::SetAt(int index, CAncType* type) {
-  std::unique_ptr<CAncType> owned(type);
-  if (!type || index < 0 || index >= GetSize()) return;
-  m_types[size_t(index)] = std::move(owned);
-}
+void CAncTypeArray::SetAt(int index, CAncType* type) { ancrows::Replace(m_types, index, type); }
 
 void CAncTypeArray::RemoveAt(int index) {
   if (index >= 0 && index < GetSize()) m_types.erase(m_types.begin() + index);
@@ -188,10 +180,7 @@ void CAncTypeArray::CalcTotal() {
 void CAncTypeArray::Copy(const CAncTypeArray* o) {
   if (!o || o == this) return;
   m_total.Copy(&o->m_total);
-  std::vector<std::unique_ptr<CAncType>> copy;
-  copy.reserve(o->m_types.size());
-  for (const auto& t : o->m_types) copy.emplace_back(t->Copy());
-  m_types.swap(copy);
+  m_types = ancrows::CopyOf(o->m_types);
 }
 
 void CAncTypeArray::MakeFromAnc(const CAncArray* grid) {
@@ -296,16 +285,7 @@ void CAncTypeArray::MakeTypeNames(int nameKind, const CString& suffix, int branc
 }
 
 int CAncTypeArray::GetSoilUse(int& s1, int& s2, int& s3, int& s4, int& s5) const {
-  int use[SOIL_COUNT] = {0, 0, 0, 0, 0};
-  for (const auto& t : m_types)
-    for (int k = 0; k < SOIL_COUNT; ++k)
-      if (HasValue(t->m_dSoil[k])) use[k] = 1;
-  s1 = use[0];
-  s2 = use[1];
-  s3 = use[2];
-  s4 = use[3];
-  s5 = use[4];
-  return GetSize();
+  return ancrows::SoilUse(m_types, s1, s2, s3, s4, s5);
 }
 
 int CAncTypeArray::IsCurrent(CAncArray* grid) const {
@@ -336,17 +316,14 @@ int CAncTypeArray::IsCurrent(CAncArray* grid) const {
 
 int CAncTypeArray::IsEqual(const CAncTypeArray* o) const {
   if (!o) return 0;
-  if (!m_total.IsEqual(&o->m_total) || m_types.size() != o->m_types.size()) return 0;
-  for (size_t i = 0; i < m_types.size(); ++i)
-    if (!m_types[i]->IsEqual(o->m_types[i].get())) return 0;
-  return 1;
+  return m_total.IsEqual(&o->m_total) && ancrows::Same(m_types, o->m_types) ? 1 : 0;
 }
 
 void CAncTypeArray::SerializeData(CArchive& ar, int version) {
   if (ar.IsStoring()) {
     m_total.SerializeData(ar, version);
     ar << int32_t(m_types.size());
-    for (const auto& t : m_types) t->SerializeData(ar, version);
+    ancrows::Store(ar, m_types, version);
     return;
   }
   CAncType total;
@@ -354,14 +331,7 @@ void CAncTypeArray::SerializeData(CArchive& ar, int version) {
   int32_t n;
   ar >> n;
   if (n < 0) CArchive::Throw(CArchiveException::badData, "negative type count");
-  ar.CheckCount(uint64_t(n), kMinTypeBytes);
-  std::vector<std::unique_ptr<CAncType>> rows;
-  rows.reserve(size_t(n));
-  for (int32_t i = 0; i < n; ++i) {
-    auto t = std::make_unique<CAncType>();
-    t->SerializeData(ar, version);
-    rows.push_back(std::move(t));
-  }
+  ancrows::Rows<CAncType> rows = ancrows::Load<CAncType>(ar, n, kMinTypeBytes, version);
   m_total.Copy(&total);
   m_types.swap(rows);
 }

@@ -6,6 +6,7 @@
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/win/numtext.h"
 #include "slope/area/triblock.h"
+#include "slope/state/runstate.h"
 
 CString* MarumeToStr(CString* out, double value, int displayDigits, int roundingDigits, int mode, int five) {
   // Digits come from edits limited to 0..3; keep the format sane whatever
@@ -39,10 +40,7 @@ CString CAreaEngine::Format(double value, int kind) const {
   return MarumeToStr(value, m_Keta1[kind], m_Keta2[kind], m_Marume[kind], m_5Tan[kind]);
 }
 
-CAreaEngine& AreaEngine() {
-  static CAreaEngine engine;
-  return engine;
-}
+CAreaEngine& AreaEngine() { return SlopeRun().area.engine; }
 
 // ---------------------------------------------------------------------------
 // Value texts of a figure

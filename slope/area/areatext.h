@@ -17,8 +17,9 @@ CString* MarumeToStr(CString* out, double value, int displayDigits, int rounding
 // Convenience form.
 CString MarumeToStr(double value, int displayDigits, int roundingDigits, int mode, int five);
 
-// The area engine's current settings and running state: one copy for the
-// program, refreshed from a site before every table page and drawing.
+// The area engine's current settings and running state: one copy in the
+// slope-area run state, refreshed from a site before every table page and
+// drawing.
 struct CAreaEngine {
   int m_Keta1[4] = {3, 2, 2, 2};   // display digits
   int m_Keta2[4] = {2, 2, 2, 2};   // effective digits
@@ -38,5 +39,5 @@ struct CAreaEngine {
   CString Format(double value, int kind) const;
 };
 
-// The single engine of the program.
+// The engine of the current slope-area run state.
 CAreaEngine& AreaEngine();

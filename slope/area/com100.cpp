@@ -1,59 +1,54 @@
 #include "slope/area/com100.h"
 
-#include <utility>
-
 #include "interfaces/vuxsub2/base/linetype.h"
+#include "slope/state/runstate.h"
 
-double CCom100::defZuTextH = 2.5;
-double CCom100::defZuTextW = 2.5;
-double CCom100::defBangouSize = 3.5;
-int CCom100::defKakkoOn1 = 1;
-int CCom100::defKakkoDisp1 = 1;
-int CCom100::defKakkoPos = 0;
-double CCom100::defCellH = 6.0;
-double CCom100::defCellW = 20.0;
-double CCom100::defStrH = 2.5;
-double CCom100::defStrW = 2.5;
-int CCom100::defKakkoOn2 = 1;
-int CCom100::defKakkoDisp2 = 1;
-int CCom100::defKakkoDisp3 = 0;
-int CCom100::defCellTytle = 0;
-int CCom100::defHyouTytleOn = 1;
-int CCom100::defMaxRow = 20;
-CString CCom100::defFont = "ＭＳ ゴシック";
-int CCom100::defCharSet = 1;
-int CCom100::defLType1 = 11;
-int CCom100::defLType2 = 2;
-int CCom100::defLType3 = 11;
-int CCom100::defLType4 = 2;
-int CCom100::defLType5 = 4;
-int CCom100::defLType6 = 2;
-CString CCom100::defLTypeStr1;
-CString CCom100::defLTypeStr2;
-CString CCom100::defLTypeStr3;
-CString CCom100::defLTypeStr4;
-CString CCom100::defLTypeStr5;
-CString CCom100::defLTypeStr6;
-int CCom100::defLayerNum1 = 2;
-int CCom100::defLayerNum2 = 3;
-int CCom100::defLayerNum3 = 4;
-int CCom100::defLayerNum4 = 5;
-int CCom100::defLayerNum5 = 6;
-int CCom100::defLayerNum6 = 7;
-int CCom100::defLayerNum7 = 8;
-int CCom100::defMarume[4] = {0, 0, 0, 0};
-int CCom100::defKeta1[4] = {3, 2, 2, 2};
-int CCom100::defKeta2[4] = {2, 2, 2, 2};
-int CCom100::def5Tan[4] = {0, 0, 0, 0};
-int CCom100::defXYZtypeGeo = 0;
-int CCom100::defCopyCtoA = 1;
-CString CCom100::m_FileName;
-CString CCom100::m_FilePath;
+SlopeAreaRun& CCom100::Run() { return SlopeRun().area; }
 
-void CCom100::SetCom100Linetypes(CLTypeArray* table) {
-  if (!table) return;
-  const std::pair<CString*, int*> defaults[] = {{&defLTypeStr1, &defLType1}, {&defLTypeStr2, &defLType2},
-                                                {&defLTypeStr3, &defLType3}, {&defLTypeStr4, &defLType4},
-                                                {&defLTypeStr5, &defLType5}, {&defLTypeStr6, &defLType6}};
-  for (const auto& [text, index] : defaults) *index = table->ResolveProfileString(*text, *index, true);
+CCom100Settings& CCom100::Settings() { return SlopeRun().area.settings; }
+
+CString* CCom100Settings::LTypeStr(int k) {
+  CString* const strings[6] = {&defLTypeStr1, &defLTypeStr2, &defLTypeStr3,
+                               &defLTypeStr4, &defLTypeStr5, &defLTypeStr6};
+  return (k >= 0 && k < 6) ? strings[k] : nullptr;
+}
+
+int* CCom100Settings::LTypeIndex(int k) {
+  int* const indexes[6] = {&defLType1, &defLType2, &defLType3, &defLType4, &defLType5, &defLType6};
+  return (k >= 0 && k < 6) ? indexes[k] : nullptr;
+}
+
+int CCom100Settings::OutputLineType(int k, CLTypeArray* table) const {
+  const int* index = LTypeIndex(k);
+  if (!index) return -1;
+  if (!table) return *index;
+  CString text = *LTypeStr(k);
+  return table->ResolveProfileString(text, *index, false);
+}
+
+std::array<int, 6> CCom100Settings::OutputLineTypes(CLTypeArray* table) const {
+  std::array<int, 6> out{};
+  for (int k = 0; k < 6; ++k) out[size_t(k)] = OutputLineType(k, table);
+  return out;
+}
+
+int CCom100Settings::FindOutputLineType(int k, const CLTypeArray* table) const {
+  const int* index = LTypeIndex(k);
+  if (!index) return -1;
+  if (!table) return LTypeStr(k)->IsEmpty() ? *index : -1;
+  return table->FindProfileString(*LTypeStr(k), *index);
+}
+
+bool CCom100Settings::NamesEntry(const CLTypeArray& table, int index) { return table.GetLtype(index) != nullptr; }
+
+void CCom100Settings::NameLineType(int k, const CLTypeArray& after, int index) {
+  if (const CLineType2* entry = after.GetLtype(index)) *LTypeStr(k) = entry->MakeProfileString();
+}
+
+std::array<int, 6> CCom100::SetCom100Linetypes(CLTypeArray* table) {
+  CCom100Settings& s = Settings();
+  std::array<int, 6> out{};
+  for (int k = 0; k < 6; ++k)
+    out[size_t(k)] = table ? table->ResolveProfileString(*s.LTypeStr(k), *s.LTypeIndex(k), true) : *s.LTypeIndex(k);
+  return out;
 }

@@ -1,15 +1,5 @@
 #include "slope/area/com130setting.h"
 
-CString CCom130Setting::profstr_linetype =
-    "2,0,0,1,1,3, 2,0,0,1,1,3, 2,0,0,1,1,3, 2,0,0,1,1,3, 2,0,0,1,1,3, 2,0,0,1,1,3";
-CString CCom130Setting::profstr_rp_id =
-    "0,0,0,0,0,0, 2,2,2,0,0,1, 2,2,2,0,0,2, 1,1,1,0,0,1, 2,2,2,0,0,2, 3,3,3,1,1,3";
-CString CCom130Setting::profstr_np_id =
-    "0,1,2,0,1,0,0,0,0, 0,1,2,0,1,0,0,0,0, 0,1,2,0,1,0,0,0,0, 0,1,2,0,1,0,0,0,0, 0,1,2,0,1,0,0,0,0, "
-    "0,1,2,0,1,0,0,0,0";
-CString CCom130Setting::profstr_buhinOnOff =
-    "1,1,0,1,1,1,1,0,0, 1,1,0,1,1,1,1,0,0, 1,1,0,1,1,1,1,0,0, 1,1,1,1,1,1,1,1,1, 1,1,1,1,1,1,1,1,1,  "
-    "1,1,1,1,1,1,1,1,1";
-CString CCom130Setting::profstr_buhinSize =
-    "1,1,1,1,1,1,1,1,1, 1,1,1,1,1,1,1,1,1, 1,1,1,1,1,1,1,1,1, 1,1,1,1,1,1,1,1,1, 1,1,1,1,1,1,1,1,1, "
-    "1,1,1,1,1,1,1,1,1";
+#include "slope/state/runstate.h"
+
+CCom130ProfileStrings& CCom130Setting::ProfileStrings() { return SlopeRun().nets.profile; }

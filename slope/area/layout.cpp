@@ -141,13 +141,13 @@ struct ChainTriangle {
 
 }  // namespace
 
-int CTriangleBlock::LayOutChain(int count) {
+int CTriangleBlock::LayOutChain(int count, int xyzTypeGeo) {
   if (count < 3 || count > GetPointCount()) return -1;
   const int digits = AreaEngine().m_Keta1[kKindSide];
   auto rounded = [digits](double v) { return Marume45(v, -digits, 1, 0); };
-  auto work = [this](int i) {
+  auto work = [this, xyzTypeGeo](int i) {
     const CSlopePoint& p = m_Points[size_t(i)];
-    return WorkPoint{p.GetPlanX(), p.GetPlanY(), p.GetZ()};
+    return WorkPoint{p.GetPlanX(xyzTypeGeo), p.GetPlanY(xyzTypeGeo), p.GetZ()};
   };
 
   // Orientation of the start in stored coordinates: counter-clockwise
@@ -258,11 +258,11 @@ int CTriangleBlock::LayOutChain(int count) {
   return k + 1;
 }
 
-int CTriangleBlock::MakeFromPoints() {
+int CTriangleBlock::MakeFromPoints(int xyzTypeGeo) {
   RemoveAllTriangles();
   const int n = GetPointCount();
   if (n < 3) return 0;
-  LayOutChain(n);
+  LayOutChain(n, xyzTypeGeo);
   if (GetSize() == 0) return 0;
   const CTriangle* first = m_Triangles.front();
   double theta = -MyAtan(first->Pt[0], first->Pt[1]);

@@ -8,13 +8,11 @@
 #include "slope/area/areatext.h"
 #include "slope/area/com100.h"
 
-CBlockArray CCom100::trBlockArray;
-
 // ---------------------------------------------------------------------------
 // Points
 
-double CSlopePoint::GetPlanX() const { return CCom100::defXYZtypeGeo == 1 ? y : x; }
-double CSlopePoint::GetPlanY() const { return CCom100::defXYZtypeGeo == 1 ? x : y; }
+double CSlopePoint::GetPlanX(int xyzTypeGeo) const { return xyzTypeGeo == 1 ? y : x; }
+double CSlopePoint::GetPlanY(int xyzTypeGeo) const { return xyzTypeGeo == 1 ? x : y; }
 
 // ---------------------------------------------------------------------------
 // CTriangle
@@ -210,82 +208,59 @@ int CBlockArray::RenumberBlocks() {
   return GetSize();
 }
 
-void CBlockArray::ApplyDefaultSettings() {
+namespace {
+
+// Every setting the site copies from the command-100 settings, as pairs
+// (site field, setting); `f` is called once per pair.  Site and settings may
+// be const on the side that is only read.
+template <typename Site, typename Settings, typename F>
+void ForEachSiteSetting(Site& a, Settings& s, F f) {
   for (int k = 0; k < 4; ++k) {
-    m_Keta1[k] = CCom100::defKeta1[k];
-    m_Keta2[k] = CCom100::defKeta2[k];
-    m_Marume[k] = CCom100::defMarume[k];
-    m_5Tan[k] = CCom100::def5Tan[k];
+    f(a.m_Keta1[k], s.defKeta1[k]);
+    f(a.m_Keta2[k], s.defKeta2[k]);
+    f(a.m_Marume[k], s.defMarume[k]);
+    f(a.m_5Tan[k], s.def5Tan[k]);
   }
-  m_BangouSize = CCom100::defBangouSize;
-  m_KakkoOn1 = CCom100::defKakkoOn1;
-  m_KakkoDisp1 = CCom100::defKakkoDisp1;
-  m_ZuTextW = CCom100::defZuTextW;
-  m_ZuTextH = CCom100::defZuTextH;
-  m_KakkoPos = CCom100::defKakkoPos;
-  m_CellH = CCom100::defCellH;
-  m_CellW = CCom100::defCellW;
-  m_StrH = CCom100::defStrH;
-  m_KakkoOn2 = CCom100::defKakkoOn2;
-  m_KakkoDisp2 = CCom100::defKakkoDisp2;
-  m_KakkoDisp3 = CCom100::defKakkoDisp3;
-  m_CellTytle = CCom100::defCellTytle;
-  m_HyouTytleOn = CCom100::defHyouTytleOn;
-  m_StrW = CCom100::defStrW;
-  m_Font = CCom100::defFont;
-  m_CharSet = CCom100::defCharSet;
-  const int ltypes[6] = {CCom100::defLType1, CCom100::defLType2, CCom100::defLType3,
-                         CCom100::defLType4, CCom100::defLType5, CCom100::defLType6};
-  std::copy(std::begin(ltypes), std::end(ltypes), m_LType);
-  const int layers[7] = {CCom100::defLayerNum1, CCom100::defLayerNum2, CCom100::defLayerNum3, CCom100::defLayerNum4,
-                         CCom100::defLayerNum5, CCom100::defLayerNum6, CCom100::defLayerNum7};
-  std::copy(std::begin(layers), std::end(layers), m_LayerNum);
-  m_MaxRow = CCom100::defMaxRow;
-  m_CopyCtoA = CCom100::defCopyCtoA;
-  m_XYZtypeGeo = CCom100::defXYZtypeGeo;
+  f(a.m_BangouSize, s.defBangouSize);
+  f(a.m_KakkoOn1, s.defKakkoOn1);
+  f(a.m_KakkoDisp1, s.defKakkoDisp1);
+  f(a.m_ZuTextW, s.defZuTextW);
+  f(a.m_ZuTextH, s.defZuTextH);
+  f(a.m_KakkoPos, s.defKakkoPos);
+  f(a.m_CellH, s.defCellH);
+  f(a.m_CellW, s.defCellW);
+  f(a.m_StrH, s.defStrH);
+  f(a.m_KakkoOn2, s.defKakkoOn2);
+  f(a.m_KakkoDisp2, s.defKakkoDisp2);
+  f(a.m_KakkoDisp3, s.defKakkoDisp3);
+  f(a.m_CellTytle, s.defCellTytle);
+  f(a.m_HyouTytleOn, s.defHyouTytleOn);
+  f(a.m_StrW, s.defStrW);
+  f(a.m_Font, s.defFont);
+  f(a.m_CharSet, s.defCharSet);
+  for (int k = 0; k < 6; ++k) f(a.m_LType[k], *s.LTypeIndex(k));
+  auto& layers = a.m_LayerNum;
+  f(layers[0], s.defLayerNum1);
+  f(layers[1], s.defLayerNum2);
+  f(layers[2], s.defLayerNum3);
+  f(layers[3], s.defLayerNum4);
+  f(layers[4], s.defLayerNum5);
+  f(layers[5], s.defLayerNum6);
+  f(layers[6], s.defLayerNum7);
+  f(a.m_MaxRow, s.defMaxRow);
+  f(a.m_CopyCtoA, s.defCopyCtoA);
+  f(a.m_XYZtypeGeo, s.defXYZtypeGeo);
+}
+
+}  // namespace
+
+void CBlockArray::ApplyDefaultSettings(const CCom100Settings& s) {
+  ForEachSiteSetting(*this, s, [](auto& field, const auto& setting) { field = setting; });
   AreaEngine().CopyRounding(*this);
 }
 
-void CBlockArray::StoreDefaultSettings() const {
-  for (int k = 0; k < 4; ++k) {
-    CCom100::defKeta1[k] = m_Keta1[k];
-    CCom100::defKeta2[k] = m_Keta2[k];
-    CCom100::defMarume[k] = m_Marume[k];
-    CCom100::def5Tan[k] = m_5Tan[k];
-  }
-  CCom100::defBangouSize = m_BangouSize;
-  CCom100::defKakkoOn1 = m_KakkoOn1;
-  CCom100::defKakkoDisp1 = m_KakkoDisp1;
-  CCom100::defZuTextW = m_ZuTextW;
-  CCom100::defZuTextH = m_ZuTextH;
-  CCom100::defKakkoPos = m_KakkoPos;
-  CCom100::defCellH = m_CellH;
-  CCom100::defCellW = m_CellW;
-  CCom100::defStrH = m_StrH;
-  CCom100::defKakkoOn2 = m_KakkoOn2;
-  CCom100::defKakkoDisp2 = m_KakkoDisp2;
-  CCom100::defKakkoDisp3 = m_KakkoDisp3;
-  CCom100::defCellTytle = m_CellTytle;
-  CCom100::defHyouTytleOn = m_HyouTytleOn;
-  CCom100::defStrW = m_StrW;
-  CCom100::defFont = m_Font;
-  CCom100::defCharSet = m_CharSet;
-  CCom100::defLType1 = m_LType[0];
-  CCom100::defLType2 = m_LType[1];
-  CCom100::defLType3 = m_LType[2];
-  CCom100::defLType4 = m_LType[3];
-  CCom100::defLType5 = m_LType[4];
-  CCom100::defLType6 = m_LType[5];
-  CCom100::defLayerNum1 = m_LayerNum[0];
-  CCom100::defLayerNum2 = m_LayerNum[1];
-  CCom100::defLayerNum3 = m_LayerNum[2];
-  CCom100::defLayerNum4 = m_LayerNum[3];
-  CCom100::defLayerNum5 = m_LayerNum[4];
-  CCom100::defLayerNum6 = m_LayerNum[5];
-  CCom100::defLayerNum7 = m_LayerNum[6];
-  CCom100::defMaxRow = m_MaxRow;
-  CCom100::defCopyCtoA = m_CopyCtoA;
-  CCom100::defXYZtypeGeo = m_XYZtypeGeo;
+void CBlockArray::StoreDefaultSettings(CCom100Settings& s) const {
+  ForEachSiteSetting(*this, s, [](const auto& field, auto& setting) { setting = field; });
 }
 
 // ---------------------------------------------------------------------------

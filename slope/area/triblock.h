@@ -2,7 +2,7 @@
 // Slope-face site data: one figure (CTriangle), a block of figures with its
 // chain of surveyed points (CTriangleBlock) and the site with its drawing and
 // table settings (CBlockArray).  The program holds one site for the whole run,
-// CCom100::trBlockArray.
+// CCom100::Run().trBlockArray.
 //
 // Units: sides and point coordinates are metres as typed, areas square
 // metres, angles radians.  Development coordinates (the figure vertices) are
@@ -14,10 +14,9 @@
 #include "interfaces/win/cstring.h"
 #include "interfaces/win/object.h"
 
-class CLTypeArray;
+struct CCom100Settings;
 class CLine;
 class CMyObList;
-class CObjManage;
 
 // The unset value of a point coordinate and of an empty numeric grid cell:
 // -9e20 held in single precision, widened to double.
@@ -42,10 +41,10 @@ struct CSlopePoint {
   // True when no coordinate holds the unset value.
   bool IsSet() const { return x != kSlopeUnset && y != kSlopeUnset && z != kSlopeUnset; }
   void Unset() { x = y = z = kSlopeUnset; }
-  // Plan coordinates follow CCom100::defXYZtypeGeo: with survey coordinates
-  // (1) the plan x is the stored y and the plan y the stored x.
-  double GetPlanX() const;
-  double GetPlanY() const;
+  // Plan coordinates by the coordinate type (defXYZtypeGeo): with survey
+  // coordinates (1) the plan x is the stored y and the plan y the stored x.
+  double GetPlanX(int xyzTypeGeo) const;
+  double GetPlanY(int xyzTypeGeo) const;
   double GetZ() const { return z; }
 };
 
@@ -138,11 +137,12 @@ class CTriangleBlock : public CObject {
   // the figures before it.
   int IsPlacementClear(int index, const CTriangle* figure) const;
   // Rebuilds the figures from the point chain; the figure count (0 when the
-  // chain is too short or cannot be laid out).
-  int MakeFromPoints();
+  // chain is too short or cannot be laid out).  The points are of the
+  // coordinate type `xyzTypeGeo` (the site's defXYZtypeGeo).
+  int MakeFromPoints(int xyzTypeGeo);
   // Chain layout of the first `count` points; appends the figures only when
   // the whole chain succeeds.  count - 2, or negative on failure.
-  int LayOutChain(int count);
+  int LayOutChain(int count, int xyzTypeGeo);
   // Reverses the order of the figures and lays them out again.
   int Reverse();
   // Block angle from a two-point line (its first two points).
@@ -167,7 +167,6 @@ class CTriangleBlock : public CObject {
 
 class CBlockArray : public CObject {
  public:
-  CLTypeArray* m_pLTypeArray = nullptr;  // not owned
   CString m_SiteName;
   double m_Scale = 100.0;
   int m_Keta1[4] = {3, 2, 2, 2};
@@ -192,7 +191,6 @@ class CBlockArray : public CObject {
   int m_CurBlock = 0;
   int m_CopyCtoA = 1;
   int m_XYZtypeGeo = 0;
-  CObjManage* m_pManage = nullptr;  // not owned
   int m_GroupID = 0;
   int m_LabelNumber = 0;
   int m_FirstNewBlock = -1;
@@ -226,11 +224,12 @@ class CBlockArray : public CObject {
   int RenumberBlocks();
 
   // Copies the command-100 settings into this array and the area engine's
-  // rounding settings.  The line-type table is set by the caller
-  // (m_pLTypeArray), which knows the active view.
-  void ApplyDefaultSettings();
+  // rounding settings.  The line types stay indexes as the settings give
+  // them: output resolves them in the drawing it goes to
+  // (CCom100Settings::OutputLineTypes).
+  void ApplyDefaultSettings(const CCom100Settings& settings);
   // Copies this array's settings back into the command-100 settings.
-  void StoreDefaultSettings() const;
+  void StoreDefaultSettings(CCom100Settings& settings) const;
 
   // ---- area texts ----
   // "面積: " and the total of the block's table group (with the bracketed

@@ -312,7 +312,7 @@ int CSlopeFile::WriteStream(const CBlockArray& site, const CString& path, CStrin
   return 1;
 }
 
-int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* error) {
+int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* error, CCom100Settings* settings) {
   if (path.GetLength() >= 4 && path.Right(4) == kPolylineExt) {
     if (error) *error = "点群ポリラインファイル (.tvq) の読み込みにはまだ対応していません。";
     return 0;
@@ -339,6 +339,6 @@ int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* erro
   }
   if (fresh.GetSize() == 0) fresh.AddBlock(new CTriangleBlock("1"));
   site.TakeSiteFrom(fresh);
-  if (xyzRead) CCom100::defXYZtypeGeo = site.m_XYZtypeGeo;
+  if (xyzRead && settings) settings->defXYZtypeGeo = site.m_XYZtypeGeo;
   return 1;
 }

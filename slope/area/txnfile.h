@@ -13,6 +13,7 @@
 #include "interfaces/win/cstring.h"
 
 class CBlockArray;
+struct CCom100Settings;
 
 class CSlopeFile {
  public:
@@ -22,13 +23,14 @@ class CSlopeFile {
   static int WriteStream(const CBlockArray& site, const CString& path, CString* error = nullptr);
   // Replaces the blocks, site name, scale and coordinate type of `site` by
   // the file's (the drawing and table settings stay), makes block 0 current
-  // and sets CCom100::defXYZtypeGeo from the file.  A file without blocks
+  // and, when `settings` are given, sets their defXYZtypeGeo from the file.  A file without blocks
   // (an empty file, or one of other keys only) gives the site one empty
   // block "1".  1 on success; 0 with *error set, and `site` untouched, when
   // the file cannot be read (a folder among them) or is refused: not CP932
   // text, a scale of 0, a count that the lines after it do not match, a
   // figure or point line that does not read, a first number out of range.
-  static int ReadStream(CBlockArray& site, const CString& path, CString* error = nullptr);
+  static int ReadStream(CBlockArray& site, const CString& path, CString* error = nullptr,
+                        CCom100Settings* settings = nullptr);
 
   // The file's text (UTF-8, CR LF line ends) for a site.
   static std::string Format(const CBlockArray& site);

@@ -1,3 +1,5 @@
 #include "slope/frames/com107.h"
 
-CString CCom107::cPathName = "独立板\\Rzt\\";
+#include "slope/state/runstate.h"
+
+CString& CCom107::cPathName() { return SlopeRun().frames.cPathName; }

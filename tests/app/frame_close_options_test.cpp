@@ -17,6 +17,7 @@
 #include "interfaces/win/prompter_gtest.h"
 #include "slope/anchors/com120.h"
 #include "slope/area/com100.h"
+#include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,7 +78,7 @@ TEST_F(FrameClose, QuestionsAboutUnsavedSlopeAndAnchorData) {
     EXPECT_EQ(std::filesystem::exists(anchor.str()), c.anchorWritten);
     if (c.slopeWritten) {
       EXPECT_EQ(frame->IsSlopeDirty(), 0);  // written: no longer unsaved
-      EXPECT_EQ(CCom100::m_FileName, CString("site.txn"));
+      EXPECT_EQ(CCom100::Run().m_FileName, CString("site.txn"));
     }
     // The first question and its file dialog as the user sees them.
     if (c.slopeDirty && !prompts.Shown().empty()) {

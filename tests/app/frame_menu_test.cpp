@@ -137,6 +137,27 @@ TEST(FrameItems, TheTablesAgreeWithThemselvesAndTheRegistrations) {
       EXPECT_EQ(byNumber->id, r->itemId) << r->number;
     }
   }
+  // The table is the one source of the menus and bars of its commands: their
+  // registrations bring no menu path, button or key of their own.  A command
+  // outside the table names its menu item after the last '/' of its path.
+  int tableCommands = 0;
+  for (const CommandRegistration* r : RegisteredCommands()) {
+    SCOPED_TRACE(r->number);
+    if (FindCommandItemByNumber(r->number)) {
+      ++tableCommands;
+      EXPECT_EQ(r->menuPath, nullptr);
+      EXPECT_EQ(r->buttonText, nullptr);
+      EXPECT_EQ(r->button.bar, -1);
+      EXPECT_EQ(r->button.index, -1);
+      EXPECT_EQ(r->accelerator, nullptr);
+    } else if (r->menuPath) {
+      const std::string path = r->menuPath;
+      EXPECT_EQ(path.find("//"), std::string::npos);
+      EXPECT_NE(path.back(), '/');
+    }
+  }
+  // Every command of the program is linked in (not a test that sees none).
+  EXPECT_GE(tableCommands, 60);
   // The polyline reads 連続線 (never the old misprint).
   EXPECT_STREQ(ItemCaption(32773), "連続線(&M)...");
 }
@@ -295,6 +316,38 @@ TEST_F(FrameMenu, KeysReachTheirItems) {
   for (QAction* a : frame->findChildren<QAction*>())
     for (const QKeySequence& key : a->shortcuts()) ++owners[key.toString()];
   for (const auto& [key, count] : owners) EXPECT_EQ(count, 1) << key.toStdString();
+}
+
+TEST_F(FrameMenu, CommandItemsStandInTheirPopupsUnderTheirOwnCaptions) {
+  // The popup path as the user opens it, and the item's text.
+  const struct {
+    UINT id;
+    std::vector<const char*> popups;
+    const char* text;
+  } cases[] = {
+      {32773, {"作図(&D)"}, "連続線(&M)..."},
+      {32774, {"作図(&D)"}, "四角形(&R)..."},
+      {32845, {"作図(&D)", "寸法(&D)"}, "寸法（水平）(&H)..."},
+      {32843, {"作図(&D)", "寸法(&D)"}, "寸法（垂直）(&V)..."},
+      // A '/' in the caption splits nothing.
+      {32833, {"作図(&D)", "楕円・楕円弧(&E)"}, "1/4楕円弧(&Q)..."},
+      {32994, {"ツール(&T)"}, "表を Excel 書き出し..."},
+      {32791, {"編集(&E)"}, "消去(&E)\tDelete"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    QList<QAction*> actions = frame->menuBar()->actions();
+    for (const char* title : c.popups) {
+      QMenu* found = nullptr;
+      for (QAction* a : actions)
+        if (a->menu() && a->text() == QString::fromUtf8(title)) found = a->menu();
+      ASSERT_NE(found, nullptr) << title;
+      actions = found->actions();
+    }
+    QAction* item = frame->Action(c.id);
+    ASSERT_TRUE(actions.contains(item));
+    EXPECT_EQ(item->text(), QString::fromUtf8(c.text));
+  }
 }
 
 TEST_F(FrameMenu, TheMenuShowsEveryItemAndDisablesWhatIsNotBuilt) {

@@ -15,10 +15,13 @@
 #include <QToolBar>
 #include <QWidgetAction>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "app/frameitems.h"
 #include "settings/registry_settings.h"
 #include "app/toolimages.h"
+#include "framework/commandregistry.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/scalelist.h"
 #include "interfaces/win/messages.h"
@@ -60,11 +63,9 @@ TEST_F(FrameBars, FifteenBarsInTheirOrderWithTheTablesButtons) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(spec.title));
     EXPECT_EQ(frame->FindToolBar(spec.title), bar);
-    // The table's places first (a registered command that the table does
-    // not know, as a test's own, follows them).
-    std::vector<UINT> places = Places(bar);
-    ASSERT_GE(places.size(), spec.buttons.size());
-    places.resize(spec.buttons.size());
+    // The table's places and nothing else (a test's own command left behind
+    // showed as a stray button).
+    const std::vector<UINT> places = Places(bar);
     EXPECT_EQ(places, std::vector<UINT>(spec.buttons.begin(), spec.buttons.end()));
     // Every button has its own 24 × 23 picture with something drawn on it.
     for (QAction* a : bar->actions().mid(0, qsizetype(spec.buttons.size()))) {
@@ -87,6 +88,51 @@ TEST_F(FrameBars, FifteenBarsInTheirOrderWithTheTablesButtons) {
   EXPECT_NE(frame->GetCoordDialog(), nullptr);
   frame->Action(ID_SNAP_FILTER)->trigger();
   EXPECT_NE(frame->GetSnapFilterDialog(), nullptr);
+}
+
+TEST_F(FrameBars, EveryButtonHasItsPictureFileAndEveryPictureFileAButton) {
+  // The buttons: those of the bar table and of registered commands outside it.
+  std::set<UINT> buttons;
+  for (const ToolBarSpec& spec : ToolBars())
+    for (UINT id : spec.buttons)
+      if (id != 0 && !IsComboId(id)) buttons.insert(id);
+  for (const CommandRegistration* r : RegisteredCommands())
+    if (!FindCommandItemByNumber(r->number) && r->button.bar >= 0 && r->itemId != 0) buttons.insert(r->itemId);
+  const std::vector<UINT> files = ButtonImageIds();
+  ASSERT_FALSE(files.empty());
+  const std::set<UINT> fileSet(files.begin(), files.end());
+  EXPECT_EQ(fileSet.size(), files.size());
+  EXPECT_EQ(fileSet.count(0), 0u) << "a picture file not named by an item id";
+  for (UINT id : fileSet) EXPECT_TRUE(buttons.count(id)) << "picture file without a button: " << id;
+  for (const ToolBarSpec& spec : ToolBars())
+    for (UINT id : spec.buttons)
+      if (id != 0 && !IsComboId(id)) {
+        EXPECT_TRUE(HasButtonImage(id)) << "button without a picture file: " << id;
+      }
+
+  // Each picture is drawn at 24 × 23, something on it but not all ink, each
+  // unlike the others, and it is the picture its button shows.
+  std::map<QByteArray, UINT> seen;
+  for (UINT id : fileSet) {
+    SCOPED_TRACE(id);
+    const QImage image = ButtonImage(id).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(kButtonImageWidth, kButtonImageHeight));
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_GT(inked, 12);
+    EXPECT_LT(inked, kButtonImageWidth * kButtonImageHeight / 2 + 150);
+    const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes()));
+    const auto [other, fresh] = seen.emplace(bytes, id);
+    EXPECT_TRUE(fresh) << "the same picture as " << other->second;
+    if (QAction* a = frame->Action(id); a && buttons.count(id)) {
+      const QImage shown = a->icon().pixmap(kButtonImageWidth, kButtonImageHeight).toImage();
+      EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), image);
+    }
+  }
+  // An id without a file has no picture.
+  EXPECT_FALSE(HasButtonImage(1));
+  EXPECT_TRUE(ButtonImage(1).isNull());
 }
 
 TEST_F(FrameBars, DefaultLayout) {

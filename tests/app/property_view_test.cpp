@@ -8,6 +8,7 @@
 
 #include "dialogs/sizepropertysheet.h"
 #include "dialogs/strokepropertysheet.h"
+#include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/size.h"
@@ -62,6 +63,30 @@ TEST_F(PropertyViewTest, SizeSettingsHandTheLineTypesBack) {
   EXPECT_EQ(view->GetSizeLTypeL(), -1);
   EXPECT_EQ(view->GetSizeLTypeM(), m);
   view->SetSizeLTypes(l, m);
+}
+
+// Two drawings open, with different line-type tables: the dimension line
+// types chosen in one are found (or appended) in the other's own table.
+TEST_F(PropertyViewTest, TwoDrawingsFindTheDimensionLineTypesInTheirOwnTables) {
+  CChildFrame* second = frame->NewDocument();
+  CVuxWinView* other = second->GetView();
+  CLTypeArray* theirs = second->GetDocument()->GetLTypeArray();
+  theirs->Add(new CLineType2("青", 0, 2, 0xFF0000, 0xFF0000));
+  theirs->Add(new CLineType2("緑", 1, 2, 0x00FF00, 0x00FF00));
+  CLTypeArray* mine = child->GetDocument()->GetLTypeArray();
+  const CLineType2 red("赤", 0, 4, 0x0000FF, 0x0000FF);
+  mine->Add(new CLineType2(red));
+  const int redHere = mine->GetSize() - 1;
+  const int redThere = theirs->GetSize();
+  ASSERT_NE(redHere, redThere);
+  view->SetSizeLTypes(redHere, 1);
+  EXPECT_EQ(view->GetSizeLTypeL(), redHere);
+  EXPECT_EQ(other->GetSizeLTypeL(), redThere);
+  ASSERT_EQ(theirs->GetSize(), redThere + 1);
+  EXPECT_EQ(theirs->GetLtype(redThere)->MakeProfileString(), red.MakeProfileString());
+  EXPECT_EQ(other->GetSizeLTypeM(), 1);
+  EXPECT_EQ(view->GetSizeLTypeL(), redHere);
+  second->GetDocument()->SetModifiedFlag(false);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST(ChildFrame, BothScrollBarsStartCentredAndForwardTheirCodes) {
 // its settings.
 TEST(Program, StartsAndExitsCleanly) {
   ShellTemp dir;
-  const std::string program = std::string(ZOREK5_BIN_DIR) + "/zorek5";
+  const std::string program = (std::filesystem::path(ZOREK5_BIN_DIR) / "zorek5").string();
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -211,7 +211,7 @@ TEST(Program, StartsAndExitsCleanly) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "_VuxProfl.prf"));
   EXPECT_TRUE(std::filesystem::exists(dir / kStringListFileName));
-  EXPECT_TRUE(std::filesystem::exists(dir / (std::string(CSettingsStore::kApplication) + ".ini")));
+  EXPECT_TRUE(std::filesystem::exists(dir / std::filesystem::path(CSettingsStore::kApplication).concat(".ini")));
 }
 
 }  // namespace

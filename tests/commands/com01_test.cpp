@@ -9,7 +9,7 @@
 #include "commands/vuxsub4.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/prompter_gtest.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 using testsupport::CommandBench;
 using testsupport::FakeView;
@@ -19,15 +19,12 @@ namespace {
 const CString kStartGuide("直線の開始位置を指定してください。");
 const CString kEndGuide("直線の終了位置を指定してください。");
 
-class Com01 : public ::testing::Test {
+class Com01 : public testsupport::CommandTest {
  protected:
   void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-    bench.Choose(1);
-    ASSERT_NE(view.Holder().GetCurrent(), nullptr);
+    testsupport::CommandTest::SetUp();
+    Choose(1);
   }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
   void ExpectLine(int i, CDPoint a, CDPoint b) {
     ASSERT_LT(i, view.StrokeCount());
     CLine* line = view.LineAt(i);
@@ -38,8 +35,6 @@ class Com01 : public ::testing::Test {
     EXPECT_DOUBLE_EQ(line->GetPt(1)->x, b.x);
     EXPECT_DOUBLE_EQ(line->GetPt(1)->y, b.y);
   }
-  CommandBench bench;
-  FakeView& view = bench.view;
 };
 
 TEST_F(Com01, TwoClicksGiveOneLineAsOneUndoStep) {

@@ -13,14 +13,10 @@
 #include "commands/line/com02.h"
 #include "commands/line/com03.h"
 #include "commands/line/com55.h"
-#include "commands/vuxsub4.h"
 #include "framework/commandregistry.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/widgets/sizeinput.h"
-#include "tests/support/fake_view.h"
-
-using testsupport::CommandBench;
-using testsupport::FakeView;
+#include "tests/support/command_test.h"
 
 namespace {
 
@@ -44,17 +40,9 @@ std::string Describe(const std::vector<CDPoint>& pts) {
   return s;
 }
 
-class LineCommand : public ::testing::Test {
+class LineCommand : public testsupport::CommandTest {
  protected:
-  void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-  }
-  void Choose(int number) {
-    bench.Choose(number);
-    ASSERT_NE(Command(), nullptr);
-  }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
+  // The running command's own guide text.
   CString Guide() {
     CString g;
     if (Command()) Command()->GetGuideString(g);
@@ -65,15 +53,6 @@ class LineCommand : public ::testing::Test {
     std::vector<CDPoint> got = Points(view.LineAt(i));
     EXPECT_THAT(got, PointsAre(expected)) << Describe(got);
   }
-  // The screen equals a fresh repaint: nothing temporary is left on it.
-  void ExpectScreenIsARepaint() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    EXPECT_TRUE(shown == view.Pixels()) << "a rubber band was left on the screen";
-  }
-
-  CommandBench bench;
-  FakeView& view = bench.view;
 };
 
 // ---------------------------------------------------------------- command 2
@@ -368,27 +347,6 @@ TEST_F(Com55, EnterOrEscapeWithoutALengthLeaveTheDrawingAsItWas) {
   ExpectLine(0, {CDPoint(100, 100), CDPoint(200, 100), CDPoint(200, 200)});
   EXPECT_FALSE(view.Lit(230, 150));
   EXPECT_FALSE(view.Lit(215, 100));
-}
-
-// ------------------------------------------------------------ registrations
-
-// The menu captions are the program's own texts ("連続線", never the old
-// misprint "連続連").
-TEST(LineCommandRegistrations, MenuCaptionsAreTheCommandsOwn) {
-  AttachVuxsub4();
-  const struct {
-    int number;
-    const char* menuPath;
-  } cases[] = {
-      {2, "作図(&D)/連続線(&M)..."},
-      {3, "作図(&D)/四角形(&R)..."},
-  };
-  for (const auto& c : cases) {
-    const CommandRegistration* reg = FindCommand(c.number);
-    ASSERT_NE(reg, nullptr) << c.number;
-    ASSERT_NE(reg->menuPath, nullptr) << c.number;
-    EXPECT_STREQ(reg->menuPath, c.menuPath) << c.number;
-  }
 }
 
 }  // namespace

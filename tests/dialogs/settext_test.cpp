@@ -185,6 +185,35 @@ TEST_F(SettextDlgTest, LinkClickedCopiesHeightAndKeepsTheStandardChoice) {
   EXPECT_EQ(D::m_nStandardSize, -1);
 }
 
+// The four spins take clicks on their arrows as a user gives them; the
+// angle's spin rests while the angle is given with the mouse.
+TEST_F(SettextDlgTest, SpinsTakeClicksOnTheirArrows) {
+  const CPoint up(5, 2), down(5, 18);
+  const CSize arrows(10, 20);
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript()
+                           .Do([&](CDialog& d) { EXPECT_TRUE(d.UserClickAt(D::IDC_SPIN_HEIGHT, up, arrows)); })
+                           .ExpectText(D::IDC_HEIGHT, "5.5")
+                           .ExpectText(D::IDC_WIDTH, "5.5")  // linked
+                           .Do([&](CDialog& d) { EXPECT_TRUE(d.UserClickAt(D::IDC_SPIN_WIDTH, down, arrows)); })
+                           .ExpectText(D::IDC_WIDTH, "5")
+                           .ExpectText(D::IDC_HEIGHT, "5")
+                           .Do([&](CDialog& d) { EXPECT_TRUE(d.UserClickAt(D::IDC_SPIN_SPACING, up, arrows)); })
+                           .ExpectText(D::IDC_SPACING, "0.1")
+                           .Do([&](CDialog& d) { EXPECT_TRUE(d.UserClickAt(D::IDC_SPIN_ANGLE, down, arrows)); })
+                           .ExpectText(D::IDC_ANGLE, "-5")
+                           .SetCheck(D::IDC_MOUSE_ANGLE)
+                           .Do([&](CDialog& d) { EXPECT_FALSE(d.UserClickAt(D::IDC_SPIN_ANGLE, up, arrows)); })
+                           .ExpectText(D::IDC_ANGLE, "-5")
+                           .Press(IDOK));
+  D dlg;
+  dlg.LoadParams(TEXTPARAMS());
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_DOUBLE_EQ(dlg.m_dHeight, 5.0);
+  EXPECT_DOUBLE_EQ(dlg.m_dWidth, 5.0);
+  EXPECT_DOUBLE_EQ(dlg.m_dSpacing, 0.1);
+}
+
 TEST_F(SettextDlgTest, SpinStepsStopAtTheirFloors) {
   TEXTPARAMS params;
   params.text = "a";

@@ -3,8 +3,11 @@
 // the scale list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "settings/profile_values.h"
 #include "document/vuxwindoc.h"
@@ -219,14 +222,14 @@ TEST(DocumentLineTypes, DimensionDefaultsResolveToTheTable) {
   CVuxWinDoc doc;
   CSizeObj::defSizeLineStr = CVuxWinDoc::kLayerLineType;
   CSizeObj::defMarkLineStr = doc.GetLTypeArray()->GetLtype(4)->MakeProfileString();
-  doc.ResolveDimensionLineTypes();
-  EXPECT_EQ(CSizeObj::defSizeLTypeL, -1);
-  EXPECT_EQ(CSizeObj::defSizeLTypeM, 4);
+  std::pair<int, int> ids = doc.ResolveDimensionLineTypes();
+  EXPECT_EQ(ids.first, -1);
+  EXPECT_EQ(ids.second, 4);
   EXPECT_EQ(doc.GetLTypeArray()->GetSize(), 9);
   CLineType2 other("赤", 0, 4, 0x0000FF, 0x0000FF);
   CSizeObj::defSizeLineStr = other.MakeProfileString();
-  doc.ResolveDimensionLineTypes();
-  EXPECT_EQ(CSizeObj::defSizeLTypeL, 9);
+  ids = doc.ResolveDimensionLineTypes();
+  EXPECT_EQ(ids.first, 9);
   EXPECT_EQ(doc.GetLTypeArray()->GetSize(), 10);
   CSizeObj::defSizeLineStr = savedSize;
   CSizeObj::defMarkLineStr = savedMark;
@@ -250,11 +253,96 @@ TEST(DocumentLineTypes, MergedLineTypesTakeTheIdOfAnEqualOneOrAreAppended) {
   EXPECT_EQ(doc.GetPrintLTypeArray()->GetSize(), 10);
 }
 
+// Two open drawings with different line-type tables: the run's slope output
+// and dimension line types are kept by name and resolved in the drawing that
+// receives the strokes; editing one drawing's table does not move the other
+// drawing's line types, and closing a drawing leaves nothing pointing into
+// it (the sanitizer build runs this too).
+TEST(DocumentLineTypes, TwoDrawingsResolveTheRunsDefaultLineTypesInTheirOwnTables) {
+  const CString savedSize = CSizeObj::defSizeLineStr, savedMark = CSizeObj::defMarkLineStr;
+  const int savedL = CSizeObj::defSizeLTypeL, savedM = CSizeObj::defSizeLTypeM;
+  const CLineType2 red("赤", 0, 4, 0x0000FF, 0x0000FF);
+  const CLineType2 green("緑", 1, 2, 0x00FF00, 0x00FF00);
+  auto a = std::make_unique<CVuxWinDoc>();
+  CVuxWinDoc b;
+  ASSERT_EQ(a->GetLTypeArray()->GetSize(), 9);
+  // A: red appended at 9.  B: red first, then A's first nine.
+  a->GetLTypeArray()->Add(new CLineType2(red));
+  CLTypeArray edited;
+  edited.Add(new CLineType2(red));
+  for (int i = 0; i < 9; ++i) edited.Add(new CLineType2(*b.GetLTypeArray()->GetLtype(i)));
+  CVuxWinDoc::CLineTypeEdit edit;
+  edit.table = &edited;
+  edit.newIndex = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  b.RenumberLineTypes(edit);
+  ASSERT_EQ(b.GetLTypeArray()->GetSize(), 10);
+
+  // Slope output: line 1 red, line 2 the layer's, line 3 what A has at 4.
+  CCom100Settings& slope = CCom100::Settings();
+  slope.defLTypeStr1 = red.MakeProfileString();
+  slope.defLTypeStr2 = kLayerLineTypeName;
+  slope.defLTypeStr3 = a->GetLTypeArray()->GetLtype(4)->MakeProfileString();
+  auto same = [](CVuxWinDoc& doc, int index, const CString& profile) {
+    const CLineType2* lt = doc.GetLTypeArray()->GetLtype(index);
+    return lt && CLineType2(profile).MakeProfileString() == lt->MakeProfileString();
+  };
+  EXPECT_EQ(slope.OutputLineType(0, a->GetLTypeArray()), 9);
+  EXPECT_EQ(slope.OutputLineType(0, b.GetLTypeArray()), 0);
+  EXPECT_EQ(slope.OutputLineType(1, b.GetLTypeArray()), -1);
+  EXPECT_EQ(slope.OutputLineType(2, a->GetLTypeArray()), 4);
+  EXPECT_EQ(slope.OutputLineType(2, b.GetLTypeArray()), 5);
+  EXPECT_TRUE(same(b, 5, slope.defLTypeStr3));
+
+  // Dimensions chosen in A (its entries 9 and 2) are the same line types in B.
+  a->SetDimensionLineTypes(9, 2);
+  EXPECT_EQ(a->ResolveDimensionLineTypes(), std::make_pair(9, 2));
+  EXPECT_EQ(b.ResolveDimensionLineTypes(), std::make_pair(0, 3));
+  // The layer's line type has no entry: -1 in every drawing.
+  b.SetDimensionLineTypes(-1, 3);
+  EXPECT_EQ(a->ResolveDimensionLineTypes(), std::make_pair(-1, 2));
+  EXPECT_EQ(b.ResolveDimensionLineTypes(), std::make_pair(-1, 3));
+
+  // A line type only A has, chosen in A, is appended to B when B is drawn in.
+  a->GetLTypeArray()->Add(new CLineType2(green));
+  a->SetDimensionLineTypes(10, 2);
+  EXPECT_EQ(b.ResolveDimensionLineTypes(), std::make_pair(10, 3));
+  EXPECT_EQ(b.GetLTypeArray()->GetSize(), 11);
+  EXPECT_TRUE(same(b, 10, green.MakeProfileString()));
+
+  // A's table edited (red moved to 0, 0 to 9): A's output follows, B's stays.
+  CLTypeArray moved;
+  moved.Add(new CLineType2(*a->GetLTypeArray()->GetLtype(9)));
+  for (int i = 1; i < 9; ++i) moved.Add(new CLineType2(*a->GetLTypeArray()->GetLtype(i)));
+  moved.Add(new CLineType2(*a->GetLTypeArray()->GetLtype(0)));
+  moved.Add(new CLineType2(*a->GetLTypeArray()->GetLtype(10)));
+  edit.table = &moved;
+  edit.newIndex = {9, 1, 2, 3, 4, 5, 6, 7, 8, 0, 10};
+  a->RenumberLineTypes(edit);
+  EXPECT_EQ(slope.OutputLineType(0, a->GetLTypeArray()), 0);
+  EXPECT_EQ(slope.OutputLineType(0, b.GetLTypeArray()), 0);
+  EXPECT_EQ(slope.OutputLineType(2, a->GetLTypeArray()), 4);
+  EXPECT_EQ(slope.OutputLineType(2, b.GetLTypeArray()), 5);
+  EXPECT_EQ(b.ResolveDimensionLineTypes(), std::make_pair(10, 3));
+
+  // A closed: B resolves as before, and nothing reads what A owned.
+  a.reset();
+  // Lines 4 to 6 were named by index only (2, 4, 2 of the table B had when
+  // it was edited): since that edit they name those line types, which B now
+  // holds at 3, 5 and 3.
+  EXPECT_EQ(slope.OutputLineTypes(b.GetLTypeArray()), (std::array<int, 6>{0, -1, 5, 3, 5, 3}));
+  EXPECT_EQ(b.ResolveDimensionLineTypes(), std::make_pair(10, 3));
+  b.MarkUsedLineTypes();
+  for (int i : {0, 3, 5}) EXPECT_TRUE(b.GetLTypeArray()->GetLtype(i)->IsUsed()) << i;
+  CSizeObj::defSizeLineStr = savedSize;
+  CSizeObj::defMarkLineStr = savedMark;
+  CSizeObj::defSizeLTypeL = savedL;
+  CSizeObj::defSizeLTypeM = savedM;
+}
+
 TEST(DocumentLineTypes, UsedMarksAndRenumberingFollowTheStrokesLayersAndDefaults) {
-  const int saved[6] = {CCom100::defLType1, CCom100::defLType2, CCom100::defLType3,
-                        CCom100::defLType4, CCom100::defLType5, CCom100::defLType6};
-  CCom100::defLType1 = 5;
-  CCom100::defLType2 = CCom100::defLType3 = CCom100::defLType4 = CCom100::defLType5 = CCom100::defLType6 = -1;
+  CCom100Settings& slope = CCom100::Settings();
+  slope.defLType1 = 5;
+  slope.defLType2 = slope.defLType3 = slope.defLType4 = slope.defLType5 = slope.defLType6 = -1;
   CVuxWinDoc doc;
   doc.GetObjManage()->AddTail(Line(100, 1), 0);
   doc.GetObjManage()->AddTail(Line(100, 3), 0);
@@ -275,16 +363,10 @@ TEST(DocumentLineTypes, UsedMarksAndRenumberingFollowTheStrokesLayersAndDefaults
   EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetAt(1)->GetProperty(PROP_LTYPE), 1);
   EXPECT_EQ(doc.GetLayerActivation()->GetLayer(7)->GetDependLinetypeId(), 3);
   EXPECT_EQ(doc.GetLayerActivation()->GetLayer(8)->GetDependLinetypeId(), 1);  // skipped
-  EXPECT_EQ(CCom100::defLType1, 5);
-  EXPECT_EQ(CCom100::defLType2, -1);
+  EXPECT_EQ(slope.OutputLineType(0, doc.GetLTypeArray()), 5);
+  EXPECT_EQ(slope.OutputLineType(1, doc.GetLTypeArray()), -1);
   EXPECT_EQ(doc.GetLTypeArray()->GetCurrent(), -1);
   EXPECT_TRUE(doc.IsModified());
-  CCom100::defLType1 = saved[0];
-  CCom100::defLType2 = saved[1];
-  CCom100::defLType3 = saved[2];
-  CCom100::defLType4 = saved[3];
-  CCom100::defLType5 = saved[4];
-  CCom100::defLType6 = saved[5];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // from a paper-size and a layer template, registering and applying.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -259,29 +260,25 @@ TEST(TemplateCopy, SlopeOutputLineTypesResolveAgainstTheTable) {
   CLTypeArray other;
   other.RegistLineType("紫", RGB(128, 0, 128), 0.5);
   const CString purple = other.GetLtype(0)->MakeProfileString();
-  const CString saved[6] = {CCom100::defLTypeStr1, CCom100::defLTypeStr2, CCom100::defLTypeStr3,
-                            CCom100::defLTypeStr4, CCom100::defLTypeStr5, CCom100::defLTypeStr6};
-  const int savedIdx[6] = {CCom100::defLType1, CCom100::defLType2, CCom100::defLType3,
-                           CCom100::defLType4, CCom100::defLType5, CCom100::defLType6};
-  CCom100::defLTypeStr1 = red;
-  CCom100::defLTypeStr2 = kLayerLineTypeName;
-  CCom100::defLTypeStr3 = purple;
-  CCom100::defLTypeStr4 = "";
-  CCom100::defLType4 = 0;
-  CCom100::defLTypeStr5 = red;
-  CCom100::defLTypeStr6 = purple;
-  CCom100::SetCom100Linetypes(&table);
-  EXPECT_EQ(CCom100::defLType1, 0);
-  EXPECT_EQ(CCom100::defLType2, -1);
-  EXPECT_EQ(CCom100::defLType3, 1);  // appended once
-  EXPECT_EQ(CCom100::defLType4, 0);  // no string: kept
-  EXPECT_EQ(CCom100::defLType6, 1);
+  CCom100Settings& s = CCom100::Settings();
+  s.defLTypeStr1 = red;
+  s.defLTypeStr2 = kLayerLineTypeName;
+  s.defLTypeStr3 = purple;
+  s.defLTypeStr4 = "";
+  s.defLType4 = 0;
+  s.defLTypeStr5 = red;
+  s.defLTypeStr6 = purple;
+  const std::array<int, 6> ids = CCom100::SetCom100Linetypes(&table);
+  EXPECT_EQ(ids[0], 0);
+  EXPECT_EQ(ids[1], -1);
+  EXPECT_EQ(ids[2], 1);  // appended once
+  EXPECT_EQ(ids[3], 0);  // no string: kept
+  EXPECT_EQ(ids[5], 1);
   EXPECT_EQ(table.GetSize(), 2);
-  EXPECT_EQ(CCom100::defLTypeStr3, table.GetLtype(1)->MakeProfileString());
-  CCom100::defLTypeStr1 = saved[0], CCom100::defLTypeStr2 = saved[1], CCom100::defLTypeStr3 = saved[2];
-  CCom100::defLTypeStr4 = saved[3], CCom100::defLTypeStr5 = saved[4], CCom100::defLTypeStr6 = saved[5];
-  CCom100::defLType1 = savedIdx[0], CCom100::defLType2 = savedIdx[1], CCom100::defLType3 = savedIdx[2];
-  CCom100::defLType4 = savedIdx[3], CCom100::defLType5 = savedIdx[4], CCom100::defLType6 = savedIdx[5];
+  EXPECT_EQ(s.defLTypeStr3, table.GetLtype(1)->MakeProfileString());
+  // The same again against the table, without appending.
+  EXPECT_EQ(s.OutputLineTypes(&table), ids);
+  EXPECT_EQ(table.GetSize(), 2);
 }
 
 // ---- the commands

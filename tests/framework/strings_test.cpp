@@ -99,14 +99,18 @@ TEST(FrameworkStrings, TheContextMenuTextsAreInTheTable) {
 }
 
 TEST(FrameworkStrings, AnIdClaimedWithAnotherTextKeepsTheFirstAndIsReported) {
-  RegisterResString(42901, "first");
-  RegisterResString(42901, "first");  // the same text again is no conflict
+  // The table lasts for the process: an id that no one (nor an earlier run
+  // of this test) has claimed yet.
+  UINT id = 42901;
+  while (HasResString(id)) ++id;
+  RegisterResString(id, "first");
+  RegisterResString(id, "first");  // the same text again is no conflict
   std::vector<UINT> before = ResStringConflicts();
-  EXPECT_EQ(std::find(before.begin(), before.end(), 42901u), before.end());
-  RegisterResString(42901, "second");
-  EXPECT_EQ(LoadResString(42901), CString("first"));
+  EXPECT_EQ(std::find(before.begin(), before.end(), id), before.end());
+  RegisterResString(id, "second");
+  EXPECT_EQ(LoadResString(id), CString("first"));
   std::vector<UINT> conflicts = ResStringConflicts();
-  EXPECT_NE(std::find(conflicts.begin(), conflicts.end(), 42901u), conflicts.end());
+  EXPECT_NE(std::find(conflicts.begin(), conflicts.end(), id), conflicts.end());
 }
 
 }  // namespace

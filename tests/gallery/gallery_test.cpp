@@ -1,5 +1,7 @@
-// Opens every dialog the program registered, off-screen, checks its caption
-// and control ids, and leaves its picture in <build>/gallery/<class>.png.
+// Opens every dialog the program registered, off-screen, checks its caption,
+// its control ids and its layout (no control over another or outside the
+// dialog, see layout_check.h), and leaves its picture in
+// <build>/gallery/<class>.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "interfaces/vuxsub2/widgets/ltypecombo.h"
 #include "interfaces/win/dialog.h"
 #include "interfaces/win_qt/dialog_widget.h"
+#include "tests/gallery/layout_check.h"
 
 namespace {
 
@@ -64,6 +67,8 @@ TEST(Gallery, EveryDialogOpensWithItsCaptionAndControlIds) {
                           sheet->GetActivePage()->Control(child->objectName().toUInt()) != nullptr;
       EXPECT_TRUE(ids.count(child->objectName()) || onPage) << "widget " << child->objectName().toStdString();
     }
+    for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+    for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
     const QImage picture = w->grab().toImage();
     EXPECT_EQ(picture.size(), w->size());
     const std::filesystem::path file = GalleryDir() / (r.className.str() + ".png");

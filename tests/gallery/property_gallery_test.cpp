@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "dialogs/sizepropertysheet.h"
 #include "dialogs/strokepropertysheet.h"
@@ -28,7 +32,10 @@
 #include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/vuxsub2/widgets/arrowcombo.h"
+#include "dialogs/strokepropertypages.h"
 #include "interfaces/win_qt/dialog_widget.h"
+#include "tests/gallery/layout_check.h"
 
 namespace {
 
@@ -38,80 +45,177 @@ std::filesystem::path GalleryDir() {
   return dir;
 }
 
+// Saves the picture of the sheet as shown, after checking the layout of the
+// shown page and of the sheet's own buttons.
 void Save(QWidget& w, const std::string& name) {
   QApplication::processEvents();
+  for (const std::string& fault : layout_check::WindowFaults(w)) ADD_FAILURE() << fault;
+  for (const std::string& fault : layout_check::FrameFaults(w)) ADD_FAILURE() << fault;
   const QImage picture = w.grab().toImage();
   ASSERT_FALSE(picture.isNull());
   const std::filesystem::path file = GalleryDir() / (name + ".png");
   EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG")) << file;
 }
 
-TEST(PropertyGallery, EveryPageOfTheObjectPropertySheet) {
+// The object property sheet on a selection of every stroke kind, open
+// off-screen on the drawing's tables (256 layers, two line types, two scales).
+struct ObjectSheet {
+  ObjectSheet() {
+    list.AddTail(new CLine(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
+    list.AddTail(new CArc(CDPoint(50, 50), 10, CArc::ARC, 0, 1.5));
+    list.AddTail(new CEllipse(CDPoint(80, 50), 0.3, 0, 0, 0, 20, 10));
+    auto* curve = new CSpline;
+    for (auto p : {CDPoint(0, 0), CDPoint(5, 9), CDPoint(10, 0)}) curve->AddPt(p);
+    list.AddTail(curve);
+    list.AddTail(new CText("文字列", CDPoint(10, 10), 5, 5, 0, 0));
+    list.AddTail(new CPulloutLine);
+    list.AddTail(new CSizeLine(CDPoint(0, 0), CDPoint(30, 0)));
+    auto* hatch = new CHatch;
+    const CLine outline(std::vector<CDPoint>{{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});
+    hatch->Create(&outline, "_NORMAL_CROSS", 45, 2, 0);
+    list.AddTail(hatch);
+    list.AddTail(new CPointMark(CDPoint(5, 5), 2, 10));
+    list.AddTail(new CBlock);
+    auto* image = new CImageObject;
+    image->SetFilePath("/home/user/図面/写真.png");
+    list.AddTail(image);
+    ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
+    ltypes.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
+    scales.AddScale(100);
+    scales.AddScale(500);
+    CStkPropertyPage::m_nLastPage = 0;
+    sheet.SetStrokeList(&list);
+    sheet.SetDrawingTables(&layers, &ltypes, &scales);
+    pages = sheet.AddTypePages();
+    sheet.CreateModeless();
+    w.reset(MakeDialogWidget(sheet, nullptr));
+    w->show();
+  }
+  ~ObjectSheet() {
+    w->hide();
+    w.reset();
+    sheet.DestroyWindow();
+    list.DeleteAll();
+  }
   CMyObList list;
-  list.AddTail(new CLine(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
-  list.AddTail(new CArc(CDPoint(50, 50), 10, CArc::ARC, 0, 1.5));
-  list.AddTail(new CEllipse(CDPoint(80, 50), 0.3, 0, 0, 0, 20, 10));
-  auto* curve = new CSpline;
-  for (auto p : {CDPoint(0, 0), CDPoint(5, 9), CDPoint(10, 0)}) curve->AddPt(p);
-  list.AddTail(curve);
-  list.AddTail(new CText("文字列", CDPoint(10, 10), 5, 5, 0, 0));
-  list.AddTail(new CPulloutLine);
-  list.AddTail(new CSizeLine(CDPoint(0, 0), CDPoint(30, 0)));
-  auto* hatch = new CHatch;
-  const CLine outline(std::vector<CDPoint>{{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});
-  hatch->Create(&outline, "_NORMAL_CROSS", 45, 2, 0);
-  list.AddTail(hatch);
-  list.AddTail(new CPointMark(CDPoint(5, 5), 2, 10));
-  list.AddTail(new CBlock);
-  auto* image = new CImageObject;
-  image->SetFilePath("/home/user/図面/写真.png");
-  list.AddTail(image);
-
   CLayerActivation layers;
   CLTypeArray ltypes;
-  ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
-  ltypes.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
   CCombo1Array scales;
-  scales.AddScale(100);
-  scales.AddScale(500);
-
-  CStkPropertyPage::m_nLastPage = 0;
   CStrokePropertySheet sheet;
-  sheet.SetStrokeList(&list);
-  sheet.SetDrawingTables(&layers, &ltypes, &scales);
-  ASSERT_EQ(sheet.AddTypePages(), 11);
-  sheet.CreateModeless();
-  std::unique_ptr<DialogWidget> w(MakeDialogWidget(sheet, nullptr));
-  w->show();
+  int pages = 0;
+  std::unique_ptr<DialogWidget> w;
+};
+
+TEST(PropertyGallery, EveryPageOfTheObjectPropertySheet) {
+  ObjectSheet s;
+  ASSERT_EQ(s.pages, 11);
+  for (int i = 0; i < s.sheet.GetPageCount(); ++i) {
+    ASSERT_TRUE(s.sheet.SetActivePage(i));
+    CPropertyPage* page = s.sheet.GetPage(i);
+    SCOPED_TRACE(page->DialogName().c_str());
+    Save(*s.w, page->DialogName().str());
+  }
+}
+
+// The dimension and leader settings sheet, open off-screen on two line types.
+struct SettingsSheet {
+  SettingsSheet() {
+    ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
+    ltypes.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
+    sheet.SetLineTypes(&ltypes);
+    sheet.SetLineTypeIndexes(0, 1);
+    sheet.CreateModeless();
+    w.reset(MakeDialogWidget(sheet, nullptr));
+    w->show();
+  }
+  ~SettingsSheet() {
+    w->hide();
+    w.reset();
+    sheet.DestroyWindow();
+  }
+  CLTypeArray ltypes;
+  CSizePropertySheet sheet;
+  std::unique_ptr<DialogWidget> w;
+};
+
+// The pixels of a closed combo outside its field (the frame and the
+// drop-down button) that differ between showing item `a` and item `b`.
+int FaceChangesOutsideTheField(CDialog& page, QComboBox& combo, UINT id, int a, int b) {
+  page.SetCurSel(id, a);
+  QApplication::processEvents();
+  const QImage first = combo.grab().toImage();
+  page.SetCurSel(id, b);
+  QApplication::processEvents();
+  const QImage second = combo.grab().toImage();
+  QStyleOptionComboBox opt;
+  opt.initFrom(&combo);
+  opt.editable = false;
+  opt.frame = true;
+  const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &combo);
+  int changed = 0;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x)
+      if (!field.contains(x, y)) changed += first.pixel(x, y) != second.pixel(x, y);
+  return changed;
+}
+
+// Every end-mark combo shows its longest item ("塗り矢印") whole, on the
+// pages of the dimensions and the leaders and on the settings sheet's pages:
+// nothing of the item spills over the drop-down button or off the face.
+void ExpectEndMarksFit(CPropertySheet& sheet, DialogWidget& w) {
+  int combos = 0;
   for (int i = 0; i < sheet.GetPageCount(); ++i) {
     ASSERT_TRUE(sheet.SetActivePage(i));
     CPropertyPage* page = sheet.GetPage(i);
-    SCOPED_TRACE(page->DialogName().c_str());
-    Save(*w, page->DialogName().str());
+    QApplication::processEvents();
+    for (UINT id : page->ControlIds()) {
+      if (!dynamic_cast<CArrowComboBox*>(page->GetSubclassed(id))) continue;
+      auto* combo = qobject_cast<QComboBox*>(w.ControlWidget(id));
+      ASSERT_NE(combo, nullptr) << id;
+      ++combos;
+      EXPECT_EQ(FaceChangesOutsideTheField(*page, *combo, id, -1, 2), 0) << page->DialogName().c_str() << " " << id;
+    }
   }
-  w->hide();
-  w.reset();
-  sheet.DestroyWindow();
-  list.DeleteAll();
+  EXPECT_GT(combos, 0);
+}
+
+TEST(PropertyGallery, EndMarksShowTheirWholeText) {
+  {
+    ObjectSheet s;
+    ExpectEndMarksFit(s.sheet, *s.w);
+  }
+  SettingsSheet s;
+  ExpectEndMarksFit(s.sheet, *s.w);
+}
+
+// The layer combo of the general page lists the drawing's 256 layers in a
+// list of the resource's height that scrolls, not one as tall as the screen.
+TEST(PropertyGallery, TheLayerListOpensAtItsResourcesHeight) {
+  ObjectSheet s;
+  ASSERT_TRUE(s.sheet.SetActivePage(0));
+  QApplication::processEvents();
+  auto* combo = qobject_cast<QComboBox*>(s.w->ControlWidget(CStrokePropertyPage1::IDC_LAYER));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 256);
+  const auto* panel = dynamic_cast<const DialogPanel*>(combo->parentWidget());
+  ASSERT_NE(panel, nullptr);
+  const DialogControl* c = s.sheet.GetPage(0)->Template().Find(CStrokePropertyPage1::IDC_LAYER);
+  ASSERT_NE(c, nullptr);
+  const int resource = panel->ToPixels(c->x, c->y, c->cx, c->cy).height();
+  combo->showPopup();
+  QApplication::processEvents();
+  const int open = combo->view()->window()->height();
+  combo->hidePopup();
+  EXPECT_GT(open, combo->height());
+  EXPECT_LE(open, resource);
 }
 
 TEST(PropertyGallery, EveryPageOfTheDimensionSettingsSheet) {
-  CLTypeArray ltypes;
-  ltypes.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(0, 0, 0)));
-  ltypes.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
-  CSizePropertySheet sheet;
-  sheet.SetLineTypes(&ltypes);
-  sheet.SetLineTypeIndexes(0, 1);
-  sheet.CreateModeless();
-  std::unique_ptr<DialogWidget> w(MakeDialogWidget(sheet, nullptr));
-  w->show();
-  for (int i = 0; i < sheet.GetPageCount(); ++i) {
-    ASSERT_TRUE(sheet.SetActivePage(i));
-    Save(*w, sheet.GetPage(i)->DialogName().str());
+  SettingsSheet s;
+  for (int i = 0; i < s.sheet.GetPageCount(); ++i) {
+    ASSERT_TRUE(s.sheet.SetActivePage(i));
+    Save(*s.w, s.sheet.GetPage(i)->DialogName().str());
   }
-  w->hide();
-  w.reset();
-  sheet.DestroyWindow();
 }
 
 }  // namespace

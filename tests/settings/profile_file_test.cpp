@@ -80,17 +80,17 @@ TEST(ProfileBindingTest, KeysBindTheOwnersVariables) {
       {16, &AppPrinterDefaults().dmOrientation, profile::ValueType::Short},
       {59, &CSizeObj::defTextFont, profile::ValueType::Text},
       {47, &CMarkPoint::defMarkAngleArrow, profile::ValueType::Double},
-      {103, &CCom100::defZuTextH, profile::ValueType::Double},
-      {145, &CCom100::defMarume[3], profile::ValueType::Int},
-      {165, &CCom100::def5Tan[3], profile::ValueType::Int},
-      {130, &CCom103::cFONT, profile::ValueType::Text},
-      {132, &CCom107::cPathName, profile::ValueType::Text},
-      {173, &CCom130Setting::profstr_buhinSize, profile::ValueType::Text},
+      {103, &CCom100::Settings().defZuTextH, profile::ValueType::Double},
+      {145, &CCom100::Settings().defMarume[3], profile::ValueType::Int},
+      {165, &CCom100::Settings().def5Tan[3], profile::ValueType::Int},
+      {130, &CCom103::Settings().cFONT, profile::ValueType::Text},
+      {132, &CCom107::cPathName(), profile::ValueType::Text},
+      {173, &CCom130Setting::ProfileStrings().profstr_buhinSize, profile::ValueType::Text},
   };
   for (const Case& c : cases) {
     const profile::Binding* b = profile::Find(c.key);
     ASSERT_NE(b, nullptr) << c.key;
-    EXPECT_EQ(b->spec.address, c.var) << c.key;
+    EXPECT_EQ(profile::Address(b->spec), c.var) << c.key;
     EXPECT_EQ(b->spec.type, c.type) << c.key;
   }
 }
@@ -198,13 +198,13 @@ TEST_F(ProfileFileTest, InitialValuesGiveTheGoldenFile) {
 
 TEST_F(ProfileFileTest, GoldenFileReadsBackToTheInitialValues) {
   AppProfileValues().dPaperWidth = 1.0;
-  CCom100::defFont = "x";
-  CCom103::nFONTSET = 7;
+  CCom100::Settings().defFont = "x";
+  CCom103::Settings().nFONTSET = 7;
   CProfileFile f;
   ASSERT_TRUE(f.Load(CString(ZOREK5_TESTDATA_DIR "/initial_values.prf")));
   EXPECT_EQ(AppProfileValues().dPaperWidth, 841.0);
-  EXPECT_EQ(CCom100::defFont, CString("ＭＳ ゴシック"));
-  EXPECT_EQ(CCom103::nFONTSET, -1);
+  EXPECT_EQ(CCom100::Settings().defFont, CString("ＭＳ ゴシック"));
+  EXPECT_EQ(CCom103::Settings().nFONTSET, -1);
 }
 
 TEST_F(ProfileFileTest, RandomValuesRoundTrip) {

@@ -152,6 +152,9 @@ class FakeView : public VuxViewDefaults {
   }
   // WM_GETREALORIGIN: the document's origin value.
   CDPoint* GetRealOrigin() override { return &originValue; }
+  // The document's active paper sheet (none unless a test gives one).
+  CPaperSpec* GetActivePaper() override { return activePaper; }
+  CPaperSpec* activePaper = nullptr;
   // The document's coordinate origin (point on the paper and the real value
   // in metres that stands there; the transform reads both) and the
   // coordinate dialog's ratio.

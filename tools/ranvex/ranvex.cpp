@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "programcommands/tabletext.h"
 #include "xlsxwriter.h"
 
 namespace ranvex {
@@ -84,23 +85,6 @@ std::vector<std::string_view> Split(std::string_view s) {
   return out;
 }
 
-std::string Unescape(std::string_view field) {
-  std::string out;
-  for (size_t i = 0; i < field.size(); ++i) {
-    const char c = field[i];
-    if (c == '"' && i + 1 < field.size() && field[i + 1] == '"') {
-      out += '"';
-      ++i;
-    } else if (c == '\\' && i + 1 < field.size()) {
-      const char n = field[++i];
-      out += n == 'n' ? '\n' : n;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 bool ParseLine(std::string_view line, std::vector<LineRec>& lines, std::vector<TextRec>& texts) {
   if (line.substr(0, 3) == "Ln,") {
     const auto f = Split(line);
@@ -131,7 +115,7 @@ bool ParseLine(std::string_view line, std::vector<LineRec>& lines, std::vector<T
       if (i > 5) r.font += ',';
       r.font += f[i];
     }
-    r.text = Unescape(body);
+    r.text = UnescapeTableText(body);
     texts.push_back(r);
     return true;
   }

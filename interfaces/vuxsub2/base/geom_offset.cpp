@@ -1,30 +1,13 @@
 #include "interfaces/vuxsub2/base/geom_offset.h"
 
-#include <geos_c.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "interfaces/vuxsub2/base/geos_context.h"
+
 namespace geom {
 namespace {
-
-// One GEOS context per thread, made on first use.
-GEOSContextHandle_t Context() {
-  struct Holder {
-    GEOSContextHandle_t h = GEOS_init_r();
-    ~Holder() { GEOS_finish_r(h); }
-  };
-  thread_local Holder holder;
-  return holder.h;
-}
-
-struct GeomDeleter {
-  void operator()(GEOSGeometry* g) const {
-    if (g) GEOSGeom_destroy_r(Context(), g);
-  }
-};
-using GeomPtr = std::unique_ptr<GEOSGeometry, GeomDeleter>;
 
 // The points without consecutive repeats.
 std::vector<CDPoint> Distinct(const std::vector<CDPoint>& pts) {
@@ -36,7 +19,7 @@ std::vector<CDPoint> Distinct(const std::vector<CDPoint>& pts) {
 }
 
 GEOSCoordSequence* Sequence(const std::vector<CDPoint>& pts) {
-  GEOSContextHandle_t h = Context();
+  GEOSContextHandle_t h = GeosContext();
   GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(pts.size()), 2);
   if (!seq) return nullptr;
   for (size_t i = 0; i < pts.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, unsigned(i), pts[i].x, pts[i].y);
@@ -44,7 +27,7 @@ GEOSCoordSequence* Sequence(const std::vector<CDPoint>& pts) {
 }
 
 bool ReadLine(const GEOSGeometry* g, std::vector<CDPoint>& out) {
-  GEOSContextHandle_t h = Context();
+  GEOSContextHandle_t h = GeosContext();
   if (!g) return false;
   const int type = GEOSGeomTypeId_r(h, g);
   if (type != GEOS_LINESTRING && type != GEOS_LINEARRING) return false;
@@ -141,12 +124,12 @@ bool OffsetPolyline(const std::vector<CDPoint>& input, double d, std::vector<CDP
     out = std::move(mitred);
     return true;
   }
-  GEOSContextHandle_t h = Context();
+  GEOSContextHandle_t h = GeosContext();
   GEOSCoordSequence* seq = Sequence(pts);
   if (!seq) return false;
-  GeomPtr line(GEOSGeom_createLineString_r(h, seq));
+  GeosPtr line(GEOSGeom_createLineString_r(h, seq));
   if (!line) return false;
-  GeomPtr offset(GEOSOffsetCurve_r(h, line.get(), d, 8, GEOSBUF_JOIN_MITRE, kMitreLimit));
+  GeosPtr offset(GEOSOffsetCurve_r(h, line.get(), d, 8, GEOSBUF_JOIN_MITRE, kMitreLimit));
   std::vector<CDPoint> result;
   if (!ReadLine(offset.get(), result)) return false;
   // The same direction as the input: the start lies near the start's parallel.
@@ -169,16 +152,16 @@ bool OffsetRing(const std::vector<CDPoint>& input, double d, std::vector<CDPoint
   if (pts.front().x != pts.back().x || pts.front().y != pts.back().y) pts.push_back(pts.front());
   const double area = SignedArea(pts);
   if (area == 0.0) return false;
-  GEOSContextHandle_t h = Context();
+  GEOSContextHandle_t h = GeosContext();
   GEOSCoordSequence* seq = Sequence(pts);
   if (!seq) return false;
   GEOSGeometry* shell = GEOSGeom_createLinearRing_r(h, seq);
   if (!shell) return false;
-  GeomPtr polygon(GEOSGeom_createPolygon_r(h, shell, nullptr, 0));
+  GeosPtr polygon(GEOSGeom_createPolygon_r(h, shell, nullptr, 0));
   if (!polygon) return false;
   // Left of a counter-clockwise outline is inside: a positive distance shrinks it.
   const double grow = area > 0.0 ? -d : d;
-  GeomPtr buffered(GEOSBufferWithStyle_r(h, polygon.get(), grow, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, kMitreLimit));
+  GeosPtr buffered(GEOSBufferWithStyle_r(h, polygon.get(), grow, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, kMitreLimit));
   if (!buffered || GEOSGeomTypeId_r(h, buffered.get()) != GEOS_POLYGON || GEOSisEmpty_r(h, buffered.get())) return false;
   std::vector<CDPoint> ring;
   if (!ReadLine(GEOSGetExteriorRing_r(h, buffered.get()), ring) || ring.size() < 4) return false;

@@ -468,6 +468,13 @@ int CLTypeArray::ResolveProfileString(CString& text, int keep, bool rewrite) {
   return index;
 }
 
+int CLTypeArray::FindProfileString(const CString& text, int keep) const {
+  if (text.IsEmpty()) return keep;
+  if (text == CString(kLayerLineTypeName)) return -1;
+  const CLineType2 wanted(text);
+  return SerchIndex(&wanted, 0, 1, 1);
+}
+
 void CLTypeArray::Serialize(CArchive& ar) {
   const int ver = ar.GetVersion();
   if (ar.IsStoring()) {

@@ -213,6 +213,9 @@ class CLTypeArray : public CObject {
   // lacks is appended (built from the string).  With `rewrite` the string
   // then takes the table entry's own form.  An empty string gives `keep`.
   int ResolveProfileString(CString& text, int keep, bool rewrite);
+  // The same without changing the table or the text: -1 also when the table
+  // lacks the named line type.
+  int FindProfileString(const CString& text, int keep) const;
 
   // Table layout described at the top of this file.
   void Serialize(CArchive& ar) override;

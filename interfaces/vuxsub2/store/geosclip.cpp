@@ -1,39 +1,24 @@
 #include "interfaces/vuxsub2/store/geosclip.h"
 
-#include <geos_c.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "interfaces/vuxsub2/base/geos_context.h"
 
 namespace geosclip {
 
 namespace {
 
-// One GEOS context per thread; messages are dropped (failures come back as
-// null results, which every caller handles).
-GEOSContextHandle_t Ctx() {
-  struct Holder {
-    GEOSContextHandle_t h = GEOS_init_r();
-    ~Holder() { GEOS_finish_r(h); }
-  };
-  thread_local Holder holder;
-  return holder.h;
-}
-
-struct GeomDeleter {
-  void operator()(GEOSGeometry* g) const {
-    if (g) GEOSGeom_destroy_r(Ctx(), g);
-  }
-};
-using Geom = std::unique_ptr<GEOSGeometry, GeomDeleter>;
+using geom::GeosContext;
+using Geom = geom::GeosPtr;
 
 GEOSCoordSequence* Seq(const std::vector<CDPoint>& pts, bool close) {
   const bool addClose = close && !(pts.front().x == pts.back().x && pts.front().y == pts.back().y);
   const unsigned n = unsigned(pts.size() + (addClose ? 1 : 0));
-  GEOSCoordSequence* s = GEOSCoordSeq_create_r(Ctx(), n, 2);
+  GEOSCoordSequence* s = GEOSCoordSeq_create_r(GeosContext(), n, 2);
   if (!s) return nullptr;
-  for (unsigned i = 0; i < pts.size(); ++i) GEOSCoordSeq_setXY_r(Ctx(), s, i, pts[i].x, pts[i].y);
-  if (addClose) GEOSCoordSeq_setXY_r(Ctx(), s, n - 1, pts.front().x, pts.front().y);
+  for (unsigned i = 0; i < pts.size(); ++i) GEOSCoordSeq_setXY_r(GeosContext(), s, i, pts[i].x, pts[i].y);
+  if (addClose) GEOSCoordSeq_setXY_r(GeosContext(), s, n - 1, pts.front().x, pts.front().y);
   return s;
 }
 
@@ -52,11 +37,11 @@ Geom MakePolygon(const Ring& ring) {
   if (r.size() < 3) return nullptr;
   GEOSCoordSequence* s = Seq(r, true);
   if (!s) return nullptr;
-  GEOSGeometry* shell = GEOSGeom_createLinearRing_r(Ctx(), s);
+  GEOSGeometry* shell = GEOSGeom_createLinearRing_r(GeosContext(), s);
   if (!shell) return nullptr;
-  Geom poly(GEOSGeom_createPolygon_r(Ctx(), shell, nullptr, 0));
+  Geom poly(GEOSGeom_createPolygon_r(GeosContext(), shell, nullptr, 0));
   if (!poly) return nullptr;
-  if (GEOSisValid_r(Ctx(), poly.get()) != 1) poly.reset(GEOSMakeValid_r(Ctx(), poly.get()));
+  if (GEOSisValid_r(GeosContext(), poly.get()) != 1) poly.reset(GEOSMakeValid_r(GeosContext(), poly.get()));
   return poly;
 }
 
@@ -66,49 +51,49 @@ Geom MakeLine(const std::vector<CDPoint>& pts) {
     if (p.empty() || !(p.back().x == q.x && p.back().y == q.y)) p.push_back(q);
   if (p.size() < 2) return nullptr;
   GEOSCoordSequence* s = Seq(p, false);
-  return s ? Geom(GEOSGeom_createLineString_r(Ctx(), s)) : nullptr;
+  return s ? Geom(GEOSGeom_createLineString_r(GeosContext(), s)) : nullptr;
 }
 
 Ring ReadSeq(const GEOSCoordSequence* s) {
   Ring out;
   unsigned n = 0;
-  if (!s || !GEOSCoordSeq_getSize_r(Ctx(), s, &n)) return out;
+  if (!s || !GEOSCoordSeq_getSize_r(GeosContext(), s, &n)) return out;
   out.reserve(n);
   for (unsigned i = 0; i < n; ++i) {
     double x = 0, y = 0;
-    GEOSCoordSeq_getXY_r(Ctx(), s, i, &x, &y);
+    GEOSCoordSeq_getXY_r(GeosContext(), s, i, &x, &y);
     out.push_back(CDPoint(x, y));
   }
   return out;
 }
 
-Ring ReadRing(const GEOSGeometry* g) { return ReadSeq(GEOSGeom_getCoordSeq_r(Ctx(), g)); }
+Ring ReadRing(const GEOSGeometry* g) { return ReadSeq(GEOSGeom_getCoordSeq_r(GeosContext(), g)); }
 
 // Every polygon of a (multi)polygon or collection.
 void Polygons(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& out) {
   if (!g) return;
-  const int type = GEOSGeomTypeId_r(Ctx(), g);
+  const int type = GEOSGeomTypeId_r(GeosContext(), g);
   if (type == GEOS_POLYGON) {
-    if (!GEOSisEmpty_r(Ctx(), g)) out.push_back(g);
+    if (!GEOSisEmpty_r(GeosContext(), g)) out.push_back(g);
     return;
   }
   if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
-    const int n = GEOSGetNumGeometries_r(Ctx(), g);
-    for (int i = 0; i < n; ++i) Polygons(GEOSGetGeometryN_r(Ctx(), g, i), out);
+    const int n = GEOSGetNumGeometries_r(GeosContext(), g);
+    for (int i = 0; i < n; ++i) Polygons(GEOSGetGeometryN_r(GeosContext(), g, i), out);
   }
 }
 
 // Every line string of a (multi)line or collection.
 void Lines(const GEOSGeometry* g, std::vector<const GEOSGeometry*>& out) {
   if (!g) return;
-  const int type = GEOSGeomTypeId_r(Ctx(), g);
+  const int type = GEOSGeomTypeId_r(GeosContext(), g);
   if (type == GEOS_LINESTRING) {
-    if (!GEOSisEmpty_r(Ctx(), g)) out.push_back(g);
+    if (!GEOSisEmpty_r(GeosContext(), g)) out.push_back(g);
     return;
   }
   if (type == GEOS_MULTILINESTRING || type == GEOS_GEOMETRYCOLLECTION) {
-    const int n = GEOSGetNumGeometries_r(Ctx(), g);
-    for (int i = 0; i < n; ++i) Lines(GEOSGetGeometryN_r(Ctx(), g, i), out);
+    const int n = GEOSGetNumGeometries_r(GeosContext(), g);
+    for (int i = 0; i < n; ++i) Lines(GEOSGetGeometryN_r(GeosContext(), g, i), out);
   }
 }
 
@@ -131,9 +116,9 @@ std::vector<Ring> Rings(const GEOSGeometry* poly) {
     return r;
   };
   std::vector<Ring> out;
-  out.push_back(oriented(ReadRing(GEOSGetExteriorRing_r(Ctx(), poly)), true));
-  const int n = GEOSGetNumInteriorRings_r(Ctx(), poly);
-  for (int i = 0; i < n; ++i) out.push_back(oriented(ReadRing(GEOSGetInteriorRingN_r(Ctx(), poly, i)), false));
+  out.push_back(oriented(ReadRing(GEOSGetExteriorRing_r(GeosContext(), poly)), true));
+  const int n = GEOSGetNumInteriorRings_r(GeosContext(), poly);
+  for (int i = 0; i < n; ++i) out.push_back(oriented(ReadRing(GEOSGetInteriorRingN_r(GeosContext(), poly, i)), false));
   return out;
 }
 
@@ -145,7 +130,7 @@ Geom EvenOdd(const std::vector<Ring>& loops) {
     Geom p = MakePolygon(r);
     if (!p) continue;
     if (!acc) acc = std::move(p);
-    else acc.reset(GEOSSymDifference_r(Ctx(), acc.get(), p.get()));
+    else acc.reset(GEOSSymDifference_r(GeosContext(), acc.get(), p.get()));
     if (!acc) return nullptr;
   }
   return acc;
@@ -159,12 +144,12 @@ std::vector<Polygon> Union(const std::vector<Ring>& rings) {
     if (Geom p = MakePolygon(r)) parts.push_back(p.release());
   std::vector<Polygon> out;
   if (parts.empty()) return out;
-  Geom collection(GEOSGeom_createCollection_r(Ctx(), GEOS_GEOMETRYCOLLECTION, parts.data(), unsigned(parts.size())));
+  Geom collection(GEOSGeom_createCollection_r(GeosContext(), GEOS_GEOMETRYCOLLECTION, parts.data(), unsigned(parts.size())));
   if (!collection) {
-    for (GEOSGeometry* g : parts) GEOSGeom_destroy_r(Ctx(), g);
+    for (GEOSGeometry* g : parts) GEOSGeom_destroy_r(GeosContext(), g);
     return out;
   }
-  Geom u(GEOSUnaryUnion_r(Ctx(), collection.get()));
+  Geom u(GEOSUnaryUnion_r(GeosContext(), collection.get()));
   std::vector<const GEOSGeometry*> polys;
   Polygons(u.get(), polys);
   for (const GEOSGeometry* p : polys) {
@@ -181,7 +166,7 @@ struct Clipper::Impl {
   Geom area;
   const GEOSPreparedGeometry* prepared = nullptr;
   ~Impl() {
-    if (prepared) GEOSPreparedGeom_destroy_r(Ctx(), prepared);
+    if (prepared) GEOSPreparedGeom_destroy_r(GeosContext(), prepared);
   }
 };
 
@@ -190,9 +175,9 @@ Clipper::Clipper(const Ring& outline) : Clipper(std::vector<Ring>{outline}) {}
 Clipper::Clipper(const std::vector<Ring>& outlines) : m(std::make_unique<Impl>()) {
   m->area = EvenOdd(outlines);
   double area = 0.0;
-  if (m->area && (GEOSisEmpty_r(Ctx(), m->area.get()) || !GEOSArea_r(Ctx(), m->area.get(), &area) || !(area > 0.0)))
+  if (m->area && (GEOSisEmpty_r(GeosContext(), m->area.get()) || !GEOSArea_r(GeosContext(), m->area.get(), &area) || !(area > 0.0)))
     m->area.reset();
-  if (m->area) m->prepared = GEOSPrepare_r(Ctx(), m->area.get());
+  if (m->area) m->prepared = GEOSPrepare_r(GeosContext(), m->area.get());
 }
 
 Clipper::~Clipper() = default;
@@ -201,24 +186,24 @@ bool Clipper::IsValid() const { return m->prepared != nullptr; }
 
 bool Clipper::Contains(const CDPoint& p) const {
   if (!m->prepared) return false;
-  Geom pt(GEOSGeom_createPointFromXY_r(Ctx(), p.x, p.y));
-  return pt && GEOSPreparedIntersects_r(Ctx(), m->prepared, pt.get()) == 1;
+  Geom pt(GEOSGeom_createPointFromXY_r(GeosContext(), p.x, p.y));
+  return pt && GEOSPreparedIntersects_r(GeosContext(), m->prepared, pt.get()) == 1;
 }
 
 bool Clipper::MeetsBox(const CDPoint& lo, const CDPoint& hi) const {
   if (!m->prepared) return false;
   if (lo.x == hi.x && lo.y == hi.y) return Contains(lo);
-  Geom box(GEOSGeom_createRectangle_r(Ctx(), lo.x, lo.y, hi.x, hi.y));
+  Geom box(GEOSGeom_createRectangle_r(GeosContext(), lo.x, lo.y, hi.x, hi.y));
   if (!box) return false;
-  return GEOSPreparedIntersects_r(Ctx(), m->prepared, box.get()) == 1;
+  return GEOSPreparedIntersects_r(GeosContext(), m->prepared, box.get()) == 1;
 }
 
 bool Clipper::Touches(const std::vector<CDPoint>& polyline) const {
   if (!m->prepared || polyline.empty()) return false;
-  Geom g = polyline.size() == 1 ? Geom(GEOSGeom_createPointFromXY_r(Ctx(), polyline[0].x, polyline[0].y))
+  Geom g = polyline.size() == 1 ? Geom(GEOSGeom_createPointFromXY_r(GeosContext(), polyline[0].x, polyline[0].y))
                                 : MakeLine(polyline);
   if (!g) return Contains(polyline[0]);
-  return GEOSPreparedIntersects_r(Ctx(), m->prepared, g.get()) == 1;
+  return GEOSPreparedIntersects_r(GeosContext(), m->prepared, g.get()) == 1;
 }
 
 std::vector<std::vector<CDPoint>> Clipper::ClipLine(const std::vector<CDPoint>& polyline) const {
@@ -226,19 +211,19 @@ std::vector<std::vector<CDPoint>> Clipper::ClipLine(const std::vector<CDPoint>& 
   if (!m->prepared) return out;
   Geom line = MakeLine(polyline);
   if (!line) return out;
-  if (GEOSPreparedContainsProperly_r(Ctx(), m->prepared, line.get()) == 1) {
+  if (GEOSPreparedContainsProperly_r(GeosContext(), m->prepared, line.get()) == 1) {
     out.push_back(polyline);
     return out;
   }
-  if (GEOSPreparedIntersects_r(Ctx(), m->prepared, line.get()) != 1) return out;
-  Geom cut(GEOSIntersection_r(Ctx(), line.get(), m->area.get()));
+  if (GEOSPreparedIntersects_r(GeosContext(), m->prepared, line.get()) != 1) return out;
+  Geom cut(GEOSIntersection_r(GeosContext(), line.get(), m->area.get()));
   if (!cut) return out;
   // Pieces that GEOS split at their own crossings are joined again.
-  Geom merged(GEOSLineMergeDirected_r(Ctx(), cut.get()));
+  Geom merged(GEOSLineMergeDirected_r(GeosContext(), cut.get()));
   std::vector<const GEOSGeometry*> lines;
   Lines(merged ? merged.get() : cut.get(), lines);
   for (const GEOSGeometry* l : lines) {
-    Ring r = ReadSeq(GEOSGeom_getCoordSeq_r(Ctx(), l));
+    Ring r = ReadSeq(GEOSGeom_getCoordSeq_r(GeosContext(), l));
     if (r.size() >= 2) out.push_back(std::move(r));
   }
   return out;
@@ -248,8 +233,8 @@ std::vector<std::vector<Ring>> Clipper::ClipArea(const std::vector<Ring>& loops)
   std::vector<std::vector<Ring>> out;
   if (!m->prepared) return out;
   Geom area = EvenOdd(loops);
-  if (!area || GEOSPreparedIntersects_r(Ctx(), m->prepared, area.get()) != 1) return out;
-  Geom cut(GEOSIntersection_r(Ctx(), area.get(), m->area.get()));
+  if (!area || GEOSPreparedIntersects_r(GeosContext(), m->prepared, area.get()) != 1) return out;
+  Geom cut(GEOSIntersection_r(GeosContext(), area.get(), m->area.get()));
   std::vector<const GEOSGeometry*> polys;
   Polygons(cut.get(), polys);
   for (const GEOSGeometry* p : polys) out.push_back(Rings(p));

@@ -60,7 +60,11 @@ void CArrowComboBox::DrawMarkSample(CDC& dc, const CRect& rect, int type, COLORR
 void CArrowComboBox::DrawItem(CDC& dc, const CRect& rect, int item, UINT state) {
   const COLORREF color = FillItem(dc, rect, state);
   if (item < 0 || item >= kTypeCount) return;
-  const int sample = std::min(50, (rect.right - rect.left) / 2);
+  // The texts keep their whole width; the sample takes what is left (at
+  // most 50 pixels), the same for every item so that the texts line up.
+  int widest = 0;
+  for (const char* text : kTypeText) widest = std::max(widest, int(dc.GetTextExtent(text).cx));
+  const int sample = std::clamp(rect.right - rect.left - widest - 12, 0, 50);
   DrawMarkSample(dc, CRect(rect.left + 2, rect.top + 2, rect.left + 2 + sample, rect.bottom - 2), item, color);
   DrawItemText(dc, CRect(rect.left + sample + 8, rect.top, rect.right, rect.bottom), kTypeText[item], color);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// CSpinButtonCtrl: the up-down control beside a number field.  It attaches
-// to a custom control of a dialog (SubclassDlgItem), draws its two arrows and
-// takes clicks: the upper half steps up, the lower half down.
+// CSpinButtonCtrl: the up-down control beside a number field, the one spin
+// of every dialog.  It attaches to a custom control of a dialog
+// (SubclassDlgItem), draws its two arrows and takes clicks: the upper half
+// steps up, the lower half down; held down, a press repeats.
 //
 // A step first goes to the dialog's handler (UDN_DELTAPOS, OnDeltaPos); when
 // the handler takes it (true) the control's own position stays.  Otherwise
@@ -36,6 +37,7 @@ class CSpinButtonCtrl : public CSubclassedControl {
   void Step(int delta);
 
   bool OnLButtonDown(CPoint point, CSize client) override;
+  bool RepeatsWhileHeld() const override { return true; }
   void DrawItem(CDC& dc, const CRect& rect, int item, UINT state) override;
 
  private:

@@ -15,7 +15,7 @@
 #include "interfaces/vuxsub2/strokes/pullout.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/prompter_gtest.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 using testsupport::CommandBench;
 using testsupport::FakeView;
@@ -24,20 +24,8 @@ namespace {
 
 using T = CSetPulloutIronText;
 
-class Arrow : public ::testing::Test {
+class Arrow : public testsupport::CommandTest {
  protected:
-  void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-  }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
-  CString Guide() { return bench.frame.Guide(); }
-  CStroke* Add(CStroke* s) {
-    view.Store().AddTail(s, 0);
-    view.Store().CountOneUp();
-    view.Paint();
-    return s;
-  }
   // Chooses the command and selects the strokes under the clicks (Enter ends the selection).
   void ChooseAndSelect(int number, const std::vector<CDPoint>& picks) {
     bench.Choose(number);
@@ -46,14 +34,7 @@ class Arrow : public ::testing::Test {
     view.Enter();
     bench.Pump();
   }
-  void ExpectScreenIsARepaint() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    EXPECT_TRUE(shown == view.Pixels()) << "a temporary figure was left on the screen";
-  }
 
-  CommandBench bench;
-  FakeView& view = bench.view;
   TestPrompter prompts;
 };
 

@@ -15,7 +15,7 @@
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/size.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 using testsupport::CommandBench;
 using testsupport::FakeView;
@@ -29,10 +29,10 @@ void ExpectPoint(const CDPoint& got, const CDPoint& want, const char* what) {
   EXPECT_NEAR(got.y, want.y, 1e-9) << what << " " << Str(got);
 }
 
-class Dimension : public ::testing::Test {
+class Dimension : public testsupport::CommandTest {
  protected:
   void SetUp() override {
-    AttachVuxsub4();
+    testsupport::CommandTest::SetUp();
     saved = {CSizeObj::defTextLDigit, CSizeObj::defTextLBUnit, CSizeObj::defTextADigit, CSizeObj::defTextABUnit};
     CSizeObj::defTextLDigit = 0;
     CSizeObj::defTextLBUnit = 0;
@@ -49,35 +49,11 @@ class Dimension : public ::testing::Test {
     CSizeObj::defTextABUnit = saved[3];
     CStroke::SetCurProperty(PROP_SCALE, savedScale);
   }
-  void Choose(int number) {
-    bench.Choose(number);
-    ASSERT_NE(Command(), nullptr);
-  }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
-  CString Guide() { return bench.frame.Guide(); }
-  void Add(CStroke* s) {
-    view.Store().AddTail(s, 0);
-    view.Store().CountOneUp();
-    view.Paint();
-  }
-  // The screen equals a fresh repaint: nothing temporary is left on it.
-  void ExpectScreenIsARepaint() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    std::vector<COLORREF> now = view.Pixels();
-    std::string diff;
-    int n = 0;
-    for (size_t i = 0; i < now.size(); ++i)
-      if (shown[i] != now[i] && n++ < 8) diff += " (" + std::to_string(i % 800) + "," + std::to_string(600 - int(i / 800)) + ")";
-    EXPECT_TRUE(shown == now) << "a temporary figure was left on the screen:" << n << diff;
-  }
   template <class T>
   T* StrokeAs(int i) {
     return dynamic_cast<T*>(view.StrokeAt(i));
   }
 
-  CommandBench bench;
-  FakeView& view = bench.view;
   std::array<int, 4> saved{};
   int savedScale = 1;
 };
@@ -339,8 +315,6 @@ TEST_F(Dimension, AngleFanOpensCounterClockwiseEvenForAClockwiseEndRay) {
 TEST_F(Dimension, CaptionsNameWhatIsMeasured) {
   EXPECT_STREQ(FindCommand(41)->caption, "寸法線（水平）");
   EXPECT_STREQ(FindCommand(42)->caption, "寸法線（垂直）");
-  EXPECT_STREQ(FindCommand(41)->menuPath, "作図(&D)/寸法（水平）(&H)...");
-  EXPECT_STREQ(FindCommand(42)->menuPath, "作図(&D)/寸法（垂直）(&V)...");
 }
 
 }  // namespace

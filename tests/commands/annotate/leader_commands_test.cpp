@@ -2,6 +2,8 @@
 // the way a user draws them, with their text dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "commands/annotate/com34.h"
 #include "commands/annotate/com58.h"
 #include "commands/annotate/com62.h"
@@ -10,30 +12,17 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/pullout.h"
 #include "interfaces/win/prompter_gtest.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 using testsupport::CommandBench;
 using testsupport::FakeView;
 
 namespace {
 
-class Leader : public ::testing::Test {
+class Leader : public testsupport::CommandTest {
  protected:
-  void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-  }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
-  CString Guide() { return bench.frame.Guide(); }
-  void ExpectScreenIsARepaint() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    EXPECT_TRUE(shown == view.Pixels()) << "a temporary figure was left on the screen";
-  }
   CPulloutLine* LeaderAt(int i) { return dynamic_cast<CPulloutLine*>(view.StrokeAt(i)); }
 
-  CommandBench bench;
-  FakeView& view = bench.view;
   TestPrompter prompts;
 };
 
@@ -229,6 +218,42 @@ TEST_F(Leader, SpinStepsAndRangeChecks) {
   EXPECT_DOUBLE_EQ(leader.GetText()->GetWidth(), 1.0);
   EXPECT_DOUBLE_EQ(leader.GetText()->GetHeight(), 4.0);
   EXPECT_NEAR(leader.GetText()->GetSpace(), 0.3, 1e-12);
+}
+
+// The size spins of the three leader text dialogs take clicks on their
+// arrows as a user gives them (the upper half steps up, the lower half down),
+// each by its dialog's step.
+TEST_F(Leader, SizeSpinsStepTheirFieldsWhenTheirArrowsAreClicked) {
+  using B = CSetPulloutBalloonTextDlg;
+  using I = CSetPulloutIronText;
+  const CPoint up(5, 2), down(5, 18);
+  const CSize arrows(10, 20);
+  const struct {
+    const char* dialog;
+    UINT height, spinHeight, spacing, spinSpacing;
+    const char* heightUp;   // after one press up
+    const char* spacingUp;  // after one press up
+  } cases[] = {
+      {"CSetPulloutTextDlg", D::IDC_HEIGHT, D::IDC_SPIN_HEIGHT, D::IDC_SPACING, D::IDC_SPIN_SPACING, "3.5", "0.1"},
+      {"CSetPulloutBalloonTextDlg", B::IDC_HEIGHT, B::IDC_SPIN_HEIGHT, B::IDC_SPACING, B::IDC_SPIN_SPACING, "2.5", "0.1"},
+      {"CSetPulloutIronText", I::IDC_HEIGHT, I::IDC_SPIN_HEIGHT, I::IDC_SPACING, I::IDC_SPIN_SPACING, "4", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    std::unique_ptr<CDialog> dlg;
+    for (const DialogRegistration& r : RegisteredDialogs())
+      if (r.className == c.dialog) dlg = r.create();
+    ASSERT_TRUE(dlg);
+    prompts.ExpectDialog(DialogScript(c.dialog)
+                             .Do([&](CDialog& d) { EXPECT_TRUE(d.UserClickAt(c.spinHeight, up, arrows)); })
+                             .ExpectText(c.height, c.heightUp)
+                             .Do([&](CDialog& d) { EXPECT_TRUE(d.UserClickAt(c.spinSpacing, up, arrows)); })
+                             .ExpectText(c.spacing, c.spacingUp)
+                             .Do([&](CDialog& d) { EXPECT_TRUE(d.UserClickAt(c.spinSpacing, down, arrows)); })
+                             .ExpectText(c.spacing, "0")
+                             .Press(IDCANCEL));
+    EXPECT_EQ(dlg->DoModal(), IDCANCEL);
+  }
 }
 
 TEST_F(Leader, FontListStartsWithTheDefaultFaceAndFindsTheLeadersFont) {

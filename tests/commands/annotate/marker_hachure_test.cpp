@@ -11,40 +11,14 @@
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/pointmark.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 using testsupport::CommandBench;
 using testsupport::FakeView;
 
 namespace {
 
-class Annotation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-  }
-  void Choose(int number) {
-    bench.Choose(number);
-    ASSERT_NE(Command(), nullptr);
-  }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
-  CString Guide() { return bench.frame.Guide(); }
-  CLine* Add(CLine* line) {
-    view.Store().AddTail(line, 0);
-    view.Store().CountOneUp();
-    view.Paint();
-    return line;
-  }
-  void ExpectScreenIsARepaint() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    EXPECT_TRUE(shown == view.Pixels()) << "a temporary figure was left on the screen";
-  }
-
-  CommandBench bench;
-  FakeView& view = bench.view;
-};
+using Annotation = testsupport::CommandTest;
 
 // ------------------------------------------------------------ 60
 

@@ -1,32 +1,22 @@
 #pragma once
-// The bench of the circle, curve and offset command tests: a fake view and
-// frame, helpers to put strokes into the drawing, to type into a command's
-// value window and to check that the screen holds nothing temporary.
+// The bench of the circle, curve and offset command tests: the command
+// fixture of tests/support, with helpers to put lines into the drawing and to
+// type into a command's value window.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "commands/vuxsub4.h"
-#include "framework/combase.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/widgets/sizeinput.h"
 #include "interfaces/win/messages.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 namespace curvetest {
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public testsupport::CommandTest {
  protected:
-  void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-  }
-  void Choose(int number) {
-    bench.Choose(number);
-    ASSERT_NE(Command(), nullptr);
-  }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
+  // The running command's own guide text.
   CString Guide() {
     CString g;
     if (Command()) Command()->GetGuideString(g);
@@ -45,23 +35,11 @@ class CommandTest : public ::testing::Test {
   }
   // A typed point (the coordinate input): a move there and a click.
   void TypePoint(double x, double y) { view.Holder().InputPoint(CDPoint(x, y)); }
-  CLine* AddLine(const std::vector<CDPoint>& pts) {
-    auto* line = new CLine(pts);
-    view.Store().AddTail(line);
-    view.Store().CountOneUp();
-    view.Paint();
-    return line;
-  }
+  CLine* AddLine(const std::vector<CDPoint>& pts) { return Add(new CLine(pts)); }
   template <class T>
   T* Added(int i) {
     if (i >= view.StrokeCount()) return nullptr;
     return dynamic_cast<T*>(view.StrokeAt(i));
-  }
-  // The screen equals a fresh repaint: nothing temporary is left on it.
-  void ExpectScreenIsARepaint() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    EXPECT_TRUE(shown == view.Pixels()) << "a rubber band was left on the screen";
   }
   // Esc ends the command and leaves the drawing as it was.
   void ExpectEscapeLeavesNothing(int strokesBefore) {
@@ -71,9 +49,6 @@ class CommandTest : public ::testing::Test {
     EXPECT_EQ(view.StrokeCount(), strokesBefore);
     ExpectScreenIsARepaint();
   }
-
-  testsupport::CommandBench bench;
-  testsupport::FakeView& view = bench.view;
 };
 
 inline bool Near(double a, double b, double tol = 1e-9) { return std::fabs(a - b) <= tol; }

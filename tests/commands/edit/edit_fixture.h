@@ -1,18 +1,16 @@
 #pragma once
-// Shared fixture of the editing-command tests: a fake view and frame, strokes
-// put into the store as a drawing holds them, selection by clicks as the
-// user makes it, and looks at the result.
+// Shared fixture of the editing-command tests: the command fixture of
+// tests/support, strokes put into the store as a drawing holds them,
+// selection by clicks as the user makes it, and looks at the result.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "commands/vuxsub4.h"
-#include "framework/combase.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
-#include "tests/support/fake_view.h"
+#include "tests/support/command_test.h"
 
 namespace edittest {
 
@@ -33,15 +31,12 @@ inline std::string Describe(const std::vector<CDPoint>& pts) {
   return s;
 }
 
-class EditCommand : public ::testing::Test {
+class EditCommand : public testsupport::CommandTest {
  protected:
-  void SetUp() override {
-    AttachVuxsub4();
-    view.Paint();
-  }
   void TearDown() override { bench.Pump(); }
 
-  // A stroke the drawing already holds (one undo step of its own, forgotten).
+  // A stroke the drawing already holds (one undo step of its own, forgotten),
+  // in a group; not painted until Settle.
   template <class S>
   S* Add(S* s, int group = 0) {
     s->SetGroupID(group);
@@ -54,14 +49,8 @@ class EditCommand : public ::testing::Test {
     view.Store().ClearUndoList();
     view.Paint();
   }
-  // Chooses a command as the menu does.
-  void Choose(int number) {
-    bench.Choose(number);
-    ASSERT_NE(Command(), nullptr) << "command " << number;
-  }
   // Chooses a command that may end at once.
   void Run(int number) { bench.Choose(number); }
-  CComBase* Command() { return view.Holder().GetCurrent(); }
   // Clicks on strokes (single-stroke selection) and, with a command in its
   // selection phase, confirms the selection.
   void SelectAt(const std::vector<CDPoint>& picks, bool confirm) {
@@ -69,19 +58,9 @@ class EditCommand : public ::testing::Test {
     if (confirm) view.Enter();
     bench.Pump();
   }
-  CString Guide() { return bench.frame.Guide(); }
   int Steps() { return view.Store().GetSubOpCount(); }
   std::vector<CStroke*> Selected() { return view.Store().GetSnapedList(); }
   CStroke* At(int i) { return view.StrokeAt(i); }
-  // The screen equals a fresh repaint: nothing temporary is left on it.
-  void ExpectNoBandLeft() {
-    std::vector<COLORREF> shown = view.Pixels();
-    view.Paint();
-    EXPECT_TRUE(shown == view.Pixels()) << "a rubber band was left on the screen";
-  }
-
-  testsupport::CommandBench bench;
-  testsupport::FakeView& view = bench.view;
 };
 
 }  // namespace edittest

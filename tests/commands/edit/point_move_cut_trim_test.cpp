@@ -356,7 +356,7 @@ TEST_F(CutAtCrossings, ALineCutByACircleGivesThreeSelectedPiecesAndASecondCutter
   view.Escape();
   bench.Pump();
   EXPECT_TRUE(Selected().empty());
-  ExpectNoBandLeft();
+  ExpectScreenIsARepaint();
 }
 
 TEST_F(CutAtCrossings, ATextIsNoCutter) {

@@ -76,7 +76,7 @@ TEST_F(SelectionTransforms, CopyToThreeTargetsGivesThreeCopiesWithNewGroupsAndKe
   EXPECT_EQ(a->GetGroupID(), 5);
   EXPECT_NE(Command(), nullptr) << "Enter ends the series, not the command";
   EXPECT_EQ(Guide(), CString("コピー元の位置を指定してください。"));
-  ExpectNoBandLeft();
+  ExpectScreenIsARepaint();
   for (int k = 0; k < 3; ++k) ASSERT_TRUE(view.Store().OnUndo());
   EXPECT_EQ(view.StrokeCount(), 3);
 }
@@ -218,7 +218,7 @@ TEST_F(Rotation, RotatedCopiesAtNinetyAndOneEightyTurnFromTheSameReference) {
   EXPECT_NE(At(1)->GetGroupID(), 3);
   EXPECT_NE(At(2)->GetGroupID(), At(1)->GetGroupID());
   EXPECT_EQ(Selected(), std::vector<CStroke*>{line}) << "the original stays selected";
-  ExpectNoBandLeft();
+  ExpectScreenIsARepaint();
 }
 
 TEST_F(Rotation, TypedDirectionsMakeRotatedCopiesToo) {

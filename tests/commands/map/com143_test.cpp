@@ -3,6 +3,8 @@
 // user moves, clicks, presses Enter or Esc.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "commands/map/com143.h"
 #include "commands/vuxsub4.h"
 #include "interfaces/vuxsub2/base/paper.h"
@@ -16,6 +18,7 @@ class Com143 : public ::testing::Test {
  protected:
   void SetUp() override {
     AttachVuxsub4();
+    bench.view.activePaper = &sheet;
     CCom143::SetParam(&sheet);
     bench.Choose(143);
     ASSERT_NE(Command(), nullptr);
@@ -86,6 +89,35 @@ TEST(Com143NoSheet, WithoutAHandedOverSheetNothingHappens) {
   bench.view.Move(100, 80);
   bench.view.Click(100, 80);
   EXPECT_EQ(bench.view.LitPixelCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sheet handed over belongs to a drawing that is closed before the
+// command starts: nothing keeps a pointer to it, and the command places the
+// active sheet of the view it runs in (run under the sanitizers too).
+TEST(Com143Drawings, TheSheetOfTheViewIsPlacedNotOneOfAClosedDrawing) {
+  AttachVuxsub4();
+  {
+    auto closed = std::make_unique<CPaperSpec>(594.0, 420.0, 10.0, 2, CString("A2"), 0.0, 0.0);
+    CCom143::SetParam(closed.get());
+  }
+  CommandBench bench{800, 600};
+  CPaperSpec own{297.0, 210.0, 10.0, 4, CString("A4"), 1.0, 2.0};
+  bench.view.activePaper = &own;
+  bench.Choose(143);
+  bench.view.Move(100, 80);
+  // The outline has the size of the view's own sheet: its right edge at
+  // 100 + 297, not at 100 + 594.
+  EXPECT_TRUE(bench.view.Lit(397, 150));
+  EXPECT_FALSE(bench.view.Lit(694, 150));
+  bench.view.Click(60, 30);
+  bench.Pump();
+  EXPECT_DOUBLE_EQ(own.GetX(), 60.0);
+  EXPECT_DOUBLE_EQ(own.GetY(), 30.0);
+  CCom143::SetParam(nullptr);
 }
 
 }  // namespace

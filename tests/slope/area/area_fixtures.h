@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the slope-area tests: the program-wide settings the code
-// reads are put back to their defaults around every test.
+// Shared set-up of the slope-area tests.  Every test starts with a fresh
+// slope run state (fresh_slope_state.cpp): settings and area engine at their
+// defaults.
 #include <gtest/gtest.h>
 
 #include "slope/area/areatext.h"
@@ -9,13 +10,6 @@
 
 class SlopeAreaTest : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    AreaEngine() = CAreaEngine();
-    CCom100::defXYZtypeGeo = 0;
-  }
-
 
  public:
   // A new figure with its sides and codes; the block takes it.

@@ -194,7 +194,7 @@ TEST_F(LayoutTest, ThreePointsMakeOneTriangleWithRoundedTrueSides) {
   SetPoint(block, 0, 0, 0, 0);
   SetPoint(block, 1, 2, 1, 0.5);
   SetPoint(block, 2, 1, 3, 0);
-  ASSERT_EQ(block.MakeFromPoints(), 1);
+  ASSERT_EQ(block.MakeFromPoints(0), 1);
   const CTriangle* t = block.GetTriangle(0);
   const double d01 = std::sqrt(4 + 1 + 0.25), d02 = std::sqrt(1 + 9.0), d12 = std::sqrt(1 + 4 + 0.25);
   const double sides[] = {t->A, t->B, t->C};
@@ -217,7 +217,7 @@ TEST_F(LayoutTest, ThreePointsMakeOneTriangleWithRoundedTrueSides) {
   SetPoint(ccw, 0, 1, 3, 0);
   SetPoint(ccw, 1, 2, 1, 0.5);
   SetPoint(ccw, 2, 0, 0, 0);
-  ASSERT_EQ(ccw.MakeFromPoints(), 1);
+  ASSERT_EQ(ccw.MakeFromPoints(0), 1);
   const CTriangle* u = ccw.GetTriangle(0);
   EXPECT_EQ(u->A, t->A);
   EXPECT_EQ(u->B, t->B);
@@ -230,7 +230,7 @@ TEST_F(LayoutTest, ChainSidesAreRoundedHalfUpWithTheSideDigits) {
   SetPoint(block, 0, 0, 0, 0);
   SetPoint(block, 1, 2.34567, 0, 0);
   SetPoint(block, 2, 0, 3, 0);
-  ASSERT_EQ(block.LayOutChain(3), 1);
+  ASSERT_EQ(block.LayOutChain(3, 0), 1);
   // Taken in reverse (the start runs counter-clockwise): side B is the
   // 2.34567 long one.
   const CTriangle* t = block.GetTriangle(0);
@@ -244,7 +244,7 @@ TEST_F(LayoutTest, StripOfPointsKeepsEveryTriangle) {
   CTriangleBlock block;
   const double pts[][3] = {{0, 0, 0}, {0, 5, 3}, {4, 0, 0.2}, {4, 5, 3.1}, {8, 0, 0.1}, {8, 5, 2.9}, {12, 0, 0}};
   for (int i = 0; i < 7; ++i) SetPoint(block, i, pts[i][0], pts[i][1], pts[i][2]);
-  ASSERT_EQ(block.MakeFromPoints(), 5);
+  ASSERT_EQ(block.MakeFromPoints(0), 5);
   ExpectSidesAreDistances(block);
   // Neighbours share a side.
   for (int i = 1; i < block.GetSize(); ++i) {
@@ -272,9 +272,9 @@ TEST_F(LayoutTest, ChainFailuresLeaveNoTriangles) {
   SetPoint(back, 1, 4, 0, 0);
   SetPoint(back, 2, 2, 3, 0);
   SetPoint(back, 3, 5, 3, 0);
-  EXPECT_EQ(back.LayOutChain(4), -1);
+  EXPECT_EQ(back.LayOutChain(4, 0), -1);
   EXPECT_EQ(back.GetSize(), 0);
-  EXPECT_EQ(back.MakeFromPoints(), 0);
+  EXPECT_EQ(back.MakeFromPoints(0), 0);
   EXPECT_EQ(back.GetSize(), 0);
 
   // A first side straight up has no direction in plan.
@@ -282,12 +282,12 @@ TEST_F(LayoutTest, ChainFailuresLeaveNoTriangles) {
   SetPoint(upright, 0, 0, 0, 0);
   SetPoint(upright, 1, 0, 0, 3);
   SetPoint(upright, 2, 2, 0, 0);
-  EXPECT_EQ(upright.LayOutChain(3), -1);
+  EXPECT_EQ(upright.LayOutChain(3, 0), -1);
 
   CTriangleBlock two;
   SetPoint(two, 0, 0, 0, 0);
   SetPoint(two, 1, 1, 0, 0);
-  EXPECT_EQ(two.MakeFromPoints(), 0);
+  EXPECT_EQ(two.MakeFromPoints(0), 0);
 }
 
 TEST_F(LayoutTest, SurveyCoordinatesSwapThePlanAxes) {
@@ -295,10 +295,10 @@ TEST_F(LayoutTest, SurveyCoordinatesSwapThePlanAxes) {
   p.x = 100;
   p.y = 200;
   p.z = 5;
-  EXPECT_EQ(p.GetPlanX(), 100.0);
-  CCom100::defXYZtypeGeo = 1;
-  EXPECT_EQ(p.GetPlanX(), 200.0);
-  EXPECT_EQ(p.GetPlanY(), 100.0);
+  EXPECT_EQ(p.GetPlanX(0), 100.0);
+  EXPECT_EQ(p.GetPlanY(0), 200.0);
+  EXPECT_EQ(p.GetPlanX(1), 200.0);
+  EXPECT_EQ(p.GetPlanY(1), 100.0);
   EXPECT_EQ(p.GetZ(), 5.0);
 }
 

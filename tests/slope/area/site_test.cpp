@@ -121,21 +121,23 @@ TEST_F(SiteTest, PointInsideTheQuadrilateral) {
 
 TEST_F(SiteTest, SettingsGoBothWays) {
   CBlockArray site;
-  CCom100::defMaxRow = 33;
-  CCom100::defKeta1[2] = 1;
-  site.ApplyDefaultSettings();
+  CCom100Settings settings;
+  settings.defMaxRow = 33;
+  settings.defKeta1[2] = 1;
+  site.ApplyDefaultSettings(settings);
   EXPECT_EQ(site.m_MaxRow, 33);
   EXPECT_EQ(site.m_Keta1[2], 1);
   EXPECT_EQ(AreaEngine().m_Keta1[2], 1);
-  EXPECT_EQ(site.m_Font.str(), CCom100::defFont.str());
+  EXPECT_EQ(site.m_Font.str(), settings.defFont.str());
   site.m_CellW = 25.0;
   site.m_MaxRow = 20;
   site.m_Keta1[2] = 2;
-  site.StoreDefaultSettings();
-  EXPECT_EQ(CCom100::defCellW, 25.0);
-  CCom100::defCellW = 20.0;
-  EXPECT_EQ(CCom100::defMaxRow, 20);
-  EXPECT_EQ(CCom100::defKeta1[2], 2);
+  site.StoreDefaultSettings(settings);
+  EXPECT_EQ(settings.defCellW, 25.0);
+  EXPECT_EQ(settings.defMaxRow, 20);
+  EXPECT_EQ(settings.defKeta1[2], 2);
+  // The run's settings are not touched.
+  EXPECT_EQ(CCom100::Settings().defCellW, 20.0);
 }
 
 TEST_F(SiteTest, TableRowsOfAGroup) {

@@ -102,11 +102,11 @@ TEST_F(TxnFileTest, CanonicalFileReadsAndWritesBackByteForByte) {
   const CString in = WriteText("site.txn", kCanonical);
   CBlockArray site;
   CString error;
-  ASSERT_EQ(CSlopeFile::ReadStream(site, in, &error), 1) << error.str();
+  ASSERT_EQ(CSlopeFile::ReadStream(site, in, &error, &CCom100::Settings()), 1) << error.str();
   EXPECT_EQ(site.m_SiteName.str(), "国道１号 法面");
   EXPECT_EQ(site.m_Scale, 200.0);
   EXPECT_EQ(site.m_XYZtypeGeo, 1);
-  EXPECT_EQ(CCom100::defXYZtypeGeo, 1);
+  EXPECT_EQ(CCom100::Settings().defXYZtypeGeo, 1);
   ASSERT_EQ(site.GetSize(), 2);
   const CTriangleBlock* b1 = site.GetBlock(1);
   EXPECT_EQ(b1->m_Name.str(), "B 2");

@@ -1,0 +1,14 @@
+#pragma once
+// The main frame's side of the import and export items of the registered
+// formats (exchange/exchangerun.h): new drawing windows, the active drawing,
+// the operation notices and the wait cursor.
+#include "interfaces/win/wintypes.h"
+
+class CMainFrame;
+
+// Whether the frame's item `id` belongs to a registered format, and then
+// whether it is enabled now.
+bool IsExchangeItem(UINT id);
+bool ExchangeItemEnabledIn(const CMainFrame& frame, UINT id);
+// Runs the item of a registered format on the frame's drawings.
+void RunExchangeItemIn(CMainFrame& frame, UINT id);

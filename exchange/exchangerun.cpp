@@ -1,0 +1,90 @@
+#include "exchange/exchangerun.h"
+
+#include "dialogs/myfiledialog.h"
+
+namespace {
+
+// The frame hears that an operation runs for as long as this lives.
+class RunningNotice {
+ public:
+  explicit RunningNotice(IExchangeHost& host) : m_host(host) { m_host.CommandState(1); }
+  ~RunningNotice() { m_host.CommandState(0); }
+  RunningNotice(const RunningNotice&) = delete;
+  RunningNotice& operator=(const RunningNotice&) = delete;
+
+ private:
+  IExchangeHost& m_host;
+};
+
+class WaitCursor {
+ public:
+  explicit WaitCursor(IExchangeHost& host) : m_host(host) { m_host.Wait(true); }
+  ~WaitCursor() { m_host.Wait(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  IExchangeHost& m_host;
+};
+
+void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
+  RunningNotice running(host);
+  CString path;
+  if (!PromptFileName(ExchangeFileRequest(r.importDialog, true), path)) return;
+  CVuxWinDoc* doc = host.NewDocument();
+  if (!doc) return;
+  ImportResult result;
+  {
+    WaitCursor wait(host);
+    result = r.read(*doc, path);
+  }
+  if (result == ImportResult::kCancelled)
+    host.CloseDocument(*doc);
+  else
+    host.DocumentRead(*doc);
+}
+
+void RunExport(const ExchangeRegistration& r, IExchangeHost& host) {
+  RunningNotice running(host);
+  CVuxWinDoc* doc = host.ActiveDocument();
+  if (!doc) return;
+  if (r.checkExport && !r.checkExport(*doc)) return;
+  CMyFileDialog dialog(FALSE);
+  dialog.m_ofn = ExchangeFileRequest(r.exportDialog, false);
+  dialog.m_ofn.confirmOverwrite = false;  // the dialog asks itself
+  if (dialog.DoModal() != IDOK) return;
+  WaitCursor wait(host);
+  r.write(*doc, dialog.GetPathName());
+}
+
+}  // namespace
+
+FileDialogRequest ExchangeFileRequest(const ExchangeFileDialog& dialog, bool open) {
+  FileDialogRequest request;
+  request.open = open;
+  request.filter = dialog.filter;
+  request.defaultExt = dialog.defaultExt;
+  request.initialName = dialog.initialName;
+  return request;
+}
+
+std::optional<bool> ExchangeItemEnabled(UINT itemId, bool hasDrawing) {
+  const ExchangeRegistration* r = FindExchangeItem(itemId);
+  if (!r) return std::nullopt;
+  if (itemId == r->importDialog.itemId) return r->read != nullptr;
+  if (itemId == r->exportDialog.itemId) return r->write != nullptr && (hasDrawing || r->exportWithoutDrawing);
+  return r->runTool != nullptr;
+}
+
+bool RunExchangeItem(UINT itemId, IExchangeHost& host) {
+  const ExchangeRegistration* r = FindExchangeItem(itemId);
+  if (!r) return false;
+  if (itemId == r->importDialog.itemId) {
+    if (r->read) RunImport(*r, host);
+  } else if (itemId == r->exportDialog.itemId) {
+    if (r->write) RunExport(*r, host);
+  } else if (r->runTool) {
+    r->runTool();
+  }
+  return true;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The slope library's state of one run, one object per subsystem: its
+// settings, its data, the name of its file and whether its data are unsaved.
+// Nothing of it lives in a static: one provider hands out the current run
+// state.  The program installs one at start; each test installs a fresh one,
+// so that no test sees what another left behind.
+//
+// Nothing here points into a drawing: what a subsystem draws is resolved in
+// the drawing that receives it (line types by their profile strings, the
+// store and tables through the view in hand).
+//
+// The classes of the commands hand out their parts under their defined
+// names: CCom100::Run() / Settings(), CCom103::Settings(), CCom107::cPathName(),
+// CCom120::Run(), CCom130Setting::ProfileStrings(), AreaEngine().
+#include <memory>
+
+#include "interfaces/win/cstring.h"
+#include "slope/anchors/anchor.h"
+#include "slope/anchors/ancsettei.h"
+#include "slope/anchors/anctype.h"
+#include "slope/area/areatext.h"
+#include "slope/area/com100.h"
+#include "slope/area/com130setting.h"
+#include "slope/area/triblock.h"
+#include "slope/frames/com103.h"
+
+// Slope frames (commands 101-107).
+struct SlopeFramesRun {
+  CCom103Settings balloon;                   // frame-length balloons (command 103)
+  CString cPathName = "独立板\\Rzt\\";  // the part browser of command 107
+  // The balloon labels, the plate pitches and the quantity-sheet records
+  // (command 106) join here when their commands are built.
+};
+
+// Ground anchors (command 120 and its dialog).
+struct SlopeAnchorsRun {
+  CAncArray m_anchor;      // the anchor grid
+  CAncTypeArray m_ancType; // the anchor types
+  CAncSettei m_ancSettei;  // settings (also kept in the settings store)
+  CString m_strName;       // the anchor file last read or written
+  int unsaved = 0;         // the grid or types differ from the file
+  // The dialog's page and tier range (dlgNo, m_stDan, m_edDan) join here.
+};
+
+// Slope areas (commands 100 and 108).
+struct SlopeAreaRun {
+  CCom100Settings settings;
+  CBlockArray trBlockArray;  // the slope-face site
+  CAreaEngine engine;        // the area engine's rounding and totals
+  CString m_FileName;        // the site file last read or written: its name
+  CString m_FilePath;        // … and its full path
+  int unsaved = 0;           // the site differs from the file
+};
+
+// Contour map (command 121): the last choices of its dialog (data file,
+// item, interval, range, colour stops) join here when it is built.
+struct ContourMapRun {};
+
+// Rockfall nets (commands 130-132).
+struct RockfallNetRun {
+  CCom130ProfileStrings profile;
+  // The program-wide net settings object, the part catalogue and the net
+  // quantity table join here when the net commands are built.
+};
+
+struct SlopeRunState {
+  SlopeFramesRun frames;
+  SlopeAnchorsRun anchors;
+  SlopeAreaRun area;
+  ContourMapRun contour;
+  RockfallNetRun nets;
+};
+
+// The current run state.  Until one is installed a fresh one is made on
+// first use (console tools and fuzz targets need no set-up).
+SlopeRunState& SlopeRun();
+// Makes `state` current; the one before is destroyed.  Null installs a fresh
+// one.
+void InstallSlopeRunState(std::unique_ptr<SlopeRunState> state = nullptr);

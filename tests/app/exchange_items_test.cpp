@@ -1,0 +1,134 @@
+// The import and export items of the File menu through the real main window:
+// a format registered by the test enables its items, and choosing them runs
+// its reader on a new drawing window or its writer on the active drawing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <algorithm>
+#include <set>
+
+#include "app/frameitems.h"
+#include "exchange/exchangeregistry.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/prompter_gtest.h"
+#include "tests/app/main_window_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const UINT kExchangeItems[] = {ID_IMPORT_VUXAD, ID_IMPORT_DWG,      ID_EXPORT_DWG,  ID_IMPORT_SXF,
+                               ID_EXPORT_SXF,   ID_CONVERT_SXF_ALL, ID_IMPORT_TARVO};
+
+struct StandInLog {
+  int reads = 0;
+  CVuxWinDoc* readDoc = nullptr;
+  CString readPath;
+  int writes = 0;
+  CVuxWinDoc* writeDoc = nullptr;
+  CString writePath;
+};
+StandInLog g_log;
+
+ImportResult ReadStandIn(CVuxWinDoc& doc, const CString& path) {
+  ++g_log.reads;
+  g_log.readDoc = &doc;
+  g_log.readPath = path;
+  doc.GetObjManage()->AddTail(new CLine(CDPoint(-100, -50), CDPoint(100, 50)), 0);
+  doc.GetObjManage()->CountOneUp();
+  return ImportResult::kRead;
+}
+
+bool WriteStandIn(CVuxWinDoc& doc, const CString& path) {
+  ++g_log.writes;
+  g_log.writeDoc = &doc;
+  g_log.writePath = path;
+  return true;
+}
+
+class ExchangeItems : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    g_log = StandInLog{};
+    ExchangeRegistration r;
+    r.key = "stand-in";
+    r.importDialog = {.itemId = ID_IMPORT_VUXAD, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
+    r.read = ReadStandIn;
+    r.exportDialog = {.itemId = ID_EXPORT_DWG, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
+    r.write = WriteStandIn;
+    ASSERT_TRUE(RegisterExchange(r));
+    frame->UpdateActions();
+  }
+  void TearDown() override {
+    UnregisterExchange("stand-in");
+    for (CVuxWinDoc* doc : frame->Documents()) doc->SetModifiedFlag(false);
+    MainWindowTest::TearDown();
+  }
+  bool Enabled(UINT id) { return frame->Action(id)->isEnabled(); }
+
+  testsupport::TempDir dir{"zorek5-exchange-items"};
+};
+
+TEST_F(MainWindowTest, ItemsOfFormatsNotBuiltStayDisabled) {
+  frame->UpdateActions();
+  for (UINT id : kExchangeItems) {
+    ASSERT_NE(frame->Action(id), nullptr) << id;
+    EXPECT_EQ(frame->Action(id)->isEnabled(), FindExchangeItem(id) != nullptr) << id;
+  }
+}
+
+// What a format registers must be an item of the menu, or the user cannot
+// reach it.
+TEST(ExchangeRegistrations, EveryItemOfAFormatIsAMenuItem) {
+  std::set<UINT> menu;
+  for (const MenuRow& row : MenuLayout()) menu.insert(row.id);
+  for (const ExchangeRegistration* r : RegisteredExchanges())
+    for (UINT id : {r->importDialog.itemId, r->exportDialog.itemId, r->toolItemId}) {
+      if (id != 0) {
+        EXPECT_TRUE(menu.count(id)) << r->key << " " << id;
+      }
+    }
+  EXPECT_TRUE(ExchangeConflicts().empty());
+}
+
+TEST_F(ExchangeItems, AnImportReadsTheChosenFileIntoANewDrawingWindow) {
+  EXPECT_TRUE(Enabled(ID_IMPORT_VUXAD));
+  EXPECT_FALSE(Enabled(ID_IMPORT_DWG));  // no format of its own
+  CVuxWinDoc* first = child->GetDocument();
+  const std::string path = dir / "site.sti";
+  TestPrompter prompts;
+  prompts.AnswerFile(path.c_str());
+  frame->Action(ID_IMPORT_VUXAD)->trigger();
+
+  const std::vector<CVuxWinDoc*> docs = frame->Documents();
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(docs[0], first);
+  EXPECT_EQ(first->GetObjManage()->GetStrokeList()->GetCount(), 0);
+  ASSERT_EQ(g_log.reads, 1);
+  EXPECT_EQ(g_log.readDoc, docs[1]);
+  EXPECT_EQ(g_log.readPath, CString(path));
+  EXPECT_EQ(docs[1]->GetObjManage()->GetStrokeList()->GetCount(), 1);
+  ASSERT_NE(frame->ActiveChild(), nullptr);
+  EXPECT_EQ(frame->ActiveChild()->GetDocument(), docs[1]);
+  // The operation has ended; the chooser is as it was for the next new drawing.
+  EXPECT_FALSE(frame->IsCommandRunning());
+  EXPECT_FALSE(CVuxWinDoc::IsTemplateChooserSuppressed());
+}
+
+TEST_F(ExchangeItems, AnExportWritesTheActiveDrawing) {
+  EXPECT_TRUE(Enabled(ID_EXPORT_DWG));
+  EXPECT_FALSE(Enabled(ID_EXPORT_SXF));
+  const std::string path = dir / "out";
+  TestPrompter prompts;
+  prompts.AnswerFile(path.c_str());
+  frame->Action(ID_EXPORT_DWG)->trigger();
+  ASSERT_EQ(g_log.writes, 1);
+  EXPECT_EQ(g_log.writeDoc, child->GetDocument());
+  EXPECT_EQ(g_log.writePath, CString(path + ".sti"));
+  EXPECT_FALSE(prompts.Shown().at(0).file.open);
+  EXPECT_FALSE(frame->IsCommandRunning());
+}
+
+}  // namespace
