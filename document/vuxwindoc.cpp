@@ -251,6 +251,11 @@ void CVuxWinDoc::Serialize(CArchive& ar) {
   }
   m_layers.Serialize(ar);
   m_pObjManage->Serialize(ar);
+  // Strokes a file cannot hold (a curve without points, say) would be left
+  // out of the next save: they are left out here, as repairs, so that what
+  // opens saves whole.
+  if (version >= 600)
+    if (const int dropped = m_pObjManage->GetStrokeList()->CorrectStroke(nullptr)) ar.NoteRepair(dropped);
   // Old layouts measure from the middle of the active sheet (the writer
   // offsets every layout below 600 the same way).
   if (version < 600 && m_pActivePaper) {
