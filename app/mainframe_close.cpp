@@ -115,10 +115,9 @@ bool SaveModified(CChildFrame* child) {
   text.Format("%s への変更を保存しますか?", doc->GetTitle());
   int answer = AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   if (answer == IDCANCEL) return false;
-  if (answer == IDNO) {
-    doc->SetModifiedFlag(false);
-    return true;
-  }
+  // "No" clears nothing yet: the close may still be called off by a later
+  // question, and the drawing must then still count as unsaved.
+  if (answer == IDNO) return true;
   CString path = doc->GetPathName();
   if (path.IsEmpty() && !PromptFileName(DrawingFileRequest(false, doc->GetTitle()), path)) return false;
   CString error;

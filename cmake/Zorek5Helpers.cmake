@@ -42,14 +42,17 @@ function(zorek5_test name)
   # Every test program makes its Qt application itself before the first test
   # (a QApplication for GUI tests); no library makes one behind its back.
   # The shared pieces of tests/common are compiled once (object libraries of
-  # tests/CMakeLists.txt), and GoogleTest's headers are precompiled once.
+  # tests/CMakeLists.txt).
   target_link_libraries(${name} PRIVATE zorek5_test_common ${Z_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # GoogleTest's headers (and Qt's for the GUI programs) are precompiled per
+  # program: programs differ in -fPIE and Qt's -fPIC, which a shared header
+  # would have to match.
   if(Z_GUI)
     target_link_libraries(${name} PRIVATE zorek5_test_widget_environment Qt6::Widgets)
-    target_precompile_headers(${name} REUSE_FROM zorek5_test_pch_gui)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QWidget>)
   else()
     target_link_libraries(${name} PRIVATE zorek5_test_gui_environment)
-    target_precompile_headers(${name} REUSE_FROM zorek5_test_pch)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${Z_DIR})
   target_compile_definitions(${name} PRIVATE

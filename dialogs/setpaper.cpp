@@ -51,7 +51,9 @@ bool CPaperNameDlg::OnCommand(UINT id, Notify code) {
   if (MessageBox("この用紙設定を削除します。よろしいですか？", CString(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return true;
   const int active = m_pList->GetActiveId();
-  m_pList->RemoveAt(active);
+  // The drawing and its views may still show the sheet: it is freed with
+  // the dialog, after they have been pointed at another one.
+  m_removed.push_back(m_pList->Detach(active));
   m_pList->SetActiveId(std::max(0, active - 1));
   EndDialog(IDOK);
   return true;
@@ -241,7 +243,9 @@ bool CSetPaper::OnCommand(UINT id, Notify code) {
       if (code != Notify::Clicked || !m_pList) return code == Notify::Clicked;
       CPaperNameDlg dlg;
       dlg.SetPaperList(m_pList);
-      if (dlg.DoModal() == IDOK) {
+      const int answer = dlg.DoModal();
+      for (auto& sheet : dlg.TakeRemoved()) m_removed.push_back(std::move(sheet));
+      if (answer == IDOK) {
         m_nSheet = m_pList->GetActiveId();
         FillSheetCombo();
         if (CPaperSpec* sheet = m_pList->GetActive()) SetPaperSpec(*sheet);

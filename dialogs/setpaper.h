@@ -5,6 +5,9 @@
 // Adding, renaming and deleting change the sheet list at once; the edited
 // values, the drawing names and the print options wait for OK and are
 // applied by the paper command.
+#include <memory>
+#include <vector>
+
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/win/dialog.h"
 
@@ -26,8 +29,13 @@ class CPaperNameDlg : public CDialog {
   void OnOK() override;
   bool OnCommand(UINT id, Notify code) override;
 
+ public:
+  // The sheets deleted, taken out of the list but not freed yet.
+  std::vector<std::unique_ptr<CPaperSpec>> TakeRemoved() { return std::move(m_removed); }
+
  private:
   CUserFieldArray* m_pList = nullptr;
+  std::vector<std::unique_ptr<CPaperSpec>> m_removed;
 };
 
 class CSetPaper : public CDialog {
@@ -117,4 +125,7 @@ class CSetPaper : public CDialog {
   int m_nBold = 1;
   PrinterPage m_ownPage;
   PrinterPage* m_pPrinter = nullptr;
+  // Sheets deleted while the dialog is open: the drawing is pointed at
+  // another sheet when the dialog has ended, and they go with the dialog.
+  std::vector<std::unique_ptr<CPaperSpec>> m_removed;
 };

@@ -1,7 +1,14 @@
 #include "document/autosave.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -40,11 +47,88 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::path(path), ec);
 }
 
+const std::string kLockPrefix = ".run-";
+const std::string kLockSuffix = ".lock";
+
+bool IsLockName(const std::string& name) {
+  return name.size() > kLockPrefix.size() + kLockSuffix.size() &&
+         name.compare(0, kLockPrefix.size(), kLockPrefix) == 0 &&
+         name.compare(name.size() - kLockSuffix.size(), kLockSuffix.size(), kLockSuffix) == 0;
+}
+
+// The file paths a run's lock file lists, one a line.
+std::vector<std::string> ReadRunList(int fd) {
+  std::string text;
+  char buf[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buf, sizeof buf, at);
+    if (n <= 0) break;
+    text.append(buf, size_t(n));
+    at += n;
+  }
+  std::vector<std::string> out;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// A lock file of another run, held while the recovery looks at it.
+struct OtherRun {
+  int fd = -1;
+  std::string path;
+  bool alive = false;
+  std::vector<std::string> files;
+};
+
 }  // namespace
 
 CAutoSaver::CAutoSaver(CString folder, Services services) : m_folder(std::move(folder)), m_s(std::move(services)) {}
 
-CAutoSaver::~CAutoSaver() = default;
+CAutoSaver::~CAutoSaver() {
+  if (m_lockFd < 0) return;
+  std::error_code ec;
+  fs::remove(fs::path(m_lockPath), ec);
+  close(m_lockFd);
+}
+
+bool CAutoSaver::HoldRunLock() {
+  if (m_lockFd >= 0) return true;
+  std::error_code ec;
+  fs::create_directories(fs::path(m_folder.str()), ec);
+  static std::atomic<int> counter{0};
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string path = m_folder.str() + "/" + kLockPrefix + std::to_string(getpid()) + "-" +
+                             std::to_string(counter++) + kLockSuffix;
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      continue;
+    }
+    m_lockFd = fd;
+    m_lockPath = path;
+    return true;
+  }
+  return false;
+}
+
+void CAutoSaver::WriteRunList(const CString& extra) {
+  if (m_lockFd < 0) return;
+  std::string text;
+  for (const std::string& f : m_own) text += f + "\n";
+  if (!extra.IsEmpty() && !m_own.count(extra.str())) text += extra.str() + "\n";
+  if (ftruncate(m_lockFd, 0) != 0) return;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = pwrite(m_lockFd, text.data() + done, text.size() - done, off_t(done));
+    if (n <= 0) return;
+    done += size_t(n);
+  }
+}
 
 CString CAutoSaver::DefaultFolder() { return UserSettingsFolder() + "/temp_auto"; }
 
@@ -127,6 +211,9 @@ bool CAutoSaver::AutoSave(CVuxWinDoc* doc, CString& error) {
   }
   const CString path = it != m_paths.end() ? it->second.path : NewPathFor(doc);
   m_paths[doc] = Slot{title, path};
+  // Listed as this run's before it exists, so that no other run takes it
+  // for an ended run's file.
+  if (HoldRunLock()) WriteRunList(path);
   // Written at the current version whatever the drawing was read from, so
   // that a recovered drawing has everything; a copy, the drawing unchanged.
   if (!doc->WriteTo(path, kCurrentFileVersion, error)) {
@@ -138,6 +225,7 @@ bool CAutoSaver::AutoSave(CVuxWinDoc* doc, CString& error) {
     fs::remove(fs::path(previous.path.str()), ec);
     m_own.erase(previous.path.str());
   }
+  WriteRunList();
   return true;
 }
 
@@ -148,6 +236,7 @@ void CAutoSaver::DocumentClosed(const CVuxWinDoc* doc) {
   if (m_own.count(it->second.path.str())) {
     fs::remove(fs::path(it->second.path.str()), ec);
     m_own.erase(it->second.path.str());
+    WriteRunList();
   }
   m_paths.erase(it);
 }
@@ -175,12 +264,44 @@ CString CAutoSaver::GetAutoSaveCopyName(const CString& path) {
 }
 
 int CAutoSaver::RecoverAutoSavedFiles(bool noAsk) {
+  // The other runs' lock files: a lock that cannot be taken is a living
+  // run's, whose files are not offered; the locks of ended runs are held
+  // until the recovery is over.
+  std::vector<OtherRun> runs;
+  struct Release {
+    std::vector<OtherRun>& runs;
+    ~Release() {
+      for (OtherRun& r : runs)
+        if (r.fd >= 0) close(r.fd);
+    }
+  } release{runs};
+  {
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(m_folder.str()), ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const std::string path = m_folder.str() + "/" + name;
+      if (!IsLockName(name) || path == m_lockPath) continue;
+      OtherRun run;
+      run.path = path;
+      run.fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (run.fd < 0) continue;
+      run.alive = flock(run.fd, LOCK_EX | LOCK_NB) != 0;
+      run.files = ReadRunList(run.fd);
+      runs.push_back(std::move(run));
+    }
+  }
   std::vector<CString> files = ListAutoSaveFiles();
-  // Files this run wrote are not an earlier run's.
-  std::erase_if(files, [this](const CString& f) { return m_own.count(f.str()) != 0; });
+  // Files this run wrote are not an earlier run's, nor those a living run lists.
+  std::erase_if(files, [this, &runs](const CString& f) {
+    if (m_own.count(f.str()) != 0) return true;
+    for (const OtherRun& r : runs)
+      if (r.alive && std::find(r.files.begin(), r.files.end(), f.str()) != r.files.end()) return true;
+    return false;
+  });
   if (files.empty()) return 0;
   if (!noAsk && AfxMessageBox(CString(kRecoverQuestion), MB_YESNO | MB_ICONQUESTION, CString(kRecoverCaption)) != IDYES)
     return 0;
+  HoldRunLock();
   // Only the empty drawing of the start makes way, never one the user opened
   // or began.
   if (m_s.documents && m_s.closeUntouched) {
@@ -209,8 +330,14 @@ int CAutoSaver::RecoverAutoSavedFiles(bool noAsk) {
     // deleted at this run's normal exit.
     m_paths[doc] = Slot{doc->GetTitle(), file};
     m_own.insert(file.str());
+    WriteRunList();
     ++recovered;
   }
+  // The ended runs' files are this run's now (or put aside): their lock
+  // files go.
+  std::error_code ec;
+  for (const OtherRun& r : runs)
+    if (!r.alive) fs::remove(fs::path(r.path), ec);
   return recovered;
 }
 
@@ -223,4 +350,5 @@ void CAutoSaver::DeleteAutoSavedFiles(const std::vector<CString>& keep) {
   }
   m_own.clear();
   m_paths.clear();
+  WriteRunList();
 }

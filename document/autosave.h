@@ -12,6 +12,14 @@
 // run's, kept for the next start), make the name unique with a number before
 // the title's extension: "~図面(2).zrv.tmp".
 //
+// Several runs share the folder.  Each run holds a lock file of its own
+// (".run-<process>-<n>.lock", locked with flock for the run's life) that
+// lists the files it wrote or adopted, each listed before it is written.
+// Recovery offers only files that no living run lists: those of runs that
+// ended without deleting them (the lock is free again) and files of no run.
+// While a run recovers it holds the locks of the ended runs it looked at,
+// so that a run starting at the same time does not offer their files too.
+//
 // A recovered drawing opens as an unnamed, modified drawing titled with the
 // copy name of its file (図面（コピー）.zrv) and adopts the file as its own
 // auto-save file: its next auto-save replaces it, and until then the file
@@ -60,7 +68,10 @@ class CAutoSaver {
   };
 
   CAutoSaver(CString folder, Services services);
+  // Lets go of the run's lock and removes its lock file (its files stay).
   ~CAutoSaver();
+  CAutoSaver(const CAutoSaver&) = delete;
+  CAutoSaver& operator=(const CAutoSaver&) = delete;
 
   // The per-user folder: <settings folder>/temp_auto.
   static CString DefaultFolder();
@@ -107,6 +118,10 @@ class CAutoSaver {
  private:
   CString NewPathFor(const CVuxWinDoc* doc);
   void Arm();
+  // Takes this run's lock file (once); false when it cannot be made.
+  bool HoldRunLock();
+  // Writes the run's list: its own files and `extra`.
+  void WriteRunList(const CString& extra = CString());
 
   CString m_folder;
   Services m_s;
@@ -120,4 +135,6 @@ class CAutoSaver {
   };
   std::map<const CVuxWinDoc*, Slot> m_paths;  // each drawing's file
   std::set<std::string> m_own;  // every file this run wrote or adopted
+  int m_lockFd = -1;            // this run's lock file, locked while it runs
+  std::string m_lockPath;
 };

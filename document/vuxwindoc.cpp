@@ -85,6 +85,11 @@ void CVuxWinDoc::BindStore() {
   m_pObjManage->SetLayerActivation(&m_layers);
   m_pObjManage->SetOnChange([this](const CStoreChange& change) {
     if (change.modified) SetModifiedFlag(true);
+    // New strokes are drawn where they are added; strokes erased or changed
+    // leave their old picture behind until the views paint again.
+    if (change.kind == CStoreChange::ERASE || change.kind == CStoreChange::MODIFY ||
+        change.kind == CStoreChange::CLEAR)
+      UpdateAllViews();
   });
 }
 
@@ -287,7 +292,7 @@ void CVuxWinDoc::WriteArchive(CArchive& ar, const CString& header, std::map<int,
   const_cast<CLayerActivation&>(m_layers).Serialize(ar);
   WriteStrokes(ar, version, leftOut);
   if (version >= 600) const_cast<CCom105table&>(m_quantity).Serialize(ar);
-  WriteItems(ar);
+  WriteItems(ar, version);
 }
 
 void CVuxWinDoc::ReadItems(CArchive& ar) {
@@ -308,9 +313,23 @@ void CVuxWinDoc::ReadItems(CArchive& ar) {
   m_items = std::move(items);
 }
 
-void CVuxWinDoc::WriteItems(CArchive& ar) const {
+void CVuxWinDoc::WriteItems(CArchive& ar, int version) const {
   ar << uint32_t(m_items.size());
-  for (const auto& item : m_items) ar.WriteObject(item.get());
+  // Below 600 there is one sheet and it lies at (0, 0): the items move with
+  // the strokes from where the active sheet is (their corners are put back
+  // at once; the drawing does not change).
+  const CDPoint shift = version < 600 && m_pActivePaper ? CDPoint(m_pActivePaper->GetX(), m_pActivePaper->GetY())
+                                                        : CDPoint(0, 0);
+  for (const auto& item : m_items) {
+    struct Restore {
+      CVuxWinCntrItem* item;
+      CDPoint p1, p2;
+      ~Restore() { item->SetPaperCorners(p1, p2); }
+    } restore{item.get(), item->GetPaper1(), item->GetPaper2()};
+    item->SetPaperCorners(CDPoint(restore.p1.x - shift.x, restore.p1.y - shift.y),
+                          CDPoint(restore.p2.x - shift.x, restore.p2.y - shift.y));
+    ar.WriteObject(item.get());
+  }
 }
 
 CVuxWinCntrItem* CVuxWinDoc::AddItem(std::unique_ptr<CVuxWinCntrItem> item, CompoundEntry storage) {
@@ -616,7 +635,7 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
     error = e.what();
     return false;
   } catch (const CArchiveException& e) {
-    error = CString("ファイルを読み込めません: ") + e.what();
+    error = CString("ファイルを読み込めません。\n") + ArchiveReadFailureText(e);
     return false;
   }
   std::swap(m_strHeader, fresh.m_strHeader);

@@ -311,7 +311,7 @@ class CVuxWinDoc {
   void OffsetAllStrokes(const CDPoint& d);
   void BindStore();
   void ReadItems(CArchive& ar);
-  void WriteItems(CArchive& ar) const;
+  void WriteItems(CArchive& ar, int version) const;
   bool ReadStorage(CompoundFile file, CString& error);
 
   CString m_strHeader;

@@ -152,7 +152,7 @@ CStroke* CCom04::OnEntryStroke() {
   if (m_bEnough == 1 && line->GetSize() >= 3 && vdc.view()) {
     line->AddPt(*line->GetPt(0));
     // The current line type, layer and scale, as every new stroke.
-    line->SetProperty();
+    SetViewProperty(*line);
   } else {
     m_bEnough = 0;
   }

@@ -94,6 +94,36 @@ void CCommandsSet::Dispose(CComBase* command) {
   else delete command;
 }
 
+void CCommandsSet::EndCurrent() {
+  if (!m_pCurrent) return;
+  CComBase* old = m_pCurrent;
+  m_pCurrent = nullptr;
+  old->OnCommandEnd();
+  Dispose(old);
+}
+
+void CCommandsSet::BorrowFromStore() {
+  CObjManage* store = GetObjManage();
+  if (!store) return;
+  if (!m_release) m_release = std::make_shared<std::function<void()>>([this] { ReleaseForStoreChange(); });
+  store->AddBorrower(m_release);
+}
+
+void CCommandsSet::ReleaseForStoreChange() {
+  if (!m_pCurrent) return;
+  CallGuard guard(this);
+  // What the command picked may be gone after the change: it is forgotten
+  // before the command's end, which then finishes nothing.
+  m_pCurrent->m_pPicked = nullptr;
+  m_pCurrent->ReSetEnough();
+  IMainFrame* frame = FindMainFrame();
+  if (frame && FindActiveView() == m_pView && frame->GetCommandNumber() != 0) frame->SetCommand(0);
+  if (m_pCurrent) {
+    SetGuidePaneText(CString());
+    EndCurrent();
+  }
+}
+
 CObjManage* CCommandsSet::GetObjManage() { return m_pView ? m_pView->GetObjManage() : nullptr; }
 
 CComBase* CCommandsSet::CurrentSelector() const {
@@ -124,15 +154,13 @@ void CCommandsSet::SetCommand(int newNumber, int prevNumber) {
   if (newNumber == prevNumber) return;
   CallGuard guard(this);
   SetGuidePaneText(CString());
-  if (m_pCurrent) {
-    CComBase* old = m_pCurrent;
-    m_pCurrent = nullptr;
-    old->OnCommandEnd();
-    Dispose(old);
-  }
+  EndCurrent();
   if (newNumber != 0) m_nLastCommand = newNumber;
   m_pCurrent = CreateCommand(newNumber);
-  if (m_pCurrent) m_strLastCaption = m_pCurrent->GetComCaption();
+  if (m_pCurrent) {
+    m_strLastCaption = m_pCurrent->GetComCaption();
+    BorrowFromStore();
+  }
   if (CComBase* r = GetReceiver()) r->OnCommandChoice();
   ShowGuide();
 }
@@ -345,12 +373,7 @@ void CCommandsSet::ResetPointOffset() {
 bool CCommandsSet::InsertImage(const CString& path, const CDPoint& p) {
   {
     CallGuard guard(this);
-    if (m_pCurrent) {
-      CComBase* old = m_pCurrent;
-      m_pCurrent = nullptr;
-      old->OnCommandEnd();
-      Dispose(old);
-    }
+    EndCurrent();
   }
   CObjManage* store = GetObjManage();
   if (!store) return false;
@@ -360,8 +383,7 @@ bool CCommandsSet::InsertImage(const CString& path, const CDPoint& p) {
   image->SetPoint(0, CDPoint(p.x - hw, p.y - hh, 0));
   image->SetPoint(1, CDPoint(p.x + hw, p.y + hh, 0));
   image->SetFilePath(path);
-  CLayerActivation* layers = m_pView ? m_pView->GetLayerActivation() : nullptr;
-  image->SetProperty(1, layers ? layers->GetActive() : 0);
+  SetViewProperty(*image, m_pView);
   store->AddTail(image.release(), 0);
   store->AddOpCount();
   return true;

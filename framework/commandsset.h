@@ -97,6 +97,10 @@ class CCommandsSet {
   CObjManage* GetObjManage();
   CComBase* GetCurrent() const { return m_pCurrent; }
   CZoomCommand* GetZoom() const { return m_pZoom; }
+  // The store is about to change under the running command (undo, redo, a
+  // cut): the command lets go of the strokes it picked, ends without
+  // finishing its step, and the frame's command number goes back to none.
+  void ReleaseForStoreChange();
 
  private:
   CComBase* MouseReceiver();
@@ -105,6 +109,10 @@ class CCommandsSet {
   // Deletes a command now, or after the outermost call of the holder returns
   // when one of the command's own handlers is still running.
   void Dispose(CComBase* command);
+  // Ends the current command now (OnCommandEnd, then deleted).
+  void EndCurrent();
+  // Registers ReleaseForStoreChange with the store the view shows.
+  void BorrowFromStore();
   struct CallGuard;
 
   CZoomCommand* m_pZoom;
@@ -118,4 +126,5 @@ class CCommandsSet {
 
   int m_nDepth = 0;
   std::vector<CComBase*> m_deferred;
+  std::shared_ptr<std::function<void()>> m_release;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "interfaces/vuxsub2/base/drawhelpers.h"
+#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
@@ -104,7 +105,10 @@ unsigned long CSnapStrokeGroup::OnLButtonDown(CDC* dc, CDPoint point) {
     s->Hilight(dc, info, level + 1);
     s->SetPointCapture(m_ptPick);
   } else {
+    CLayerActivation* layers = view->GetLayerActivation();
     for (CStroke* member : view->GetObjManage()->GetGroupMembers(group)) {
+      // A member on a locked layer stays as it is.
+      if (layers && m_nPickMode != 0 && !layers->IsEnable(member->GetProperty(PROP_LAYER))) continue;
       member->Hilight(dc, info, level + 1);
       member->SetPointCapture(m_ptPick);
     }

@@ -42,7 +42,9 @@ class CSnapStroke : public CComBase {
   int GetSnapLev();
   void SetSnapLev(int level);
 
-  int m_nPickMode = 0;
+  // 1: only strokes on visible and editable layers (editing never takes a
+  // stroke of a locked layer); 0: every visible layer.
+  int m_nPickMode = 1;
 
  protected:
   // The stroke nearest p within the pick tolerance, or null.

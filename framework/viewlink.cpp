@@ -1,5 +1,6 @@
 #include "framework/viewlink.h"
 
+#include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/post_queue.h"
 
 namespace {
@@ -21,6 +22,17 @@ IVuxView* FindActiveView() {
 }
 
 IMainFrame* FindMainFrame() { return Links().mainFrame ? Links().mainFrame() : nullptr; }
+
+void SetViewProperty(CStroke& stroke, IVuxView* view) {
+  if (!view) {
+    stroke.SetProperties(0, 0, CStroke::DEFAULT_SCALE);
+    return;
+  }
+  stroke.SetProperties(view->GetDrawingValue(DV_LINETYPE), view->GetDrawingValue(DV_LAYER),
+                       view->GetDrawingValue(DV_SCALE));
+}
+
+void SetViewProperty(CStroke& stroke) { SetViewProperty(stroke, FindActiveView()); }
 
 void PostToMainFrame(std::function<void()> call) {
   if (Links().post) Links().post(std::move(call));

@@ -172,6 +172,12 @@ IVuxView* FindActiveChildView();
 // of the first document; null when there is none.
 IVuxView* FindActiveView();
 IMainFrame* FindMainFrame();
+// Gives a new stroke the line type, layer and scale of the view it is drawn
+// in (what GetDrawingValue reports); without a view the first line type,
+// layer 0 and 1:100.
+void SetViewProperty(CStroke& stroke, IVuxView* view);
+// The same with the view that commands talk to (FindActiveView).
+void SetViewProperty(CStroke& stroke);
 // Posts a call to run after the current event.
 void PostToMainFrame(std::function<void()> call);
 // Posts WM_SETCOMMAND (n, 0) to the main frame.

@@ -149,7 +149,7 @@ CStroke* CCom40::OnEntryStroke() {
     return nullptr;
   }
   m_pText->SetRectMode(0);
-  m_pText->SetProperty();
+  SetViewProperty(*m_pText);
   CText* text = m_pText.release();
   manage->AddTail(text, 0);  // the store owns it now
   if (CDC* dc = view->GetClientDC()) {

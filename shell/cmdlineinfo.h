@@ -4,8 +4,9 @@
 #include "interfaces/win/cstring.h"
 
 // The command line as the application framework reads it.  A parameter that
-// starts with "-", or with "/" and is no path (no further "/" and no file of
-// that name), is a switch; the first other parameter is the file name.
+// starts with "-" and names no existing file, or starts with "/" and is no
+// path (no further "/" and no file of that name), is a switch; after "--"
+// every parameter is a file.  The first other parameter is the file name.
 class CCommandLineInfo {
  public:
   enum ShellCommand { FileNew, FileOpen, FileNothing };

@@ -202,8 +202,11 @@ bool CVuxWinView::OnEditCopy() {
 }
 
 bool CVuxWinView::OnEditCut() {
-  if (!OnEditCopy()) return false;
   CObjManage* manage = m_pDoc->GetObjManage();
+  // A running command lets go of what it picked before anything is erased
+  // (it ends; what it had selected for itself is no longer selected).
+  manage->ReleaseBorrowers();
+  if (!OnEditCopy()) return false;
   if (manage->GetSnapLev() != 0) {
     // The erase is one undo step of its own.
     manage->CountOneUp();
@@ -273,16 +276,23 @@ void CVuxWinView::SetBlockPart(CBlock* block) {
   table.CopyFrom(*carried);
   m_pDoc->MergeLineTypes(&table);
   const CLayerActivation* layers = block->GetLayers();
-  for (CStroke* s : block->GetSourceList()->Items()) {
-    if (!s) continue;
-    const int layer = s->GetProperty(1);
-    const CLayer* old = layers ? layers->GetLayer(layer) : nullptr;
-    const int t = s->GetProperty(0);
-    const CLineType2* entry = t >= 0 && t < table.GetSize() ? table.GetLtype(t) : nullptr;
-    s->SetProperty(0, entry ? entry->GetID() : -1);
-    // A layer found in the carried table keeps its number.
-    if (old) s->SetProperty(1, layer);
-    if (auto* dim = dynamic_cast<CSizeObj*>(s)) dim->Set2ndLineType(&table);
-    else if (auto* leader = dynamic_cast<CPulloutLine*>(s)) leader->Set2ndLineType(&table);
-  }
+  // The strokes of parts inside the part index the same table: every level
+  // is remapped.
+  std::function<void(CStrokeList*)> remap = [&](CStrokeList* list) {
+    if (!list) return;
+    for (CStroke* s : list->Items()) {
+      if (!s) continue;
+      const int layer = s->GetProperty(1);
+      const CLayer* old = layers ? layers->GetLayer(layer) : nullptr;
+      const int t = s->GetProperty(0);
+      const CLineType2* entry = t >= 0 && t < table.GetSize() ? table.GetLtype(t) : nullptr;
+      s->SetProperty(0, entry ? entry->GetID() : -1);
+      // A layer found in the carried table keeps its number.
+      if (old) s->SetProperty(1, layer);
+      if (auto* dim = dynamic_cast<CSizeObj*>(s)) dim->Set2ndLineType(&table);
+      else if (auto* leader = dynamic_cast<CPulloutLine*>(s)) leader->Set2ndLineType(&table);
+      else if (auto* inner = dynamic_cast<CBlock*>(s)) remap(inner->GetSourceList());
+    }
+  };
+  remap(block->GetSourceList());
 }

@@ -68,10 +68,14 @@ CString FitTabText(const CString& text, int tabWidth) {
 }
 
 bool IsDroppedPicture(const CString& path) {
-  if (path.GetLength() < 4) return false;
-  const CString tail = path.Right(4);
-  for (const char* ext : {".jpg", ".JPG", ".tif", ".TIF", ".bmp", ".BMP", ".png", ".PNG"})
-    if (tail == CString(ext)) return true;
+  const std::string& s = path.str();
+  const size_t dot = s.rfind('.');
+  if (dot == std::string::npos || s.find('/', dot) != std::string::npos) return false;
+  std::string ext = s.substr(dot);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  for (const char* known : {".jpg", ".jpeg", ".tif", ".tiff", ".bmp", ".png"})
+    if (ext == known) return true;
   return false;
 }
 

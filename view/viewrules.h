@@ -43,9 +43,8 @@ SheetTab ComputeSheetTab(int left, int right, int top);
 // when width / 5 ≤ 3), never splitting a character, and "…" follows.
 CString FitTabText(const CString& text, int tabWidth);
 
-// Whether a dropped file is placed as a picture: the path's last four
-// characters are exactly one of ".jpg", ".JPG", ".tif", ".TIF", ".bmp",
-// ".BMP", ".png", ".PNG".
+// Whether a dropped file is placed as a picture: its extension is one of
+// ".jpg", ".jpeg", ".tif", ".tiff", ".bmp", ".png", in any case.
 bool IsDroppedPicture(const CString& path);
 
 }  // namespace viewrules

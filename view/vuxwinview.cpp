@@ -736,7 +736,11 @@ void CVuxWinView::DropFiles(const std::vector<CString>& paths, CPoint client) {
   if (paths.empty()) return;
   const CString& path = paths.front();
   if (viewrules::IsDroppedPicture(path)) {
-    m_pCommands->InsertImage(path, m_viewInfo.ViewToPap(client));
+    if (!m_pCommands->InsertImage(path, m_viewInfo.ViewToPap(client))) {
+      CString text;
+      text.Format("画像ファイルを読み込めません。\n%s", path.c_str());
+      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
     Invalidate();
   } else if (onDropOther) {
     onDropOther(path);

@@ -49,7 +49,7 @@ unsigned long CCom34::OnLButtonDown(CDC* dc, CDPoint point) {
   const CDPoint p(point.x, point.y);
   if (m_nCT == 0) {
     m_pLine = std::make_unique<CLine>();
-    m_pLine->SetProperty();
+    SetViewProperty(*m_pLine);
     m_nMoveStat = MOVE_NONE;
     ReSetEnough();
   }
@@ -70,6 +70,7 @@ void CCom34::DrawTemp(CDC* dc) { CComBase::DrawTemp(dc); }
 
 CStroke* CCom34::MakeLeader(const CLine& line) {
   auto leader = std::make_unique<CPulloutLine>(&line, nullptr);
+  SetViewProperty(*leader);
   leader->GetText()->SetString(s_strLastText);
   leader->SetPulloutStr(s_strLastText);
   CSetPulloutTextDlg dlg(leader.get());

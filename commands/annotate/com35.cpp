@@ -215,6 +215,7 @@ CStroke* CCom35::OnEntryStroke() {
   int count = 0;
   std::unique_ptr<CLine> line(MakePulloutIronLine(count));
   auto leader = std::make_unique<CPulloutIron>(line.get(), nullptr, nullptr, nullptr);
+  SetViewProperty(*leader);
   leader->SetPulloutStr(s_strLastText, s_strLastSecond, s_strLastThird);
   CSetPulloutIronText dlg(leader.get());
   CrearSnapList();

@@ -37,7 +37,9 @@ bool CCom36::Build(CStroke* picked, const CDPoint& p) {
   m_pLine = std::make_unique<CLine>(*line);
   m_pSeg.reset(m_pLine->SectionPicup(p));
   m_pList.reset(new CMyObList);
-  m_pList->AddTail(new CSizeJntLine(m_pLine.get()));
+  auto* size = new CSizeJntLine(m_pLine.get());
+  SetViewProperty(*size);
+  m_pList->AddTail(size);
   return true;
 }
 

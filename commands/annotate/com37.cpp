@@ -37,7 +37,9 @@ bool CCom37::Build(CStroke* picked, const CDPoint&) {
   // A full circle has no arc length to show.
   if (!arc || arc->IsCircle()) return false;
   m_pList.reset(new CMyObList);
-  m_pList->AddTail(new CSizeArc(arc));
+  auto* size = new CSizeArc(arc);
+  SetViewProperty(*size);
+  m_pList->AddTail(size);
   return true;
 }
 

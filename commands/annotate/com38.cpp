@@ -40,7 +40,7 @@ void CCom38::DrawRubberBand(CDC* dc, const CDPoint& at) {
 unsigned long CCom38::OnLButtonDown(CDC* dc, CDPoint point) {
   const CDPoint p(point.x, point.y);
   if (m_nCT == 0) {
-    StartFigure<CSizeRadius>();
+    SetViewProperty(*StartFigure<CSizeRadius>());
     Size()->SetPoint(0, p);
     Size()->SetPoint(1, p);
     m_CurPoint = p;

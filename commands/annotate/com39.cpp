@@ -62,7 +62,7 @@ void CCom39::DrawRubberBand(CDC* dc, const CDPoint& at) {
   }
   // The rays are drawn with the pen a new line would have.
   CLine probe;
-  probe.SetProperty();
+  SetViewProperty(probe);
   CPen* old = probe.SelectPen(dc, DRAW_TEMP, vi);
   if (m_nCT == 1) {
     m_ptStart = at;
@@ -96,7 +96,9 @@ unsigned long CCom39::OnLButtonDown(CDC* dc, CDPoint point) {
       ChangeRubberBand(dc, p, [&] {
         m_ptEnd = p;
         m_pList.reset(new CMyObList);
-        m_pList->AddTail(new CSizeAngle(m_ptCentre, m_ptStart, m_ptEnd));
+        auto* size = new CSizeAngle(m_ptCentre, m_ptStart, m_ptEnd);
+        SetViewProperty(*size);
+        m_pList->AddTail(size);
         m_nCT = 3;
       });
       break;

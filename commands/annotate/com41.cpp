@@ -86,6 +86,7 @@ unsigned long CCom41::OnLButtonDown(CDC* dc, CDPoint point) {
   if (m_nCT == 0) {
     m_pList.reset(new CMyObList);
     auto* size = new CSizeLine;
+    SetViewProperty(*size);
     size->SetFoot(0, p);
     size->SetFoot(1, p);
     size->SetSizeLine(p, p);

@@ -146,7 +146,7 @@ CStroke* CCom58::OnEntryStroke() {
   m_pLeader->SetPulloutStr(m_pLeader->GetText()->GetString());
   length = Hypot(*l->GetPt(0), *l->GetPt(1));
   m_pLeader->GetMarkPoint()->SetMarkType(0);
-  m_pLeader->SetProperty();
+  SetViewProperty(*m_pLeader);
   m_pStroke = std::move(m_pLeader);
   SetEnough();
   return EntryFinishedStroke();

@@ -43,7 +43,7 @@ CStroke* CCom60::OnEntryStroke() {
     CComBase::OnEntryStroke();
     return nullptr;
   }
-  m_pStroke->SetProperty();
+  SetViewProperty(*m_pStroke);
   CComBase::OnEntryStroke();
   if (!m_bEnough) {
     m_pStroke.reset();

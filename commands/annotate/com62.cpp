@@ -29,6 +29,7 @@ int CCom62::s_nBalloonType = 0;
 
 CStroke* CCom62::MakeLeader(const CLine& line) {
   auto leader = std::make_unique<CPulloutBalloon>(&line, 1, CString(), CString(), CString());
+  SetViewProperty(*leader);
   CText* t = leader->GetText();
   t->SetWidth(s_dWidth);
   t->SetHeight(s_dHeight);

@@ -185,7 +185,7 @@ double CCom63::AddKeba(const CDPoint& p, const CDPoint& q) {
   if (d > kMaxTick) return kSkipStep;
   auto add = [this](const CDPoint& a, const CDPoint& b) {
     auto* line = new CLine(CDPoint(a.x, a.y), CDPoint(b.x, b.y));
-    line->SetProperty();
+    SetViewProperty(*line);
     m_pList->AddTail(line);
   };
   if (d <= kBarTick) {

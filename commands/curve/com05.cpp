@@ -153,11 +153,8 @@ int CCom05::MakeParaList(CStroke* base, const CDPoint& cursor) {
   for (int k = 1; k <= n; ++k) {
     const double dk = CopyDistance(k, n, d);
     if (!(dk > 0.0)) continue;
-    CStroke* copy = base->Clone();
-    copy->SetSnap(0);
     // Parallels that cannot exist (an arc shrunk past its centre) are left out.
-    if (copy->MakePara(base, &side, m_pSeg.get(), dk)) m_pParaList->AddTail(copy);
-    else delete copy;
+    if (CStroke* copy = base->MakeParaStroke(&side, m_pSeg.get(), dk)) m_pParaList->AddTail(copy);
   }
   return 1;
 }
@@ -180,6 +177,7 @@ void CCom05::OnMouseMove(CDC* dc, CDPoint point) {
 
 CStroke* CCom05::PickBase(CDC* dc, const CDPoint& point) {
   CSnapStrokeOne picker;
+  picker.m_nPickMode = 0;  // the base is only read: a locked layer's stroke will do
   return reinterpret_cast<CStroke*>(picker.OnLButtonDown(dc, point));
 }
 
@@ -247,7 +245,7 @@ CStroke* CCom05::EntryCopies() {
   const int group = manage ? manage->GetMaxGroupID() + 1 : 0;
   for (int i = 0; i < m_pParaList->GetCount(); ++i) {
     CStroke* s = m_pParaList->GetAt(i);
-    s->SetProperty();
+    SetViewProperty(*s);
     s->SetGroupID(group);
   }
   s_bEntering = 1;
@@ -368,9 +366,7 @@ int CCom57::MakeParaList(CStroke* reference, const CDPoint& cursor) {
     for (int i = 0; i < m_pBaseList->GetCount(); ++i) {
       CStroke* base = m_pBaseList->GetAt(i);
       for (double signedDist : {dk, -dk}) {
-        CStroke* copy = base->Clone();
-        if (copy->MakePara(base, nullptr, nullptr, signedDist)) m_pParaList->AddTail(copy);
-        else delete copy;
+        if (CStroke* copy = base->MakeParaStroke(nullptr, nullptr, signedDist)) m_pParaList->AddTail(copy);
       }
     }
   }

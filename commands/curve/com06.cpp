@@ -139,7 +139,7 @@ CStroke* CCom06::OnEntryStroke() {
     return nullptr;
   }
   auto* line = new CLine(m_vSessen[m_nNear].start, m_vSessen[m_nNear].end);
-  line->SetProperty();
+  SetViewProperty(*line);
   if (CObjManage* manage = view->GetObjManage()) manage->AddTail(line, 0);
   if (CDC* dc = view->GetClientDC()) {
     dc->SetBkMode(TRANSPARENT);

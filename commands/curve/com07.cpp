@@ -93,7 +93,7 @@ CStroke* CCom07::OnEntryStroke() {
   CComBase::OnEntryStroke();
   if (curve->GetSize() > 0) curve->RemovePt(curve->GetSize() - 1);
   m_bEnough = curve->GetSize() > 2 ? m_bEnough : 0;
-  if (m_bEnough) m_pStroke->SetProperty();
+  if (m_bEnough) SetViewProperty(*m_pStroke);
   CStroke* result = EntryFinishedStroke();
   m_nMoveStat = MOVE_NONE;
   return result;

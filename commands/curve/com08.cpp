@@ -96,7 +96,7 @@ CStroke* CCom08::OnEntryStroke() {
       SamePoint(*curve->GetPt(curve->GetSize() - 1), *curve->GetPt(curve->GetSize() - 2)))
     curve->RemovePt(curve->GetSize() - 1);
   if (curve->GetSize() < 3) m_bEnough = 0;
-  if (m_bEnough) m_pStroke->SetProperty();
+  if (m_bEnough) SetViewProperty(*m_pStroke);
   CStroke* result = EntryFinishedStroke();
   m_nMoveStat = MOVE_NONE;
   return result;

@@ -123,7 +123,7 @@ CStroke* CCom10::HandOverArc() {
   if (m_pSizeInput) m_pSizeInput->ShowWindow(false);
   if (m_bEnough) {
     Arc()->Calc3Points();
-    m_pStroke->SetProperty();
+    SetViewProperty(*m_pStroke);
   }
   CStroke* result = HandOverStroke();
   m_nMoveStat = MOVE_NONE;

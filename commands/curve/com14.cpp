@@ -240,7 +240,7 @@ CStroke* CCom14::EntryArc() {
   CArc* added = nullptr;
   if (m_dRad > 1e-6) {
     added = new CArc(m_ptOri, m_dRad, m_nKind, m_dStart, m_dEnd);
-    added->SetProperty();
+    SetViewProperty(*added);
     added->Calc3Points();
     if (CObjManage* manage = view->GetObjManage()) manage->AddTail(added, 0);
     if (CDC* dc = view->GetClientDC()) {

@@ -147,7 +147,7 @@ CStroke* CCom15::OnEntryStroke() {
     return nullptr;
   }
   if (!m_pStroke) return nullptr;
-  if (m_bEnough) m_pStroke->SetProperty();
+  if (m_bEnough) SetViewProperty(*m_pStroke);
   CStroke* result = HandOverStroke();
   m_nMoveStat = MOVE_NONE;
   return result;

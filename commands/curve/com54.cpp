@@ -325,7 +325,7 @@ CStroke* CCom54::OnEntryStroke() {
   const int group = manage ? manage->GetMaxGroupID() + 1 : 0;
   for (int i = 0; i < m_pLineList->GetCount(); ++i) {
     CStroke* s = m_pLineList->GetAt(i);
-    s->SetProperty();
+    SetViewProperty(*s);
     s->SetGroupID(group);
   }
   view->EntryStrokeList(m_pLineList.get(), 0);

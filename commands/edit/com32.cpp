@@ -88,6 +88,7 @@ unsigned long CCom32::OnLButtonDown(CDC* dc, CDPoint point) {
   }
   m_bSelected = 1;
   CSnapStrokeOne picker;
+  picker.m_nPickMode = 0;  // the cutter is only read: a locked layer's stroke will do
   m_pPicked = reinterpret_cast<CStroke*>(static_cast<std::uintptr_t>(picker.OnLButtonDown(dc, point)));
   if (m_pPicked) {
     SetEnough();

@@ -65,7 +65,7 @@ CStroke* CCom01::OnEntryStroke() {
     m_pStroke.reset();
     return nullptr;
   }
-  m_pStroke->SetProperty();
+  SetViewProperty(*m_pStroke);
   CStroke* result = HandOverStroke();
   m_nMoveStat = MOVE_NONE;
   return result;

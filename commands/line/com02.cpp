@@ -84,7 +84,7 @@ CStroke* CCom02::OnEntryStroke() {
     m_pStroke.reset();
     return nullptr;
   }
-  m_pStroke->SetProperty();
+  SetViewProperty(*m_pStroke);
   CStroke* result = HandOverStroke();
   m_nMoveStat = MOVE_NONE;
   return result;

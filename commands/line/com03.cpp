@@ -73,7 +73,7 @@ void CCom03::OnMouseMove(CDC* dc, CDPoint point) {
 CStroke* CCom03::OnEntryStroke() {
   if (!m_pStroke) return nullptr;
   // The current line type, layer and scale, as every new stroke.
-  m_pStroke->SetProperty();
+  SetViewProperty(*m_pStroke);
   CStroke* result = HandOverStroke();
   m_nMoveStat = MOVE_NONE;
   return result;

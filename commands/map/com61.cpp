@@ -94,7 +94,7 @@ CStroke* CCom61::OnEntryStroke() {
     }
     line->AddPt(p.x, p.y);
   }
-  line->SetProperty();
+  SetViewProperty(*line);
   m_pStroke = std::move(line);
   // The store owns the line from here on.
   SetEnough();

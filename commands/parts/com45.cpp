@@ -87,7 +87,7 @@ CStroke* CCom45::OnEntryStroke() {
     CMyObList* moved = m_pList->Copy(CDPoint(-m_ptPlace.x, -m_ptPlace.y));
     auto* block = new CBlock(PartNameFromPath(PartPath()), moved);
     delete moved;
-    block->SetProperty();
+    SetViewProperty(*block);
     block->SetProperty(PROP_LAYER, view->GetDrawingValue(DV_LAYER));
     m_pStroke.reset(block);
     result = EntryFinishedStroke();

@@ -28,7 +28,7 @@ CStroke* CHatchFigure::EntryHatch(const CString& pattern, double angleOrScale, d
   }
   outline->AddPt(*outline->GetPt(0));
   // The current line type, layer and scale, as every new stroke.
-  outline->SetProperty();
+  SetViewProperty(*outline);
   auto hatch = std::make_unique<CHatch>();
   if (!hatch->Create(outline, pattern, angleOrScale, pitch1, pitch2)) {
     m_pStroke.reset();

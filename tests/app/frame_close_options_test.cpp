@@ -103,6 +103,37 @@ TEST_F(FrameClose, QuestionsAboutUnsavedSlopeAndAnchorData) {
   frame->SetAnchorDirty(0);
 }
 
+TEST_F(FrameClose, NoForOneDrawingThenCancelKeepsBothUnsaved) {
+  CChildFrame* second = frame->NewDocument();
+  for (CChildFrame* c : {child, second}) {
+    c->GetDocument()->GetObjManage()->AddTail(new CLine(CDPoint(10, 10), CDPoint(20, 20)));
+    c->GetDocument()->GetObjManage()->CountOneUp();
+    ASSERT_TRUE(c->GetDocument()->IsModified());
+  }
+  {
+    TestPrompter prompts;
+    prompts.AnswerMessageBox(IDNO, "への変更を保存しますか").AnswerMessageBox(IDCANCEL, "への変更を保存しますか");
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(prompts.Shown().size(), 2u);
+  }
+  // The close was called off: neither drawing counts as saved.
+  EXPECT_TRUE(child->GetDocument()->IsModified());
+  EXPECT_TRUE(second->GetDocument()->IsModified());
+  {
+    // The next close asks about both again.
+    TestPrompter prompts;
+    prompts.AnswerMessageBox(IDCANCEL, "への変更を保存しますか");
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(prompts.Shown().size(), 1u);
+  }
+  {
+    TestPrompter prompts;
+    prompts.AnswerMessageBox(IDNO, "への変更を保存しますか").AnswerMessageBox(IDNO, "への変更を保存しますか");
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(prompts.Shown().size(), 2u);
+  }
+}
+
 class FrameOptions : public MainWindowTest {
  protected:
   void SetUp() override {

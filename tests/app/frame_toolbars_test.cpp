@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -24,6 +25,10 @@
 #include "framework/commandregistry.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/scalelist.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/size.h"
+#include "document/vuxwindoc.h"
+#include "framework/commandsset.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/settings_store.h"
 #include "tests/app/main_window_fixture.h"
@@ -309,3 +314,78 @@ TEST_F(FrameBars, PictureOfTheMainWindowWithEveryBar) {
 }
 
 }  // namespace
+
+// What the bars show is what the next stroke gets: a line and a dimension
+// drawn after choosing in the combos take that line type, layer and scale;
+// another drawing window keeps its own.
+class FrameBarsDrawing : public FrameBars {
+ protected:
+  void Click(CVuxWinView* v, double x, double y) {
+    const CPoint at = v->GetViewInfo()->PapToView(x, y);
+    v->GetCommands()->OnMouseMove(at);
+    v->GetCommands()->OnLButtonDown(at);
+    v->GetCommands()->OnLButtonUp(at);
+  }
+  // A line (100, y)-(200, y) by command 1 in a view, the command ended after it.
+  void DrawLine(CVuxWinView* v, double y) {
+    frame->SetCurrentCommand(1);
+    Click(v, 100, y);
+    Click(v, 200, y);
+    Pump();
+    frame->SetCurrentCommand(1);
+    Pump();
+  }
+  CStroke* Last(CChildFrame* c) {
+    CMyObList* list = c->GetDocument()->GetObjManage()->GetStrokeList();
+    return list->IsEmpty() ? nullptr : list->GetAt(list->GetCount() - 1);
+  }
+  void ExpectValues(CStroke* s, int lineType, int layer, int scale) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetProperty(PROP_LTYPE), lineType);
+    EXPECT_EQ(s->GetProperty(PROP_LAYER), layer);
+    EXPECT_EQ(s->GetProperty(PROP_SCALE), scale);
+  }
+};
+
+TEST_F(FrameBarsDrawing, NewStrokesTakeTheLineTypeLayerAndScaleChosenInTheBars) {
+  frame->SetSnapMode(COORD_GRID);
+  frame->SyncToolbars(view, 0);
+  Choose(ID_LTYPE_COMBO, 2);
+  Choose(ID_LAYER_COMBO, 3);
+  Combo(ID_SCALE_COMBO)->lineEdit()->setText("1:250");
+  frame->Action(ID_ENTRY_CONFIRM)->trigger();
+  Pump();
+
+  DrawLine(view, 100);
+  ExpectValues(Last(child), 2, 3, 250);
+  frame->SetCurrentCommand(41);
+  Pump();
+  Click(view, 100, 200);
+  Click(view, 160, 200);
+  Click(view, 130, 220);
+  frame->SendViewCommand(ID_ENTRY_CONFIRM);
+  Pump();
+  auto* size = dynamic_cast<CSizeObj*>(Last(child));
+  ASSERT_NE(size, nullptr);
+  ExpectValues(size, 2, 3, 250);
+  EXPECT_EQ(size->GetText()->GetString(), CString("15000")) << "60 mm at 1:250";
+  frame->SetCurrentCommand(41);  // ends it
+  Pump();
+
+  // A second drawing: its own values (the first line type, layer 0, 1:100).
+  CChildFrame* other = frame->NewDocument();
+  other->GetView()->SetClientSize(800, 600);
+  other->GetView()->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(frame->ActiveView(), other->GetView());
+  DrawLine(other->GetView(), 100);
+  ExpectValues(Last(other), 0, 0, 100);
+  // Back to the first window: its choice holds again.
+  child->mdiArea()->setActiveSubWindow(child);
+  Pump();
+  ASSERT_EQ(frame->ActiveView(), view);
+  EXPECT_EQ(Combo(ID_LAYER_COMBO)->currentIndex(), 3);
+  DrawLine(view, 300);
+  ExpectValues(Last(child), 2, 3, 250);
+  other->GetDocument()->SetModifiedFlag(false);
+}

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/childframe.h"
+#include "app/frameitems.h"
 #include "app/mainframe.h"
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
@@ -176,7 +177,10 @@ TEST_F(LinePath, SaveAndReopenGiveTheSameStroke) {
   EXPECT_FALSE(child->GetDocument()->IsModified());
   EXPECT_EQ(child->GetDocument()->GetHeaderText(), CString("ZOREK5 ver7.00 DATE 2020/06/29"));
 
-  ASSERT_TRUE(frame->OpenDocument(path));
+  // The same path again only brings its window up: the copy is read instead.
+  CString copy((dir / "line_copy.zrv").string());
+  std::filesystem::copy_file(path.str(), copy.str());
+  ASSERT_TRUE(frame->OpenDocument(copy));
   CChildFrame* reopened = frame->ActiveChild();
   ASSERT_NE(reopened, child);
   CMyObList* list = reopened->GetDocument()->GetObjManage()->GetStrokeList();
@@ -187,6 +191,61 @@ TEST_F(LinePath, SaveAndReopenGiveTheSameStroke) {
   EXPECT_DOUBLE_EQ(line->GetPt(0)->x, 100.0);
   EXPECT_DOUBLE_EQ(line->GetPt(1)->y, 200.0);
   EXPECT_EQ(line->GetProperty(PROP_LAYER), LineAt(0)->GetProperty(PROP_LAYER));
+  std::filesystem::remove_all(dir);
+}
+
+// Ctrl+Z or Ctrl+X while "指定点でカット" holds a picked line and a cut
+// point: the command ends, and Enter afterwards finishes nothing.
+TEST_F(LinePath, UndoOrCutWhileACommandHoldsAPickedLineEndsIt) {
+  for (UINT key : {UINT(ID_EDIT_UNDO), UINT(ID_EDIT_CUT)}) {
+    SCOPED_TRACE(key == ID_EDIT_UNDO ? "undo" : "cut");
+    Store()->RemoveAllStrokes();
+    frame->SetSnapMode(COORD_GRID);
+    frame->SetCurrentCommand(1);
+    Click(100, 100);
+    Click(300, 100);
+    Pump();
+    frame->SetCurrentCommand(1);  // ends it
+    Pump();
+    ASSERT_EQ(StrokeCount(), 1);
+    frame->SetCurrentCommand(31);
+    Pump();
+    Click(200, 100);  // the line
+    Click(250, 100);  // a cut point
+    ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
+    frame->OnCommand(key);
+    Pump();
+    EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr) << "the command ended";
+    EXPECT_EQ(frame->GetCommandNumber(), 0);
+    frame->SendViewCommand(ID_ENTRY_CONFIRM);
+    Pump();
+    if (key == ID_EDIT_UNDO) {
+      EXPECT_EQ(StrokeCount(), 0) << "the line drawn last is undone, and nothing is cut";
+      frame->OnCommand(ID_EDIT_REDO);
+    }
+    ASSERT_EQ(StrokeCount(), 1);
+    ASSERT_NE(LineAt(0), nullptr);
+    EXPECT_EQ(LineAt(0)->GetSize(), 2) << "whole";
+    frame->SetSnapMode(COORD_GRID);  // chosen again: free
+  }
+}
+
+TEST_F(LinePath, AFileAlreadyOpenIsNotReadAgainItsWindowComesUp) {
+  auto dir = std::filesystem::temp_directory_path() / ("zorek5_twice_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  CString path((dir / "twice.zrv").string());
+  CString error;
+  ASSERT_TRUE(child->GetDocument()->DoFileSave(path, error)) << error.c_str();
+  CChildFrame* other = frame->NewDocument();
+  ASSERT_EQ(frame->ActiveChild(), other);
+  const auto before = frame->MdiArea()->subWindowList().size();
+  for (const std::string& spelling : {path.str(), (dir / "." / "twice.zrv").string()}) {
+    SCOPED_TRACE(spelling);
+    frame->MdiArea()->setActiveSubWindow(other);
+    ASSERT_TRUE(frame->OpenDocument(CString(spelling)));
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), before);
+    EXPECT_EQ(frame->ActiveChild(), child);
+  }
   std::filesystem::remove_all(dir);
 }
 
@@ -217,8 +276,10 @@ TEST_F(LinePath, FilesDroppedOnTheMainWindowOpenEachAndABadOneIsReported) {
   auto dir = std::filesystem::temp_directory_path() / ("zorek5_drop_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   CString error;
-  ASSERT_TRUE(child->GetDocument()->DoFileSave(CString((dir / "a.zrv").string()), error)) << error.c_str();
-  std::filesystem::copy_file(dir / "a.zrv", dir / "b.zrv");
+  // Saved under a name of its own (a drawing open already would only come up).
+  ASSERT_TRUE(child->GetDocument()->DoFileSave(CString((dir / "open.zrv").string()), error)) << error.c_str();
+  std::filesystem::copy_file(dir / "open.zrv", dir / "a.zrv");
+  std::filesystem::copy_file(dir / "open.zrv", dir / "b.zrv");
   {
     FILE* f = std::fopen((dir / "bad.zrv").c_str(), "wb");
     std::fputs("this is not a drawing", f);

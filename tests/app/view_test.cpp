@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -24,6 +25,7 @@
 #include "interfaces/vuxsub2/strokes/image.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/win/prompter_gtest.h"
 #include "tests/app/widget_app.h"
 #include "tests/support/temp_dir.h"
 #include "view/viewcursors.h"
@@ -112,8 +114,9 @@ TEST(ViewRules, DroppedPictureExtensions) {
   struct Case { const char* path; bool picture; };
   const Case cases[] = {{"/a/b.jpg", true}, {"/a/b.JPG", true}, {"/a/b.tif", true}, {"/a/b.TIF", true},
                         {"/a/b.bmp", true}, {"/a/b.BMP", true}, {"/a/b.png", true}, {"/a/b.PNG", true},
-                        {"/a/b.Jpg", false}, {"/a/b.jpeg", false}, {"/a/b.tiff", false}, {"/a/b.zrv", false},
-                        {"png", false}, {"", false}, {"/図面/写真.png", true}};
+                        {"/a/b.Jpg", true},  {"/a/b.jpeg", true},  {"/a/b.TIFF", true}, {"/a/b.Png", true},
+                        {"/a/b.zrv", false}, {"/a.png/b", false}, {"png", false},       {"", false},
+                        {"/図面/写真.png", true}};
   for (const Case& c : cases) EXPECT_EQ(viewrules::IsDroppedPicture(c.path), c.picture) << c.path;
 }
 
@@ -369,11 +372,25 @@ TEST_F(ViewTest, DroppedFiles) {
   Doc()->OnUndo();
   EXPECT_EQ(store->GetCount(), 0);
 
-  // Mixed case and other files go to the main frame unchanged.
-  view->DropFiles({CString(dir / "photo.Jpg")}, at);
+  // Other files go to the main frame unchanged.
   view->DropFiles({CString(dir / "drawing.zrv"), CString(dir / "photo.png")}, at);
-  EXPECT_EQ(passedOn, (std::vector<CString>{CString(dir / "photo.Jpg"), CString(dir / "drawing.zrv")}));
+  EXPECT_EQ(passedOn, (std::vector<CString>{CString(dir / "drawing.zrv")}));
   EXPECT_EQ(store->GetCount(), 0);
+  // Extensions in any case are pictures.
+  std::filesystem::copy_file(dir / "photo.png", dir / "photo.Png");
+  view->DropFiles({CString(dir / "photo.Png")}, at);
+  EXPECT_EQ(store->GetCount(), 1);
+  // A picture that cannot be read is told, and nothing is added.
+  ASSERT_TRUE(testsupport::WriteBytes(dir / "broken.JPEG", "not a picture"));
+  {
+    TestPrompter prompts;
+    prompts.AnswerMessageBox(IDOK, "画像ファイルを読み込めません。");
+    view->DropFiles({CString(dir / "broken.JPEG")}, at);
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_NE(prompts.Shown()[0].text.Find("broken.JPEG"), -1);
+  }
+  EXPECT_EQ(store->GetCount(), 1);
+  EXPECT_EQ(passedOn.size(), 1u);
 }
 
 TEST_F(ViewTest, GridPassesFollowTheirDisplayModes) {

@@ -148,12 +148,10 @@ TEST_F(Com02, EscapeDiscardsThePolylineAndEndsTheCommand) {
 }
 
 TEST_F(Com02, ThePolylineTakesTheCurrentLayer) {
-  const int before = CStroke::GetCurProperty(PROP_LAYER);
-  CStroke::SetCurProperty(PROP_LAYER, 7);
+  view.SetActiveLayer(7);
   view.Click(100, 100);
   view.Click(200, 100);
   view.Enter();
-  CStroke::SetCurProperty(PROP_LAYER, before);
   ASSERT_EQ(view.StrokeCount(), 1);
   EXPECT_EQ(view.StrokeAt(0)->GetProperty(PROP_LAYER), 7);
 }
@@ -265,11 +263,12 @@ TEST_F(Com55, ASecondClickMovesTheNearerEndAndWhatLiesBeyondIt) {
     EXPECT_FALSE(Window()->IsWindowVisible());
     view.Paint();
     ExpectScreenIsARepaint();
-    // One undo step brings the picked line back.
+    // One undo step brings the picked line back (and ends the command).
     ASSERT_TRUE(view.Store().OnUndo());
     ASSERT_EQ(view.StrokeCount(), 1);
     ExpectLine(0, {CDPoint(100, 100), CDPoint(200, 100), CDPoint(200, 200)});
-    bench.Choose(55);  // chosen again: ends it
+    EXPECT_EQ(Command(), nullptr);
+    bench.Pump();
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/setpaper.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/pagesetup.h"
 #include "interfaces/win/prompter_gtest.h"
 
@@ -183,6 +184,43 @@ TEST_F(SetPaperTest, DeletingTheFirstOfThreeMakesTheNewFirstActive) {
   ASSERT_EQ(list.GetSize(), 2);
   EXPECT_EQ(list.GetActiveId(), 0);
   EXPECT_EQ(list.GetActive()->GetName(), CString("s2"));
+}
+
+TEST_F(SetPaperTest, ADeletedSheetStaysReadableUntilTheDialogEnds) {
+  MakeSheets(2);
+  list.SetActiveId(1);
+  // The view shows the active sheet while the dialog is open.
+  CViewInfo shown;
+  shown.SetPaper(list.GetActive());
+  auto repaint = [&shown](CDialog&) {
+    CDPoint lo, hi;
+    shown.GetPaperRect(lo, hi);
+    EXPECT_DOUBLE_EQ(hi.x - lo.x, 401.0);
+  };
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript()
+                           .Press(P::IDC_RENAME)
+                           .ExpectDialog(DialogScript("CPaperNameDlg")
+                                             .Press(CPaperNameDlg::IDC_DELETE)
+                                             .ExpectMessage("この用紙設定を削除します。よろしいですか？", IDOK)
+                                             .Do(repaint))
+                           .Do(repaint)
+                           .ExpectText(P::IDC_SHEET, "s1")
+                           .Press(IDOK));
+  {
+    P dlg;
+    dlg.SetPaperList(&list);
+    dlg.SetPaperSpec(*list.GetActive());
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(list.GetSize(), 1);
+    // The caller points the view at the sheet that is active now, then the
+    // dialog (and the deleted sheet) goes.
+    repaint(dlg);
+    shown.SetPaper(list.GetActive());
+  }
+  CDPoint lo, hi;
+  shown.GetPaperRect(lo, hi);
+  EXPECT_DOUBLE_EQ(hi.x - lo.x, 400.0);
 }
 
 TEST_F(SetPaperTest, RenameStoresTheNameAndTheLastSheetCannotBeDeleted) {

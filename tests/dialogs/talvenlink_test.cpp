@@ -12,7 +12,11 @@
 
 namespace {
 
-CString Program(const char* name) { return CString(std::string(ZOREK5_SOURCE_DIR) + "/tests/win/data/pe/" + name); }
+CString Program(const char* name) {
+  std::string path = ZOREK5_SOURCE_DIR;
+  path.append("/tests/win/data/pe/").append(name);
+  return CString(path);
+}
 
 // The program-wide settings store on a file of the test's own.
 class ScopedStore {
@@ -73,7 +77,9 @@ TEST(TalvenLink, TheFileDialogOffersTheProgramFile) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->file.initialName, CString("TALVEN11.exe"));
   EXPECT_EQ(file->file.filter, CString(CTalvenLinkDlg::kFilter));
-  EXPECT_EQ(file->file.initialDir, CString(std::string(ZOREK5_SOURCE_DIR) + "/tests/win/data/pe/"));
+  std::string folder = ZOREK5_SOURCE_DIR;
+  folder.append("/tests/win/data/pe/");
+  EXPECT_EQ(file->file.initialDir, CString(folder));
   EXPECT_EQ(dlg.m_btnKaisetu.m_faceColor, COLORREF(0xFFFFC8));
   EXPECT_EQ(dlg.m_btnKaisetu.m_textColor, COLORREF(0xFF4000));
   EXPECT_EQ(dlg.m_btnKaisetu.m_borderDepth, 2);

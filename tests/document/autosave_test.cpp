@@ -280,3 +280,59 @@ TEST(AutoSave, AKilledRecoveredSessionLosesNothingAtTheNextRecovery) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two runs at once: a second run started while the first is alive offers
+// none of the first one's files (and asks nothing); once the first has
+// died without its normal exit, its files are offered.
+TEST(AutoSave, ALivingRunsFilesAreNeverOfferedToAnotherRun) {
+  TempDir dir("zorek5-autosave-live");
+  int ready[2], stop[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(stop), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    close(stop[1]);
+    Program live(dir / "auto");
+    AddLine(live.Add("/d/図面.zrv"), 1);
+    live.saver->SaveNow();
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    if (read(stop[0], &c, 1) < 0) _exit(4);  // runs until the test ends it
+    _exit(0);
+  }
+  close(ready[1]);
+  close(stop[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  {
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+    Program second(dir / "auto");
+    second.Add();
+    EXPECT_EQ(second.saver->RecoverAutoSavedFiles(false), 0);
+    EXPECT_TRUE(prompter.Shown().empty()) << "nothing to offer, nothing asked";
+    EXPECT_EQ(second.docs.size(), 1u);
+    // Its normal exit leaves the living run's file alone.
+    AddLine(*second.docs[0], 2);
+    second.saver->SaveNow();
+    second.saver->DeleteAutoSavedFiles();
+    EXPECT_EQ(second.saver->ListAutoSaveFiles(), (std::vector<CString>{CString(dir / "auto/~図面.zrv.tmp")}));
+  }
+  // The first run dies (kill -9): its lock goes with it.
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(ready[0]);
+  close(stop[1]);
+  Program third(dir / "auto");
+  ASSERT_EQ(third.saver->RecoverAutoSavedFiles(true), 1);
+  EXPECT_EQ(third.docs[0]->GetObjManage()->GetStrokeList()->GetCount(), 1);
+  third.saver->DeleteAutoSavedFiles();
+  EXPECT_TRUE(third.saver->ListAutoSaveFiles().empty());
+}
+
+}  // namespace

@@ -137,6 +137,36 @@ TEST(EmbeddedItems, ADrawingWithAnItemRoundTripsWithItsStorageUntouched) {
   }
 }
 
+// An older layout has one sheet at (0, 0): exported from a drawing whose
+// active sheet lies elsewhere, the strokes and the items move together,
+// and the drawing itself keeps its places.
+TEST(EmbeddedItems, AnOldLayoutExportMovesItemsWithTheStrokes) {
+  TempDir dir;
+  const std::string old = dir / "old.zrv";
+  CVuxWinDoc doc;
+  doc.GetActivePaper()->SetPosition(200, 100);
+  doc.GetObjManage()->AddTail(new CLine(CDPoint(220, 150), CDPoint(260, 160)), 0);
+  auto item = std::make_unique<CVuxWinCntrItem>();
+  item->SetPaperCorners(CDPoint(220.5, 300.25), CDPoint(320.5, 250.25));
+  ASSERT_NE(doc.AddItem(std::move(item), ObjectStorage("A", "")), nullptr);
+  CString error;
+  ASSERT_TRUE(doc.SaveAsOldVersion(504, CString(old), error)) << error.c_str();
+  EXPECT_EQ(doc.GetItems().front()->GetPaper1().x, 220.5) << "the drawing keeps its places";
+
+  CVuxWinDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(CString(old), error)) << error.c_str();
+  ASSERT_EQ(back.GetItems().size(), 1u);
+  auto* line = dynamic_cast<CLine*>(back.GetObjManage()->GetStrokeList()->GetAt(0));
+  ASSERT_NE(line, nullptr);
+  const CVuxWinCntrItem& moved = *back.GetItems().front();
+  // Where the item lies from the line is what it was.
+  EXPECT_NEAR(moved.GetPaper1().x - line->GetPt(0)->x, 0.5, 1e-9);
+  EXPECT_NEAR(moved.GetPaper1().y - line->GetPt(0)->y, 150.25, 1e-9);
+  EXPECT_NEAR(moved.GetPaper2().x - line->GetPt(0)->x, 100.5, 1e-9);
+  EXPECT_NEAR(moved.GetPaper2().y - line->GetPt(0)->y, 100.25, 1e-9);
+  EXPECT_NEAR(line->GetPt(0)->x, 20, 1e-9) << "both measured from the sheet";
+}
+
 TEST(EmbeddedItems, DeletingAnItemTakesItsStorageWithIt) {
   TempDir dir;
   CVuxWinDoc doc;

@@ -185,7 +185,8 @@ TEST_F(MetafileTest, VanliskListsEveryRecordWithoutError) {
   testsupport::TempDir dir;
   const std::string path = (dir.path() / "copy.emf").string();
   std::ofstream(path, std::ios::binary) << emf;
-  const std::string cmd = std::string(VANLISK_PATH) + " " + path + " 2>&1";
+  std::string cmd = VANLISK_PATH;
+  cmd.append(" ").append(path).append(" 2>&1");
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

@@ -1,6 +1,7 @@
 // The command line: the "TARVO" switch and the drawing or section file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "shell/cmdlineinfo.h"
@@ -42,6 +43,37 @@ TEST(CommandLine, TheTarvoSwitchAndTheFileName) {
     EXPECT_EQ(info.m_strFileName, CString(c.file)) << line;
     EXPECT_EQ(info.m_nShellCommand, c.command) << line;
   }
+}
+
+// A drawing whose name starts with "-": a file after "--", or when it exists.
+TEST(CommandLine, ADashFileNameAfterTheEndOfSwitchesOrThatExistsIsAFile) {
+  struct Case {
+    std::vector<const char*> args;
+    int tarvo;
+    const char* file;
+  } cases[] = {
+      {{"--", "-図面.zrv"}, 0, "-図面.zrv"},
+      {{"-TARVO", "--", "-TARVO"}, 1, "-TARVO"},
+      {{"--", "--"}, 0, "--"},
+      {{"a.zrv", "--"}, 0, "a.zrv"},
+  };
+  for (const Case& c : cases) {
+    CZk5CommandLineInfo info = Parse(c.args);
+    EXPECT_EQ(info.m_bTarvo, c.tarvo) << c.args.back();
+    EXPECT_EQ(info.m_strFileName, CString(c.file)) << c.args.back();
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen) << c.args.back();
+  }
+  // An existing "-TARVO" in the working folder is a drawing, not the switch.
+  testsupport::TempDir dir("zorek5-dash");
+  ASSERT_TRUE(testsupport::WriteBytes(dir / "-TARVO", "x"));
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  CZk5CommandLineInfo here = Parse({"-TARVO"});
+  CZk5CommandLineInfo gone = Parse({"-図面.zrv"});
+  std::filesystem::current_path(old);
+  EXPECT_EQ(here.m_strFileName, CString("-TARVO"));
+  EXPECT_EQ(here.m_bTarvo, 0);
+  EXPECT_EQ(gone.m_strFileName, CString("")) << "no such file: a switch";
 }
 
 TEST(CommandLine, AnExistingFileInTheRootFolderIsAFileNotASwitch) {

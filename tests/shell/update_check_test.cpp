@@ -47,9 +47,13 @@ TEST(UpdateCheck, TheCommandLineNamesTheProductAndWhoAsked) {
   UpdateChecker checker;
   checker.program = CString(WriteChecker(dir, "Nuvelo", "exit 0"));
   CheckForUpdates(checker, true);
-  EXPECT_EQ(ReadBytes(dir / "args"), std::string("ZOREK5N ") + kUpdateIdentifier + " FromUser\n");
+  std::string expected = "ZOREK5N ";
+  expected.append(kUpdateIdentifier).append(" FromUser\n");
+  EXPECT_EQ(ReadBytes(dir / "args"), expected);
   CheckForUpdates(checker, false);
-  EXPECT_EQ(ReadBytes(dir / "args"), std::string("ZOREK5N ") + kUpdateIdentifier + "\n");
+  expected = "ZOREK5N ";
+  expected.append(kUpdateIdentifier).append("\n");
+  EXPECT_EQ(ReadBytes(dir / "args"), expected);
 }
 
 TEST(UpdateCheck, AMissingCheckerIsSkipped) {

@@ -11,7 +11,10 @@
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(ZOREK5_TESTDATA_DIR) + "/pe/" + name; }
+std::string Fixture(const char* name) {
+  std::string path = ZOREK5_TESTDATA_DIR;
+  return path.append("/pe/").append(name);
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

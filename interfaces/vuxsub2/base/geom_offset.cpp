@@ -51,6 +51,21 @@ double SignedArea(const std::vector<CDPoint>& ring) {
 
 double Dist2(const CDPoint& a, const CDPoint& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
+// Distance from p to the nearest point of the polyline.
+double DistanceToPolyline(const std::vector<CDPoint>& line, const CDPoint& p) {
+  double best = std::sqrt(Dist2(line[0], p));
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const CDPoint& a = line[i];
+    const CDPoint& b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+  }
+  return best;
+}
+
 double Orient(const CDPoint& a, const CDPoint& b, const CDPoint& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
@@ -137,11 +152,20 @@ bool OffsetPolyline(const std::vector<CDPoint>& input, double d, std::vector<CDP
   const CDPoint& b = pts.back();
   if (Dist2(result.back(), a) < Dist2(result.front(), a) && Dist2(result.front(), b) < Dist2(result.back(), b))
     std::reverse(result.begin(), result.end());
-  // GEOS 3.11 can keep the line's own end points on the parallel: they are
-  // no part of it.
-  const double onLine = 1e-18 * std::max(1.0, d * d);
-  if (result.size() > 2 && Dist2(result.front(), a) <= onLine) result.erase(result.begin());
-  if (result.size() > 2 && Dist2(result.back(), b) <= onLine) result.pop_back();
+  // GEOS can keep points of the line itself at either end of the parallel
+  // (its own end points, or what is left of a parallel that has no room):
+  // every point of the parallel lies the distance away from the line, and
+  // what comes nearer is no part of it.
+  const double nearest = std::fabs(d) * (1.0 - 1e-7);
+  auto tooNear = [&](const CDPoint& p) { return DistanceToPolyline(pts, p) < nearest; };
+  while (!result.empty() && tooNear(result.front())) result.erase(result.begin());
+  while (!result.empty() && tooNear(result.back())) result.pop_back();
+  // Nothing left, or a piece that still comes near the line: there is no
+  // parallel at that distance.
+  if (result.size() < 2 || std::any_of(result.begin(), result.end(), tooNear)) return false;
+  double length = 0.0;
+  for (size_t i = 0; i + 1 < result.size(); ++i) length += std::sqrt(Dist2(result[i], result[i + 1]));
+  if (!(length > 1e-9 * std::max(1.0, std::fabs(d)))) return false;
   out = std::move(result);
   return true;
 }

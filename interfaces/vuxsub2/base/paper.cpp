@@ -55,13 +55,16 @@ int CUserFieldArray::Add(CPaperSpec* p) {
   return GetSize() - 1;
 }
 
-void CUserFieldArray::RemoveAt(int i) {
-  if (i < 0 || i >= GetSize()) return;
-  delete m_items[size_t(i)];
+void CUserFieldArray::RemoveAt(int i) { Detach(i); }
+
+std::unique_ptr<CPaperSpec> CUserFieldArray::Detach(int i) {
+  if (i < 0 || i >= GetSize()) return nullptr;
+  std::unique_ptr<CPaperSpec> taken(m_items[size_t(i)]);
   m_items.erase(m_items.begin() + i);
   if (m_nActive > i) --m_nActive;
   else if (m_nActive == i) m_nActive = std::max(i - 1, 0);
   if (m_nActive >= GetSize()) m_nActive = std::max(GetSize() - 1, 0);
+  return taken;
 }
 
 void CUserFieldArray::RemoveAll() {

@@ -2,6 +2,7 @@
 // Paper sheets: CPaperSpec (one sheet), CUserFieldArray (the owned sheets of a
 // drawing with the id of the active one) and the program-wide paper size
 // table PaperSizeTable (row index = paper-size index).
+#include <memory>
 #include <vector>
 
 #include "interfaces/win/cstring.h"
@@ -102,6 +103,9 @@ class CUserFieldArray {
   // Deletes sheet i; the active id keeps pointing at the same sheet, or at
   // the sheet before a deleted active one (0 when it was the first).
   void RemoveAt(int i);
+  // Takes sheet i out of the list like RemoveAt and hands it to the caller
+  // (null when out of range), for a sheet that something may still show.
+  std::unique_ptr<CPaperSpec> Detach(int i);
   // Deletes every sheet; active id 0.
   void RemoveAll();
 

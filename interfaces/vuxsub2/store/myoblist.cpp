@@ -11,6 +11,7 @@
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/dc.h"
@@ -499,6 +500,9 @@ void ClipCurve(const CStroke* s, const std::vector<CLine>& outlines, const geosc
 }
 
 // The parts of the list's strokes inside the even-odd region of the outlines.
+// How far the pieces of a clipped curve may lie from it (paper mm).
+constexpr double kClipCurveTolerance = CStroke::LOCUS_TOLERANCE;
+
 CMyObList* ClipTo(const CMyObList& list, const std::vector<const CLine*>& outlineLines) {
   std::vector<geosclip::Ring> rings;
   std::vector<CLine> outlines;
@@ -544,8 +548,20 @@ CMyObList* ClipTo(const CMyObList& list, const std::vector<const CLine*>& outlin
         out->CStrokeList::AddTail(s->Copy(CDPoint()));  // wholly inside
         continue;
       }
-      for (auto& run : runs)
-        if (run.size() >= 2) out->CStrokeList::AddTail(NewLine(s, std::move(run)));
+      // The pieces of a curve stay curves: splines through points of the
+      // piece, as many as keep them on the curve.
+      std::vector<CDPoint> curve;
+      if (type == STROKE_SPLINE) static_cast<const CSpline*>(s)->GetCurvePoints(curve, kClipCurveTolerance / 10);
+      for (auto& run : runs) {
+        if (run.size() < 2) continue;
+        CSpline* piece = type == STROKE_SPLINE ? CSpline::ThroughPointsOn(run, curve, kClipCurveTolerance) : nullptr;
+        if (piece) {
+          piece->CopyBase(*s);
+          out->CStrokeList::AddTail(piece);
+        } else {
+          out->CStrokeList::AddTail(NewLine(s, std::move(run)));
+        }
+      }
       continue;
     }
     if (type == STROKE_ARC || type == STROKE_ELLIPSE) {

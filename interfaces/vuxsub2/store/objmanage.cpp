@@ -1172,7 +1172,22 @@ void CObjManage::ApplyRedo(Step& step) {
   FinishReplay(CStoreChange::REDO, area);
 }
 
+void CObjManage::AddBorrower(const std::shared_ptr<std::function<void()>>& release) {
+  std::erase_if(m_borrowers, [](const auto& b) { return b.expired(); });
+  for (const auto& b : m_borrowers)
+    if (b.lock() == release) return;
+  m_borrowers.push_back(release);
+}
+
+void CObjManage::ReleaseBorrowers() {
+  // A call may register or drop borrowers: it runs on a copy of the list.
+  const auto borrowers = m_borrowers;
+  for (const auto& b : borrowers)
+    if (auto release = b.lock()) (*release)();
+}
+
 int CObjManage::OnUndo() {
+  ReleaseBorrowers();
   CountOneUp();
   if (m_undo.empty()) return 0;
   std::unique_ptr<Step> st = std::move(m_undo.back());
@@ -1183,6 +1198,7 @@ int CObjManage::OnUndo() {
 }
 
 int CObjManage::OnRedo() {
+  ReleaseBorrowers();
   if (HasOpenStep() || m_redo.empty()) return 0;
   std::unique_ptr<Step> st = std::move(m_redo.back());
   m_redo.pop_back();

@@ -88,6 +88,13 @@ class CObjManage : public CObject, private CStrokeListObserver {
 
   // ---- owner ----
   void SetOnChange(std::function<void(const CStoreChange&)> f) { m_onChange = std::move(f); }
+  // Whoever keeps pointers to strokes of the store from one input event to
+  // the next (a running command) registers a call that lets them go.  Undo,
+  // redo and the erasing of a cut run the calls first (ReleaseBorrowers), so
+  // nothing borrowed is used after such a change.  The store keeps only a
+  // weak reference: a borrower that is gone is skipped.
+  void AddBorrower(const std::shared_ptr<std::function<void()>>& release);
+  void ReleaseBorrowers();
   // Layer table used for picking and snapping (not owned; also taken from
   // SetWndRgnList).  Null: every layer counts as visible and editable.
   void SetLayerActivation(CLayerActivation* layers) { m_pLayers = layers; }
@@ -316,4 +323,5 @@ class CObjManage : public CObject, private CStrokeListObserver {
   bool m_bReplaying = false;  // list changes made by undo/redo themselves
 
   std::function<void(const CStoreChange&)> m_onChange;
+  std::vector<std::weak_ptr<std::function<void()>>> m_borrowers;
 };

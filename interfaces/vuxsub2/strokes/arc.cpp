@@ -65,9 +65,10 @@ int CArc::mKatamuki(const CArc* o, int a, int b, double* slope) const {
   double dd = std::hypot(dx, dy);
   double r1 = m_dRad * a, r2 = o->m_dRad * b;
   if (dd <= 0.0) return 0;
-  double k = (r1 - r2) / dd;
-  if (std::fabs(k) > 1.0 + 1e-12) return 0;
-  k = std::clamp(k, -1.0, 1.0);
+  const double k = (r1 - r2) / dd;
+  // |k| = 1: the circles touch and the tangent meets both at the one point
+  // where they touch (a line of no length); beyond: no such tangent.
+  if (std::fabs(k) >= 1.0 - 1e-9) return 0;
   // Tangent direction: the normal n satisfies n·(c2-c1) = r1 - r2.
   double base = std::atan2(dy, dx);
   double ang = base + std::acos(k);  // normal angle

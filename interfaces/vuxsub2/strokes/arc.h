@@ -43,7 +43,8 @@ class CArc : public CStroke {
 
   // Common tangents with another circle: the slope angle of the tangent
   // chosen by the signs a, b (+1/-1: outer tangents have a == b).  Returns 1
-  // when that tangent exists.
+  // when that tangent exists and touches the circles at two points (none
+  // where they touch each other there).
   int mKatamuki(const CArc* other, int a, int b, double* slope) const;
   // Touching point on this circle of a tangent of the given slope; side +1/-1
   // chooses the side of the tangent; `other` unused except for the side rule.

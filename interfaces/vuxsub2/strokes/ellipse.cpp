@@ -5,6 +5,7 @@
 
 #include "interfaces/vuxsub2/base/geom_ellipse.h"
 #include "interfaces/vuxsub2/strokes/locus.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"
 #include "interfaces/win/archive.h"
 
@@ -187,6 +188,37 @@ CStrokeList* CEllipse::Cut(const CDPArray& points) const {
   }
   piece(prev, sweep);
   return list;
+}
+
+CStroke* CEllipse::MakeParaStroke(const CDPoint* side, const CVect*, double dist) const {
+  if (!std::isfinite(dist) || dist == 0.0 || m_dRx == 0.0 || m_dRy == 0.0) return nullptr;
+  bool inside = dist > 0.0;
+  if (side) {
+    const double c = std::cos(m_dAngleO), s = std::sin(m_dAngleO);
+    const double dx = side->x - m_ori.x, dy = side->y - m_ori.y;
+    const double u = (dx * c + dy * s) / m_dRx, v = (-dx * s + dy * c) / m_dRy;
+    inside = std::isfinite(u) && std::isfinite(v) && u * u + v * v < 1.0;
+  }
+  // The points run counter-clockwise unless one half axis is negative;
+  // the inside is left of a counter-clockwise run.
+  const bool ccw = (m_dRx > 0.0) == (m_dRy > 0.0);
+  const double d = (inside == ccw) ? std::fabs(dist) : -std::fabs(dist);
+  std::vector<CDPoint> dense;
+  const geom::EllipseShape shape = Shape();
+  geom::FlattenEllipse(shape, std::max(1e-5 * std::fabs(d), 1e-7), dense);
+  const bool closed = !m_bArc;
+  // The parallel's ends lie along the normals at the arc's ends: a point
+  // next to each end makes the end chords run as the tangents do.
+  if (!closed && dense.size() >= 2) {
+    const double sweep = geom::EllipseSweep(shape), e = 1e-6 * sweep;
+    dense.insert(dense.begin() + 1, geom::EllipsePoint(shape, shape.start + e));
+    dense.insert(dense.end() - 1, geom::EllipsePoint(shape, shape.start + sweep - e));
+  }
+  if (closed && !dense.empty() && (dense.front().x != dense.back().x || dense.front().y != dense.back().y))
+    dense.push_back(dense.front());
+  CSpline* para = CSpline::TrueParallel(dense, closed, d);
+  if (para) para->CopyBase(*this);
+  return para;
 }
 
 BOOL CEllipse::MakePara(const CStroke* base, const CDPoint* side, const CVect*, double dist) {

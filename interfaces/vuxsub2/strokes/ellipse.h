@@ -77,6 +77,10 @@ class CEllipse : public CStroke {
   // positive distance) or grown by the distance, the usual stand-in for the
   // true offset curve.  FALSE when a semi-axis would reach the centre.
   BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) override;
+  // The true parallel (inside for a positive distance without a side), as
+  // a spline through its points (closed for a full ellipse); see
+  // CSpline::TrueParallel.
+  CStroke* MakeParaStroke(const CDPoint* side, const CVect* seg, double dist) const override;
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
   void Serialize(CArchive& ar) override;
 

@@ -24,7 +24,7 @@ using locus::kPi;
 CPointMark::CPointMark() {
   SetMarkType(defMarkType);
   SetMarkSize10(defMarkSize10);
-  SetProperty();
+  SetProperties(0, 0, DEFAULT_SCALE);
 }
 CPointMark::CPointMark(const CDPoint& p, int type, int size10) : m_pt(p.x, p.y) {
   SetMarkType(type);

@@ -35,7 +35,7 @@ void InitText(CText& t) {
 
 CPulloutLine::CPulloutLine() : m_mark(CDPoint(), 0.0, CSizeObj::defMarkEType) {
   InitText(m_text);
-  SetProperty();
+  SetProperties(0, 0, DEFAULT_SCALE);
 }
 
 CPulloutLine::CPulloutLine(const CLine* line, const CText* text) : CPulloutLine() {

@@ -93,7 +93,7 @@ void CSizeObj::InitFromDefaults() {
   m_text.SetFontName(defTextFont);
   m_text.SetCharSet(defTextCharset);
   m_text.SetPosition(defTextPos);
-  SetProperty();
+  SetProperties(0, 0, DEFAULT_SCALE);
 }
 
 CSizeObj::CSizeObj() : m_pts(3) { InitFromDefaults(); }

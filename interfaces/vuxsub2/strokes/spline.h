@@ -36,10 +36,27 @@ class CSpline : public CLine {
   BOOL IsPolygon() const override;
   CLine* GetEdgeLine() const override;
   CStrokeList* TransformIntoLines() const override;
-  // Parallel of a curve of the same kind: the splines' points move along
-  // the curve's normal at each of them, the Bezier curves' control polygon
-  // is mitred (our own approximation of the offset curve; the kind stays).
+  // Parallel of a spline (kinds 0 and 1) as a spline of the same kind
+  // through points of its true parallel (TrueParallel); FALSE for the
+  // Bezier kinds, whose parallel is no Bezier curve (MakeParaStroke gives
+  // it as a spline).
   BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist) override;
+  CStroke* MakeParaStroke(const CDPoint* side, const CVect* seg, double dist) const override;
+
+  // Every point of a parallel made from passing points lies within this
+  // share of the distance of it.
+  static constexpr double kParallelTolerance = 1e-3;
+  // The parallel at signed distance d (positive: left of the way it runs)
+  // of a smooth curve given as a dense polyline (closed: last point repeats
+  // the first): a spline (closed: CClosedSpline) through points of the true
+  // parallel, as many as keep every point of it within kParallelTolerance
+  // of d from the curve.  Parts where the parallel would turn back on
+  // itself are cut out; null when no parallel exists at that distance.
+  static CSpline* TrueParallel(const std::vector<CDPoint>& dense, bool closed, double d);
+  // An open spline through points of `run` (in order; a stretch of a curve
+  // given densely as `curve`), as few as keep every point of it within
+  // `tol` of the curve.  Null for fewer than two points.
+  static CSpline* ThroughPointsOn(const std::vector<CDPoint>& run, const std::vector<CDPoint>& curve, double tol);
   void Draw(CDC* pDC, CViewInfo* pView, int nMode = DRAW_NORMAL) override;
 };
 

@@ -15,9 +15,6 @@
 IMPLEMENT_DYNAMIC(CStroke, CObject)
 
 namespace {
-int g_curLType = 0;
-int g_curLayer = 0;
-int g_curScale = 100;
 BOOL g_showVertex = FALSE;
 BOOL g_drawSymbol = TRUE;
 }  // namespace
@@ -105,29 +102,10 @@ void CStroke::SetProperty(int kind, int value) {
   }
 }
 
-void CStroke::SetProperty() {
-  // Before a line type is chosen (-1) new strokes take the first entry.
-  SetProperty(PROP_LTYPE, g_curLType < 0 ? 0 : g_curLType);
-  SetProperty(PROP_LAYER, g_curLayer);
-  SetProperty(PROP_SCALE, g_curScale);
-}
-
-void CStroke::SetCurProperty(int kind, int value) {
-  switch (kind) {
-    case PROP_LTYPE: g_curLType = ValidLType(value); break;
-    case PROP_LAYER: g_curLayer = ValidLayer(value); break;
-    case PROP_SCALE: g_curScale = value < 1 ? 1 : value; break;
-    default: break;
-  }
-}
-
-int CStroke::GetCurProperty(int kind) {
-  switch (kind) {
-    case PROP_LTYPE: return g_curLType;
-    case PROP_LAYER: return g_curLayer;
-    case PROP_SCALE: return g_curScale;
-    default: return 0;
-  }
+void CStroke::SetProperties(int lineType, int layer, int scale) {
+  SetProperty(PROP_LTYPE, lineType < 0 ? 0 : lineType);
+  SetProperty(PROP_LAYER, layer);
+  SetProperty(PROP_SCALE, scale);
 }
 
 void CStroke::SetShowVertex(BOOL on) { g_showVertex = on ? TRUE : FALSE; }
@@ -324,6 +302,13 @@ CStrokeList* CStroke::TransformIntoLines() const {
 }
 
 BOOL CStroke::MakePara(const CStroke*, const CDPoint*, const CVect*, double) { return FALSE; }
+
+CStroke* CStroke::MakeParaStroke(const CDPoint* side, const CVect* seg, double dist) const {
+  std::unique_ptr<CStroke> copy(Clone());
+  copy->SetSnap(0);
+  if (!copy->MakePara(this, side, seg, dist)) return nullptr;
+  return copy.release();
+}
 
 // ---- drawing ----
 

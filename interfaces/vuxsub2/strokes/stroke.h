@@ -94,13 +94,13 @@ class CStroke : public CObject {
   // kind 0 line type, 1 layer (0..255), 2 scale (below 1 stored as 1).
   virtual int GetProperty(int kind) const;
   virtual void SetProperty(int kind, int value);
-  // Gives the stroke the current line type, layer and scale (see SetCurProperty);
-  // while no line type is chosen (-1) the first entry of the table.
-  void SetProperty();
+  // Gives the stroke a line type, layer and scale at once (a new stroke takes
+  // those of the view it is drawn in); while no line type is chosen (-1) the
+  // first entry of the table.
+  void SetProperties(int lineType, int layer, int scale);
   int GetScale() const { return m_nScale; }
-  // Current properties for new strokes (program-wide).
-  static void SetCurProperty(int kind, int value);
-  static int GetCurProperty(int kind);
+  // The scale of a stroke made outside any drawing (1:100).
+  static constexpr int DEFAULT_SCALE = 100;
 
   int GetGroupID() const { return m_nGroupID; }
   void SetGroupID(int id) { m_nGroupID = ValidGroupID(id); }
@@ -205,6 +205,11 @@ class CStroke : public CObject {
   // side of `side` (null: the sign of dist chooses; positive = left).  `seg`
   // restricts a polyline base to the given segment when not null.
   virtual BOOL MakePara(const CStroke* base, const CDPoint* side, const CVect* seg, double dist);
+  // A new stroke parallel to this one at `dist` (side and seg as MakePara),
+  // not selected; null when no parallel exists at that distance.  A copy
+  // moved by MakePara, except for ellipses and curves, whose true parallel
+  // is no curve of their kind: they give a curve through its points.
+  virtual CStroke* MakeParaStroke(const CDPoint* side, const CVect* seg, double dist) const;
   // Splits a polyline at vertex `index` into the part up to it and the part
   // from it (new strokes, null when empty); FALSE for other kinds.
   virtual BOOL MakeCut(int /*index*/, CStroke** ppFirst, CStroke** ppSecond) const {

@@ -38,8 +38,7 @@ class Dimension : public testsupport::CommandTest {
     CSizeObj::defTextLBUnit = 0;
     CSizeObj::defTextADigit = 0;
     CSizeObj::defTextABUnit = 1;
-    savedScale = CStroke::GetCurProperty(PROP_SCALE);
-    CStroke::SetCurProperty(PROP_SCALE, 1);
+    view.SetScale(1);  // dimensions read paper millimetres
     view.Paint();
   }
   void TearDown() override {
@@ -47,7 +46,6 @@ class Dimension : public testsupport::CommandTest {
     CSizeObj::defTextLBUnit = saved[1];
     CSizeObj::defTextADigit = saved[2];
     CSizeObj::defTextABUnit = saved[3];
-    CStroke::SetCurProperty(PROP_SCALE, savedScale);
   }
   template <class T>
   T* StrokeAs(int i) {
@@ -55,7 +53,6 @@ class Dimension : public testsupport::CommandTest {
   }
 
   std::array<int, 4> saved{};
-  int savedScale = 1;
 };
 
 // ------------------------------------------------------------ 41, 42, 43

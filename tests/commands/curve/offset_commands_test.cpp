@@ -250,14 +250,17 @@ TEST_F(OffsetCommand, Com57TwoBasesCountTwoGiveEightLinesInOneGroup) {
   EXPECT_GT(*GroupsFrom(2).begin(), 0);
   EXPECT_EQ(view.Store().IsSnaped(), 0) << "the selection is cleared";
   ExpectScreenIsARepaint();
-  ASSERT_TRUE(view.Store().OnUndo());
-  EXPECT_EQ(view.StrokeCount(), 2);
   // The same bases again: a further click adds further pairs.
-  ASSERT_TRUE(view.Store().OnRedo());
   view.Click(200, 301);
   view.Move(200, 310);
   view.Click(200, 310);
   EXPECT_EQ(view.StrokeCount(), 18);
+  // Each click is one undo step; an undo also ends the command.
+  ASSERT_TRUE(view.Store().OnUndo());
+  EXPECT_EQ(view.StrokeCount(), 10);
+  EXPECT_EQ(Command(), nullptr);
+  ASSERT_TRUE(view.Store().OnUndo());
+  EXPECT_EQ(view.StrokeCount(), 2);
 }
 
 TEST_F(OffsetCommand, Com57RefusesASelectionOfTextsOnly) {
@@ -488,6 +491,52 @@ TEST_F(OffsetCommand, Com06FourTangentsOfTwoEqualCircles) {
   ExpectScreenIsARepaint();
   ASSERT_TRUE(view.Store().OnUndo());
   EXPECT_EQ(view.StrokeCount(), 2);
+}
+
+TEST_F(OffsetCommand, Com06OffersEachTangentOnceAndNoneOfNoLength) {
+  struct Case {
+    const char* name;
+    CDPoint c2;
+    double r2;
+    int tangents;  // of length above 0
+  };
+  const Case cases[] = {
+      {"touching outside: the two outer tangents", CDPoint(250, 200), 30, 2},
+      {"touching inside: the one common tangent has no length", CDPoint(220, 200), 20, 0},
+      {"apart: four", CDPoint(300, 200), 30, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.Store().RemoveAllStrokes();
+    const CDPoint c1(200, 200);
+    view.Store().AddTail(new CArc(c1, 40));  // touches at (240, 200)
+    view.Store().AddTail(new CArc(c.c2, c.r2));
+    view.Store().CountOneUp();
+    view.Paint();
+    Choose(6);
+    view.Click(200, 160);
+    view.Click(c.c2.x, c.c2.y - c.r2);
+    auto* cmd = dynamic_cast<CCom06*>(Command());
+    ASSERT_NE(cmd, nullptr);
+    if (c.tangents == 0) {
+      EXPECT_EQ(cmd->m_nCT, 1) << "the second circle is refused";
+    } else {
+      ASSERT_EQ(cmd->m_nSessen, c.tangents);
+      for (int i = 0; i < cmd->m_nSessen; ++i) {
+        const CVect& v = cmd->m_vSessen[i];
+        EXPECT_GT(Hypot(v.start, v.end), 1.0) << i;
+        // Tangent to both circles: the centres lie their radius away from the line.
+        EXPECT_NEAR(GetDistLP(v.start, v.end, c1), 40, 1e-9) << i;
+        EXPECT_NEAR(GetDistLP(v.start, v.end, c.c2), c.r2, 1e-9) << i;
+        for (int j = 0; j < i; ++j) {
+          const CVect& w = cmd->m_vSessen[j];
+          EXPECT_FALSE(Hypot(v.start, w.start) < 1e-6 && Hypot(v.end, w.end) < 1e-6) << i << " repeats " << j;
+        }
+      }
+    }
+    bench.Choose(6);  // ends it
+    bench.Pump();
+  }
 }
 
 TEST_F(OffsetCommand, Com06RefusesNestedCircles) {

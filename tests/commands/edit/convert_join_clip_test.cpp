@@ -9,6 +9,7 @@
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 
 using edittest::EditCommand;
@@ -128,6 +129,29 @@ class Clip : public ConvertJoinClip {
   }
   CLine* polygon = nullptr;
 };
+
+// An open curve crossing the square: what stays inside is a curve again,
+// on the curve, from the side it enters by to the side it leaves by.
+TEST_F(Clip, ACurveClippedStaysACurveOnTheCurve) {
+  auto* curve = Add(new CSpline({CDPoint(150, 260), CDPoint(260, 330), CDPoint(330, 280), CDPoint(450, 350)}));
+  Settle();
+  const CSpline original(*curve);
+  Choose(141);
+  SelectAt({CDPoint(300, 201)}, true);
+  ASSERT_EQ(view.StrokeCount(), 2);
+  auto* piece = dynamic_cast<CSpline*>(At(1));
+  ASSERT_NE(piece, nullptr) << "a curve, not a polyline";
+  EXPECT_EQ(piece->GetSplineType(), 0);
+  std::vector<CDPoint> q;
+  piece->GetCurvePoints(q);
+  ASSERT_GT(q.size(), 10u);
+  for (const CDPoint& p : q) {
+    EXPECT_LE(original.GetDistance(p), 0.02) << p.x << " " << p.y;
+    EXPECT_TRUE(p.x >= 200 - 1e-6 && p.x <= 400 + 1e-6) << p.x;
+  }
+  EXPECT_NEAR(q.front().x, 200, 1e-6);
+  EXPECT_NEAR(q.back().x, 400, 1e-6);
+}
 
 TEST_F(Clip, OnlyTheInsideStaysHiddenLayersAndTheFigureStay) {
   AddLine({CDPoint(100, 300), CDPoint(300, 300)});  // crosses the left side

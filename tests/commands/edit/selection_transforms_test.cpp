@@ -504,11 +504,10 @@ TEST_F(SelectionTransforms, LineTypeAndLayerChange) {
 }
 
 TEST_F(SelectionTransforms, NewStrokesNeverTakeLineTypeMinusOne) {
-  CStroke::SetCurProperty(PROP_LTYPE, -1);
+  ASSERT_EQ(view.GetDrawingValue(DV_LINETYPE), -1);  // none chosen yet
   CLine l(CDPoint(0, 0), CDPoint(1, 1));
-  l.SetProperty();
+  SetViewProperty(l);
   EXPECT_EQ(l.GetProperty(PROP_LTYPE), 0);
-  CStroke::SetCurProperty(PROP_LTYPE, 0);
 }
 
 TEST_F(SelectionTransforms, EraseWithASelectionErasesAtOnceAndEnds) {

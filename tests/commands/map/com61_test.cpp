@@ -27,10 +27,8 @@ class Com61 : public ::testing::Test {
     bench.view.originPoint = CDPoint(100, 50);
     bench.view.originValue = CDPoint(2000, 3000);
     // New strokes take the view's one line type (white on the picture).
-    CStroke::SetCurProperty(PROP_LTYPE, 0);
+    bench.view.SetCurLType(1);
   }
-  void TearDown() override { CStroke::SetCurProperty(PROP_LTYPE, savedLType); }
-  const int savedLType = CStroke::GetCurProperty(PROP_LTYPE);
   // Chooses command 61 and picks a file holding `text`; `message`: the
   // message box expected after it.
   void Import(const std::string& text, const char* message = nullptr) {

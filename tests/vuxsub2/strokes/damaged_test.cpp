@@ -17,7 +17,8 @@ namespace {
 
 // Compares `bytes` with the committed fixture (and writes it on request).
 void ExpectFixture(const char* name, const std::string& bytes) {
-  const std::string path = std::string(ZOREK5_SOURCE_DIR) + "/fuzz/corpus/strokelist/" + name;
+  std::string path = ZOREK5_SOURCE_DIR;
+  path.append("/fuzz/corpus/strokelist/").append(name);
   if (std::getenv("ZOREK5_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << bytes;
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
@@ -97,13 +98,12 @@ TEST(StrokeValues, WhatTheSettersKeepIsReadBackUnrepaired) {
     EXPECT_EQ(ar.GetRepairCount(), 0);
     delete back;
   }
-  // The current properties of new strokes follow the same ranges.
-  CStroke::SetCurProperty(PROP_LAYER, 999);
-  CStroke::SetCurProperty(PROP_LTYPE, -9);
-  EXPECT_EQ(CStroke::GetCurProperty(PROP_LAYER), 255);
-  EXPECT_EQ(CStroke::GetCurProperty(PROP_LTYPE), -1);
-  CStroke::SetCurProperty(PROP_LAYER, 0);
-  CStroke::SetCurProperty(PROP_LTYPE, 0);
+  // The values a new stroke is given at once follow the same ranges.
+  CLine fresh;
+  fresh.SetProperties(-9, 999, 0);
+  EXPECT_EQ(fresh.GetProperty(PROP_LAYER), 255);
+  EXPECT_EQ(fresh.GetProperty(PROP_LTYPE), 0);
+  EXPECT_EQ(fresh.GetProperty(PROP_SCALE), 1);
 }
 
 TEST(StrokeValues, OutOfRangeValuesOfAStrokeAreRepairedAndCountedOncePerStroke) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -97,26 +98,39 @@ TEST(MakePara, ArcsAndEllipsesStopBeforeTheirCentre) {
   EXPECT_FALSE(e2.MakePara(&ellipse, nullptr, nullptr, 5));
 }
 
-TEST(MakePara, CurvesMoveTheirPointsAlongTheNormal) {
-  // A spline through points on a circle of radius 10: the parallel's points
-  // lie on the circle of radius 12 (outside, right of counter-clockwise).
+TEST(MakePara, CurvesGiveCurvesThroughPointsOfTheirTrueParallel) {
+  // A spline through points on a circle of radius 10: every point of its
+  // parallel lies the distance away from it (right of counter-clockwise:
+  // outside, farther from the centre).
   std::vector<CDPoint> pts;
   for (int i = 0; i < 5; ++i) pts.emplace_back(10 * std::cos(i * 0.4), 10 * std::sin(i * 0.4));
   CSpline spline(pts);
   CSpline copy(spline);
+  // Measured against the base flattened to a micrometre's thousandth.
+  auto expectAt = [](const CSpline& base, const CSpline& para, double d) {
+    std::vector<CDPoint> dense, q;
+    base.GetCurvePoints(dense, 1e-6);
+    const CLine reference(dense);
+    para.GetCurvePoints(q);
+    ASSERT_GT(q.size(), 10u);
+    for (const CDPoint& p : q) EXPECT_NEAR(reference.GetDistance(p), d, d * CSpline::kParallelTolerance);
+  };
   const CDPoint far(0, 0);
   ASSERT_TRUE(copy.MakePara(&spline, nullptr, nullptr, -2));
-  ASSERT_EQ(copy.GetSize(), 5);
-  for (int i = 1; i < 4; ++i) EXPECT_NEAR(std::hypot(copy.GetPt(i)->x, copy.GetPt(i)->y), 12, 0.05) << i;
+  expectAt(spline, copy, 2);
+  EXPECT_GT(std::hypot(copy.GetPt(2)->x, copy.GetPt(2)->y), 11);
   ASSERT_TRUE(copy.MakePara(&spline, &far, nullptr, 2));
-  for (int i = 1; i < 4; ++i) EXPECT_NEAR(std::hypot(copy.GetPt(i)->x, copy.GetPt(i)->y), 8, 0.05) << i;
-  // A Bezier curve keeps its control point count (its degree).
+  expectAt(spline, copy, 2);
+  EXPECT_LT(std::hypot(copy.GetPt(2)->x, copy.GetPt(2)->y), 9);
+  // A Bezier curve has no parallel of its own kind: it is given as a spline.
   CBezeirCurve bezier({CDPoint(0, 0), CDPoint(10, 10), CDPoint(20, 0)});
   CBezeirCurve b2(bezier);
-  ASSERT_TRUE(b2.MakePara(&bezier, nullptr, nullptr, 1));
-  EXPECT_EQ(b2.GetSize(), 3);
-  EXPECT_NEAR(b2.GetPt(0)->x, -std::sqrt(0.5), 1e-12);
-  EXPECT_NEAR(b2.GetPt(0)->y, std::sqrt(0.5), 1e-12);
+  EXPECT_FALSE(b2.MakePara(&bezier, nullptr, nullptr, 1));
+  std::unique_ptr<CStroke> para(bezier.MakeParaStroke(nullptr, nullptr, 1));
+  auto* curve = dynamic_cast<CSpline*>(para.get());
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetSplineType(), 0);
+  expectAt(bezier, *curve, 1);
   EXPECT_FALSE(b2.MakePara(&spline, nullptr, nullptr, 1)) << "another kind of curve";
 }
 

@@ -81,9 +81,10 @@ inline std::vector<Sample> All() {
       {"CImageObject", [] {
          auto* s = new CImageObject;
          // 1 × 1 BMP header is enough for the picture object.
-         std::string bmp = std::string("BM") + std::string(16, '\0');
-         bmp += std::string("\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 12);
-         bmp += std::string(8, '\0');
+         static const char kBmp[] = "BM\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+                                    "\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
+                                    "\0\0\0\0\0\0\0\0";
+         const std::string bmp(kBmp, sizeof kBmp - 1);
          s->GetDib().SetBytes(bmp);
          s->SetFilePath("/tmp/a.bmp"); s->SetLeftBottom(CDPoint(0, 0)); s->SetRightTop(CDPoint(20, 10));
          Common(s, 20); return s; }},

@@ -11,7 +11,10 @@ using namespace samples;
 
 namespace {
 
-std::string GoldenPath(const char* name) { return std::string(ZOREK5_TESTDATA_DIR) + "/golden_" + name + ".hex"; }
+std::string GoldenPath(const char* name) {
+  std::string path = ZOREK5_TESTDATA_DIR;
+  return path.append("/golden_").append(name).append(".hex");
+}
 
 std::string ReadFile(const std::string& p) {
   std::ifstream f(p);
