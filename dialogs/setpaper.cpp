@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "dialogs/docinfodlg.h"
 #include "interfaces/win/pagesetup.h"
@@ -14,6 +15,7 @@ const char* const kPrintScales[] = {"自動", "100%", "70% (A2→A3)", "50% (A1�
 const char* const kBoldLevels[] = {"すべて細線 [ XYプロッタ ]", "通常", "２倍", "３倍", "４倍"};
 const char* const kBadSize = "用紙の横と縦には 0 より大きい値を入力してください。";
 const char* const kBadMargin = "余白には 0 以上で、用紙の短い辺の半分より小さい値を入力してください。";
+const char* const kTooLarge = "用紙の大きさと位置には 1e12 以下の値を入力してください。";
 }  // namespace
 
 // ---------------------------------------------------------------- CPaperNameDlg
@@ -170,6 +172,14 @@ BOOL CSetPaper::OnInitDialog() {
 }
 
 bool CSetPaper::CheckSheetValues() {
+  // What a drawing file holds: no larger than the range of a coordinate.
+  for (const auto& [v, id] : {std::pair{m_dWidth, IDC_WIDTH}, std::pair{m_dHeight, IDC_HEIGHT},
+                              std::pair{m_dX, IDC_POS_X}, std::pair{m_dY, IDC_POS_Y}}) {
+    if (!CPaperSpec::ValidValue(v)) {
+      Refuse(kTooLarge, id);
+      return false;
+    }
+  }
   if (!(m_dWidth > 0)) {
     Refuse(kBadSize, IDC_WIDTH);
     return false;

@@ -288,8 +288,11 @@ class Player {
   CPoint Map(double x, double y) const {
     const double dx = (x - m_winOrg[0]) * UnitX() + m_vpOrg[0];
     const double dy = (y - m_winOrg[1]) * UnitY() + m_vpOrg[1];
-    return CPoint(int(std::lround(m_target.left + (dx - m_x0) * m_sx)),
-                  int(std::lround(m_target.top + (dy - m_y0) * m_sy)));
+    // Points far outside the target are drawn clipped: kept within a range
+    // that the drawing's integer coordinates (and their differences) hold.
+    static constexpr double kFar = 1 << 28;
+    auto place = [](double v) { return int(std::lround(std::isfinite(v) ? std::clamp(v, -kFar, kFar) : 0.0)); };
+    return CPoint(place(m_target.left + (dx - m_x0) * m_sx), place(m_target.top + (dy - m_y0) * m_sy));
   }
   bool ReadPoints(const Record& r, size_t offset, uint32_t count, bool small, std::vector<CPoint>& out) const {
     const size_t each = small ? 4 : 8;
@@ -368,11 +371,14 @@ class Player {
     CFont font;
     CFont* oldFont = nullptr;
     if (m_font) {
+      // No glyph is drawn taller or wider than the whole picture: a larger
+      // one would show nothing more and costs its size squared in memory.
       LOGFONT lf = *m_font;
-      const double h = std::abs(lf.lfHeight * UnitY() * m_sy);
-      lf.lfHeight = (m_font->lfHeight < 0 ? -1 : 1) * LONG(std::clamp(std::lround(h), 1L, 100000L));
-      const double w = std::abs(lf.lfWidth * UnitX() * m_sx);
-      lf.lfWidth = lf.lfWidth > 0 ? LONG(std::clamp(std::lround(w), 1L, 100000L)) : 0;
+      const double most = std::max({1.0, std::abs(double(m_target.Width())), std::abs(double(m_target.Height()))});
+      const double h = std::abs(double(lf.lfHeight) * UnitY() * m_sy);
+      lf.lfHeight = (m_font->lfHeight < 0 ? -1 : 1) * LONG(std::lround(std::isfinite(h) ? std::clamp(h, 1.0, most) : 1.0));
+      const double w = std::abs(double(lf.lfWidth) * UnitX() * m_sx);
+      lf.lfWidth = lf.lfWidth > 0 ? LONG(std::lround(std::isfinite(w) ? std::clamp(w, 1.0, most) : 1.0)) : 0;
       font.CreateFontIndirect(&lf);
       oldFont = m_dc->SelectObject(&font);
     }

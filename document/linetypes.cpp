@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "interfaces/win/file_read.h"
 #include "interfaces/win/file_replace.h"
 #include "interfaces/win/numtext.h"
+#include "interfaces/win/prompter.h"
 #include "dialogs/layerdlg2.h"
 #include "slope/area/com100.h"
 
@@ -66,6 +68,30 @@ std::string Fixed(double v, int precision, int width) {
   return s;
 }
 
+// A line type's name as a list file holds it: escaped, up to its first line
+// break and shortened (by whole characters) to what the reader takes, so
+// that every line type written reads back in its place.  False when the
+// name has no CP932 form.
+bool ListName(const CString& full, std::string& out) {
+  std::string_view name = full.view();
+  name = name.substr(0, name.find_first_of("\r\n"));
+  std::string kept;
+  size_t bytes = 0;
+  for (size_t i = 0; i < name.size();) {
+    size_t n = 1;
+    while (i + n < name.size() && (static_cast<unsigned char>(name[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string one(name.substr(i, n));
+    std::string encoded;
+    if (!cp932::Encode(CLineType::NameCnv(CString(one), 0).str(), encoded)) return false;
+    if (bytes + encoded.size() > CVuxWinDoc::kMaxListName) break;
+    bytes += encoded.size();
+    kept += one;
+    i += n;
+  }
+  out = CLineType::NameCnv(CString(kept), 0).str();
+  return true;
+}
+
 }  // namespace
 
 void CVuxWinDoc::SetLineTypeListFolders(const CString& userFolder, const CString& shippedFolder) {
@@ -80,21 +106,34 @@ CString CVuxWinDoc::LineTypeListPath() {
 bool CVuxWinDoc::ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return false;
-  ParseLineTypeList(bytes, newForm, table);
+  const std::vector<int> skipped = ParseLineTypeList(bytes, newForm, table);
+  // Every document reads the list: the lines skipped are told once a run.
+  static std::set<std::string> told;
+  if (!skipped.empty() && told.insert(path.str()).second) {
+    std::string lines;
+    for (size_t i = 0; i < skipped.size() && i < 10; ++i) lines += (i ? "、" : "") + std::to_string(skipped[i]);
+    if (skipped.size() > 10) lines += " ほか";
+    AfxMessageBox(CString::Formatted(kLineListSkipped, path.c_str(), lines.c_str()), MB_OK | MB_ICONEXCLAMATION);
+  }
   return true;
 }
 
-void CVuxWinDoc::ParseLineTypeList(std::string_view bytes, bool newForm, CLTypeArray* table) {
+std::vector<int> CVuxWinDoc::ParseLineTypeList(std::string_view bytes, bool newForm, CLTypeArray* table) {
+  std::vector<int> skipped;
   std::string_view rest(bytes);
-  while (!rest.empty()) {
+  for (int number = 1; !rest.empty(); ++number) {
     const size_t nl = rest.find('\n');
     const std::string_view raw = rest.substr(0, nl);
     rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     const std::vector<std::string_view> w = Words(raw);
+    if (w.empty()) continue;  // a blank line
     // A line that is not of the form is skipped whole; names are one word
     // of at most kMaxListName bytes.
     const size_t fields = newForm ? 15 : 5;
-    if (w.size() != fields || w.back().size() > kMaxListName) continue;
+    if (w.size() != fields || w.back().size() > kMaxListName) {
+      skipped.push_back(number);
+      continue;
+    }
     int light, dark, width, kind, count = 0;
     double lineWidth = 0.0, seg[8] = {};
     bool ok = Int(w[0], light) && Int(w[1], dark) && Int(w[2], width);
@@ -104,13 +143,17 @@ void CVuxWinDoc::ParseLineTypeList(std::string_view bytes, bool newForm, CLTypeA
     } else {
       ok = ok && Int(w[3], kind);
     }
-    if (!ok) continue;
+    if (!ok) {
+      skipped.push_back(number);
+      continue;
+    }
     CString name = CLineType::NameCnv(cp932::FromBytes(w.back()), 1);
     if (newForm)
       table->Add(new CLineType2(name, kind, width, lineWidth, COLORREF(light), COLORREF(dark), count, seg, 0));
     else
       table->Add(new CLineType2(name, kind, width, COLORREF(light), COLORREF(dark), 0));
   }
+  return skipped;
 }
 
 void CVuxWinDoc::LoadLineTypes() {
@@ -155,7 +198,9 @@ bool CVuxWinDoc::RenderLineTypeList(const CLTypeArray& table, std::string& text)
                        std::to_string(lt->GetKind()) + ' ' + std::to_string(lt->GetSegCount());
     for (int k = 0; k < 8; ++k) line += ' ' + Fixed(lt->GetSegment(k), 1, 4);
     line += ' ';
-    line += CLineType::NameCnv(lt->GetName(), 0).str();
+    std::string name;
+    if (!ListName(lt->GetName(), name)) return false;
+    line += name;
     line += "\n";
     std::string bytes;
     if (!cp932::Encode(line, bytes)) return false;  // a name that has no CP932 form

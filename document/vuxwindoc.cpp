@@ -34,6 +34,24 @@ constexpr int kNewSheetSizeIndex = 1;
 constexpr size_t kMinSheetBytes = 8 * 5 + 4 + 1;
 constexpr size_t kMinLineTypeBytes = 1 + 4 + 4 + 4;
 
+// kTextRepairedOnOpen with the first few places and texts repaired.
+CString TextRepairsMessage(const std::vector<CArchive::TextRepair>& repairs) {
+  std::string text = kTextRepairedOnOpen;
+  constexpr size_t kShown = 5;
+  for (size_t i = 0; i < repairs.size() && i < kShown; ++i) {
+    const CArchive::TextRepair& r = repairs[i];
+    // At most 40 characters of each text.
+    std::string_view t = r.text.view();
+    size_t end = 0;
+    for (int chars = 0; end < t.size() && chars < 40; ++chars)
+      for (++end; end < t.size() && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80;) ++end;
+    text += "\n" + (r.place.IsEmpty() ? std::string("その他") : r.place.str()) + ": " + std::string(t.substr(0, end));
+    if (end < t.size()) text += "…";
+  }
+  if (repairs.size() > kShown) text += "\nほか " + std::to_string(repairs.size() - kShown) + " か所";
+  return CString(std::move(text));
+}
+
 }  // namespace
 
 CVuxWinDoc::CVuxWinDoc() : CVuxWinDoc(Detached{}) {
@@ -184,8 +202,15 @@ class HeaderRefused : public CArchiveException {
 double ReadSheetValue(CArchive& ar) {
   double v;
   ar >> v;
-  if (!CStroke::ValidCoord(v)) CArchive::Throw(CArchiveException::badData, "paper sheet: value out of range");
+  if (!CPaperSpec::ValidValue(v)) CArchive::Throw(CArchiveException::badData, "paper sheet: value out of range");
   return v;
+}
+
+// What the reader refuses is not written either: a drawing that saves opens.
+void CheckSheet(const CPaperSpec& p) {
+  if (!p.IsValid())
+    CArchive::Throw(CArchiveException::badData,
+                    "用紙「" + p.GetName().str() + "」の大きさ・余白・位置が扱える範囲を超えています。");
 }
 
 // The width value of a line type in files below version 300 is a third of
@@ -231,6 +256,11 @@ void CVuxWinDoc::Serialize(CArchive& ar) {
   }
   m_layers.Serialize(ar);
   m_pObjManage->Serialize(ar);
+  // Strokes a file cannot hold (a curve without points, say) would be left
+  // out of the next save: they are left out here, as repairs, so that what
+  // opens saves whole.
+  if (version >= 600)
+    if (const int dropped = m_pObjManage->GetStrokeList()->CorrectStroke(nullptr)) ar.NoteRepair(dropped);
   // Old layouts measure from the middle of the active sheet (the writer
   // offsets every layout below 600 the same way).
   if (version < 600 && m_pActivePaper) {
@@ -244,7 +274,7 @@ void CVuxWinDoc::Serialize(CArchive& ar) {
   RebuildScaleList();
 }
 
-void CVuxWinDoc::WriteArchive(CArchive& ar, const CString& header) const {
+void CVuxWinDoc::WriteArchive(CArchive& ar, const CString& header, std::map<int, int>* leftOut) const {
   const int version = ParseFileVersion(header);
   if (version == kBadFileVersion) CArchive::Throw(CArchiveException::badData, "the header names no version");
   ar.SetVersion(version);
@@ -260,7 +290,7 @@ void CVuxWinDoc::WriteArchive(CArchive& ar, const CString& header) const {
   }
   // Storing reads the table only.
   const_cast<CLayerActivation&>(m_layers).Serialize(ar);
-  WriteStrokes(ar, version);
+  WriteStrokes(ar, version, leftOut);
   if (version >= 600) const_cast<CCom105table&>(m_quantity).Serialize(ar);
   WriteItems(ar, version);
 }
@@ -328,7 +358,7 @@ bool CVuxWinDoc::DeleteItem(CVuxWinCntrItem* item) {
   return true;
 }
 
-void CVuxWinDoc::WriteStrokes(CArchive& ar, int version) const {
+void CVuxWinDoc::WriteStrokes(CArchive& ar, int version, std::map<int, int>* leftOut) const {
   const CMyObList* live = m_pObjManage->GetStrokeList();
   // Below 600 the strokes are measured from the middle of the active sheet:
   // copies are written, the drawing's own strokes never move.  Strokes that
@@ -344,7 +374,12 @@ void CVuxWinDoc::WriteStrokes(CArchive& ar, int version) const {
   } else if (live->HasBrokenStroke()) {
     copy.reset(live->Copy(CDPoint(0, 0)));
   }
-  if (copy) copy->CorrectStroke(nullptr);
+  if (copy) {
+    if (leftOut)
+      for (const CStroke* s : copy->Items())
+        if (CMyObList::IsBroken(s)) ++(*leftOut)[s->GetStrokeType()];
+    copy->CorrectStroke(nullptr);
+  }
   const CMyObList* list = copy ? copy.get() : live;
   ar << int32_t(CObjManage::LAYOUT_VERSION);
   // Storing reads the list only.
@@ -379,15 +414,19 @@ void CVuxWinDoc::WriteHeaderBlock(CArchive& ar, const CString& header, int versi
   if (version < 600) {
     CPaperSpec def(kNewSheetWidth, kNewSheetHeight, kNewSheetMargin, kNewSheetSizeIndex);
     const CPaperSpec* p = m_pActivePaper ? m_pActivePaper : &def;
+    CheckSheet(*p);
     ar << p->GetWidth() << p->GetHeight() << p->GetMargin() << int32_t(p->GetSizeIndex());
   } else {
     ar << int32_t(m_papers.GetSize()) << int32_t(m_papers.GetActiveId());
     for (int i = 0; i < m_papers.GetSize(); ++i) {
       const CPaperSpec* p = m_papers.GetAt(i);
+      CheckSheet(*p);
       ar << p->GetWidth() << p->GetHeight() << p->GetMargin() << int32_t(p->GetSizeIndex()) << p->GetX()
          << p->GetY() << p->GetName();
     }
   }
+  for (double v : {m_originPoint.x, m_originPoint.y, m_originValue.x, m_originValue.y})
+    if (!CPaperSpec::ValidValue(v)) CArchive::Throw(CArchiveException::badData, "座標原点が扱える範囲を超えています。");
   ar << m_originPoint.x << m_originPoint.y << m_originValue.x << m_originValue.y;
 }
 
@@ -410,13 +449,15 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
   if (version > kCurrentFileVersion) throw HeaderRefused(kNewerDrawing);
   m_strHeader = header;
   ar.SetVersion(version);
-  for (int i = 1; i < 5; ++i) ar >> titles[i];
+  {
+    CArchive::Place place(ar, "図面の表題");
+    for (int i = 1; i < 5; ++i) ar >> titles[i];
+  }
   for (int i = 0; i < 5; ++i) m_strTitle[i] = titles[i];
   if (version < 600) {
-    const double w = ReadSheetValue(ar), h = ReadSheetValue(ar);
-    double m;
+    const double w = ReadSheetValue(ar), h = ReadSheetValue(ar), m = ReadSheetValue(ar);
     int32_t size;
-    ar >> m >> size;
+    ar >> size;
     if (m_pActivePaper) {
       m_pActivePaper->SetWidth(w);
       m_pActivePaper->SetHeight(h);
@@ -430,12 +471,12 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
     ar.CheckCount(uint64_t(count), kMinSheetBytes);
     std::vector<std::unique_ptr<CPaperSpec>> sheets;
     for (int i = 0; i < count; ++i) {
-      const double w = ReadSheetValue(ar), h = ReadSheetValue(ar);
-      double m;
+      const double w = ReadSheetValue(ar), h = ReadSheetValue(ar), m = ReadSheetValue(ar);
       int32_t size;
-      ar >> m >> size;
+      ar >> size;
       const double x = ReadSheetValue(ar), y = ReadSheetValue(ar);
       CString name;
+      CArchive::Place place(ar, "用紙名");
       ar >> name;
       sheets.push_back(std::make_unique<CPaperSpec>(w, h, m, size, name, x, y));
     }
@@ -450,7 +491,10 @@ void CVuxWinDoc::ReadHeaderBlock(CArchive& ar) {
     m_papers.SetActiveId(active);
     m_pActivePaper = m_papers.GetActive();
   }
-  ar >> m_originPoint.x >> m_originPoint.y >> m_originValue.x >> m_originValue.y;
+  m_originPoint.x = ReadSheetValue(ar);
+  m_originPoint.y = ReadSheetValue(ar);
+  m_originValue.x = ReadSheetValue(ar);
+  m_originValue.y = ReadSheetValue(ar);
 }
 
 void CVuxWinDoc::SerializeLineTypes(CArchive& ar, CLTypeArray* table) {
@@ -487,6 +531,7 @@ void CVuxWinDoc::ReadLineTypes(CArchive& ar, CLTypeArray* table, int version) {
     CString name;
     int32_t kind, width;
     uint32_t light, dark = 0;
+    CArchive::Place place(ar, "線種名");
     ar >> name >> kind >> width >> light;
     if (version >= 300) ar >> dark;
     else dark = CLineType2::DeriveDarkColor(light);
@@ -532,6 +577,17 @@ class BusyScope {
 bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
   BusyScope busy;
   CompoundFile file;
+  // A file that is not a compound file is a drawing's archive only when it
+  // starts with a drawing's header (the empty header of the version 6
+  // layout is read inside compound files only): anything else is refused
+  // before the rest of it is read.
+  file.SetBareArchiveCheck([](std::string_view head, CString& why) {
+    constexpr std::string_view kStart = "ZOREK5 ver";
+    const size_t n = head.empty() ? 0 : static_cast<unsigned char>(head[0]);
+    if (n >= 14 && n < 0xFF && head.substr(1, kStart.size()) == kStart) return true;
+    why = kNotADrawing;
+    return false;
+  });
   if (!file.Load(path)) {
     error = file.LastErrorText();
     return false;
@@ -564,6 +620,7 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   fresh.m_storage = std::move(file);
   int version = 0;
   int repairs = 0;
+  std::vector<CArchive::TextRepair> textRepairs;
   try {
     // The archive is read where the stream's bytes are (mostly the file's
     // own, mapped: no copy), and let go of once read (saving writes a new
@@ -573,6 +630,7 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
     fresh.m_storage.DropContents();
     version = ar.GetVersion();
     repairs = ar.GetRepairCount();
+    textRepairs = ar.GetTextRepairs();
   } catch (const HeaderRefused& e) {
     error = e.what();
     return false;
@@ -608,14 +666,31 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   UpdateAllViews();
   // Values out of range were repaired while reading: said once, after the open.
   if (repairs > 0) AfxMessageBox(CString(kRepairedOnOpen), MB_OK | MB_ICONINFORMATION);
+  if (!textRepairs.empty()) AfxMessageBox(TextRepairsMessage(textRepairs), MB_OK | MB_ICONINFORMATION);
   return true;
 }
 
-bool CVuxWinDoc::WriteTo(const CString& path, int version, CString& error) const {
+CString CVuxWinDoc::LeftOutMessage(const std::map<int, int>& leftOut) {
+  if (leftOut.empty()) return CString();
+  static const std::map<int, const char*> kinds = {
+      {STROKE_LINE, "線"},          {STROKE_ARC, "円・円弧"}, {STROKE_ELLIPSE, "楕円"},  {STROKE_SPLINE, "曲線"},
+      {STROKE_TEXT, "文字"},        {STROKE_PULLOUT, "引出線"}, {STROKE_SIZE, "寸法"},  {STROKE_HATCH, "ハッチング"},
+      {STROKE_POINTMARK, "点マーカ"}, {STROKE_BLOCK, "部品"},    {STROKE_IMAGE, "画像"}};
+  std::string text = kStrokesLeftOut;
+  for (const auto& [kind, count] : leftOut) {
+    const auto name = kinds.find(kind);
+    text += "\n" + std::string(name != kinds.end() ? name->second : "図形") + ": " + std::to_string(count);
+  }
+  return CString(std::move(text));
+}
+
+bool CVuxWinDoc::WriteTo(const CString& path, int version, CString& error, CString* leftOut) const {
   const CString header = version == ParseFileVersion() ? m_strHeader : HeaderForVersion(version);
   CArchive ar;
+  std::map<int, int> left;
+  if (leftOut) *leftOut = CString();
   try {
-    WriteArchive(ar, header);
+    WriteArchive(ar, header, &left);
   } catch (const CArchiveException& e) {
     error = CString("保存できません: ") + e.what();
     return false;
@@ -628,12 +703,15 @@ bool CVuxWinDoc::WriteTo(const CString& path, int version, CString& error) const
     error = out.LastErrorText();
     return false;
   }
+  if (leftOut) *leftOut = LeftOutMessage(left);
   return true;
 }
 
 bool CVuxWinDoc::OnSaveDocument(const CString& path, CString& error) {
   const int version = ParseFileVersion();
-  if (!WriteTo(path, version, error)) return false;
+  CString leftOut;
+  if (!WriteTo(path, version, error, &leftOut)) return false;
+  if (!leftOut.IsEmpty()) AfxMessageBox(leftOut, MB_OK | MB_ICONEXCLAMATION);
   if (version != kBadFileVersion) SetFileVersion(version);
   if (!m_bKeepUndoList) m_pObjManage->ClearUndoList();
   RebuildScaleList();
@@ -661,7 +739,10 @@ int CVuxWinDoc::ExportArgument(unsigned id) {
 
 bool CVuxWinDoc::SaveAsOldVersion(int n, const CString& path, CString& error) {
   BusyScope busy;
-  return WriteTo(path, n, error);
+  CString leftOut;
+  if (!WriteTo(path, n, error, &leftOut)) return false;
+  if (!leftOut.IsEmpty()) AfxMessageBox(leftOut, MB_OK | MB_ICONEXCLAMATION);
+  return true;
 }
 
 bool CVuxWinDoc::OnExportCommand(unsigned id) {

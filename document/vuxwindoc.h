@@ -4,6 +4,7 @@
 // list) and reads and writes the native drawing format: a compound file whose
 // stream "Contents" holds the archive laid out by Serialize.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ inline constexpr unsigned ID_FILE_EXPORT_VER5 = 32982;
 inline constexpr unsigned ID_FILE_EXPORT_VER34 = 32934;
 inline constexpr unsigned ID_FILE_EXPORT_VER2 = 32931;
 inline constexpr unsigned ID_FILE_EXPORT_VER1 = 32925;
+// Told after a save or an export that left strokes out, followed by the
+// kinds and counts.
+inline constexpr const char* kStrokesLeftOut =
+    "扱える範囲外の値を持つ図形は保存できないため、次の図形を保存しませんでした。";
+// Shown once after opening a drawing whose strings held characters that a
+// drawing cannot be saved with, followed by the places and texts repaired.
+inline constexpr const char* kTextRepairedOnOpen =
+    "図面に保存できない文字 (CP932 にない文字) がありました。「〓」に置き換えて開きました。";
 // Shown once after opening a drawing in which values out of range were repaired.
 inline constexpr const char* kRepairedOnOpen =
     "図面に範囲外の値 (画層・線種・グループ・文字の基準位置など) がありました。範囲内の値に直して開きました。";
@@ -102,9 +111,16 @@ class CVuxWinDoc {
   // nothing of the document: not its path, header, modified flag, undo
   // history, strokes or the program-wide version.  Serves Save, Save As,
   // the exports, auto-save and template registration.
-  bool WriteTo(const CString& path, int version, CString& error) const;
-  // The whole archive in the layout of `header` (storing; nothing changes).
-  void WriteArchive(CArchive& ar, const CString& header) const;
+  // Strokes that the file cannot hold (no extent, a value out of range,
+  // here or once the old layouts' offset is applied) are left out;
+  // `leftOut` (when given) then tells how many of which kinds
+  // (kStrokesLeftOut), else it is made empty.
+  bool WriteTo(const CString& path, int version, CString& error, CString* leftOut = nullptr) const;
+  // The whole archive in the layout of `header` (storing; nothing changes);
+  // the strokes left out counted by kind (STROKE_…) into `leftOut`.
+  void WriteArchive(CArchive& ar, const CString& header, std::map<int, int>* leftOut = nullptr) const;
+  // The text of the strokes left out of a save, by kind; empty for none.
+  static CString LeftOutMessage(const std::map<int, int>& leftOut);
   // The framework's save: writes with the header the document holds; the
   // path becomes `path`, the modified flag is cleared and, unless
   // m_bKeepUndoList is set, the undo list too.
@@ -218,10 +234,15 @@ class CVuxWinDoc {
   static CString LineTypeListPath();  // where SaveLineTypesAsDefault writes
   // Appends the line types of a list file (new form: "_LineList2.txt");
   // lines not of the form are skipped.  False when it cannot be read.
+  // The lines skipped are told once a run (kLineListSkipped).
   static bool ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table);
-  static void ParseLineTypeList(std::string_view bytes, bool newForm, CLTypeArray* table);
-  // The text of "_LineList2.txt" for a table (CP932, CR LF); false when a
-  // name has no CP932 form.
+  // Appends the line types of a list's bytes; the numbers (from 1) of the
+  // lines skipped, blank ones apart.
+  static std::vector<int> ParseLineTypeList(std::string_view bytes, bool newForm, CLTypeArray* table);
+  static constexpr const char* kLineListSkipped = "線種リスト %s の %s 行目は線種として読めないため読み飛ばしました。";
+  // The text of "_LineList2.txt" for a table (CP932, CR LF): names longer
+  // than the reader takes are shortened, and end at a line break; false
+  // when a name has no CP932 form.
   static bool RenderLineTypeList(const CLTypeArray& table, std::string& text);
   // The table from the list files (or the built-in one), then the
   // dimension defaults resolved and the print table rebuilt.
@@ -286,7 +307,7 @@ class CVuxWinDoc {
   void WriteHeaderBlock(CArchive& ar, const CString& header, int version) const;
   static void WriteLineTypes(CArchive& ar, const CLTypeArray& table, int version);
   void ReadLineTypes(CArchive& ar, CLTypeArray* table, int version);
-  void WriteStrokes(CArchive& ar, int version) const;
+  void WriteStrokes(CArchive& ar, int version, std::map<int, int>* leftOut) const;
   void OffsetAllStrokes(const CDPoint& d);
   void BindStore();
   void ReadItems(CArchive& ar);

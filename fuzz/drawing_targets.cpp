@@ -2,6 +2,9 @@
 // compound file around it.  A drawing that opens is saved again and that
 // save opens without repairs (a drawing the program saved always opens).
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,10 @@
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/compound_file.h"
+#include "document/autosave.h"
+#include "fuzz/temp_file.h"
+#include <filesystem>
+#include <memory>
 
 void fuzz::CheckSavedDrawingOpens(CVuxWinDoc& doc) {
   CArchive out;
@@ -102,7 +109,72 @@ int fuzz::LineTypeList(const uint8_t* data, size_t size) {
   std::string text;
   if (!CVuxWinDoc::RenderLineTypeList(table, text)) return 0;
   CLTypeArray again;
-  CVuxWinDoc::ParseLineTypeList(text, true, &again);
+  Check(CVuxWinDoc::ParseLineTypeList(text, true, &again).empty(), "a line-type list written has lines not read");
   Check(again.GetSize() == table.GetSize(), "a line-type list written does not read back whole");
+  return 0;
+}
+
+// A template (".zrt", opened as the template chooser does) or an auto-save
+// file found at the start (recovered as the program does), by the first
+// byte.  What opens saves again and opens again with the same strokes; a
+// refused file is kept as it was (a recovery file put aside under its
+// ".damaged" name).
+int fuzz::TemplateOrRecovery(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const bool recovery = (data[0] & 1) != 0;
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const int version = CVuxWinDoc::GetFileVersion();
+  if (!recovery) {
+    const std::string path = WriteTempFile("input.zrt", data + 1, size - 1);
+    CString error;
+    std::unique_ptr<CVuxWinDoc> doc = CVuxWinDoc::OpenTemplate(CString(path), error);
+    if (!doc) {
+      Check(!error.IsEmpty(), "a refused template gave no reason");
+    } else {
+      const std::string again = TempFolder() + "/again.zrt";
+      Check(doc->WriteTo(CString(again), CVuxWinDoc::GetFileVersion(), error), "a template that opened cannot be saved");
+      std::unique_ptr<CVuxWinDoc> back = CVuxWinDoc::OpenTemplate(CString(again), error);
+      Check(back != nullptr, "a template the program saved does not open");
+      Check(back->GetObjManage()->GetStrokeList()->GetCount() == doc->GetObjManage()->GetStrokeList()->GetCount(),
+            "a template lost strokes over a save and an open");
+    }
+    CVuxWinDoc::SetFileVersion(version);
+    return 0;
+  }
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(TempFolder()) / "auto";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  const fs::path file = folder / "~input.zrv.tmp";
+  WriteTempFile("auto/~input.zrv.tmp", data + 1, size - 1);
+  std::vector<std::unique_ptr<CVuxWinDoc>> opened;
+  CAutoSaver::Services services;
+  services.openRecovered = [&](const CString& path) -> CVuxWinDoc* {
+    auto doc = std::make_unique<CVuxWinDoc>();
+    CString error;
+    if (!doc->OnOpenDocument(path, error)) return nullptr;
+    opened.push_back(std::move(doc));
+    return opened.back().get();
+  };
+  CAutoSaver saver(CString(folder.string()), services);
+  const int recovered = saver.RecoverAutoSavedFiles(true);
+  if (recovered == 0) {
+    std::ifstream kept(file.string() + ".damaged", std::ios::binary);
+    const std::string was((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    Check(was == bytes, "a recovery file that could not be read was not kept as it was");
+  } else {
+    Check(recovered == 1 && opened.size() == 1, "one recovery file gave other than one drawing");
+    CVuxWinDoc* doc = opened.front().get();
+    Check(doc->IsModified() && doc->GetPathName().IsEmpty(), "a recovered drawing is not unnamed and modified");
+    CString error;
+    Check(saver.AutoSave(doc, error), "a recovered drawing cannot be auto-saved");
+    CVuxWinDoc back;
+    Check(back.OnOpenDocument(saver.AutoSavePathOf(doc), error), "an auto-saved recovered drawing does not open");
+    Check(back.GetObjManage()->GetStrokeList()->GetCount() == doc->GetObjManage()->GetStrokeList()->GetCount(),
+          "a recovered drawing lost strokes over an auto-save");
+  }
+  fs::remove_all(folder, ec);
+  CVuxWinDoc::SetFileVersion(version);
   return 0;
 }

@@ -23,6 +23,15 @@ int AnchorFile(const uint8_t* data, size_t size);      // the anchor file ".zka"
 int SlopeText(const uint8_t* data, size_t size);       // the slope-area text file ".txn"
 int Profile(const uint8_t* data, size_t size);         // the settings profile file
 int PartFile(const uint8_t* data, size_t size);        // a part or hatch-pattern file (".zrp", ".hat")
+int TemplateOrRecovery(const uint8_t* data, size_t size);  // a template or an auto-save file, first byte picks
+int EmfPicture(const uint8_t* data, size_t size);      // an embedded item's cached metafile, played
+int ClipboardBlock(const uint8_t* data, size_t size);  // the clipboard's private format, pasted
+int CoordinateFile(const uint8_t* data, size_t size);  // the survey coordinate file of command 61
+int Gml(const uint8_t* data, size_t size);             // a base-map GML file
+int TableFile(const uint8_t* data, size_t size);       // the table file of command 145 as ranvex reads it
+
+// Makes the off-screen GUI application that text needs (once).
+void EnsureGuiApplication();
 // The reader of the exchange format registered under `key` (its target is
 // "exchange.<key>", its corpus fuzz/corpus/exchange/<key>).
 int ExchangeImport(const char* key, const uint8_t* data, size_t size);

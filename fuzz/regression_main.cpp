@@ -28,6 +28,9 @@ const Target kTargets[] = {
     {"drawing", fuzz::Drawing},
     {"compound", fuzz::CompoundDrawing},
     {"linelist", fuzz::LineTypeList},
+    {"template", fuzz::TemplateOrRecovery},
+    {"emf", fuzz::EmfPicture},
+    {"clipboard", fuzz::ClipboardBlock},
 #endif
     {"strokelist", fuzz::StrokeList},
     {"linetypes", fuzz::LineTypes},
@@ -36,6 +39,9 @@ const Target kTargets[] = {
     {"slopetext", fuzz::SlopeText},
     {"profile", fuzz::Profile},
     {"partfile", fuzz::PartFile},
+    {"coordfile", fuzz::CoordinateFile},
+    {"gml", fuzz::Gml},
+    {"tablefile", fuzz::TableFile},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "framework/partfile.h"
 #include "fuzz/fuzz_seeds.h"
+#include "fuzz/fuzz_targets.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
@@ -31,7 +32,10 @@
 #include "slope/area/triblock.h"
 #include "slope/area/txnfile.h"
 #ifdef ZOREK5_FUZZ_HAS_DRAWING
+#include "document/clipboardblock.h"
 #include "document/vuxwindoc.h"
+#include "interfaces/win/dc.h"
+#include "interfaces/win/metafile.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #endif
 
@@ -134,7 +138,51 @@ void fuzz::WriteSeeds(const std::string& root) {
         partfile::Encode("ハッチ\\p.hat", CDib(), CDPoint(-20, -10), CDPoint(20, 10), lines, nullptr, nullptr));
     lines.DeleteAll();
   }
+  {
+    // What command 145 pastes into a table file: a 2 x 1 table with a text.
+    Put(dir / "tablefile", "seed_table",
+        "Ln,0,0,80,0,1,FFFFFFFF,0\r\nLn,0,10,80,10,1,FF00FF00,1\r\nLn,0,0,0,10,2,FFFFFFFF,0\r\n"
+        "Ln,40,0,40,10,1,FFFFFFFF,0\r\nLn,80,0,80,10,1,FFFFFFFF,0\r\nLn,5,1,70,9,1,FFFFFFFF,0\r\n"
+        "Tx,15,3,25,7,\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e,3.5,3.5,FFFFFFFF,\"\x96\xbc \"\"a,b\"\"\\n2\"\r\n");
+    Put(dir / "coordfile", "seed_points", "X,Y\r\n2010.5, 3004\r\n2020 ,3005.25\r\n2030\r\n");
+    const std::string gml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Dataset xmlns=\"http://fgd.gsi.go.jp/spec/2008/FGD_GMLSchema\" "
+        "xmlns:gml=\"http://www.opengis.net/gml/3.2\" gml:id=\"Dataset1\">\n"
+        "<RdEdg gml:id=\"K1\"><fid>K1</fid><loc><gml:Curve gml:id=\"K1-c\" srsName=\"fguuid:jgd2011.bl\">"
+        "<gml:segments><gml:LineStringSegment><gml:posList>\n36.0 139.8\n36.001 139.801\n</gml:posList>"
+        "</gml:LineStringSegment></gml:segments></gml:Curve></loc><type>通常部</type></RdEdg>\n"
+        "</Dataset>\n";
+    Put(dir / "gml", "seed_curve", gml);
+  }
 #ifdef ZOREK5_FUZZ_HAS_DRAWING
+  {
+    CStrokeList l;
+    SampleStrokes(l);
+    CBlock block(viewclipboard::kBlockName, &l);
+    l.RemoveAll();
+    Put(dir / "clipboard", "seed_every_kind", viewclipboard::WriteBlock(block));
+  }
+  {
+    // A picture with a line and a text, and one whose font is 4 m tall.
+    EnsureGuiApplication();
+    for (int height : {-35, -40000}) {
+      CMetaFileDC meta;
+      meta.Create(CRect(0, -5000, 10000, 0), "ZOREK5");
+      CDC* dc = meta.GetDC();
+      dc->MoveTo(100, 250);
+      dc->LineTo(900, 250);
+      CFont font;
+      LOGFONT lf;
+      lf.lfHeight = height;
+      lf.lfFaceName = "ＭＳ ゴシック";
+      font.CreateFontIndirect(&lf);
+      CFont* old = dc->SelectObject(&font);
+      dc->TextOut(100, 250, "測点");
+      dc->SelectObject(old);
+      Put(dir / "emf", height == -35 ? "seed_line_and_text" : "seed_huge_font", meta.Close());
+    }
+  }
   static const char* headers[] = {kHeader700, kHeader600, kHeader500, kHeader400, kHeader304, kHeader150, kHeader104};
   for (const char* h : headers) {
     CVuxWinDoc doc;
@@ -163,6 +211,8 @@ void fuzz::WriteSeeds(const std::string& root) {
       CompoundFile f;
       f.SetContents(ar.GetBuffer());
       Put(dir / "compound", "seed_drawing", f.SaveBytes());
+      Put(dir / "template", "seed_template", std::string(1, '\x00') + f.SaveBytes());
+      Put(dir / "template", "seed_recovery", std::string(1, '\x01') + f.SaveBytes());
     }
   }
 #endif

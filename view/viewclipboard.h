@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/clipboardblock.h"
 #include "interfaces/win/cstring.h"
 
 class CBlock;
@@ -26,26 +27,15 @@ class QSize;
 
 namespace viewclipboard {
 
-inline constexpr const char* kFormatName = "ZOREK5OriginalFormat";
 // The MIME type under which the private format travels on this platform.
 inline constexpr const char* kMimeType = "application/x-zorek5originalformat";
-// The block's name and the archive layout (4.00) it is written in.
-inline constexpr const char* kBlockName = "Clipboard";
-inline constexpr int kArchiveVersion = 400;
 // The enhanced-metafile picture travels under the MIME types that programs
 // on this platform ask for when they paste EMF: the registered type, the
 // older x- names, and the office suite's own flavour.
 inline constexpr const char* kEmfMimeTypes[] = {"image/emf", "image/x-emf", "application/x-emf",
                                                 "application/x-openoffice-emf;windows_formatname=\"Image EMF\""};
 bool IsEmfMimeType(const QString& mime);
-// Refusal of clipboard data that is not a readable block.
-inline constexpr const char* kDamaged = "クリップボードの図形データを読み込めません。データが壊れているか、このプログラムの形式ではありません。";
 
-// The archive bytes of a block.
-std::string WriteBlock(const CBlock& block);
-// The block read from archive bytes; null (and `error` set) when the bytes
-// do not hold exactly one readable block.
-std::unique_ptr<CBlock> ReadBlock(std::string_view bytes, CString& error);
 
 // Pictures of strokes: their extent plus 5 % of its width and height on
 // each side, drawn on white with the given (print) line types.

@@ -127,6 +127,28 @@ namespace {
 bool Ascii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+// The text with each character that has no CP932 form replaced by
+// CArchive::kUnwritable (and, should kept bytes still merge with what
+// follows them, those too).
+std::string WritableText(const std::string& text) {
+  auto replace = [&text](bool keptBytesToo) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+      size_t n = 1;
+      while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+      const std::string_view one(text.data() + i, n);
+      const bool kept = n == 3 && static_cast<unsigned char>(one[0]) == 0xEF &&
+                        (static_cast<unsigned char>(one[1]) & 0xFE) == 0x9E;
+      if (!cp932::Representable(one) || (keptBytesToo && kept)) out += CArchive::kUnwritable;
+      else out += one;
+      i += n;
+    }
+    return out;
+  };
+  std::string out = replace(false);
+  return cp932::Representable(out) ? out : replace(true);
+}
 }  // namespace
 
 void CArchive::WriteCString(const CString& s) {
@@ -153,7 +175,11 @@ CString CArchive::ReadCString() {
   std::u16string u(size_t(n), u'\0');
   for (size_t i = 0; i < n; ++i)
     u[i] = char16_t(static_cast<unsigned char>(raw[2 * i]) | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
-  return CString(cp932::FromUtf16(u.data(), u.size()));
+  std::string text = cp932::FromUtf16(u.data(), u.size());
+  if (Ascii(text) || cp932::Representable(text)) return CString(std::move(text));
+  text = WritableText(text);
+  m_textRepairs.push_back({CString(m_place ? m_place : ""), CString(text)});
+  return CString(std::move(text));
 }
 
 void CArchive::WriteCount(uint32_t n) {

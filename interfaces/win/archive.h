@@ -159,6 +159,29 @@ class CArchive {
   // Values repaired while loading (see the top of this file).
   void NoteRepair(int n = 1) { m_nRepairs += n; }
   int GetRepairCount() const { return m_nRepairs; }
+
+  // Strings stored as UTF-16 may hold characters that the archive's own
+  // strings (CP932) cannot: each such character is read as kUnwritable, so
+  // that whatever opens can be saved again, and each string so repaired is
+  // noted with the place being read (a serialiser names its strings with a
+  // Place while it reads them).
+  static constexpr const char* kUnwritable = "〓";
+  struct TextRepair {
+    CString place;  // empty where no serialiser named it
+    CString text;   // as repaired
+  };
+  const std::vector<TextRepair>& GetTextRepairs() const { return m_textRepairs; }
+  class Place {
+   public:
+    Place(CArchive& ar, const char* place) : m_ar(ar), m_saved(ar.m_place) { ar.m_place = place; }
+    ~Place() { m_ar.m_place = m_saved; }
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+
+   private:
+    CArchive& m_ar;
+    const char* m_saved;
+  };
   void WriteClass(const CRuntimeClass* cls);
   const CRuntimeClass* ReadClass(const CRuntimeClass* expected = nullptr, UINT* schema = nullptr);
 
@@ -221,6 +244,8 @@ class CArchive {
   int m_nDepth = 0;
   uint64_t m_nObjectBudget = DEFAULT_OBJECT_BUDGET;
   int m_nRepairs = 0;
+  std::vector<TextRepair> m_textRepairs;
+  const char* m_place = nullptr;
 };
 
 // Typed object helpers: ar << pStroke; ar >> pStroke.

@@ -73,6 +73,26 @@ bool AllZero(const std::array<uint8_t, 16>& id) {
   return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
 }
 
+// Whether the fixed header of a compound file (its first 512 bytes) can
+// describe a file of `fileSize` bytes: the byte order, the sector sizes of
+// the format, and a sector table that counts every sector of the file
+// (with the room of one table sector to spare).  Checked before the body
+// is read.
+bool PlausibleHeader(std::string_view head, uint64_t fileSize) {
+  if (head.size() < 512) return false;
+  uint16_t byteOrder = 0, sectorShift = 0, miniShift = 0;
+  uint32_t fatSectors = 0;
+  std::memcpy(&byteOrder, head.data() + 28, 2);
+  std::memcpy(&sectorShift, head.data() + 30, 2);
+  std::memcpy(&miniShift, head.data() + 32, 2);
+  std::memcpy(&fatSectors, head.data() + 44, 4);
+  if (byteOrder != 0xFFFE || (sectorShift != 9 && sectorShift != 12) || miniShift != 6) return false;
+  const uint64_t sector = uint64_t(1) << sectorShift;
+  const uint64_t body = fileSize > sector ? fileSize - sector : 0;  // the header takes the first sector
+  const uint64_t sectors = (body + sector - 1) / sector;
+  return sectors <= (uint64_t(fatSectors) + 1) * (sector / 4);
+}
+
 // Reads the stream `child` of `size` bytes into `data`.
 bool ReadStream(GsfInput* child, size_t size, std::string& data) {
   data.resize(size);
@@ -89,7 +109,7 @@ bool ReadStream(GsfInput* child, size_t size, std::string& data) {
 // `file` (the bytes the compound file was read from) the root stream
 // "Contents" is not copied when the file holds it in one piece: the library
 // then hands out its place in `file`, which goes to *inFile.
-bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, std::string_view file = {},
+bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, uint64_t fileSize, std::string_view file = {},
                  std::string_view* inFile = nullptr) {
   if (depth > kMaxDepth) return false;
   const int n = gsf_infile_num_children(dir);
@@ -103,10 +123,12 @@ bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, std::string_vie
     if (grandChildren >= 0) {
       e.isStorage = true;
       if (GSF_IS_INFILE_MSOLE(child.p)) gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child.p), e.clsid.data());
-      if (!ReadStorage(GSF_INFILE(child.p), e, depth + 1)) return false;
+      if (!ReadStorage(GSF_INFILE(child.p), e, depth + 1, fileSize)) return false;
     } else {
       const gsf_off_t size = gsf_input_size(child.p);
-      if (size < 0) return false;
+      // No stream is larger than the file: a size that is, is damage, found
+      // before anything is allocated for it.
+      if (size < 0 || uint64_t(size) > fileSize) return false;
       bool placed = false;
       if (inFile && depth == 0 && size > 0 && e.name == CompoundFile::kContents && inFile->empty()) {
         // Without a buffer the library gives a pointer to the bytes: into
@@ -263,6 +285,27 @@ bool CompoundFile::Load(const CString& path) {
   if (fd < 0) return Fail(Error::cannotRead, CString("ファイルを読み込めません。\n") + ErrnoText(path.c_str(), errno));
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
+  // The header first: a compound file whose header cannot describe the
+  // file, or a file that its reader (see SetBareArchiveCheck) refuses by
+  // its first bytes, is refused before its body is read.
+  if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
+    std::string head(size_t(std::min<off_t>(st.st_size, 512)), '\0');
+    ssize_t got = 0;
+    do got = ::pread(fd, head.data(), head.size(), 0);
+    while (got < 0 && errno == EINTR);
+    head.resize(got > 0 ? size_t(got) : 0);
+    if (HasSignature(head) && !PlausibleHeader(head, uint64_t(st.st_size))) {
+      ::close(fd);
+      return Fail(Error::damaged, "ファイルを読み込めません。\nファイルが壊れています (複合ファイルとして読めません)。");
+    }
+    if (!HasSignature(head) && m_bareCheck) {
+      CString why;
+      if (!m_bareCheck(head, why)) {
+        ::close(fd);
+        return Fail(Error::damaged, why);
+      }
+    }
+  }
   if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
     // A regular file is read whole in one sized read, and the archive is
     // read straight from those bytes.
@@ -334,7 +377,8 @@ bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> 
   root.isStorage = true;
   gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.p), root.clsid.data());
   std::string_view inFile;
-  if (!ReadStorage(ole.p, root, 0, bytes, &inFile)) return Fail(Error::damaged, "ファイルを読み込めません。\nファイルが壊れています (複合ファイルの一部が読めません)。");
+  if (!ReadStorage(ole.p, root, 0, bytes.size(), bytes, &inFile))
+    return Fail(Error::damaged, "ファイルを読み込めません。\nファイルが壊れています (複合ファイルの一部が読めません)。");
   m_root = std::move(root);
   m_wasCompound = true;
   if (!inFile.empty()) {

@@ -11,6 +11,7 @@
 // a failed save leaves the old file as it was.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,15 @@ class CompoundFile {
 
   CompoundFile();
 
-  // Reads a file.  On failure the object is left empty.
+  // Reads a file.  On failure the object is left empty.  The header of a
+  // compound file is checked before the rest is read; a file that is not
+  // one is the archive itself, and the check set here (when set) sees its
+  // first bytes (at most 512) before the rest is read: false, with the
+  // reason, refuses the file.
   bool Load(const CString& path);
+  void SetBareArchiveCheck(std::function<bool(std::string_view head, CString& why)> check) {
+    m_bareCheck = std::move(check);
+  }
   // Reads bytes already in memory (a compound file or a bare archive).
   bool LoadBytes(std::string bytes);
   // Writes the tree to `path` (temporary file + rename).
@@ -98,6 +106,7 @@ class CompoundFile {
   // is then empty), and what keeps those bytes.
   mutable std::string_view m_contentsInFile;
   mutable std::shared_ptr<const void> m_fileHold;
+  std::function<bool(std::string_view, CString&)> m_bareCheck;
   bool m_wasCompound = false;
   mutable Error m_error = Error::none;
   mutable CString m_errorText;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iconv.h>
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -73,14 +74,32 @@ void PutRaw(std::string& out, unsigned char b) {
   out += char(0x80 | (c & 0x3F));
 }
 
-// The raw byte kept at utf8[i] (three bytes), or -1.
+// Whether the byte alone reads as a character (ASCII, half-width katakana):
+// Decode never keeps such a byte, and written alone it would come back as
+// that character.
+bool ReadsAlone(unsigned char b) {
+  static const std::array<bool, 256> alone = [] {
+    std::array<bool, 256> a{};
+    for (int i = 0; i < 256; ++i) {
+      const char c = char(i);
+      std::string one;
+      a[size_t(i)] = Convert(FromCp932(), std::string_view(&c, 1), one) == std::string_view::npos;
+    }
+    return a;
+  }();
+  return alone[b];
+}
+
+// The raw byte kept at utf8[i] (three bytes), or -1; only bytes that Decode
+// keeps are raw bytes.
 int RawAt(std::string_view utf8, size_t i) {
   if (i + 2 >= utf8.size() || static_cast<unsigned char>(utf8[i]) != 0xEF) return -1;
   const unsigned char b1 = static_cast<unsigned char>(utf8[i + 1]);
   const unsigned char b2 = static_cast<unsigned char>(utf8[i + 2]);
   if ((b1 != 0x9E && b1 != 0x9F) || (b2 & 0xC0) != 0x80) return -1;
   const char32_t c = 0xF000 | (char32_t(b1 & 0x3F) << 6) | (b2 & 0x3F);
-  return (c >= kRawBase + 0x80 && c <= kRawBase + 0xFF) ? int(c - kRawBase) : -1;
+  if (c < kRawBase + 0x80 || c > kRawBase + 0xFF || ReadsAlone(static_cast<unsigned char>(c - kRawBase))) return -1;
+  return int(c - kRawBase);
 }
 
 // True when the byte at out[at] and the byte after it read as one character.

@@ -1,6 +1,8 @@
 #include "interfaces/win/dc.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -99,14 +101,22 @@ QFont ToQFont(const LOGFONT& lf) {
   QFont f(ToQString(CFont::MapFaceName(lf.lfFaceName)));
   f.setStyleHint(QFont::SansSerif);
   f.setKerning(false);
+  // Heights are taken up to ten million pixels; the em of a cell height is
+  // computed in doubles (its square does not fit an int).
+  constexpr LONG kMostPx = 10'000'000;
   int px = 12;
   if (lf.lfHeight < 0) {
-    px = -lf.lfHeight;
+    px = -int(std::max(lf.lfHeight, -kMostPx));
   } else if (lf.lfHeight > 0) {
-    // Cell height: scale the em so that ascent + descent fit the height.
-    f.setPixelSize(std::max(1, int(lf.lfHeight)));
+    // Cell height: scale the em so that ascent + descent fit the height
+    // (measured at the cell's size, or at a thousand pixels for larger
+    // cells: the metrics grow with the size).
+    const LONG cell = std::min(lf.lfHeight, kMostPx);
+    const int measured = int(std::min<LONG>(cell, 1000));
+    f.setPixelSize(measured);
     QFontMetricsF fm(f);
-    px = fm.height() > 0 ? int(std::lround(lf.lfHeight * lf.lfHeight / fm.height())) : int(lf.lfHeight);
+    const double em = fm.height() > 0 ? double(cell) * measured / fm.height() : cell;
+    px = int(std::lround(std::clamp(em, 1.0, double(kMostPx))));
   }
   f.setPixelSize(std::max(1, px));
   const int w = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(int(lf.lfWeight), 1, 1000);
@@ -612,8 +622,10 @@ struct CDC::Impl {
   static QRect BoxOf(int x1, int y1, int x2, int y2) {
     CRect r(x1, y1, x2, y2);
     r.NormalizeRect();
-    // The right and bottom edges are outside the figure.
-    return QRect(r.left, r.top, std::max(0, r.Width() - 1), std::max(0, r.Height() - 1));
+    // The right and bottom edges are outside the figure (sizes in 64 bits:
+    // the corners may be the whole int range apart).
+    auto size = [](int lo, int hi) { return int(std::clamp<int64_t>(int64_t(hi) - lo - 1, 0, INT_MAX)); };
+    return QRect(r.left, r.top, size(r.left, r.right), size(r.top, r.bottom));
   }
 
   // Parametric angle (degrees, counter-clockwise on screen) of the point of
@@ -894,7 +906,7 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
   // upright and turns counter-clockwise, as in the y-up mapping modes.
   if (saved.determinant() < 0) t = QTransform::fromScale(1, -1) * t;
   const int esc = d->st.font.LogFont().lfEscapement;
-  if (esc != 0) t = QTransform().rotate(-esc / 10.0) * t;
+  if (esc != 0) t = QTransform().rotate(-double(esc) / 10.0) * t;
   p->setWorldTransform(t);
   if (opaque) p->fillRect(QRectF(left, baseline - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(d->st.bkColor));
   d->SetPainterFont(p, font);
@@ -946,7 +958,7 @@ BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
   QTransform local;
   if (saved.determinant() < 0) local = QTransform::fromScale(1, -1);
   const int esc = d->st.font.LogFont().lfEscapement;
-  if (esc != 0) local = QTransform().rotate(-esc / 10.0) * local;
+  if (esc != 0) local = QTransform().rotate(-double(esc) / 10.0) * local;
   t = local * t;
   const QTransform back = local.inverted();
   QList<QPointF> positions(count);

@@ -52,6 +52,10 @@ bool WriteFileReplacing(const CString& path, const std::function<bool(int fd)>& 
   const bool exists = stat(target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode))
     return fail("rename", S_ISDIR(st.st_mode) ? EISDIR : EINVAL, CString(target) + ": 通常のファイルではありません");
+  // A read-only file is not replaced (a rename would replace it whatever its
+  // mode), nor one that this user may not write.
+  if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+    return fail("open", EACCES, CString(target) + ": 読み取り専用のファイルには上書きできません");
 
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));

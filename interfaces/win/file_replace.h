@@ -1,7 +1,8 @@
 #pragma once
 // Safe replacement of a whole file: the bytes go to a temporary file beside
 // the target, are flushed to disk and renamed over the target only when
-// everything was written.  A failed write leaves the old file as it was and
+// everything was written.  A read-only target (no write permission for
+// anyone, or none for this user) is not replaced: that is a failed write.  A failed write leaves the old file as it was and
 // no temporary file behind.  A replaced file keeps its permissions (a new
 // one gets the usual ones under the umask); a symbolic link stays a link and
 // the file it points to is replaced.

@@ -132,4 +132,11 @@ void CCom105table::Serialize(CArchive& ar) {
     sets.push_back(std::move(d));
   }
   aData.swap(sets);
+  // A drawing always holds a set: a file without one gets the default set,
+  // counted as a repair.
+  if (aData.empty()) {
+    PrepareOneData();
+    ar.NoteRepair();
+  }
+  if (nCurSel < 0 || nCurSel >= GetDataCount()) nCurSel = 0;
 }

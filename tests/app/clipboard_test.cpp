@@ -312,6 +312,15 @@ TEST_F(ClipboardTest, PasteAnsweredYesKeepsLayersAndMergesLineTypes) {
   }
   EXPECT_EQ(Dst()->GetObjManage()->GetSnapLev(), 1);
   EXPECT_TRUE(Dst()->IsModified());
+  // The strokes land where they were copied from.
+  const auto* line = dynamic_cast<const CLine*>(DstAt(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(*line->GetPt(0), CDPoint(100, 100));
+  EXPECT_EQ(*line->GetPt(1), CDPoint(200, 150));
+  const auto* circle = dynamic_cast<const CArc*>(DstAt(1));
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->GetOri(), CDPoint(150, 300));
+  EXPECT_DOUBLE_EQ(circle->GetRad(), 40);
   // One undo step takes the paste back.
   EXPECT_EQ(Dst()->GetObjManage()->GetSubOpCount(), stepsBefore + 1);
   Dst()->OnUndo();

@@ -264,7 +264,7 @@ TEST_F(LinePath, AFileThatIsNotADrawingIsRefusedAndNothingOpens) {
   EXPECT_FALSE(frame->OpenDocument(CString(path.string())));
   EXPECT_EQ(frame->MdiArea()->subWindowList().size(), before);
   ASSERT_EQ(script.Shown().size(), 1u);
-  EXPECT_NE(script.Shown()[0].text.Find("ファイルを読み込めません"), -1);
+  EXPECT_NE(script.Shown()[0].text.Find("ZOREK5 の図面ファイルではありません"), -1);  // told by its first bytes
   std::filesystem::remove_all(dir);
 }
 
@@ -293,7 +293,7 @@ TEST_F(LinePath, FilesDroppedOnTheMainWindowOpenEachAndABadOneIsReported) {
   Pump();
   EXPECT_EQ(frame->MdiArea()->subWindowList().size(), before + 2);
   ASSERT_EQ(script.Shown().size(), 1u);
-  EXPECT_NE(script.Shown()[0].text.Find("ファイルを読み込めません"), -1);
+  EXPECT_NE(script.Shown()[0].text.Find("ZOREK5 の図面ファイルではありません"), -1);  // told by its first bytes
   EXPECT_EQ(frame->ActiveChild()->GetDocument()->GetObjManage()->GetStrokeList()->GetCount(), 1);
   std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 // the pages of the geometric kinds, OK as one undo step, Cancel as nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,41 @@ TEST_F(PropertySheet, NamesOfOneAndOfSeveralPolylines) {
   std::vector<CString> names;
   for (CStroke* s : store.GetStrokeList()->Items()) names.push_back(s->GetEntName());
   EXPECT_EQ(names, (std::vector<CString>{"A", "B"}));
+}
+
+// Every page with a name field shows the name of its one figure and writes
+// the name typed back on OK.
+TEST_F(PropertySheet, EveryPageWithANameWritesItBack) {
+  const struct {
+    const char* kind;
+    std::function<CStroke*()> make;
+    UINT nameId;
+  } pages[] = {
+      {"直線", [] { return new CLine(CDPoint(20, 20), CDPoint(100, 20)); }, P2::IDC_NAME},
+      {"円", [] { return new CArc(CDPoint(100, 100), 10, CArc::CIRCLE); }, P3::IDC_NAME},
+      {"ﾊｯﾁﾝｸﾞ",
+       [] {
+         std::unique_ptr<CLine> outline(Square(400, 400, 50));
+         auto* h = new CHatch;
+         h->Create(outline.get(), "_NORMAL_CROSS", 45.0, 3.0, 0.0);
+         return h;
+       },
+       CStrokePropertyPage7::IDC_NAME},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.kind);
+    store.RemoveAllStrokes();
+    CStroke* s = Add(page.make());
+    s->SetEntName("旧名");
+    SelectAll();
+    Run(DialogScript("CStrokePropertySheet")
+            .ShowPage(1)
+            .ExpectText(page.nameId, "旧名")
+            .SetText(page.nameId, "新名")
+            .Press(IDOK));
+    ASSERT_EQ(store.GetCount(), 1);
+    EXPECT_EQ(store.GetStrokeList()->Items()[0]->GetEntName(), CString("新名"));
+  }
 }
 
 // ---------------------------------------------------------------- 円

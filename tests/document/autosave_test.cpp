@@ -137,6 +137,27 @@ TEST(AutoSave, AnAutoSaveChangesNothingOfTheDrawing) {
   EXPECT_EQ(back.GetPaperArray()->GetSize(), 2);  // what the 3.04 layout could not hold
 }
 
+// A drawing saved under a new name gets an auto-save file of that name at
+// the next auto-save, and its old file goes.
+TEST(AutoSave, SaveAsUnderANewNameLeavesNoOldFileBehind) {
+  TempDir dir("zorek5-autosave-rename");
+  Program p(dir / "auto");
+  CVuxWinDoc& doc = p.Add((dir / "old.zrv").c_str());
+  AddLine(doc, 1);
+  p.saver->SaveNow();
+  const CString old = p.saver->AutoSavePathOf(&doc);
+  EXPECT_EQ(old, CString(dir / "auto/~old.zrv.tmp"));
+  ASSERT_TRUE(std::filesystem::exists(old.str()));
+  CString error;
+  ASSERT_TRUE(doc.DoFileSave(CString(dir / "new.zrv"), error)) << error.c_str();
+  AddLine(doc, 2);
+  p.saver->SaveNow();
+  EXPECT_EQ(p.saver->AutoSavePathOf(&doc), CString(dir / "auto/~new.zrv.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(old.str()));
+  EXPECT_EQ(p.saver->ListAutoSaveFiles(), (std::vector<CString>{CString(dir / "auto/~new.zrv.tmp")}));
+  EXPECT_EQ(Strokes(p.saver->AutoSavePathOf(&doc)), 2);
+}
+
 // Two drawings of one title never share a file, and a file of an earlier
 // run that was kept is never written over; the exit deletes this run's own
 // files only.

@@ -2,12 +2,19 @@
 // them, round trips through the compound file, and damaged files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/archive.h"
@@ -33,6 +40,11 @@ class TempDir {
   static inline int counter_ = 0;
   std::filesystem::path path_;
 };
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 CLine* NewLine(double x1, double y1, double x2, double y2) {
   auto* line = new CLine;
@@ -233,6 +245,238 @@ TEST(DocumentFile, ValuesOutOfRangeAreRepairedAndToldOnceAfterTheOpen) {
   prompter.ClearRecords();
   CVuxWinDoc again;
   ASSERT_TRUE(again.OnOpenDocument(dir.File("again.zrv"), error)) << error.c_str();
+  EXPECT_TRUE(prompter.Shown().empty());
+}
+
+// Strings stored as UTF-16 (as other writers of the format store them) may
+// hold characters that CP932 has not: the drawing opens with each replaced
+// by "〓", says so once with the places, and saves again.
+TEST(DocumentFile, CharactersADrawingCannotBeSavedWithAreRepairedOnOpen) {
+  TempDir dir;
+  CVuxWinDoc model;
+  model.GetObjManage()->AddTail(new CText("MARKTX", CDPoint(10, 10), 3, 3, 0, 0, 14), 0);
+  model.Title(1) = "MARKT1";
+  model.GetLayerActivation()->GetLayer(3)->SetName("MARKLY");
+  model.SetHeaderText(kHeader700);
+  CArchive full;
+  model.Serialize(full);
+  std::string bytes = full.GetBuffer();
+  // Each marker becomes a UTF-16 string: a prefix 0xFF 0xFFFE, the count of
+  // units, the units.
+  auto utf16 = [](const std::u16string& u) {
+    std::string out = "\xFF\xFE\xFF";
+    out += char(u.size());
+    for (char16_t c : u) out += std::string{char(c & 0xFF), char(c >> 8)};
+    return out;
+  };
+  const struct {
+    const char* marker;
+    std::u16string text;
+    const char* repaired;
+    const char* place;
+  } cases[] = {
+      {"MARKTX", u"図\U0001F600面", "図〓面", "文字"},
+      {"MARKT1", u"表題\uFF00", "表題〓", "図面の表題"},
+      {"MARKLY", u"画層\uF7D7", "画層〓", "画層名"},
+  };
+  std::string message = kTextRepairedOnOpen;
+  for (const auto& c : cases) {
+    const std::string marker = std::string("\x06") + c.marker;
+    const size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos) << c.marker;
+    bytes.replace(at, marker.size(), utf16(c.text));
+  }
+  // In the order of the file: titles, layers, strokes.
+  message += "\n図面の表題: 表題〓\n画層名: 画層〓\n文字: 図〓面";
+  CompoundFile f;
+  f.SetContents(bytes);
+  ASSERT_TRUE(f.Save(dir.File("utf16.zrv")));
+
+  ScriptedPrompter prompter;
+  ScopedPrompter scope(prompter);
+  prompter.AnswerMessageBox(IDOK, CString(message));
+  CVuxWinDoc doc;
+  CString error;
+  ASSERT_TRUE(doc.OnOpenDocument(dir.File("utf16.zrv"), error)) << error.c_str();
+  EXPECT_EQ(prompter.Shown().size(), 1u);
+  EXPECT_EQ(prompter.UnansweredPrompts(), 0u);
+  ASSERT_EQ(doc.GetObjManage()->GetStrokeList()->GetCount(), 1);
+  EXPECT_EQ(static_cast<CText*>(doc.GetObjManage()->GetStrokeList()->GetAt(0))->GetString(), CString(cases[0].repaired));
+  EXPECT_EQ(doc.Title(1), CString(cases[1].repaired));
+  EXPECT_EQ(doc.GetLayerActivation()->GetLayer(3)->GetName(), CString(cases[2].repaired));
+  // It saves, and opens again without a word.
+  ASSERT_TRUE(doc.DoFileSave(dir.File("again.zrv"), error)) << error.c_str();
+  prompter.ClearRecords();
+  CVuxWinDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(dir.File("again.zrv"), error)) << error.c_str();
+  EXPECT_TRUE(prompter.Shown().empty());
+  EXPECT_EQ(again.Title(1), CString(cases[1].repaired));
+}
+
+// A sheet or an origin that the reader would refuse is not saved either:
+// the save fails with a message and the file on disk stays as it was; the
+// sheet's setters refuse such values; and margins and origins are checked
+// on reading like the other sheet values.
+TEST(DocumentFile, SheetsAndOriginsThatCouldNotBeReadAreNotSaved) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  TempDir dir;
+  const CString path = dir.File("sheets.zrv");
+  {
+    CVuxWinDoc good;
+    CString error;
+    ASSERT_TRUE(good.DoFileSave(path, error)) << error.c_str();
+  }
+  const std::string before = ReadFileBytes(path.str());
+  const struct {
+    const char* what;
+    double width, margin, x, y, origin;
+  } cases[] = {
+      {"x NaN", 841, 10, nan, 0, 0},    {"x 1e300", 841, 10, 1e300, 0, 0}, {"width NaN", nan, 10, 0, 0, 0},
+      {"margin NaN", 841, nan, 0, 0, 0}, {"y -inf", 841, 10, 0, -inf, 0},  {"origin NaN", 841, 10, 0, 0, nan},
+      {"origin inf", 841, 10, 0, 0, inf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVuxWinDoc doc;
+    doc.GetPaperArray()->Add(new CPaperSpec(c.width, 594, c.margin, 1, "用紙設定-2", c.x, c.y));
+    doc.GetCoordOriginValue()->x = c.origin;
+    CString error;
+    EXPECT_FALSE(doc.DoFileSave(path, error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(ReadFileBytes(path.str()), before);
+    // The same values written by hand are refused on reading.
+    CArchive ar;
+    doc.SetHeaderText(kHeader700);
+    CVuxWinDoc::SetFileVersion(700);
+    CPaperSpec* sheet = doc.GetPaperArray()->GetAt(1);
+    const CPaperSpec bad = *sheet;
+    *sheet = CPaperSpec(843.5, 594, 7.75, 1, "用紙設定-2", 123.25, 321.5);
+    doc.GetCoordOriginValue()->x = 456.5;
+    doc.Serialize(ar);
+    std::string bytes = ar.GetBuffer();
+    auto patch = [&bytes](double from, double to) {
+      if (CPaperSpec::ValidValue(to)) return;
+      std::string a(8, '\0'), b(8, '\0');
+      std::memcpy(a.data(), &from, 8);
+      std::memcpy(b.data(), &to, 8);
+      const size_t at = bytes.find(a);
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, 8, b);
+    };
+    patch(843.5, bad.GetWidth());
+    patch(7.75, bad.GetMargin());
+    patch(123.25, bad.GetX());
+    patch(321.5, bad.GetY());
+    patch(456.5, c.origin);
+    CVuxWinDoc back;
+    CArchive in(bytes);
+    EXPECT_THROW(back.Serialize(in), CArchiveException);
+  }
+  CPaperSpec sheet;
+  for (double v : {nan, inf, -1e300}) {
+    EXPECT_FALSE(sheet.SetWidth(v));
+    EXPECT_FALSE(sheet.SetHeight(v));
+    EXPECT_FALSE(sheet.SetMargin(v));
+    EXPECT_FALSE(sheet.SetPosition(v, 0));
+    EXPECT_FALSE(sheet.SetPosition(0, v));
+  }
+  EXPECT_EQ(sheet, CPaperSpec());
+}
+
+// Files that cannot be drawings are refused by their first bytes, before
+// their body is read: a gigabyte of zeros, and a compound file whose
+// header counts far fewer sectors than the file has.  The peak memory of
+// the process shows that neither was read whole.
+TEST(DocumentFile, HugeFilesThatAreNoDrawingsAreRefusedBeforeTheyAreRead) {
+  TempDir dir;
+  constexpr off_t kSize = off_t(1) << 30;
+  auto sparse = [&](const char* name, const std::string& head) {
+    const CString path = dir.File(name);
+    std::ofstream(path.str(), std::ios::binary) << head;
+    std::filesystem::resize_file(path.str(), kSize);
+    return path;
+  };
+  std::string compound(512, '\0');
+  const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  std::memcpy(compound.data(), signature, 8);
+  const uint16_t minor = 0x3E, major = 3, byteOrder = 0xFFFE, shift = 9, miniShift = 6;
+  const uint32_t fatSectors = 1;
+  std::memcpy(compound.data() + 24, &minor, 2);
+  std::memcpy(compound.data() + 26, &major, 2);
+  std::memcpy(compound.data() + 28, &byteOrder, 2);
+  std::memcpy(compound.data() + 30, &shift, 2);
+  std::memcpy(compound.data() + 32, &miniShift, 2);
+  std::memcpy(compound.data() + 44, &fatSectors, 4);
+  const struct {
+    CString path;
+    const char* error;
+  } cases[] = {
+      {sparse("zeros.zrv", std::string()), kNotADrawing},
+      {sparse("text.zrv", "ZOREK5 is not how this starts"), kNotADrawing},
+      {sparse("compound.zrv", compound), "ファイルが壊れています"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.c_str());
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    CVuxWinDoc doc;
+    CString error;
+    EXPECT_FALSE(doc.OnOpenDocument(c.path, error));
+    EXPECT_NE(error.str().find(c.error), std::string::npos) << error.c_str();
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);  // kilobytes
+  }
+}
+
+// A drawing whose file is read-only is not replaced by a save: the save
+// fails with its reason, and the drawing keeps its path and unsaved mark.
+TEST(DocumentFile, AReadOnlyDrawingIsNotReplacedByASave) {
+  TempDir dir;
+  const CString path = dir.File("read-only.zrv");
+  CVuxWinDoc doc;
+  CString error;
+  ASSERT_TRUE(doc.DoFileSave(path, error)) << error.c_str();
+  const std::string before = ReadFileBytes(path.str());
+  std::filesystem::permissions(path.str(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+  doc.GetObjManage()->AddTail(NewLine(0, 0, 100, 50), 0);
+  ASSERT_TRUE(doc.IsModified());
+  EXPECT_FALSE(doc.DoFileSave(path, error));
+  EXPECT_NE(error.str().find("読み取り専用"), std::string::npos) << error.c_str();
+  EXPECT_EQ(ReadFileBytes(path.str()), before);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.GetPathName(), path);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path.str()).parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// Strokes that a file cannot hold are left out of a save, and the user is
+// told how many of which kinds; the rest is saved.
+TEST(DocumentFile, StrokesLeftOutOfASaveAreToldByKind) {
+  TempDir dir;
+  CVuxWinDoc doc;
+  doc.GetObjManage()->AddTail(NewLine(0, 0, 100, 50), 0);
+  doc.GetObjManage()->AddTail(NewLine(0, 0, 1e300, 50), 0);
+  doc.GetObjManage()->AddTail(NewLine(std::nan(""), 0, 10, 50), 0);
+  doc.GetObjManage()->AddTail(new CText("高さなし", CDPoint(10, 10), std::nan(""), 3, 0, 0, 14), 0);
+  CStrokeList empty;
+  doc.GetObjManage()->AddTail(new CBlock("空", &empty), 0);
+  ScriptedPrompter prompter;
+  ScopedPrompter scope(prompter);
+  prompter.AnswerMessageBox(IDOK, CString(kStrokesLeftOut) + "\n線: 2\n文字: 1\n部品: 1");
+  CString error;
+  ASSERT_TRUE(doc.DoFileSave(dir.File("left.zrv"), error)) << error.c_str();
+  EXPECT_EQ(prompter.UnansweredPrompts(), 0u);
+  EXPECT_EQ(prompter.Shown().size(), 1u);
+  prompter.ClearRecords();
+  CVuxWinDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(dir.File("left.zrv"), error)) << error.c_str();
+  EXPECT_EQ(back.GetObjManage()->GetStrokeList()->GetCount(), 1);
+  // A drawing with nothing to leave out saves without a word.
+  ASSERT_TRUE(back.DoFileSave(dir.File("again.zrv"), error)) << error.c_str();
   EXPECT_TRUE(prompter.Shown().empty());
 }
 

@@ -153,7 +153,13 @@ TEST(DocumentLineTypeLists, TheNewListWinsAndMalformedLinesAreSkipped) {
                            "1 2 3 0.1 0 0 0 0 0 0 0 0 0 0 " + std::string(300, 'N') + "\r\n" + "\x81\r\n" +
                            std::string(5000, '9') + "\n" + "0 16777215 1 0.130 0 0 0 0 0 0 0 0 0 0 last";
   testsupport::WriteBytes(folders.shipped_ + "/_LineList2.txt", text);
+  // The skipped lines are told, once.
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDOK, CString::Formatted(CVuxWinDoc::kLineListSkipped,
+                                                    (folders.shipped_ + "/_LineList2.txt").c_str(), "2、3、4、5、6"));
   CVuxWinDoc doc;
+  CVuxWinDoc again;
+  EXPECT_EQ(again.GetLTypeArray()->GetSize(), 2);
   ASSERT_EQ(doc.GetLTypeArray()->GetSize(), 2);
   const CLineType2* lt = doc.GetLTypeArray()->GetLtype(0);
   EXPECT_EQ(lt->GetName(), CString("破線"));
@@ -182,6 +188,33 @@ TEST(DocumentLineTypeLists, TheTableSavedAsDefaultIsTheUsersNewList) {
   ASSERT_EQ(next.GetLTypeArray()->GetSize(), 1);
   EXPECT_EQ(next.GetLTypeArray()->GetLtype(0)->GetName(), CString("一 点"));
   EXPECT_DOUBLE_EQ(next.GetLTypeArray()->GetLtype(0)->GetSegment(0), 3.2);
+}
+
+// Names the reader would not take back (longer than it reads once escaped,
+// or holding a line break) are written as they read back, so that every
+// line type keeps its place in the list at the next start.
+TEST(DocumentLineTypeLists, EveryLineTypeSavedReadsBackInItsPlace) {
+  TempDir dir("zorek5-doc-linelist-long");
+  ListFolders folders(dir);
+  CVuxWinDoc doc;
+  CLTypeArray* t = doc.GetLTypeArray();
+  t->InitLType();
+  const struct {
+    std::string name, back;
+  } cases[] = {
+      {std::string(86, ' '), std::string(85, ' ')},  // 258 bytes escaped: 85 spaces fit
+      {std::string(84, '%').append("ab"), std::string(84, '%').append("ab")},  // 254 bytes
+      {std::string("線").append(100, '%'), std::string("線").append(84, '%')},
+      {"一行目\r\n二行目", "一行目"},
+      {std::string(300, 'N'), std::string(255, 'N')},
+      {"後", "後"},
+  };
+  for (const auto& c : cases) t->Add(new CLineType2(CString(c.name), 0, 1, 0.13, 0, 0xFFFFFF, 0, nullptr, 0));
+  ASSERT_TRUE(doc.SaveLineTypesAsDefault());
+  CVuxWinDoc next;
+  ASSERT_EQ(next.GetLTypeArray()->GetSize(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(next.GetLTypeArray()->GetLtype(int(i))->GetName(), CString(cases[i].back)) << i;
 }
 
 TEST(DocumentLineTypes, DimensionDefaultsResolveToTheTable) {

@@ -264,6 +264,40 @@ TEST(MetafileRecorder, ThePlayerDrawsWhatWasRecorded) {
   EXPECT_EQ(image.GetPixel(10, 50), RGB(255, 255, 255));
 }
 
+// Fonts far taller than the picture (a text record of 4 m in a picture of
+// 100 × 50 mm, as an embedded item's cached picture may hold) are played at
+// no more than the picture's own size: played into a second recording,
+// the font the text is drawn with is at most the target's larger side.
+TEST(MetafileRecorder, ThePlayerBoundsFontsToThePicture) {
+  for (int height : {-40000, 40000}) {
+    SCOPED_TRACE(height);
+    CMetaFileDC meta;
+    ASSERT_TRUE(meta.Create(CRect(0, -5000, 10000, 0), "ZOREK5"));
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfFaceName = "ＭＳ ゴシック";
+    font.CreateFontIndirect(&lf);
+    CDC* dc = meta.GetDC();
+    CFont* old = dc->SelectObject(&font);
+    dc->TextOut(100, 250, "測点");
+    dc->SelectObject(old);
+    const std::string emf = meta.Close();
+    ASSERT_FALSE(emf.empty());
+    CMetaFileDC again;
+    ASSERT_TRUE(again.Create(CRect(0, -5000, 10000, 0), "ZOREK5"));
+    ASSERT_TRUE(PlayEnhMetafile(again.GetDC(), CRect(0, 0, 1000, 500), emf));
+    const std::string played = again.Close();
+    int fonts = 0;
+    for (const Rec& r : Records(played)) {
+      if (r.type != EMR_EXTCREATEFONTINDIRECTW) continue;
+      ++fonts;
+      EXPECT_LE(std::abs(I32(played, r.at + 12)), 1000);
+    }
+    EXPECT_EQ(fonts, 1);
+  }
+}
+
 // Damaged pictures: every truncation of a recorded metafile, and records
 // whose sizes lie, are played without reading outside the bytes (the
 // sanitizer build watches) and draw at most what is intact.

@@ -325,13 +325,23 @@ TEST(DocumentVersions, ASheetValueOutOfRangeRefusesTheFile) {
   for (int version : {304, 700}) {
     for (double v : bad) {
       CVuxWinDoc model;
-      model.GetActivePaper()->SetWidth(v);
-      model.GetActivePaper()->SetPosition(0, 0);
+      // The setter refuses the value, the writer too; written by hand, the
+      // reader refuses it.
+      EXPECT_FALSE(model.GetActivePaper()->SetWidth(v));
+      model.GetActivePaper()->m_dWidth = v;
+      CArchive refused;
+      EXPECT_THROW(model.WriteArchive(refused, CVuxWinDoc::HeaderForVersion(version)), CArchiveException);
+      model.GetActivePaper()->m_dWidth = 843.5;
       CArchive ar;
       model.WriteArchive(ar, CVuxWinDoc::HeaderForVersion(version));
+      std::string bytes = ar.GetBuffer();
+      const double from = 843.5;
+      const size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&from), 8));
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, 8, std::string(reinterpret_cast<const char*>(&v), 8));
       CVuxWinDoc doc;
       CString error;
-      EXPECT_FALSE(doc.OpenFromBytes(ar.GetBuffer(), error)) << version << " " << v;
+      EXPECT_FALSE(doc.OpenFromBytes(bytes, error)) << version << " " << v;
       EXPECT_DOUBLE_EQ(doc.GetActivePaper()->GetWidth(), 841.0);
     }
   }
@@ -417,6 +427,33 @@ TEST_F(WithFrame, TheExportCommandsAskForANameAndWriteTheirLayout) {
     EXPECT_EQ(prompter.UnansweredPrompts(), 0u);
   }
   EXPECT_EQ(CVuxWinDoc::ExportArgument(57603), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The old layouts measure from the middle of the sheet: a stroke stored in
+// range that the offset carries out of range makes the file damaged; one
+// that stays in range reads.
+TEST(DocumentVersions, AStrokeTheSheetOffsetCarriesOutOfRangeRefusesTheFile) {
+  CVuxWinDoc model;
+  model.GetObjManage()->AddTail(new CLine(CDPoint(123456.75, 0), CDPoint(123460, 0)), 0);
+  CArchive ar;
+  model.WriteArchive(ar, CVuxWinDoc::HeaderForVersion(504));
+  const std::string written = ar.GetBuffer();
+  const double stored = 123456.75 - 841.0 / 2;
+  const size_t at = written.find(std::string(reinterpret_cast<const char*>(&stored), 8));
+  ASSERT_NE(at, std::string::npos);
+  for (const double x : {1e12 - 1000, 1e12 - 1}) {
+    SCOPED_TRACE(x);
+    std::string bytes = written;
+    bytes.replace(at, 8, std::string(reinterpret_cast<const char*>(&x), 8));
+    CVuxWinDoc doc;
+    CString error;
+    const bool inRange = x + 841.0 / 2 <= 1e12;
+    EXPECT_EQ(doc.OpenFromBytes(bytes, error), inRange) << error.c_str();
+  }
 }
 
 }  // namespace

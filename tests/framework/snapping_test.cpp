@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "framework/commandregistry.h"
@@ -108,6 +109,60 @@ TEST_F(Snapping, TwoClickIntersectionOfExtensions) {
   bench.view.Click(301, 180);
   EXPECT_EQ(CPointTaker::clicks.size(), 1u);
 
+}
+
+// The snapping radius is 16 pixels for every kind of snap: a click 15.5 px
+// from what it snaps to takes it, one 16.5 px away does not.
+TEST_F(Snapping, EveryKindSnapsWithinSixteenPixelsAndNoFurther) {
+  // Clicks fall on whole pixels: offsets of (15, 4) and (16, 4) pixels are
+  // 15.52 and 16.49 px long.
+  const CDPoint lastPoint(120, 40);
+  const double toLast = std::hypot(lastPoint.x - 400, lastPoint.y - 300);
+  const CDPoint foot(400 + 50 * (lastPoint.x - 400) / toLast, 300 + 50 * (lastPoint.y - 300) / toLast);
+  struct Row {
+    const char* what;
+    CoordMode mode;
+    int pointKind;
+    CDPoint near, far;  // 15.5 and 16.5 px from what decides the snap
+    CDPoint target;
+  };
+  const Row rows[] = {
+      {"existing point", COORD_OLDPOINT, 0, {85, 96}, {84, 96}, {100, 100}},
+      {"end point", COORD_ONLINE, 1, {85, 96}, {84, 96}, {100, 100}},
+      {"middle point", COORD_ONLINE, 2, {315, 169}, {316, 169}, {300, 165}},
+      {"centre", COORD_ONLINE, 3, {404, 315}, {404, 316}, {400, 300}},
+      {"intersection", COORD_ONLINE, 5, {154, 115}, {154, 116}, {150, 100}},
+      // The circle 15.5 px away (65.49 and 66.48 px from its centre).
+      {"foot from the last point", COORD_ONLINE, 4, {465, 308}, {466, 308}, foot},
+  };
+  for (const Row& r : rows) {
+    for (const bool near : {true, false}) {
+      SCOPED_TRACE(std::string(r.what) + (near ? " at 15.5 px" : " at 16.5 px"));
+      Mode(r.mode);
+      bench.frame.pointKind = r.pointKind;
+      CDPoint last = lastPoint;
+      bench.view.MoveShiftOrigin(&last);
+      CPointTaker::clicks.clear();
+      bench.view.Click(near ? r.near.x : r.far.x, near ? r.near.y : r.far.y);
+      ASSERT_EQ(CPointTaker::clicks.size(), 1u);
+      const CDPoint got = CPointTaker::clicks[0];
+      const bool snapped = std::hypot(got.x - r.target.x, got.y - r.target.y) < 1e-6;
+      EXPECT_EQ(snapped, near) << got.x << ", " << got.y;
+    }
+  }
+  // The intersection of two clicked figures: the second figure (the
+  // segment, near its end (300, 200)) picked within 16 px.
+  for (const bool near : {true, false}) {
+    SCOPED_TRACE(near ? "second figure at 15.5 px" : "second figure at 16.5 px");
+    Mode(COORD_FREE);
+    Mode(COORD_CROSS);
+    CPointTaker::clicks.clear();
+    bench.view.Click(180, 101);
+    bench.view.Click(near ? 315 : 316, 204);
+    bool snapped = false;
+    for (const CDPoint& p : CPointTaker::clicks) snapped |= std::hypot(p.x - 300, p.y - 100) < 1e-6;
+    EXPECT_EQ(snapped, near);
+  }
 }
 
 TEST_F(Snapping, FirstFigureErasedBetweenTheClicksIsNoDanglingPointer) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "interfaces/win/process.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/support/fake_view.h"
+#include "tests/support/reaper.h"
 #include "tests/support/temp_dir.h"
 
 using testsupport::CommandBench;
@@ -67,6 +69,20 @@ class Com145 : public ::testing::Test {
     EXPECT_TRUE(cp932::Decode(ReadBytes(book), utf8));
     return utf8;
   }
+
+  // What the python script writes to sys.argv[2] about the workbook
+  // sys.argv[1].  The checker is required: its absence or failure fails
+  // the test.
+  std::string ReadBack(const std::string& book, const std::string& script) {
+    const std::string out = dir / "out.txt";
+    const ProcessResult r = RunProcess("/usr/bin/python3", {CString(script), CString(book), CString(out)}, 60000);
+    EXPECT_TRUE(r.started && r.exited && r.exitCode == 0) << "openpyxl could not read the workbook";
+    return ReadBytes(out);
+  }
+  static constexpr const char* kOpenSheet =
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+      "out = open(sys.argv[2], 'w')\n";
 
   CommandBench bench;
   TestPrompter prompts;
@@ -152,21 +168,26 @@ TEST_F(Com145, AConverterThatFailsOrCannotStartIsReported) {
 
 TEST_F(Com145, TheWaitCanBeCancelledAndCancellingTheFileDialogRunsNothing) {
   Add(Polyline({CDPoint(0, 0), CDPoint(10, 0)}));
-  // A converter that would take a minute.
+  // A converter that would take ten minutes, and that tells the pid of
+  // what it runs; this process takes over what the converter leaves behind.
+  testsupport::OrphanReaper reaper;
   const std::string slow = dir / "slow.sh";
   {
     std::ofstream f(slow);
-    f << "#!/bin/sh\nsleep 60\n";
+    f << "#!/bin/sh\nsleep 600 & echo $! > \"" << (dir / "child") << "\"; wait\n";
   }
   ::chmod(slow.c_str(), 0755);
   CCom145::SetConverterPath(CString(slow));
   SelectAll();
   prompts.AnswerFile(CString(dir / "t.xlsx"));
-  prompts.AnswerDialog(IDCANCEL, {}, "CProcessWaitDialog");
-  const auto start = std::chrono::steady_clock::now();
+  // Cancelled once the converter runs: the wait, then its child, ended.
+  prompts.AnswerDialog(IDCANCEL, [&](ModalDialog&) {
+    while (ReadBytes(dir / "child").empty()) ::usleep(1000);
+  }, "CProcessWaitDialog");
   bench.Choose(145);
   bench.Pump();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const pid_t child = std::stoi(ReadBytes(dir / "child"));
+  EXPECT_TRUE(testsupport::OrphanReaper::EndedBySignal(child, SIGKILL)) << "the converter's child was left running";
   EXPECT_FALSE(std::filesystem::exists(dir / "t.xlsx"));
   EXPECT_FALSE(std::filesystem::exists(CCom145::LastTablePath().str()));
 
@@ -213,25 +234,57 @@ TEST_F(Com145, TheWorkbookHoldsTheTableWhereTheRecordsPutIt) {
   const std::string script = dir / "read.py";
   {
     std::ofstream f(script);
-    f << "import sys, openpyxl\n"
-         "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-         "out = open(sys.argv[2], 'w')\n"
-         "def side(s): return (s.style or '-') + ':' + (s.color.rgb if s.color is not None and s.style else '')\n"
+    f << kOpenSheet << "def side(s): return (s.style or '-') + ':' + (s.color.rgb if s.color is not None and s.style else '')\n"
          "for r in range(1, ws.max_row + 1):\n"
          "  for c in range(1, ws.max_column + 1):\n"
          "    cell = ws.cell(r, c)\n"
          "    b = cell.border\n"
          "    print(r, c, repr(cell.value), side(b.top), side(b.bottom), side(b.left), side(b.right), file=out)\n";
   }
-  const std::string out = dir / "out.txt";
-  // The checker is required: its absence or failure fails the test.
-  const ProcessResult r = RunProcess("/usr/bin/python3", {CString(script), CString(book), CString(out)}, 60000);
-  ASSERT_TRUE(r.started && r.exited && r.exitCode == 0) << "openpyxl could not read the workbook";
-  EXPECT_EQ(ReadBytes(out),
+  EXPECT_EQ(ReadBack(book, script),
             "1 1 '名称' thin:FFFFFFFF mediumDashed:FF00FF00 thin:FFFFFFFF thin:FFFFFFFF\n"
             "1 2 '数量' thin:FFFFFFFF mediumDashed:FF00FF00 thin:FFFFFFFF thin:FFFFFFFF\n"
             "2 1 '\"A\",B\\nC' mediumDashed:FF00FF00 thin:FFFFFFFF thin:FFFFFFFF thin:FFFFFFFF\n"
             "2 2 None mediumDashed:FF00FF00 thin:FFFFFFFF thin:FFFFFFFF thin:FFFFFFFF\n");
+}
+
+// Three rows of unequal heights (15, 10 and 6 mm from the top) and two
+// columns (30 and 50 mm), with a slanted line across the table: the rows come
+// top down, the slanted line makes neither row nor column, and a text whose
+// box reaches down into the row below stays in the row of its middle.
+TEST_F(Com145, RowsComeTopDownAndTextsGoByTheMiddleOfTheirBoxes) {
+  Add(Polyline({CDPoint(0, 0), CDPoint(80, 0), CDPoint(80, 31), CDPoint(0, 31), CDPoint(0, 0)}));
+  Add(Polyline({CDPoint(0, 6), CDPoint(80, 6)}));
+  Add(Polyline({CDPoint(0, 16), CDPoint(80, 16)}));
+  Add(Polyline({CDPoint(30, 0), CDPoint(30, 31)}));
+  Add(Polyline({CDPoint(5, 2), CDPoint(70, 28)}));
+  Add(new CText("上", CDPoint(15, 17.5), 5, 5, 0, 0, 22));  // box 15 to 20 mm
+  Add(new CText("中", CDPoint(55, 11), 3.5, 3.5, 0, 0, 22));
+  Add(new CText("下", CDPoint(15, 3), 3, 3, 0, 0, 22));
+  SelectAll();
+  const std::string book = dir / "表.xlsx";
+  Run(book);
+  ASSERT_TRUE(std::filesystem::exists(book)) << "ranvex wrote no workbook";
+  const std::string script = dir / "read.py";
+  {
+    std::ofstream f(script);
+    f << kOpenSheet
+      << "from openpyxl.utils import get_column_letter\n"
+         "print(ws.max_row, ws.max_column, file=out)\n"
+         "for r in range(1, ws.max_row + 1): print('row', r, round(ws.row_dimensions[r].height, 1), file=out)\n"
+         "for c in range(1, ws.max_column + 1):\n"
+         "  print('column', c, round(ws.column_dimensions[get_column_letter(c)].width, 1), file=out)\n"
+         "for row in ws.iter_rows():\n"
+         "  for cell in row:\n"
+         "    if cell.value is not None: print(cell.row, cell.column, cell.value, file=out)\n";
+  }
+  // Heights in points (72 to the inch); widths 30 / 1.9 and 50 / 1.9
+  // characters as the writer stores them.
+  EXPECT_EQ(ReadBack(book, script),
+            "3 2\n"
+            "row 1 42.5\nrow 2 28.3\nrow 3 17.0\n"
+            "column 1 16.6\ncolumn 2 27.0\n"
+            "1 1 上\n2 2 中\n3 1 下\n");
 }
 
 }  // namespace

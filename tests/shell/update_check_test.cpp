@@ -12,6 +12,7 @@
 #include "interfaces/win/process.h"
 #include "interfaces/win/settings_store.h"
 #include "shell_test_util.h"
+#include "tests/support/reaper.h"
 
 namespace {
 
@@ -78,24 +79,25 @@ TEST(UpdateCheck, TheCheckerIsFoundBesideTheProgramFirst) {
 
 TEST(UpdateCheck, ANeverEndingCheckerIsAbandonedAfterTheTimeLimit) {
   ShellTempDir dir;
+  // This process takes over what the checker leaves behind, so that it can
+  // see how the checker's own child ended.
+  testsupport::OrphanReaper reaper;
   CSettingsStore store(CString(dir / "settings.ini"));
-  store.WriteString(kUpdateSection, kUpdateCheckerEntry, WriteChecker(dir, "Nuvelo", "sleep 600 & wait").c_str());
+  store.WriteString(kUpdateSection, kUpdateCheckerEntry,
+                    WriteChecker(dir, "Nuvelo", "sleep 600 & echo $! > \"" + (dir / "child") + "\"; wait").c_str());
   store.WriteInt(kUpdateSection, kUpdateTimeoutEntry, 1);
   UpdateChecker checker = FindUpdateChecker(store, CString(dir.path().string()));
   ASSERT_FALSE(checker.program.IsEmpty());
   EXPECT_EQ(checker.timeoutMs, 1000);
   EXPECT_EQ(CheckForUpdates(checker, false), 1);
-  // The checker and what it started are gone.
+  // The checker is gone (reaped by the check).
   const pid_t pid = std::stoi(ReadBytes(dir / "pid"));
   EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
-  // What the checker started was killed with it; give init a moment to reap it.
-  bool groupGone = false;
-  for (int i = 0; i < 200 && !groupGone; ++i) {
-    groupGone = ::kill(-pid, 0) == -1;
-    if (!groupGone) ::usleep(10000);
-  }
-  EXPECT_TRUE(groupGone) << "the checker's process group is left";
+  // What the checker started was killed with it (not left to run its ten
+  // minutes).
+  const pid_t child = std::stoi(ReadBytes(dir / "child"));
+  EXPECT_TRUE(testsupport::OrphanReaper::EndedBySignal(child, SIGKILL)) << "the checker's child was left running";
 }
 
 TEST(RunProcess, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {

@@ -39,8 +39,9 @@ class CommaLocaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string name = CommaLocale();
-    if (name.empty() || !std::setlocale(LC_ALL, name.c_str()))
-      GTEST_SKIP() << "no comma-decimal locale available and none could be built with localedef";
+    // Required: without a comma locale the rule would go untested.
+    ASSERT_FALSE(name.empty()) << "no comma-decimal locale available and none could be built with localedef";
+    ASSERT_NE(std::setlocale(LC_ALL, name.c_str()), nullptr) << "the locale " << name << " cannot be set";
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.1f", 1.5);
     ASSERT_STREQ(buf, "1,5") << "the locale does not use a decimal comma";

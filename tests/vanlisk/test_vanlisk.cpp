@@ -356,8 +356,7 @@ class VanliskFixture : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(VanliskFixture, ListingAndRecordFileMatchTheReferenceReading)
 {
-    if (!HavePython())
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    ASSERT_TRUE(HavePython()) << "/usr/bin/python3 is missing";
     const OptionCase& c = GetParam();
     Scratch s;
     s.Copy(c.fixture, "drawing.emf");

@@ -91,8 +91,10 @@ void ExpectSameTree(const CompoundEntry& a, const CompoundEntry& b, const std::s
 }
 
 TEST_F(CompoundFileTest, OlefileListsOurContentsStream) {
-  if (std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "/usr/bin/python3 with olefile is not installed";
+  // The outside checker is required (scripts/setup.sh installs it): its
+  // absence fails the test instead of passing over it.
+  ASSERT_EQ(std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1"), 0)
+      << "/usr/bin/python3 with olefile is not installed";
   const fs::path file = dir / "drawing.zrv";
   ASSERT_TRUE(Sample().Save(file.string())) << Sample().LastErrorText().c_str();
 

@@ -71,10 +71,25 @@ TEST(Cp932, BytesThatAreNotCp932SurviveARoundTrip) {
     EXPECT_EQ(cp932::Length(text), int(c.bytes.size()));
   }
   EXPECT_EQ(cp932::FromBytes(Bytes({0x97, 0x70})), CString("用"));
-  // Other private-use characters are not raw bytes.
-  std::string out, bad;
-  EXPECT_FALSE(cp932::Encode("\uF700", out, &bad));
-  EXPECT_EQ(bad, "\uF700");
+  // Other private-use characters are not raw bytes, nor are those of bytes
+  // that read alone as a character (half-width katakana): they are refused,
+  // never written as a byte that reads back as other text.
+  for (const char* other : {"\uF700", "\uF741", "\uF7A1", "\uF7D7", "\uF7DF"}) {
+    SCOPED_TRACE(other);
+    std::string out, bad;
+    EXPECT_FALSE(cp932::Encode(std::string("ｱ") + other, out, &bad));
+    EXPECT_EQ(bad, other);
+    EXPECT_FALSE(cp932::Representable(other));
+  }
+  // The bytes next to them that Decode keeps are still raw bytes.
+  for (const char* raw : {"\uF7A0", "\uF7E0"}) {
+    SCOPED_TRACE(raw);
+    std::string out, back;
+    ASSERT_TRUE(cp932::Encode(raw, out));
+    EXPECT_EQ(out.size(), 1u);
+    cp932::Decode(out, back);
+    EXPECT_EQ(back, raw);
+  }
 }
 
 TEST(Cp932, AKeptLeadByteNeverMergesWithTheTextAfterIt) {

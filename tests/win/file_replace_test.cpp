@@ -46,9 +46,13 @@ TEST_F(FileReplaceTest, FailuresNameTheirStepAndLeaveNothingBehind) {
     int err;
   };
   fs::create_directories(dir / "folder");
+  // A read-only file is not replaced, though a rename over it would succeed.
+  std::ofstream(dir / "read-only.txt") << "kept";
+  fs::permissions(dir / "read-only.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const Case cases[] = {
       {dir / "missing" / "a.txt", "open", ENOENT},
       {dir / "folder", "rename", EISDIR},
+      {dir / "read-only.txt", "open", EACCES},
   };
   for (const Case& c : cases) {
     FileReplaceFailure f;
@@ -58,8 +62,10 @@ TEST_F(FileReplaceTest, FailuresNameTheirStepAndLeaveNothingBehind) {
     EXPECT_STREQ(f.step, c.step) << c.target;
     EXPECT_EQ(f.err, c.err) << c.target;
     EXPECT_FALSE(error.IsEmpty()) << c.target;
-    EXPECT_EQ(Entries(), 1u) << c.target;  // only "folder"
+    EXPECT_EQ(Entries(), 2u) << c.target;  // only "folder" and the read-only file
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    std::ifstream in(dir / "read-only.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
   }
 }
 

@@ -101,6 +101,10 @@ TEST(DcQt, LogicalFontsBecomeQtFonts) {
   EXPECT_LT(ToQFont(lf).pixelSize(), 20);
   lf.lfFaceName = "ＭＳ ゴシック";
   EXPECT_EQ(QFontInfo(ToQFont(lf)).family(), QString("IPAGothic"));
+  // A cell height whose square does not fit an int keeps its em.
+  lf.lfHeight = 50000;
+  EXPECT_GT(ToQFont(lf).pixelSize(), 25000);
+  EXPECT_LT(ToQFont(lf).pixelSize(), 50000);
 }
 
 }  // namespace

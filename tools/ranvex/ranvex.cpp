@@ -12,7 +12,10 @@
 // Layout: the horizontal and vertical lines become the borders of a grid of
 // cells (their positions give the columns and rows, sized like the paper);
 // each text goes into the cell under the middle of its box, with its font,
-// size and colour.  Slanted lines give no border.
+// size and colour.  Slanted lines give no border and no position.  A table
+// whose grid a worksheet cannot hold is refused (exit code 2).
+#include "tools/ranvex/ranvex.h"
+
 #include <iconv.h>
 #include <unistd.h>
 
@@ -23,7 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,22 +34,8 @@
 #include "programcommands/tabletext.h"
 #include "xlsxwriter.h"
 
+namespace ranvex {
 namespace {
-
-struct LineRec {
-  double x1, y1, x2, y2;
-  int width;
-  unsigned color;  // 0xRRGGBB
-  int pattern;
-};
-
-struct TextRec {
-  double x1, y1, x2, y2;
-  std::string font;
-  double height, width;
-  unsigned color;
-  std::string text;
-};
 
 bool ToUtf8(const std::string& in, std::string& out) {
   iconv_t cd = iconv_open("UTF-8", "CP932");
@@ -142,25 +131,14 @@ std::vector<double> Positions(std::vector<double> v, double eps) {
   return out;
 }
 
-// Index of the position nearest v (within eps), or -1.
-int IndexOf(const std::vector<double>& pos, double v, double eps) {
-  for (size_t i = 0; i < pos.size(); ++i)
-    if (std::fabs(pos[i] - v) <= eps) return int(i);
-  return -1;
+// Index of the first position within eps of v, or -1; `pos` is sorted
+// ascending, or descending when `down`.
+int IndexOf(const std::vector<double>& pos, double v, double eps, bool down = false) {
+  const auto at = down ? std::lower_bound(pos.begin(), pos.end(), v + eps, std::greater<>())
+                       : std::lower_bound(pos.begin(), pos.end(), v - eps);
+  if (at == pos.end() || std::fabs(*at - v) > eps) return -1;
+  return int(at - pos.begin());
 }
-
-struct Edge {
-  uint8_t style = LXW_BORDER_NONE;
-  unsigned color = 0;
-};
-
-struct Cell {
-  Edge top, bottom, left, right;
-  std::vector<const TextRec*> texts;
-  bool Used() const {
-    return top.style || bottom.style || left.style || right.style || !texts.empty();
-  }
-};
 
 uint8_t BorderStyle(int width, int pattern) {
   const bool heavy = width >= 2;
@@ -178,6 +156,128 @@ constexpr double kEps = 0.05;           // mm: positions closer than this are on
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kMmPerCharacter = 1.9;  // a column width unit on the paper
 
+}  // namespace
+
+bool ReadTable(const std::string& cp932, Table& table, int& badLine) {
+  table = Table();
+  badLine = 0;
+  std::string utf8;
+  if (!ToUtf8(cp932, utf8)) return false;
+  std::istringstream rows(utf8);
+  std::string line;
+  int number = 0;
+  while (std::getline(rows, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (!ParseLine(line, table.lines, table.texts)) {
+      badLine = number;
+      table = Table();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Horizontal(const LineRec& l) { return std::fabs(l.y1 - l.y2) <= kEps; }
+bool Vertical(const LineRec& l) { return !Horizontal(l) && std::fabs(l.x1 - l.x2) <= kEps; }
+
+bool BuildGrid(const Table& table, Grid& grid) {
+  grid = Grid();
+  // Grid positions from the horizontal and vertical lines (texts alone
+  // give their boxes).
+  std::vector<double> xs, ys;
+  for (const LineRec& l : table.lines) {
+    if (!Horizontal(l) && !Vertical(l)) continue;
+    xs.push_back(l.x1);
+    xs.push_back(l.x2);
+    ys.push_back(l.y1);
+    ys.push_back(l.y2);
+  }
+  if (xs.empty())
+    for (const TextRec& t : table.texts) {
+      xs.push_back(t.x1);
+      xs.push_back(t.x2);
+      ys.push_back(t.y1);
+      ys.push_back(t.y2);
+    }
+  grid.xs = Positions(xs, kEps);
+  std::vector<double> up = Positions(ys, kEps);
+  grid.ys.assign(up.rbegin(), up.rend());  // rows from the top down
+  grid.cols = std::max(1, int(grid.xs.size()) - 1);
+  grid.rows = std::max(1, int(grid.ys.size()) - 1);
+  if (grid.cols > kMostColumns || grid.rows > kMostRows) return false;
+
+  // Every border drawn into every cell it runs along; a table that would
+  // touch more cells than a workbook of kMostCells holds is refused.
+  size_t touched = 0;
+  auto at = [&](int r, int c) -> Cell* {
+    if (++touched > 4 * kMostCells || grid.cells.size() >= kMostCells) return nullptr;
+    return &grid.cells[{r, c}];
+  };
+  const std::vector<double>& gx = grid.xs;
+  const std::vector<double>& gy = grid.ys;
+  for (const LineRec& l : table.lines) {
+    const Edge edge{BorderStyle(l.width, l.pattern), l.color};
+    if (Horizontal(l)) {  // the edge between two rows
+      const int k = IndexOf(gy, l.y1, kEps, true);
+      if (k < 0) continue;
+      const double a = std::min(l.x1, l.x2) - kEps, b = std::max(l.x1, l.x2) + kEps;
+      // The columns whose both sides lie on the line.
+      for (int c = int(std::lower_bound(gx.begin(), gx.end(), a) - gx.begin()); c + 1 < int(gx.size()); ++c) {
+        if (gx[size_t(c) + 1] > b) break;
+        if (k < grid.rows) {
+          Cell* cell = at(k, c);
+          if (!cell) return false;
+          cell->top = edge;
+        }
+        if (k > 0) {
+          Cell* cell = at(k - 1, c);
+          if (!cell) return false;
+          cell->bottom = edge;
+        }
+      }
+    } else if (Vertical(l)) {  // between two columns
+      const int k = IndexOf(gx, l.x1, kEps);
+      if (k < 0) continue;
+      const double hi = std::max(l.y1, l.y2) + kEps, lo = std::min(l.y1, l.y2) - kEps;
+      // The rows whose both sides lie on the line.
+      for (int r = int(std::lower_bound(gy.begin(), gy.end(), hi, std::greater<>()) - gy.begin());
+           r + 1 < int(gy.size()); ++r) {
+        if (gy[size_t(r) + 1] < lo) break;
+        if (k < grid.cols) {
+          Cell* cell = at(r, k);
+          if (!cell) return false;
+          cell->left = edge;
+        }
+        if (k > 0) {
+          Cell* cell = at(r, k - 1);
+          if (!cell) return false;
+          cell->right = edge;
+        }
+      }
+    }
+  }
+  for (const TextRec& t : table.texts) {
+    Cell* cell = at(grid.RowOf((t.y1 + t.y2) / 2), grid.ColumnOf((t.x1 + t.x2) / 2));
+    if (!cell) return false;
+    cell->texts.push_back(&t);
+  }
+  return true;
+}
+
+int Grid::ColumnOf(double x) const {
+  // The first column whose right side is not left of x.
+  if (xs.size() < 2) return 0;
+  return int(std::lower_bound(xs.begin() + 1, xs.begin() + cols, x) - (xs.begin() + 1));
+}
+
+int Grid::RowOf(double y) const {
+  // The first row (from the top) whose lower side is not above y.
+  if (ys.size() < 2) return 0;
+  return int(std::lower_bound(ys.begin() + 1, ys.begin() + rows, y, std::greater<>()) - (ys.begin() + 1));
+}
+
 int Convert(const std::string& tablePath, const std::string& bookPath) {
   std::ifstream in(tablePath, std::ios::binary);
   if (!in) {
@@ -186,82 +286,21 @@ int Convert(const std::string& tablePath, const std::string& bookPath) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::string utf8;
-  if (!ToUtf8(buffer.str(), utf8)) {
-    std::fprintf(stderr, "ranvex: %s is not CP932 text\n", tablePath.c_str());
+  Table table;
+  int badLine = 0;
+  if (!ReadTable(buffer.str(), table, badLine)) {
+    if (badLine == 0) std::fprintf(stderr, "ranvex: %s is not CP932 text\n", tablePath.c_str());
+    else std::fprintf(stderr, "ranvex: %s line %d: record not understood\n", tablePath.c_str(), badLine);
     return 2;
   }
-  std::vector<LineRec> lines;
-  std::vector<TextRec> texts;
-  std::istringstream rows(utf8);
-  std::string line;
-  int number = 0;
-  while (std::getline(rows, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (!ParseLine(line, lines, texts)) {
-      std::fprintf(stderr, "ranvex: %s line %d: record not understood\n", tablePath.c_str(), number);
-      return 2;
-    }
+  Grid grid;
+  if (!BuildGrid(table, grid)) {
+    std::fprintf(stderr, "ranvex: %s: the table is too large for a worksheet\n", tablePath.c_str());
+    return 2;
   }
-
-  // Grid positions from the straight lines (texts alone give their boxes).
-  std::vector<double> xs, ys;
-  for (const LineRec& l : lines) {
-    xs.push_back(l.x1);
-    xs.push_back(l.x2);
-    ys.push_back(l.y1);
-    ys.push_back(l.y2);
-  }
-  if (lines.empty())
-    for (const TextRec& t : texts) {
-      xs.push_back(t.x1);
-      xs.push_back(t.x2);
-      ys.push_back(t.y1);
-      ys.push_back(t.y2);
-    }
-  xs = Positions(xs, kEps);
-  std::vector<double> up = Positions(ys, kEps);
-  ys.assign(up.rbegin(), up.rend());  // rows from the top down
-  const int cols = std::max(1, int(xs.size()) - 1);
-  const int nrows = std::max(1, int(ys.size()) - 1);
-  std::vector<std::vector<Cell>> grid(static_cast<size_t>(nrows), std::vector<Cell>(static_cast<size_t>(cols)));
-
-  for (const LineRec& l : lines) {
-    const Edge edge{BorderStyle(l.width, l.pattern), l.color};
-    if (std::fabs(l.y1 - l.y2) <= kEps) {  // horizontal: the edge between two rows
-      const int k = IndexOf(ys, l.y1, kEps);
-      const double a = std::min(l.x1, l.x2) - kEps, b = std::max(l.x1, l.x2) + kEps;
-      for (int c = 0; c + 1 < int(xs.size()); ++c) {
-        if (xs[size_t(c)] < a || xs[size_t(c) + 1] > b) continue;
-        if (k < nrows) grid[size_t(k)][size_t(c)].top = edge;
-        if (k > 0) grid[size_t(k) - 1][size_t(c)].bottom = edge;
-      }
-    } else if (std::fabs(l.x1 - l.x2) <= kEps) {  // vertical: between two columns
-      const int k = IndexOf(xs, l.x1, kEps);
-      const double hi = std::max(l.y1, l.y2) + kEps, lo = std::min(l.y1, l.y2) - kEps;
-      for (int r = 0; r + 1 < int(ys.size()); ++r) {
-        if (ys[size_t(r)] > hi || ys[size_t(r) + 1] < lo) continue;
-        if (k < cols) grid[size_t(r)][size_t(k)].left = edge;
-        if (k > 0) grid[size_t(r)][size_t(k) - 1].right = edge;
-      }
-    }
-  }
-  auto column = [&](double x) {
-    int c = 0;
-    while (c + 1 < cols && x > xs[size_t(c) + 1]) ++c;
-    return c;
-  };
-  auto row = [&](double y) {
-    int r = 0;
-    while (r + 1 < nrows && y < ys[size_t(r) + 1]) ++r;
-    return r;
-  };
-  for (const TextRec& t : texts) {
-    const double cx = (t.x1 + t.x2) / 2, cy = (t.y1 + t.y2) / 2;
-    grid[size_t(row(cy))][size_t(column(cx))].texts.push_back(&t);
-  }
+  const std::vector<double>& xs = grid.xs;
+  const std::vector<double>& ys = grid.ys;
+  const int cols = grid.cols, nrows = grid.rows;
 
   // Written beside the target, renamed over it only when complete.
   const std::string temp = bookPath + ".ranvex-" + std::to_string(::getpid()) + ".tmp";
@@ -280,49 +319,47 @@ int Convert(const std::string& tablePath, const std::string& bookPath) {
     worksheet_set_row(sheet, lxw_row_t(r), std::max(1.0, mm * kPointsPerMm), nullptr);
   }
   std::map<std::string, lxw_format*> formats;
-  for (int r = 0; r < nrows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      Cell& cell = grid[size_t(r)][size_t(c)];
-      if (!cell.Used()) continue;
-      std::sort(cell.texts.begin(), cell.texts.end(),
-                [](const TextRec* a, const TextRec* b) { return a->y2 > b->y2; });
-      std::string value;
-      for (const TextRec* t : cell.texts) value += (value.empty() ? "" : "\n") + t->text;
-      const TextRec* first = cell.texts.empty() ? nullptr : cell.texts.front();
-      int align = LXW_ALIGN_CENTER;
-      if (first && xs.size() > 1) {
-        const double left = xs[size_t(c)], width = xs[size_t(c) + 1] - xs[size_t(c)];
-        const double mid = ((first->x1 + first->x2) / 2 - left) / width;
-        align = mid < 1.0 / 3 ? LXW_ALIGN_LEFT : mid > 2.0 / 3 ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER;
-      }
-      char key[256];
-      std::snprintf(key, sizeof key, "%d/%06X %d/%06X %d/%06X %d/%06X %d %s %g %06X %d", cell.top.style,
-                    cell.top.color, cell.bottom.style, cell.bottom.color, cell.left.style, cell.left.color,
-                    cell.right.style, cell.right.color, align, first ? first->font.c_str() : "",
-                    first ? first->height : 0.0, first ? first->color : 0u, value.find('\n') != std::string::npos);
-      lxw_format*& f = formats[key];
-      if (!f) {
-        f = workbook_add_format(book);
-        format_set_top(f, cell.top.style);
-        format_set_top_color(f, cell.top.color);
-        format_set_bottom(f, cell.bottom.style);
-        format_set_bottom_color(f, cell.bottom.color);
-        format_set_left(f, cell.left.style);
-        format_set_left_color(f, cell.left.color);
-        format_set_right(f, cell.right.style);
-        format_set_right_color(f, cell.right.color);
-        format_set_align(f, uint8_t(align));
-        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-        if (first) {
-          format_set_font_name(f, first->font.c_str());
-          format_set_font_size(f, std::max(1.0, first->height * kPointsPerMm));
-          format_set_font_color(f, first->color);
-        }
-        if (value.find('\n') != std::string::npos) format_set_text_wrap(f);
-      }
-      if (value.empty()) worksheet_write_blank(sheet, lxw_row_t(r), lxw_col_t(c), f);
-      else worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), value.c_str(), f);
+  for (auto& [place, cell] : grid.cells) {
+    const auto [r, c] = place;
+    if (!cell.Used()) continue;
+    std::sort(cell.texts.begin(), cell.texts.end(),
+              [](const TextRec* a, const TextRec* b) { return a->y2 > b->y2; });
+    std::string value;
+    for (const TextRec* t : cell.texts) value += (value.empty() ? "" : "\n") + t->text;
+    const TextRec* first = cell.texts.empty() ? nullptr : cell.texts.front();
+    int align = LXW_ALIGN_CENTER;
+    if (first && xs.size() > 1) {
+      const double left = xs[size_t(c)], width = xs[size_t(c) + 1] - xs[size_t(c)];
+      const double mid = ((first->x1 + first->x2) / 2 - left) / width;
+      align = mid < 1.0 / 3 ? LXW_ALIGN_LEFT : mid > 2.0 / 3 ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER;
     }
+    char key[256];
+    std::snprintf(key, sizeof key, "%d/%06X %d/%06X %d/%06X %d/%06X %d %s %g %06X %d", cell.top.style,
+                  cell.top.color, cell.bottom.style, cell.bottom.color, cell.left.style, cell.left.color,
+                  cell.right.style, cell.right.color, align, first ? first->font.c_str() : "",
+                  first ? first->height : 0.0, first ? first->color : 0u, value.find('\n') != std::string::npos);
+    lxw_format*& f = formats[key];
+    if (!f) {
+      f = workbook_add_format(book);
+      format_set_top(f, cell.top.style);
+      format_set_top_color(f, cell.top.color);
+      format_set_bottom(f, cell.bottom.style);
+      format_set_bottom_color(f, cell.bottom.color);
+      format_set_left(f, cell.left.style);
+      format_set_left_color(f, cell.left.color);
+      format_set_right(f, cell.right.style);
+      format_set_right_color(f, cell.right.color);
+      format_set_align(f, uint8_t(align));
+      format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+      if (first) {
+        format_set_font_name(f, first->font.c_str());
+        format_set_font_size(f, std::max(1.0, first->height * kPointsPerMm));
+        format_set_font_color(f, first->color);
+      }
+      if (value.find('\n') != std::string::npos) format_set_text_wrap(f);
+    }
+    if (value.empty()) worksheet_write_blank(sheet, lxw_row_t(r), lxw_col_t(c), f);
+    else worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), value.c_str(), f);
   }
   if (workbook_close(book) != LXW_NO_ERROR) {
     std::remove(temp.c_str());
@@ -337,12 +374,4 @@ int Convert(const std::string& tablePath, const std::string& bookPath) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: ranvex <table file> <workbook.xlsx>\n");
-    return 1;
-  }
-  return Convert(argv[1], argv[2]);
-}
+}  // namespace ranvex

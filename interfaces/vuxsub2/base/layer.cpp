@@ -78,6 +78,7 @@ void CLayerActivation::Serialize(CArchive& ar) {
   for (int i = 0; i < count; ++i) {
     CString heading, name, exportName;
     int32_t visible = 0, editable = 0, ltype = 0;
+    CArchive::Place place(ar, "画層名");
     ar >> heading >> name >> visible >> editable >> ltype >> exportName;
     CLayer& l = t.m_layers[size_t(i)];
     l.SetHeading(heading);

@@ -317,6 +317,7 @@ void CLineType2::Serialize(CArchive& ar) {
   CString name;
   int32_t kind = 0, width = 0;
   uint32_t light = 0, dark = 0;
+  CArchive::Place place(ar, "線種名");
   ar >> name >> kind >> width >> light;
   if (ver >= 300) ar >> dark;
   else dark = DeriveDarkColor(light);

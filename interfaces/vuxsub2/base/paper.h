@@ -35,17 +35,33 @@ class CPaperSpec {
       : m_dWidth(width), m_dHeight(height), m_dMargin(margin), m_nSizeIndex(sizeIndex), m_dX(x), m_dY(y),
         m_strName(name) {}
 
+  // Sizes, margins and places are what a drawing file holds: finite and
+  // within ±kMaxValue (the range of a coordinate).  The setters refuse
+  // other values (false, the sheet unchanged).
+  static constexpr double kMaxValue = 1e12;
+  static bool ValidValue(double v) { return v >= -kMaxValue && v <= kMaxValue; }  // false for NaN
+  // Whether every value of the sheet is valid.
+  bool IsValid() const {
+    return ValidValue(m_dWidth) && ValidValue(m_dHeight) && ValidValue(m_dMargin) && ValidValue(m_dX) &&
+           ValidValue(m_dY);
+  }
+
   double GetWidth() const { return m_dWidth; }
-  void SetWidth(double v) { m_dWidth = v; }
+  bool SetWidth(double v) { return Set(m_dWidth, v); }
   double GetHeight() const { return m_dHeight; }
-  void SetHeight(double v) { m_dHeight = v; }
+  bool SetHeight(double v) { return Set(m_dHeight, v); }
   double GetMargin() const { return m_dMargin; }
-  void SetMargin(double v) { m_dMargin = v; }
+  bool SetMargin(double v) { return Set(m_dMargin, v); }
   int GetSizeIndex() const { return m_nSizeIndex; }
   void SetSizeIndex(int v) { m_nSizeIndex = v; }
   double GetX() const { return m_dX; }
   double GetY() const { return m_dY; }
-  void SetPosition(double x, double y) { m_dX = x; m_dY = y; }
+  bool SetPosition(double x, double y) {
+    if (!ValidValue(x) || !ValidValue(y)) return false;
+    m_dX = x;
+    m_dY = y;
+    return true;
+  }
   const CString& GetName() const { return m_strName; }
   void SetName(const CString& s) { m_strName = s; }
   // Width and height from the size table (an index outside it changes nothing).
@@ -62,6 +78,13 @@ class CPaperSpec {
   double m_dX = 0.0;
   double m_dY = 0.0;
   CString m_strName;
+
+ private:
+  static bool Set(double& field, double v) {
+    if (!ValidValue(v)) return false;
+    field = v;
+    return true;
+  }
 };
 
 // Owned sheets with the id (= index) of the active one.

@@ -8,6 +8,7 @@
 
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/geosclip.h"
+#include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/spline.h"
@@ -186,19 +187,38 @@ CDPArray* CMyObList::MakeCrossPointArray(const CStroke* other) const {
 namespace {
 // Broken: no extent, or a coordinate that a drawing file cannot hold (not a
 // finite number, or beyond CStroke::MAX_COORD), which the reader would refuse.
+// Values the reader takes: defining points within the coordinate range,
+// the sizes of a text likewise (they are read back as coordinates are),
+// and the same of every stroke of a part.
+bool Readable(const CStroke* s) {
+  auto valid = [](const CDPoint& p) { return CStroke::ValidCoord(p.x) && CStroke::ValidCoord(p.y); };
+  const int n = s->GetDefPointCount();
+  for (int i = 0; i < n; ++i) {
+    const CDPoint* p = s->GetDefPoint(i);
+    if (p && !valid(*p)) return false;
+  }
+  if (s->GetStrokeType() == STROKE_TEXT) {
+    const auto* t = static_cast<const CText*>(s);
+    for (double v : {t->GetHeight(), t->GetWidth(), t->GetSpace(), t->GetAngle()})
+      if (!CStroke::ValidCoord(v)) return false;
+  } else if (s->GetStrokeType() == STROKE_BLOCK) {
+    if (const CStrokeList* inner = static_cast<const CBlock*>(s)->GetSourceList())
+      for (const CStroke* c : *inner)
+        if (!Readable(c)) return false;
+  }
+  return true;
+}
+
 bool Broken(const CStroke* s) {
   auto valid = [](const CDPoint& p) { return CStroke::ValidCoord(p.x) && CStroke::ValidCoord(p.y); };
   CDPoint lo, hi;
   if (!s->GetMinMax(lo, hi)) return true;
   if (!valid(lo) || !valid(hi)) return true;
-  const int n = s->GetDefPointCount();
-  for (int i = 0; i < n; ++i) {
-    const CDPoint* p = s->GetDefPoint(i);
-    if (p && !valid(*p)) return true;
-  }
-  return false;
+  return !Readable(s);
 }
 }  // namespace
+
+bool CMyObList::IsBroken(const CStroke* s) { return Broken(s); }
 
 bool CMyObList::HasBrokenStroke() const {
   for (const CStroke* s : Items())

@@ -117,6 +117,9 @@ class CMyObList : public CStrokeList {
   int CorrectStroke(const CVect* rect);
   // Whether CorrectStroke would take out anything (the list unchanged).
   bool HasBrokenStroke() const;
+  // Whether CorrectStroke takes the stroke out: no extent, or a point or
+  // extent out of the coordinate range.
+  static bool IsBroken(const CStroke* s);
 
   // ---- conversions (new lists of new strokes, owned by the caller) ----
   // Every polyline (kind 1) broken at its bend points into two-point lines;

@@ -157,7 +157,10 @@ void CBlock::Serialize(CArchive& ar) {
     if (m_pLayers) m_pLayers->Serialize(ar);
     return;
   }
-  ar >> m_strName;
+  {
+    CArchive::Place place(ar, "部品名");
+    ar >> m_strName;
+  }
   ReadPoint(ar, m_ins);
   ReadPoint(ar, m_scale);
   ReadCoord(ar, m_dAngle);

@@ -266,6 +266,7 @@ void CText::Serialize(CArchive& ar) {
     return;
   }
   int32_t pos, cs, rm;
+  CArchive::Place place(ar, "文字");
   ar >> m_str;
   ReadPoint(ar, m_ori);
   for (double* v : {&m_dHeight, &m_dWidth, &m_dSpace, &m_dAngle}) ReadCoord(ar, *v);

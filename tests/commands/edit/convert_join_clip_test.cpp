@@ -113,6 +113,12 @@ TEST_F(ConvertJoinClip, AnExplodedPartLeavesItsStrokesWhereItWasDrawn) {
     }
   }
   EXPECT_TRUE(line && circle);
+  // One closed undo step, which brings the part back.
+  EXPECT_FALSE(view.Store().HasOpenStep());
+  EXPECT_EQ(Steps(), 1);
+  view.Store().OnUndo();
+  ASSERT_EQ(view.StrokeCount(), 2);
+  EXPECT_EQ(CountOfType(STROKE_BLOCK), 1);
 }
 
 class Clip : public ConvertJoinClip {
@@ -206,6 +212,42 @@ TEST_F(Clip, OnlyTheInsideStaysHiddenLayersAndTheFigureStay) {
   const double quarter = 125 * (std::asin(0.8) - std::acos(0.8));
   EXPECT_NEAR(arcLength, 4 * quarter, 1e-6);
   EXPECT_EQ(hatches, 1);
+}
+
+// Texts and parts cannot be cut: one whose reference point is outside but
+// whose figure reaches into the polygon stays whole; one wholly outside goes.
+TEST_F(Clip, TextsAndPartsReachingInFromOutsideStayWhole) {
+  CText* text = Add(new CText(CString("外から内へ届く"), CDPoint(170, 300), 10.0, 10.0, 0.0, 0.0));
+  CStrokeList strokes;
+  strokes.AddTail(new CLine(CDPoint(0, 0), CDPoint(60, 0)));
+  auto* block = new CBlock("部品", &strokes);
+  strokes.RemoveAll();
+  block->SetInsertPoint(CDPoint(170, 250));
+  Add(block);
+  Add(new CText(CString("外"), CDPoint(100, 100), 10.0, 10.0, 0.0, 0.0));
+  Settle();
+  CDPoint lo, hi;
+  ASSERT_TRUE(text->GetMinMax(lo, hi));
+  ASSERT_GT(hi.x, 200) << "the text reaches into the polygon";
+  Choose(141);
+  SelectAt({CDPoint(300, 201)}, true);
+  EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(Steps(), 1);
+  ASSERT_EQ(view.StrokeCount(), 3);
+  EXPECT_EQ(At(0), polygon);
+  int texts = 0, parts = 0;
+  for (int i = 1; i < view.StrokeCount(); ++i) {
+    if (auto* t = dynamic_cast<CText*>(At(i))) {
+      ++texts;
+      EXPECT_EQ(t->GetString(), CString("外から内へ届く"));
+      EXPECT_TRUE(Same(t->GetOri(), CDPoint(170, 300)));
+    } else if (auto* b = dynamic_cast<CBlock*>(At(i))) {
+      ++parts;
+      EXPECT_TRUE(Same(b->GetInsertPoint(), CDPoint(170, 250)));
+    }
+  }
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(parts, 1);
 }
 
 TEST_F(Clip, WithoutAClosedFigureNothingIsDeletedAndTheCommandStays) {

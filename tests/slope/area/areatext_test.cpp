@@ -44,6 +44,13 @@ TEST_F(AreaTextTest, TriangleTextsWithTheDefaults) {
 
   const CTriangle decimal(1.1, 1.1, 1.1);
   EXPECT_EQ(Text(decimal, 0), "1.100");
+
+  // Sides that are not round are rounded (up, two decimals) before the
+  // area: Heron's formula on 3.01, 4.01 and 5.01 gives 6.03504…, which
+  // rounds up to 6.04; on the sides as they are it would give 6.0035… (6.01).
+  const CTriangle uneven(3.001, 4.001, 5.001);
+  EXPECT_EQ(Text(uneven, 0), "3.010");
+  EXPECT_EQ(Text(uneven, 4), "6.04");
 }
 
 TEST_F(AreaTextTest, TrapezoidHasNoHalfPerimeter) {

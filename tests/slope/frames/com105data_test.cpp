@@ -154,14 +154,25 @@ TEST(FrameQuantityTable, RoundTripKeepsEverySetAndRow) {
   EXPECT_EQ(back.nCurSel, 0);
 }
 
-TEST(FrameQuantityTable, ZeroSetsLoadAsAnEmptyList) {
+// A drawing always holds a set: a section without one reads as the
+// default set, counted as a repair, and saves with it.
+TEST(FrameQuantityTable, ZeroSetsLoadAsTheDefaultSetAndCountAsARepair) {
   CCom105table none;
   none.RemoveData(0);
-  CCom105table t;
-  Load(t, Store(none));
-  EXPECT_EQ(t.GetDataCount(), 0);
-  t.PrepareOneData();
+  CCom105table t = TwoSets();
+  t.SetCurrentSel(1);
+  const std::string empty = Store(none);
+  CArchive ar(empty);
+  t.Serialize(ar);
+  EXPECT_EQ(ar.GetRepairCount(), 1);
+  ASSERT_EQ(t.GetDataCount(), 1);
   EXPECT_EQ(t.GetCurDataPtr()->cName.str(), "法枠延長 1");
+  CCom105table back;
+  const std::string saved = Store(t);
+  CArchive again(saved);
+  back.Serialize(again);
+  EXPECT_EQ(again.GetRepairCount(), 0);
+  EXPECT_EQ(back.GetDataCount(), 1);
 }
 
 TEST(FrameQuantityTable, DamagedSectionChangesNothing) {

@@ -83,7 +83,8 @@ TEST(PolygonShapely, AreaAndCentroidAgree) {
   std::remove(in.c_str());
   std::remove(script.c_str());
   rmdir(dir);
-  if (out.rfind("NOSHAPELY", 0) == 0 || status != 0) GTEST_SKIP() << "shapely not available";
+  // shapely is required (scripts/setup.sh installs it): its absence fails.
+  ASSERT_FALSE(out.rfind("NOSHAPELY", 0) == 0 || status != 0) << "shapely not available: " << out;
 
   std::istringstream lines(out);
   for (size_t i = 0; i < polys.size(); ++i) {

@@ -380,3 +380,21 @@ TEST(HatchRecord, HatchingFarFromTheOriginFinishes) {
   // sqrt(2) mm across the lines: at most one line per pitch.
   EXPECT_LE(segs.size(), size_t(std::sqrt(2.0) / 1e-5) + 2);
 }
+
+// A polyline whose point count is one more than the bytes after it hold is
+// damage found by the count itself, before any point is read.
+TEST(LineRecord, APointCountJustBeyondTheBytesLeftIsRefusedAsSuch) {
+  CLine l(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}});
+  CArchive ar;
+  ar.SetVersion(700);
+  ar.WriteCount(1);
+  ar.WriteObject(&l);
+  std::string bytes = ar.GetBuffer();
+  // count (2), tag + schema + name (2 + 2 + 2 + 5), common record (16 + 1 + 4).
+  const size_t at = 2 + 11 + 21;
+  ASSERT_EQ(uint8_t(bytes[at]), 3);
+  ASSERT_EQ(uint8_t(bytes[at + 1]), 0);
+  EXPECT_EQ(ReadFailure(bytes), CArchiveException::none);
+  bytes[at] = 4;  // 64 bytes of points, 49 left
+  EXPECT_EQ(ReadFailure(bytes), CArchiveException::badData);
+}

@@ -367,6 +367,11 @@ TEST(Polyline, CornerCutAndContourSettings) {
   c.dHigh = 50;
   c.dPitch = 2.5;
   c.nNumberSize = 3;
+  // Every field its own value: fields read back in each other's place show.
+  c.bTakeFirstElevation = 1;
+  c.nDirection = 2;
+  c.nMainLType = 4;
+  c.nIndexLType = 7;
   l.SetContourParam(&c);
   auto back = samples::Load(samples::Store(&l));
   auto* bl = static_cast<CLine*>(back.get());
