@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "exchange/dxf/dxfstrokes.h"
 #include "exchange/dxf/dxfwriter.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/strokelist.h"
+#include "interfaces/vuxsub2/strokes/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -55,6 +60,7 @@ for e in msp:
         v = [e.dxf.center.x, e.dxf.center.y, e.dxf.radius]
     elif t == "ARC":
         v = [e.dxf.center.x, e.dxf.center.y, e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle]
+        print("arcends", " ".join(repr(float(c)) for c in (e.start_point.x, e.start_point.y, e.end_point.x, e.end_point.y)))
     elif t == "TEXT":
         v = [e.dxf.insert.x, e.dxf.insert.y, e.dxf.height, e.dxf.rotation]
         # ezdxf keeps DXF's "\\U+XXXX" escapes as they stand; its own decoder reads them.
@@ -248,6 +254,45 @@ TEST(DxfWriter, PairsAndText) {
   EXPECT_EQ(w.Bytes(), " 70\r\n4\r\n 40\r\n0.1\r\n 41\r\n1250.0\r\n 42\r\n-6.3\r\n  5\r\n2AF\r\n  1\r\n\x83\x5c\\U+00F1\r\n");
   EXPECT_EQ(dxf::EncodeText("表①", dxf::Version::kAC1012), "\x95\x5c\x87\x40");
   EXPECT_EQ(dxf::EncodeText("a😀b", dxf::Version::kAC1012), "a\\U+1F600b");
+}
+
+// Strokes of a drawing become entities at the places their own points give:
+// the arc's ends where the stroke's start and end points are (x' = 100·x,
+// 1:100 in millimetres), a closed line as a closed polyline without its
+// repeated first point; a kind the writer does not know yet is counted.
+TEST(DxfWriter, StrokesBecomeEntities) {
+  CStrokeList list;
+  CLine two(CDPoint(1, 2), CDPoint(3, 5));
+  CLine square({CDPoint(0, 0), CDPoint(4, 0), CDPoint(4, 4), CDPoint(0, 4), CDPoint(0, 0)});
+  CArc circle(CDPoint(5, 5), 2.5);
+  CArc arc(CDPoint(-3, 1), 2, CArc::ARC, 5.5, 1.0);  // counter-clockwise across angle 0
+  CText text("A", CDPoint(0, 0), 2, 2, 0, 0);
+  for (CStroke* s : std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text}) list.AddTail(s);
+
+  dxf::Drawing d;
+  d.placement.scale = 100;
+  EXPECT_EQ(dxf::AddStrokes(d, list, [](const CStroke&) { return dxf::EntityProps{}; }), 1);
+  list.RemoveAll();
+
+  TempDir dir;
+  const std::string file = dir / "strokes.dxf";
+  ASSERT_TRUE(dxf::WriteFile(d, file.c_str()));
+  ReadBack r = ReadWithEzdxf(dir, file);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
+  std::vector<std::string> ents = r.All("entity");
+  ASSERT_EQ(ents.size(), 4u) << r.output;
+  const std::string head = "0 BYLAYER 256 ";
+  EXPECT_EQ(ents[0].rfind("LINE " + head, 0), 0u);
+  ExpectNumbers("line", ents[0].substr(5 + head.size()), {100, 200, 300, 500});
+  EXPECT_EQ(ents[1].rfind("POLYLINE " + head, 0), 0u);
+  ExpectNumbers("polyline", ents[1].substr(9 + head.size()), {1, 0, 0, 400, 0, 400, 400, 0, 400});
+  EXPECT_EQ(ents[2].rfind("CIRCLE " + head, 0), 0u);
+  ExpectNumbers("circle", ents[2].substr(7 + head.size()), {500, 500, 250});
+  EXPECT_EQ(ents[3].rfind("ARC " + head, 0), 0u);
+  ExpectNumbers("arc ends", r.Get("arcends"),
+                {100 * (-3 + 2 * std::cos(5.5)), 100 * (1 + 2 * std::sin(5.5)), 100 * (-3 + 2 * std::cos(1.0)),
+                 100 * (1 + 2 * std::sin(1.0))});
 }
 
 // A write that cannot finish leaves the file that was there.
