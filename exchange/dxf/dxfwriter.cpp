@@ -211,6 +211,7 @@ class FileWriter {
     m_w.Int(73, (long long)lt.dashes.size());
     double total = 0.0;
     for (double d : lt.dashes) total += d < 0 ? -d : d;
+    if (lt.patternLength > 0.0) total = lt.patternLength;
     m_w.Real(40, total);
     for (double d : lt.dashes) {
       m_w.Real(49, d);

@@ -59,6 +59,7 @@ struct Linetype {
   CString name;
   CString description;
   std::vector<double> dashes;  // positive: line, negative: gap (DXF units as they stand)
+  double patternLength = 0.0;  // 0: the sum of the dashes' lengths
 };
 
 struct Layer {

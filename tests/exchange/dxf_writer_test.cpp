@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/dxf/dxflinetypes.h"
 #include "exchange/dxf/dxfstrokes.h"
 #include "exchange/dxf/dxfwriter.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
@@ -254,6 +255,45 @@ TEST(DxfWriter, PairsAndText) {
   EXPECT_EQ(w.Bytes(), " 70\r\n4\r\n 40\r\n0.1\r\n 41\r\n1250.0\r\n 42\r\n-6.3\r\n  5\r\n2AF\r\n  1\r\n\x83\x5c\\U+00F1\r\n");
   EXPECT_EQ(dxf::EncodeText("表①", dxf::Version::kAC1012), "\x95\x5c\x87\x40");
   EXPECT_EQ(dxf::EncodeText("a😀b", dxf::Version::kAC1012), "a\\U+1F600b");
+}
+
+// The five line kinds: names, patterns with their lengths, and descriptions
+// whose "･" is the single CP932 byte 0xA5 in the file.
+TEST(DxfWriter, StandardLinetypes) {
+  dxf::Drawing d;
+  d.linetypes = dxf::StandardLinetypes();
+  TempDir dir;
+  const std::string file = dir / "lt.dxf";
+  ASSERT_TRUE(dxf::WriteFile(d, file.c_str()));
+  ReadBack r = ReadWithEzdxf(dir, file);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
+  struct Expected {
+    int kind;
+    const char* description;
+    std::vector<double> pattern;  // length, then the dashes
+  } table[] = {
+      {0, "Continuous", {0}},
+      {1, "- - - - - - - - - - - - - - - - - - - - -", {12.6, 10.5, -2.1}},
+      {2, "･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･ ･", {8, 4, -4}},
+      {3, "- ･ - ･ - ･ - ･ - ･ - ･ - ･ - ･ - ･ - ･ -", {50.4, 31.5, -6.3, 6.3, -6.3}},
+      {4, "- ･･ - ･･ - ･･ - ･･ - ･･ - ･･ - ･･ - ･･ -", {58, 29, -5.8, 5.8, -5.8, 5.8, -5.8}},
+  };
+  const std::string bytes = ReadBytes(file);
+  for (const Expected& e : table) {
+    const std::string name = dxf::LinetypeName(e.kind);
+    std::string pattern, description;
+    for (const auto& l : r.All("ltype"))
+      if (l.rfind(name + " ", 0) == 0) pattern = l.substr(name.size() + 1);
+    for (const auto& l : r.All("ltdesc"))
+      if (l.rfind(name + " ", 0) == 0) description = l.substr(name.size() + 1);
+    ExpectNumbers(name, pattern, e.pattern);
+    EXPECT_EQ(Numbers(pattern).front(), e.pattern.front()) << name << ": the length as given, not a sum";
+    EXPECT_EQ(description, Hex(e.description)) << name;
+  }
+  EXPECT_NE(bytes.find("  3\r\n- \xA5 - \xA5 - \xA5 -"), std::string::npos);
+  EXPECT_EQ(bytes.find("\xEF\xBD\xA5"), std::string::npos) << "no UTF-8 in an R13 file";
+  EXPECT_STREQ(dxf::LinetypeName(7), dxf::LinetypeName(0));
 }
 
 // Strokes of a drawing become entities at the places their own points give:
