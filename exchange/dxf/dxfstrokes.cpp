@@ -5,6 +5,7 @@
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"
+#include "interfaces/vuxsub2/strokes/text.h"
 
 namespace dxf {
 
@@ -35,6 +36,15 @@ int AddStrokes(Drawing& d, const CStrokeList& strokes, const std::function<Entit
       else
         d.arcs.push_back(
             {propsOf(*s), arc->GetOri(), arc->GetRad(), Degrees(arc->GetStartAngle()), Degrees(arc->GetEndAngle())});
+    } else if (const auto* text = dynamic_cast<const CText*>(s);
+               text && s->GetStrokeType() == STROKE_TEXT && !text->IsMultilineText() && text->GetHeight() > 0) {
+      // The position code: horizontal 0 left, 2 right, 6 centre; vertical
+      // 0 top, 8 bottom, 16 middle.
+      const int h = text->GetPosition() & 6, v = text->GetPosition() & 24;
+      Text t{propsOf(*s), text->GetOri(), text->GetHeight(), Degrees(text->GetAngle()),
+             text->GetWidth() / text->GetHeight(), h == 2 ? 2 : h == 6 ? 1 : 0, v == 8 ? 1 : v == 16 ? 2 : 3,
+             text->GetString()};
+      d.texts.push_back(std::move(t));
     } else {
       ++left;
     }

@@ -330,8 +330,15 @@ class FileWriter {
       m_w.Real(40, pl.LengthToDxf(e.height));
       m_w.Text(1, e.text.view());
       if (e.rotationDeg != 0.0) m_w.Real(50, e.rotationDeg);
+      if (e.widthFactor != 1.0) m_w.Real(41, e.widthFactor);
       m_w.Raw(7, "STANDARD");
+      const bool aligned = e.halign != 0 || e.valign != 0;
+      // Aligned text: readers place it by the second point and work the
+      // first out again; both are the alignment point here.
+      if (aligned) m_w.Int(72, e.halign);
+      if (aligned) At(11, e.position);
       m_w.Raw(100, "AcDbText");
+      if (aligned) m_w.Int(73, e.valign);
     }
     m_w.Raw(0, "ENDSEC");
   }

@@ -99,9 +99,12 @@ struct Arc {
 };
 struct Text {
   EntityProps props;
-  CDPoint position;     // first alignment point (left of the base line)
+  CDPoint position;     // the alignment point
   double height = 0.0;  // paper millimetres
   double rotationDeg = 0.0;
+  double widthFactor = 1.0;
+  int halign = 0;  // DXF's 72: 0 left, 1 centre, 2 right
+  int valign = 0;  // DXF's 73: 0 base line, 1 bottom, 2 middle, 3 top
   CString text;
 };
 

@@ -3,7 +3,9 @@
 // geometry the placement gives, worked out here by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <map>
 #include <sstream>
 #include <string>
@@ -64,6 +66,9 @@ for e in msp:
         print("arcends", " ".join(repr(float(c)) for c in (e.start_point.x, e.start_point.y, e.end_point.x, e.end_point.y)))
     elif t == "TEXT":
         v = [e.dxf.insert.x, e.dxf.insert.y, e.dxf.height, e.dxf.rotation]
+        a = e.dxf.get("align_point")
+        print("textalign", e.dxf.halign, e.dxf.valign, e.dxf.width,
+              " ".join(repr(float(c)) for c in ((a.x, a.y) if a is not None else ())))
         # ezdxf keeps DXF's "\\U+XXXX" escapes as they stand; its own decoder reads them.
         print("text", decode_dxf_unicode(e.dxf.text).encode("utf-8").hex())
     else:
@@ -147,8 +152,8 @@ dxf::Drawing Fixture() {
   d.polylines.push_back({{"HIDDEN", "DASHDOT", 3}, {CDPoint(0, 0), CDPoint(4, 0), CDPoint(4, 2), CDPoint(0, 2)}, true});
   d.circles.push_back({{"0"}, CDPoint(10, 20), 2});
   d.arcs.push_back({{"0"}, CDPoint(14, 20), 4, 30, 120});
-  d.texts.push_back({{"道路"}, CDPoint(14, 24), 2.5, 90, "表示ソ①"});
-  d.texts.push_back({{"道路"}, CDPoint(10, 20), 3, 0, "ñ"});
+  d.texts.push_back({{"道路"}, CDPoint(14, 24), 2.5, 90, 1, 0, 0, "表示ソ①"});
+  d.texts.push_back({{"道路"}, CDPoint(10, 20), 3, 0, 1, 0, 0, "ñ"});
   return d;
 }
 
@@ -306,8 +311,11 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   CLine square({CDPoint(0, 0), CDPoint(4, 0), CDPoint(4, 4), CDPoint(0, 4), CDPoint(0, 0)});
   CArc circle(CDPoint(5, 5), 2.5);
   CArc arc(CDPoint(-3, 1), 2, CArc::ARC, 5.5, 1.0);  // counter-clockwise across angle 0
-  CText text("A", CDPoint(0, 0), 2, 2, 0, 0);
-  for (CStroke* s : std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text}) list.AddTail(s);
+  CText text("A", CDPoint(0, 0), 2, 2, 0, 0);                        // centre, bottom
+  CText turned("ソ", CDPoint(1, 1), 2, 3, 0, std::numbers::pi / 2, 18);  // right, middle
+  CText twoLines("a\nb", CDPoint(0, 0), 2, 2, 0, 0);                   // not written yet
+  for (CStroke* s : std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text, &turned, &twoLines})
+    list.AddTail(s);
 
   dxf::Drawing d;
   d.placement.scale = 100;
@@ -321,7 +329,7 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
   std::vector<std::string> ents = r.All("entity");
-  ASSERT_EQ(ents.size(), 4u) << r.output;
+  ASSERT_EQ(ents.size(), 6u) << r.output;
   const std::string head = "0 BYLAYER 256 ";
   EXPECT_EQ(ents[0].rfind("LINE " + head, 0), 0u);
   ExpectNumbers("line", ents[0].substr(5 + head.size()), {100, 200, 300, 500});
@@ -333,6 +341,17 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   ExpectNumbers("arc ends", r.Get("arcends"),
                 {100 * (-3 + 2 * std::cos(5.5)), 100 * (1 + 2 * std::sin(5.5)), 100 * (-3 + 2 * std::cos(1.0)),
                  100 * (1 + 2 * std::sin(1.0))});
+  EXPECT_EQ(ents[4].rfind("TEXT " + head, 0), 0u);
+  ExpectNumbers("text", ents[4].substr(5 + head.size()), {0, 0, 200, 0});
+  EXPECT_EQ(ents[5].rfind("TEXT " + head, 0), 0u);
+  ExpectNumbers("turned text", ents[5].substr(5 + head.size()), {100, 100, 200, 90});
+  std::vector<std::string> align = r.All("textalign");
+  ASSERT_EQ(align.size(), 2u);
+  ExpectNumbers("alignment", align[0], {1, 1, 1, 0, 0});
+  ExpectNumbers("turned alignment", align[1], {2, 2, 1.5, 100, 100});
+  std::vector<std::string> texts = r.All("text");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], Hex("ソ"));
 }
 
 // A write that cannot finish leaves the file that was there.
