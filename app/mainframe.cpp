@@ -6,6 +6,7 @@
 #include "framework/commandregistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -79,10 +80,12 @@ CMainFrame::CMainFrame() {
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     connect(clipboard, &QClipboard::dataChanged, this, [this] { UpdateActions(); });
   UpdateActions();
+  qApp->installEventFilter(this);
   resize(1200, 850);
 }
 
 CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
   RememberToolWindows();
   // The drawing windows go with the frame: nothing of theirs calls back into it.
   disconnect(m_pMdi, nullptr, this, nullptr);
@@ -112,7 +115,23 @@ void CMainFrame::PlaceToolWindow(CDialog& dialog, int left, int top) {
   QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect g = screen->availableGeometry();
-  const CPoint p = PullInsideScreen(CPoint(left, top), CSize(w->frameGeometry().width(), w->frameGeometry().height()),
+  const QSize size = w->frameGeometry().size();
+  QRect wanted(QPoint(left, top), size);
+  const QRect menus(menuBar()->mapToGlobal(QPoint(0, 0)), menuBar()->size());
+  // Never placed yet (the profile's 0, 0), or over the menus: the top-right
+  // corner of the drawing area, below the tool windows already there.
+  if ((left == 0 && top == 0) || (menuBar()->isVisible() && wanted.intersects(menus))) {
+    constexpr int kGap = 8;
+    const QRect area(m_pMdi->mapToGlobal(QPoint(0, 0)), m_pMdi->size());
+    int y = area.top() + kGap;
+    for (CDialog* other : {static_cast<CDialog*>(m_pXYDialog.get()), static_cast<CDialog*>(m_pSnapFilter.get())}) {
+      auto* ow = other && other != &dialog ? dynamic_cast<DialogWidget*>(other->GetSite()) : nullptr;
+      if (ow && ow->isVisible() && ow->frameGeometry().right() >= area.right() - kGap - size.width())
+        y = std::max(y, ow->frameGeometry().bottom() + 1 + kGap);
+    }
+    wanted.moveTopLeft(QPoint(area.right() + 1 - kGap - size.width(), y));
+  }
+  const CPoint p = PullInsideScreen(CPoint(wanted.left(), wanted.top()), CSize(size.width(), size.height()),
                                     CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height()));
   w->move(p.x, p.y);
 }

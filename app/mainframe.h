@@ -193,6 +193,10 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void closeEvent(QCloseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  // The items' enabling follows what the user did last: it is worked out
+  // again before a key can reach an item's shortcut, and after every click
+  // or key in the frame's windows (a window selection, a pick).
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   // The item table: for every item id its state rule and what choosing it
@@ -233,6 +237,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   void RememberToolWindows();
 
   QMdiArea* m_pMdi;
+  bool m_bActionsUpdatePosted = false;
   QLabel* m_pMessagePane;
   QLabel* m_pGuidePane;
   CString m_strGuide;

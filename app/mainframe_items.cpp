@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 #include <cassert>
 #include <map>
 
@@ -349,6 +350,35 @@ CMainFrame::ItemState CMainFrame::QueryItem(UINT id) const {
   const bool selecting = view && view->GetCommands() && view->GetCommands()->GetReceiver() &&
                          view->GetCommands()->GetReceiver()->m_bSelecting;
   return handler->state({*this, m_nViewCount > 0, view, child ? child->GetDocument() : nullptr, selecting}, id);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  const bool ours = w ? w->window() == this : watched == windowHandle();
+  if (!ours) return false;
+  switch (e->type()) {
+    case QEvent::ShortcutOverride:
+      // A shortcut is matched against the items' enabling right after this.
+      UpdateActions();
+      break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+      // Once the input has been handled; several inputs, one update.
+      if (!m_bActionsUpdatePosted) {
+        m_bActionsUpdatePosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              m_bActionsUpdatePosted = false;
+              UpdateActions();
+            },
+            Qt::QueuedConnection);
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 void CMainFrame::UpdateActions() {

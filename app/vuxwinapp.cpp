@@ -11,7 +11,9 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <filesystem>
 
@@ -100,6 +102,15 @@ CString CVuxWinApp::DataFolder() {
   return CString((QCoreApplication::applicationDirPath() + "/data").toUtf8().toStdString());
 }
 
+bool CVuxWinApp::LoadQtTranslations() {
+  if (m_pQtTranslator) return true;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  QCoreApplication::installTranslator(translator.get());
+  m_pQtTranslator = std::move(translator);
+  return true;
+}
+
 CString CVuxWinApp::StringListPath() { return UserSettingsFolder() + "/" + kStringListFileName; }
 
 void CVuxWinApp::SetOriginalFontFamily(const CString& family) { FontFamily() = family; }
@@ -159,6 +170,7 @@ void CVuxWinApp::ShowFirstChildMaximized() { m_pMainFrame->ShowFirstChildMaximiz
 
 bool CVuxWinApp::InitInstance(int argc, char** argv) {
   m_startup = StartupState();
+  LoadQtTranslations();
   RegisterStrings();
   SetShellOpenHandler(OpenWithDesktop);
   CAboutDlg::ReadmePath() = DataFolder() + "/Readme.txt";

@@ -19,6 +19,7 @@
 
 class CMainFrame;
 class CProfileFile;
+class QTranslator;
 
 class CVuxWinApp {
  public:
@@ -37,6 +38,10 @@ class CVuxWinApp {
   int ExitInstance();
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+  // Qt's own windows (print, page set-up, file and colour dialogs, standard
+  // buttons) speak Japanese: Qt's translations "qtbase_ja", installed for as
+  // long as this object lives.  False when they cannot be found.
+  bool LoadQtTranslations();
   const StartupState& GetStartupState() const { return m_startup; }
 
   // The folder of the program file, with a trailing "/".
@@ -88,6 +93,7 @@ class CVuxWinApp {
   void ShowMainWindow();
   void ShowFirstChildMaximized();
 
+  std::unique_ptr<QTranslator> m_pQtTranslator;
   std::unique_ptr<CMainFrame> m_pMainFrame;
   StartupState m_startup;
   bool m_exited = false;

@@ -240,9 +240,20 @@ BOOL CLoadTemplateDlg::OnInitDialog() {
     CString& name;
   } sides[] = {{m_listSize, IDC_LIST_SIZE, m_sizePath, m_folderSize, m_nameSize},
                {m_listLayer, IDC_LIST_LAYER, m_layerPath, m_folderLayer, m_nameLayer}};
-  for (Side& s : sides) {
+  int* flags[] = {&m_bSize, &m_bLayer};
+  for (size_t i = 0; i < std::size(sides); ++i) {
+    Side& s = sides[i];
     s.list.CreateInPlace(this, s.id);
     s.list.Fill(s.path);
+    const std::vector<CFileListCtrl::Entry>& entries = s.list.Entries();
+    // A role in use without a template chosen is offered the folder's first.
+    if (*flags[i] && s.list.GetSelectedIndex() < 0 && !entries.empty() && entries.front().kind == CFileListCtrl::kFile)
+      s.list.Fill(s.list.GetFolder() + "/" + entries.front().name);
+    // A role with nothing to choose from (no template, no folder below)
+    // starts unticked: OK then takes the drawing as it is.
+    const bool nothing = std::none_of(entries.begin(), entries.end(),
+                                      [](const CFileListCtrl::Entry& e) { return e.kind != CFileListCtrl::kParent; });
+    if (nothing) *flags[i] = 0;
     s.list.Refresh();
     s.folder = s.list.GetFolder();
     s.name = s.list.GetSelectedName();

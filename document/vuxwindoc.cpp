@@ -67,6 +67,11 @@ void CVuxWinDoc::BindStore() {
   m_pObjManage->SetLayerActivation(&m_layers);
   m_pObjManage->SetOnChange([this](const CStoreChange& change) {
     if (change.modified) SetModifiedFlag(true);
+    // New strokes are drawn where they are added; strokes erased or changed
+    // leave their old picture behind until the views paint again.
+    if (change.kind == CStoreChange::ERASE || change.kind == CStoreChange::MODIFY ||
+        change.kind == CStoreChange::CLEAR)
+      UpdateAllViews();
   });
 }
 
@@ -572,7 +577,7 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
     error = e.what();
     return false;
   } catch (const CArchiveException& e) {
-    error = CString("ファイルを読み込めません: ") + e.what();
+    error = CString("ファイルを読み込めません。\n") + ArchiveReadFailureText(e);
     return false;
   }
   std::swap(m_strHeader, fresh.m_strHeader);

@@ -33,6 +33,10 @@ void CVuxWinDoc::UpdatePrintLineTypes() {
     lt->SetColor(c);
     lt->SetColor2(c);
     lt->SetLineWidth(profile.nBoldLine * lt->GetLineWidth() * f);
+    // The dashes grow with the print magnification as the width does.
+    double segments[CLineType2::MAX_SEGMENTS];
+    for (int k = 0; k < CLineType2::MAX_SEGMENTS; ++k) segments[k] = lt->GetSegment(k) * f;
+    lt->SetSegments(lt->GetSegCount(), segments);
     lt->ResetCache();
     lt->CreatePenDirect(1);
   }

@@ -25,5 +25,6 @@ const StringTableRegistrar kFrameworkStrings({
     {IDS_PART_FILTER, "部品ﾌｧｲﾙ (*.zrp)|*.zrp|全てのﾌｧｲﾙ(*.*)|*.*||"},
     {IDS_HATCH_FILTER, "ﾊｯﾁﾊﾟﾀｰﾝﾌｧｲﾙ (*.hat)|*.hat|全てのﾌｧｲﾙ(*.*)|*.*||"},
     {IDS_PART_FOLDER, "ﾌｫﾙﾀﾞ : "},
+    {IDS_PART_PICTURE_TOO_LARGE, "部品の絵が表示できない大きさです。"},
 });
 }  // namespace

@@ -27,4 +27,5 @@ enum : UINT {
   IDS_PART_FILTER = 42108,         // file dialog filter for "zrp"
   IDS_HATCH_FILTER = 42109,        // file dialog filter for any other extension
   IDS_PART_FOLDER = 42110,         // group box text before the folder
+  IDS_PART_PICTURE_TOO_LARGE = 42111,  // a part's picture of a size that cannot be shown
 };

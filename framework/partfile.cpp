@@ -1,5 +1,7 @@
 #include "framework/partfile.h"
 
+#include "framework/frameworkstrings.h"
+#include "framework/resstring.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
@@ -76,7 +78,7 @@ bool Decode(const std::string& bytes, Contents& out, CString& error) {
     list->Serialize(ar);
     c.list = std::move(list);
   } catch (const CArchiveException& e) {
-    error = CString(e.what());
+    error = ArchiveReadFailureText(e);
     return false;
   }
   out = std::move(c);
@@ -106,11 +108,11 @@ bool DecodePicture(const std::string& bytes, CDib& out, CString& error) {
     pic.SetVersion(kVersion);
     dib.Serialize(pic);
   } catch (const CArchiveException& e) {
-    error = CString(e.what());
+    error = ArchiveReadFailureText(e);
     return false;
   }
   if (!dib.IsDecodable()) {
-    error = "picture: not a picture of a size that can be shown";
+    error = LoadResString(IDS_PART_PICTURE_TOO_LARGE);
     return false;
   }
   out = std::move(dib);

@@ -5,6 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev libqt6svg6 qt6-svg-dev libgl-dev
+  qt6-translations-l10n
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
   libxml2-dev libproj-dev proj-bin
   libgtest-dev libgmock-dev libbenchmark-dev

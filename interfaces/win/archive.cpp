@@ -30,6 +30,14 @@ std::unique_ptr<CArchive> CArchive::ForLoading(std::string bytes) {
 
 CArchive::~CArchive() = default;
 
+CString ArchiveReadFailureText(const CArchiveException& e) {
+  switch (e.m_cause) {
+    case CArchiveException::endOfFile: return "ファイルが途中で切れています。";
+    case CArchiveException::badSchema: return "このプログラムでは読めない版のデータがあります。";
+    default: return "ZOREK5 の図面ではないか、ファイルが壊れています。";
+  }
+}
+
 void CArchive::Throw(CArchiveException::Cause cause, const std::string& what) {
   throw CArchiveException(cause, what);
 }

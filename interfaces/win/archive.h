@@ -42,6 +42,10 @@ class CArchiveException : public std::runtime_error {
   Cause m_cause;
 };
 
+// The user's words (Japanese, one line) for an archive that could not be
+// read: the exception's own text is for the developer.
+CString ArchiveReadFailureText(const CArchiveException& e);
+
 class CArchive {
  public:
   enum Mode { store = 0, load = 1 };

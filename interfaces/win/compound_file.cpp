@@ -1,4 +1,5 @@
 #include "interfaces/win/compound_file.h"
+#include "interfaces/win/file_read.h"
 
 #include "interfaces/win/file_replace.h"
 
@@ -173,7 +174,7 @@ const char* NameCheck(const CompoundEntry& storage) {
   return nullptr;
 }
 
-CString ErrnoText(const char* what, int err) { return CString::Formatted("%s: %s", what, std::strerror(err)); }
+CString ErrnoText(const char* what, int err) { return CString(what) + ": " + SystemErrorText(err); }
 
 
 // Writes the tree as a compound file into `sink` (closed afterwards).
@@ -259,7 +260,7 @@ bool CompoundFile::Load(const CString& path) {
   m_contentsInFile = {};
   m_fileHold.reset();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), errno));
+  if (fd < 0) return Fail(Error::cannotRead, CString("ファイルを読み込めません。\n") + ErrnoText(path.c_str(), errno));
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -276,7 +277,7 @@ bool CompoundFile::Load(const CString& path) {
           if (errno == EINTR) continue;
           const int err = errno;
           ::close(fd);
-          return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), err));
+          return Fail(Error::cannotRead, CString("ファイルを読み込めません。\n") + ErrnoText(path.c_str(), err));
         }
         got += size_t(n);
       }
@@ -296,7 +297,7 @@ bool CompoundFile::Load(const CString& path) {
   }
   const int err = errno;
   ::close(fd);
-  if (!ok) return Fail(Error::cannotRead, CString("ファイルを読み込めません: ") + ErrnoText(path.c_str(), err));
+  if (!ok) return Fail(Error::cannotRead, CString("ファイルを読み込めません。\n") + ErrnoText(path.c_str(), err));
   return LoadBytes(std::move(bytes));
 }
 
@@ -326,16 +327,14 @@ bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> 
   GError* err = nullptr;
   GRef<GsfInfile> ole(input ? gsf_infile_msole_new(input.p, &err) : nullptr);
   if (!ole) {
-    CString text = CString("ファイルが壊れています (複合ファイルとして読めません)") +
-                   (err && err->message ? CString(": ") + err->message : CString());
     if (err) g_error_free(err);
-    return Fail(Error::damaged, text);
+    return Fail(Error::damaged, "ファイルを読み込めません。\nファイルが壊れています (複合ファイルとして読めません)。");
   }
   CompoundEntry root;
   root.isStorage = true;
   gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.p), root.clsid.data());
   std::string_view inFile;
-  if (!ReadStorage(ole.p, root, 0, bytes, &inFile)) return Fail(Error::damaged, "ファイルが壊れています (複合ファイルの一部が読めません)");
+  if (!ReadStorage(ole.p, root, 0, bytes, &inFile)) return Fail(Error::damaged, "ファイルを読み込めません。\nファイルが壊れています (複合ファイルの一部が読めません)。");
   m_root = std::move(root);
   m_wasCompound = true;
   if (!inFile.empty()) {

@@ -345,6 +345,8 @@ struct CDC::Impl {
   struct PenKey {
     int style = -1, width = 0;
     COLORREF color = 0;
+    double logicalWidth = -1, deviceScale = 0;
+    std::vector<double> pattern;
     bool operator==(const PenKey&) const = default;
   };
   PenKey penKey;
@@ -477,10 +479,13 @@ struct CDC::Impl {
     SetMode(p, mode, antialias && !RasterMode());
     // Pens and brushes are built again only when they change: a drawing
     // sets the same few pens for many strokes in a row.
-    const PenKey key{st.pen.GetStyle(), st.pen.GetWidth(), penColor};
+    const bool logical = st.pen.HasLogicalMeasures();
+    const double scale = logical ? std::sqrt(std::abs(p->worldTransform().determinant())) : 0.0;
+    PenKey key{st.pen.GetStyle(), st.pen.GetWidth(), penColor, st.pen.GetLogicalWidth(), scale, {}};
+    if (logical) key.pattern = st.pen.GetPattern();
     if (!(key == penKey)) {
-      qpen = MakePen(penColor);
-      penKey = key;
+      qpen = logical ? MakeLogicalPen(penColor, scale) : MakePen(penColor);
+      penKey = std::move(key);
     }
     p->setPen(qpen);
     if (fill && !st.brush.IsNull()) {
@@ -528,6 +533,32 @@ struct CDC::Impl {
         pen.setCapStyle(Qt::FlatCap);
       }
       pen.setDashPattern(dashes);
+    }
+    return pen;
+  }
+
+  // A pen of paper measures: width and pattern scale with the drawing.
+  // `scale` is the device pixels of one logical unit (for the thinnest pen,
+  // whose pattern Qt counts in device pixels).
+  QPen MakeLogicalPen(COLORREF color, double scale) const {
+    if (st.pen.GetStyle() == PS_NULL) return QPen(Qt::NoPen);
+    const double width = st.pen.GetLogicalWidth();
+    QPen pen(ToQColor(color));
+    pen.setWidthF(width);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    std::vector<double> pattern = st.pen.GetPattern();
+    double total = 0;
+    for (double& d : pattern) total += d = std::isfinite(d) ? std::max(d, 0.0) : 0.0;
+    const double unit = width > 0 ? width : (scale > 0 ? 1.0 / scale : 1.0);
+    if (!pattern.empty() && total > 0 && std::isfinite(total)) {
+      // An odd pattern runs twice, so that dashes and gaps alternate.
+      if (pattern.size() % 2) pattern.insert(pattern.end(), pattern.begin(), pattern.end());
+      QList<qreal> dashes;
+      // Qt counts the pattern in pen widths, and wants each length above 0.
+      for (double d : pattern) dashes.append(std::max(d / unit, 1e-3));
+      pen.setDashPattern(dashes);
+      pen.setCapStyle(Qt::FlatCap);
     }
     return pen;
   }

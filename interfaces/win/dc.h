@@ -115,18 +115,33 @@ class CPen : public CGdiObject {
   CPen(int style, int width, COLORREF color) : CGdiObject(Kind::Pen) { CreatePen(style, width, color); }
   BOOL CreatePen(int style, int width, COLORREF color) {
     m_style = style; m_width = width < 0 ? 0 : width; m_color = color; m_created = true;
+    m_logicalWidth = -1;
+    m_pattern.clear();
     return TRUE;
   }
   bool IsCreated() const { return m_created; }
   int GetStyle() const { return m_style; }
   int GetWidth() const { return m_width; }  // 0 = one pixel whatever the scale
   COLORREF GetColor() const { return m_color; }
+  // A pen of paper measures (print pens): its width and its dash pattern
+  // (dash, gap, dash, gap … ) are logical units, scaled with the drawing
+  // like the figures, whatever the device's resolution.  A width of 0 is
+  // the thinnest line the device draws; an empty pattern is solid.
+  void SetLogicalMeasures(double width, std::vector<double> pattern) {
+    m_logicalWidth = width < 0 ? 0 : width;
+    m_pattern = std::move(pattern);
+  }
+  bool HasLogicalMeasures() const { return m_logicalWidth >= 0; }
+  double GetLogicalWidth() const { return m_logicalWidth; }
+  const std::vector<double>& GetPattern() const { return m_pattern; }
 
  private:
   int m_style = PS_SOLID;
   int m_width = 0;
   COLORREF m_color = RGB(0, 0, 0);
   bool m_created = false;
+  double m_logicalWidth = -1;  // < 0: the pen of whole device pixels above
+  std::vector<double> m_pattern;
 };
 
 class CBrush : public CGdiObject {

@@ -7,11 +7,35 @@
 #include <cerrno>
 #include <cstring>
 
+CString SystemErrorText(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR: return "ファイルが見つかりません。";
+    case EACCES:
+    case EPERM: return "ファイルを扱う権限がありません。";
+    case EISDIR: return "ファイルではなくフォルダです。";
+    case EINVAL: return "普通のファイルではありません。";
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空きが足りません。";
+    case EROFS: return "書き込みできない場所です。";
+    case EMFILE:
+    case ENFILE: return "開いているファイルが多すぎます。";
+    case ENAMETOOLONG: return "ファイル名が長すぎます。";
+    case ENOMEM: return "メモリが足りません。";
+    case EBUSY:
+    case ETXTBSY: return "ファイルが使用中です。";
+    case EEXIST: return "同じ名前のファイルがあります。";
+    case EXDEV: return "別のドライブへは移せません。";
+    case EIO: return "装置の読み書きでエラーが起きました。";
+    default: return CString::Formatted("ファイルを扱えません (エラー番号 %d)。", err);
+  }
+}
+
 bool ReadWholeFile(const CString& path, std::string& bytes, CString* error, FileReadFailure* failure) {
   bytes.clear();
   auto fail = [&](const char* step, int err) {
     bytes.clear();
-    if (error) *error = CString::Formatted("%s: %s", path.c_str(), std::strerror(err));
+    if (error) *error = path + ": " + SystemErrorText(err);
     if (failure) *failure = FileReadFailure{step, err};
     return false;
   };

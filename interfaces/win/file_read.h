@@ -13,6 +13,10 @@ struct FileReadFailure {
   int err = 0;
 };
 
+// The user's words (Japanese, one line) for a failed file access of errno
+// `err`: what the system says, in the program's language.
+CString SystemErrorText(int err);
+
 // Reads the file at `path` into `bytes`.  On failure `bytes` is empty,
 // `error` (when given) holds the path and the system's reason, and
 // `failure` (when given) names the step.

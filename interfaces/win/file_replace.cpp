@@ -1,4 +1,5 @@
 #include "interfaces/win/file_replace.h"
+#include "interfaces/win/file_read.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +12,7 @@
 #include <string>
 
 namespace {
-CString ErrnoText(const char* what, int err) { return CString::Formatted("%s: %s", what, std::strerror(err)); }
+CString ErrnoText(const char* what, int err) { return CString(what) + ": " + SystemErrorText(err); }
 }  // namespace
 
 bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error, FileReplaceFailure* failure) {

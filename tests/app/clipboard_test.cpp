@@ -2,13 +2,16 @@
 // one drawing, copied or cut, pasted into another drawing (line types
 // merged, the layer question answered), and clipboard data that is damaged
 // or foreign refused.  The picture that other programs paste is left in
-// <build>/gallery/clipboard_picture.png.
+// <build>/gallery/clipboard_picture.png, with the metafile played
+// (clipboard_metafile_played.png) and the SVG drawn (clipboard_metafile_svg.png).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "settings/profile_values.h"
 #include "app/vuxwinapp.h"
 #include "document/emfplayer.h"
+#include "document/strokepicture.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -149,9 +153,6 @@ TEST_F(ClipboardTest, CopyPutsThePrivateFormatAndPictures) {
   // The picture: white paper with the line and the circle in ink.
   const QImage picture = qvariant_cast<QImage>(data->imageData());
   ASSERT_FALSE(picture.isNull());
-  const auto dir = std::filesystem::path(ZOREK5_BIN_DIR).parent_path() / "gallery";
-  std::filesystem::create_directories(dir);
-  picture.save(QString::fromStdString((dir / "clipboard_picture.png").string()));
   // Extent 100..200 x 100..340 widened by 5 %: 110 x 264 mm at 4 px/mm.
   EXPECT_NEAR(picture.width(), 110 * 4, 2);
   EXPECT_NEAR(picture.height(), 264 * 4, 2);
@@ -198,7 +199,8 @@ TEST_F(ClipboardTest, TheMetafileOnTheClipboardShowsWhatThePngShows) {
   // Beside the line and the circle: a turned text and a thick red line.
   const int redType = Src()->GetLTypeArray()->GetSize();
   Src()->GetLTypeArray()->Add(new CLineType2("太線", 0, 3, 0.8, RGB(255, 0, 0), RGB(255, 0, 0), 0, nullptr));
-  Add(Src(), new CText("測点A1", CDPoint(110, 200), 12.0, 12.0, 1.0, 0.3, 0), 0, 5);
+  auto* label = new CText("測点A1", CDPoint(110, 200), 12.0, 12.0, 1.0, 0.3, 0);
+  Add(Src(), label, 0, 5);
   Add(Src(), new CLine(CDPoint(110, 330), CDPoint(190, 250)), redType, 5);
   SelectInSource(90, 90, 210, 350);
   ASSERT_TRUE(Copy());
@@ -217,7 +219,9 @@ TEST_F(ClipboardTest, TheMetafileOnTheClipboardShowsWhatThePngShows) {
   const QImage played = *GetImage(dc);
   const auto dir = std::filesystem::path(ZOREK5_BIN_DIR).parent_path() / "gallery";
   std::filesystem::create_directories(dir);
-  png.save(QString::fromStdString((dir / "clipboard_metafile_png.png").string()));
+  // The picture another program pastes, beside the metafile played and the
+  // scalable picture drawn.
+  png.save(QString::fromStdString((dir / "clipboard_picture.png").string()));
   played.save(QString::fromStdString((dir / "clipboard_metafile_played.png").string()));
   // The same ink at the same places, within two pixels (0.5 mm).
   const std::vector<bool> a = Ink(played), b = Ink(png);
@@ -240,6 +244,49 @@ TEST_F(ClipboardTest, TheMetafileOnTheClipboardShowsWhatThePngShows) {
   EXPECT_NEAR(playedRed, pngRed, pngRed * 0.3);
   EXPECT_NEAR(inPlayed.x(), inPng.x(), 3);
   EXPECT_NEAR(inPlayed.y(), inPng.y(), 3);
+
+  // The scalable picture drawn at the PNG's size: the same texts, lines and
+  // colours at the same places.
+  QSvgRenderer svg(data->data("image/svg+xml"));
+  ASSERT_TRUE(svg.isValid());
+  QImage drawn(png.size(), QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, QRectF(0, 0, png.width(), png.height()));
+  }
+  drawn.save(QString::fromStdString((dir / "clipboard_metafile_svg.png").string()));
+  const std::vector<bool> c = Ink(drawn);
+  EXPECT_LT(Unmatched(c, b, png.width(), png.height(), 2), 0.03);
+  EXPECT_LT(Unmatched(b, c, png.width(), png.height(), 2), 0.03);
+  QPointF inSvg;
+  const int svgRed = red(drawn, inSvg);
+  EXPECT_NEAR(svgRed, pngRed, pngRed * 0.3);
+  EXPECT_NEAR(inSvg.x(), inPng.x(), 3);
+  EXPECT_NEAR(inSvg.y(), inPng.y(), 3);
+  // The text's ink: where the PNG has it, the other two have it too.
+  auto inkIn = [](const std::vector<bool>& ink, int w, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ink[size_t(y) * size_t(w) + size_t(x)];
+    return n;
+  };
+  // The box of "測点A1" in the pictures (4 pixels a mm from the extent's corner).
+  CDPoint lo, hi, textLo, textHi;
+  CString error;
+  const QByteArray copied = data->data(viewclipboard::kMimeType);
+  auto block = viewclipboard::ReadBlock(std::string_view(copied.constData(), size_t(copied.size())), error);
+  ASSERT_TRUE(block);
+  ASSERT_TRUE(strokepicture::PictureExtent(*block->GetSourceList(), lo, hi));
+  ASSERT_TRUE(label->GetMinMax(textLo, textHi));
+  const QRect inside = QRect(QPoint(int((textLo.x - lo.x) * 4), int((hi.y - textHi.y) * 4)),
+                             QPoint(int((textHi.x - lo.x) * 4), int((hi.y - textLo.y) * 4)))
+                           .intersected(png.rect());
+  const int pngText = inkIn(b, png.width(), inside);
+  EXPECT_GT(pngText, 200);
+  EXPECT_NEAR(inkIn(a, png.width(), inside), pngText, pngText * 0.3);
+  EXPECT_NEAR(inkIn(c, png.width(), inside), pngText, pngText * 0.3);
 }
 
 TEST_F(ClipboardTest, PasteAnsweredYesKeepsLayersAndMergesLineTypes) {

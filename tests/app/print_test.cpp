@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
@@ -24,6 +26,7 @@
 #include "document/cntritem.h"
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
@@ -223,6 +226,68 @@ TEST_F(PrintTest, PrintLineTypesFollowMonochromeAndBoldLevel) {
   const Run1 rb = LongestRow(bold, 0, bold.height());
   const int thick = Thickness(bold, rb.start + rb.length / 2, rb.row);
   EXPECT_NEAR(thick, 2 * thin, 2) << thin << " " << thick;
+}
+
+// The ink runs along the row of the page that holds the most ink.
+std::vector<std::pair<int, int>> RunsOfTheInkiestRow(const QImage& img, int& row) {
+  int best = -1;
+  row = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < img.width(); ++x) n += Inked(img.pixel(x, y));
+    if (n > best) best = n, row = y;
+  }
+  std::vector<std::pair<int, int>> runs;  // start, length
+  for (int x = 0; x < img.width(); ++x) {
+    if (!Inked(img.pixel(x, row))) continue;
+    const int start = x;
+    while (x < img.width() && Inked(img.pixel(x, row))) ++x;
+    runs.emplace_back(start, x - start);
+  }
+  return runs;
+}
+
+// A chain line ("1点鎖線": 6 mm, gap 1 mm, 0.5 mm, gap 1 mm) prints its
+// pattern and its width in paper millimetres, at any printer resolution:
+// at 254 dpi one pixel of the page is 0.1 mm.
+TEST_F(PrintTest, DashedLineTypesPrintTheirPatternAndWidthInMillimetres) {
+  Doc()->SetPrintScaleChoice(1);  // 100 %
+  AppProfileValues().bMonochrome = 1;
+  AppProfileValues().nBoldLine = 1;
+  CLTypeArray* types = Doc()->GetLTypeArray();
+  int chain = -1;
+  for (int i = 0; i < types->GetSize(); ++i)
+    if (types->GetLtype(i)->GetName() == CString("1点鎖線")) chain = i;
+  ASSERT_GE(chain, 0);
+  types->GetLtype(chain)->SetLineWidth(0.7);
+  line->SetProperty(0, chain);
+  for (int dpi : {300, 1200}) {
+    SCOPED_TRACE(dpi);
+    const QImage page = PrintToPdf("a4_chain_" + std::to_string(dpi), dpi);
+    int row = 0;
+    const auto runs = RunsOfTheInkiestRow(page, row);
+    ASSERT_GE(runs.size(), 20u);
+    // Inside the line (its ends may be cut anywhere in the pattern): long
+    // dashes of 60, dots of 5, gaps of 10 pixels.
+    int longDashes = 0, dots = 0;
+    for (size_t i = 1; i + 1 < runs.size(); ++i) {
+      const int length = runs[i].second;
+      const bool isLong = std::abs(length - 60) <= 3, isDot = std::abs(length - 5) <= 3;
+      EXPECT_TRUE(isLong || isDot) << "run " << i << ": " << length;
+      longDashes += isLong;
+      dots += isDot;
+      const int gap = runs[i + 1].first - (runs[i].first + length);
+      EXPECT_NEAR(gap, 10, 3) << "after run " << i;
+    }
+    EXPECT_GE(longDashes, 10);
+    EXPECT_GE(dots, 10);
+    // 0.7 mm thick across a long dash.
+    for (const auto& [start, length] : runs)
+      if (std::abs(length - 60) <= 3) {
+        EXPECT_NEAR(Thickness(page, start + length / 2, row), 7, 2);
+        break;
+      }
+  }
 }
 
 TEST_F(PrintTest, PrintingKeepsTheSelectionAndTheScreen) {

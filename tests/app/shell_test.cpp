@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +104,41 @@ TEST(StartUp, WithoutTheProgramsFontTheStartIsRefusedAndTheStringListKept) {
   EXPECT_EQ(ReadAll(strList), "old\r\n");
   // The profile was read (there was none): it is written.
   EXPECT_TRUE(std::filesystem::exists(dir / "_VuxProfl.prf"));
+}
+
+// Qt's own windows (standard buttons, the print and file dialogs) speak
+// Japanese from the first step of the start on, for as long as the
+// application object lives.
+TEST(StartUp, QtsOwnTextsAreJapanese) {
+  EnsureWidgetApplication();
+  ShellTemp dir;
+  ScopedConfigDir config(dir.str());
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  prompts.AnswerMessageBox(IDOK);
+  const CString family = CVuxWinApp::OriginalFontFamily();
+  // The start ends early, at the font check.
+  CVuxWinApp::SetOriginalFontFamily("No Such Font Zorek5");
+  auto cancel = [] {
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    return box.button(QDialogButtonBox::Cancel)->text() + "/" + box.button(QDialogButtonBox::Yes)->text();
+  };
+  auto japanese = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+  };
+  EXPECT_FALSE(japanese(cancel())) << cancel().toStdString();
+  {
+    CVuxWinApp app;
+    char name[] = "zorek5";
+    char* argv[] = {name, nullptr};
+    EXPECT_FALSE(app.InitInstance(1, argv));
+    EXPECT_TRUE(cancel().contains("キャンセル") && cancel().contains("はい"))
+        << cancel().toStdString() << ": qt6-translations-l10n is installed by scripts/setup.sh";
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QString("印刷"));
+    app.ExitInstance();
+  }
+  CVuxWinApp::SetOriginalFontFamily(family);
+  EXPECT_FALSE(japanese(cancel())) << cancel().toStdString();
 }
 
 TEST(StartUp, TheInstalledFontPasses) {

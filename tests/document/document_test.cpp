@@ -2,7 +2,9 @@
 // them, round trips through the compound file, and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -13,6 +15,7 @@
 #include "interfaces/win/dc.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/prompter.h"
+#include "tests/support/fake_view.h"
 
 namespace {
 
@@ -137,8 +140,13 @@ TEST(DocumentFile, EveryTruncationIsRefusedAndLeavesTheOpenDrawingAsItWas) {
     EXPECT_EQ(*dynamic_cast<CLine*>(target.GetObjManage()->GetStrokeList()->GetAt(0))->GetPt(0), CDPoint(7, 7));
   };
   // A bare archive is read as the Contents stream; cut it at every length.
+  // Every refusal is worded for the user (no words of the reading machinery).
+  auto worded = [](const CString& text) {
+    return !text.IsEmpty() && std::none_of(text.str().begin(), text.str().end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  };
   for (size_t cut = 0; cut < contents.size(); ++cut) {
     EXPECT_FALSE(target.OpenFromBytes(contents.substr(0, cut), error)) << "cut at " << cut;
+    EXPECT_TRUE(worded(error)) << "cut at " << cut << ": " << error.c_str();
     unchanged("in memory", cut);
   }
   // One cut file on disk goes the whole way through the file open.
@@ -149,6 +157,43 @@ TEST(DocumentFile, EveryTruncationIsRefusedAndLeavesTheOpenDrawingAsItWas) {
   EXPECT_FALSE(error.IsEmpty());
   EXPECT_EQ(target.GetPathName(), CString(""));
   unchanged("on disk", contents.size() / 2);
+}
+
+// Strokes erased or changed leave their old picture on the screen: the
+// document asks its views to paint again; new strokes are drawn in place.
+TEST(DocumentViews, ErasedAndChangedStrokesAskTheViewsToPaintAgain) {
+  CVuxWinDoc doc;
+  testsupport::FakeView view;
+  doc.AddView(&view);
+  CObjManage* store = doc.GetObjManage();
+  CLine* line = NewLine(0, 0, 100, 50);
+  store->AddTail(line, 0);
+  store->AddTail(NewLine(10, 10, 20, 20), 0);
+  const int afterAdding = view.invalidations;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a stroke changed", [&] {
+         store->BeginChange(line);
+         line->GetPt(0)->x = 5;
+         store->EndChange(line);
+       }},
+      {"the selection erased", [&] {
+         line->SetSnap(1);
+         store->SetSnapLev(1);
+         store->EraseSnapedStroke(1, 0, 0);
+       }},
+      {"every stroke deleted", [&] { store->RemoveAllStrokes(); }},
+  };
+  int before = afterAdding;
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_GT(view.invalidations, before) << c.what;
+    before = view.invalidations;
+  }
+  doc.RemoveView(&view);
+  doc.SetModifiedFlag(false);
 }
 
 TEST(DocumentFile, ValuesOutOfRangeAreRepairedAndToldOnceAfterTheOpen) {

@@ -143,6 +143,50 @@ TEST_F(TemplateFolder, ChooserOkRules) {
   }
 }
 
+// What the chooser starts with: a role in use without a template named is
+// offered its folder's first; a role with nothing to choose from (a folder
+// missing, or holding neither templates nor folders) starts unticked, so
+// that OK gets in.
+TEST_F(TemplateFolder, ChooserStartsWithWhatCanBeChosen) {
+  fs::create_directories(dir.path() / "bare");
+  struct Case {
+    const char* what;
+    fs::path sizePath, layerPath;
+    int size, layer;            // the flags given
+    int sizeShown, layerShown;  // the boxes shown
+    const char* sizeName;
+    const char* layerName;
+  } cases[] = {
+      {"folders with templates", root, root, 1, 1, 1, 1, "a.zrt", "a.zrt"},
+      {"a template named", root / "s" / "t.zrt", root, 1, 1, 1, 1, "t.zrt", "a.zrt"},
+      {"a folder missing", dir.path() / "missing", root, 1, 1, 0, 1, "", "a.zrt"},
+      {"empty folders", dir.path() / "bare", dir.path() / "bare", 1, 1, 0, 0, "", ""},
+      {"a folder of folders", dir.path(), dir.path(), 1, 1, 1, 1, "", ""},
+      {"roles not in use", root, root, 0, 0, 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLoadTemplateDlg dlg;
+    dlg.SetSizeTemplatePath(CString(c.sizePath.string()));
+    dlg.SetLayerTemplatePath(CString(c.layerPath.string()));
+    dlg.SetFlags(c.size, c.layer, 1);
+    DialogScript script("CLoadTemplateDlg");
+    script.ExpectChecked(CLoadTemplateDlg::IDC_CHECK_SIZE, c.sizeShown)
+        .ExpectChecked(CLoadTemplateDlg::IDC_CHECK_LAYER, c.layerShown)
+        .ExpectText(CLoadTemplateDlg::IDC_NAME_SIZE, c.sizeName)
+        .ExpectText(CLoadTemplateDlg::IDC_NAME_LAYER, c.layerName);
+    // Where the roles in use have a template each, OK is taken at once.
+    const bool takes = (!c.sizeShown || *c.sizeName) && (!c.layerShown || *c.layerName);
+    script.Press(IDOK);
+    if (!takes) script.ExpectMessage(CLoadTemplateDlg::kNoSizeTemplate).Press(IDCANCEL);
+    TestPrompter prompts;
+    prompts.ExpectDialog(script);
+    EXPECT_EQ(dlg.DoModal(), takes ? IDOK : IDCANCEL);
+    if (takes && c.sizeShown)
+      EXPECT_EQ(dlg.GetSizeTemplatePath(), CString((c.sizePath.extension() == ".zrt" ? c.sizePath : c.sizePath / c.sizeName).string()));
+  }
+}
+
 TEST_F(TemplateFolder, OkTakesTheListsSelectionsAsPaths) {
   CLoadTemplateDlg dlg;
   dlg.SetSizeTemplatePath(CString(root.string()));

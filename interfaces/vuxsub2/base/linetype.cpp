@@ -233,8 +233,14 @@ void CLineType2::InvalidatePens() {
 void CLineType2::CreatePenDirect(int set) {
   if (set == 1) {
     const double units = m_dLineWidth * 10.0;  // 0.1 mm units of the print mapping
-    const int w = std::isfinite(units) ? int(std::lround(std::clamp(units, 0.0, 1000.0))) : 0;
-    m_pen = std::make_unique<CPen>(GetPenStyle(), w, m_crLight);
+    const double exact = std::isfinite(units) ? std::clamp(units, 0.0, 1000.0) : 0.0;
+    m_pen = std::make_unique<CPen>(GetPenStyle(), int(std::lround(exact)), m_crLight);
+    // On paper the width and the dashes are the line type's own millimetres.
+    std::vector<double> pattern;
+    const int dashes = GetPenStyle() == PS_SOLID ? 0 : std::clamp(m_nSegCount, 0, MAX_SEGMENTS);
+    for (int i = 0; i < dashes; ++i)
+      pattern.push_back(std::isfinite(m_dSeg[i]) ? std::clamp(m_dSeg[i] * 10.0, 0.0, 1.0e6) : 0.0);
+    m_pen->SetLogicalMeasures(exact, std::move(pattern));
     m_nPenSet = 1;
   } else {
     m_pen = std::make_unique<CPen>(GetPenStyle(), std::clamp(m_nWidth, 0, 16), m_crLight);

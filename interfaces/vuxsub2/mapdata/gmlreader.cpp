@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 
+#include "interfaces/win/file_read.h"
+
 namespace {
 
 // External entities are never loaded, whatever a document declares.
@@ -134,7 +136,7 @@ GmlReadStatus ReadFgdGml(const CString& path, const GmlCurveSink& sink, const Gm
   src.file = std::fopen(path.c_str(), "rb");
   if (!src.file) {
     status.kind = GmlReadStatus::CannotOpen;
-    status.detail = CString(std::strerror(errno));
+    status.detail = SystemErrorText(errno);
     return status;
   }
   src.progress = &progress;

@@ -1,0 +1,312 @@
+// What a new user does in the first hour, through the shown main window:
+// a window selection copied with Ctrl+C and pasted with Ctrl+V into a new
+// drawing, a move that leaves no picture behind, the tool windows' first
+// place, the template chooser of a first start, a file that is not a
+// drawing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/childframe.h"
+#include "app/frameitems.h"
+#include "app/mainframe.h"
+#include "app/vuxwinapp.h"
+#include "dialogs/loadtemplatedlg.h"
+#include "document/vuxwindoc.h"
+#include "framework/commandsset.h"
+#include "framework/snapfilterdlg.h"
+#include "framework/xydialog.h"
+#include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/vuxsub2/base/paper.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/block.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/dialog.h"
+#include "interfaces/win/messages.h"
+#include "interfaces/win_qt/dialog_widget.h"
+#include "interfaces/win/prompter_gtest.h"
+#include "settings/profile_values.h"
+#include "settings/registry_settings.h"
+#include "tests/app/main_window_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "view/viewclipboard.h"
+#include "view/vuxwinview.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLayerQuestion =
+    "コピーする図形のレイヤ番号を維持しますか?\n(いいえを押すと現在設定のレイヤに貼り付けます)";
+
+// The main window shown on the screen and active, so that keys reach it as
+// the user types them.
+class FirstHour : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedProfile = AppProfileValues();
+    savedSettings = AppFrameSettings();
+    QGuiApplication::clipboard()->clear();
+    frame->setGeometry(20, 20, 760, 560);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  }
+  void TearDown() override {
+    for (QMdiSubWindow* sub : frame->MdiArea()->subWindowList())
+      if (auto* c = dynamic_cast<CChildFrame*>(sub)) c->GetDocument()->SetModifiedFlag(false);
+    MainWindowTest::TearDown();
+    AppProfileValues() = savedProfile;
+    AppFrameSettings() = savedSettings;
+    SetTemplateBaseFolder(CString());
+    QGuiApplication::clipboard()->clear();
+  }
+  CVuxWinView* View() { return frame->ActiveView(); }
+  CObjManage* Store(CVuxWinView* v) { return v->GetDocument()->GetObjManage(); }
+  QPoint At(double x, double y) {
+    const CPoint p = View()->GetViewInfo()->PapToView(x, y);
+    return QPoint(p.x, p.y);
+  }
+  // A click of the left button at a paper point, with the pointer moved there first.
+  void Click(double x, double y) {
+    QTest::mouseMove(View(), At(x, y));
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, At(x, y));
+    Pump();
+    // What the event loop does next: the items follow the click.
+    QCoreApplication::processEvents();
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(View(), Qt::Key(key), modifiers);
+    Pump();
+  }
+  // The box round every stroke of a store.
+  static void Extent(CObjManage* store, CDPoint& lo, CDPoint& hi) {
+    lo = CDPoint(1e300, 1e300);
+    hi = CDPoint(-1e300, -1e300);
+    for (const CStroke* st : store->GetStrokeList()->Items()) {
+      CDPoint a, b;
+      if (!st->GetMinMax(a, b)) continue;
+      lo = CDPoint(std::min(lo.x, a.x), std::min(lo.y, a.y));
+      hi = CDPoint(std::max(hi.x, b.x), std::max(hi.y, b.y));
+    }
+  }
+  static CLine* Line(double x1, double y1, double x2, double y2) {
+    return new CLine(CDPoint(x1, y1), CDPoint(x2, y2));
+  }
+
+  CProfileValues savedProfile;
+  CFrameSettings savedSettings;
+};
+
+// The clipboard's strokes (the private format), or none.
+std::unique_ptr<CBlock> ClipboardBlock() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasFormat(viewclipboard::kMimeType)) return nullptr;
+  const QByteArray bytes = data->data(viewclipboard::kMimeType);
+  CString error;
+  return viewclipboard::ReadBlock(std::string_view(bytes.constData(), size_t(bytes.size())), error);
+}
+
+TEST_F(FirstHour, CtrlCAfterAWindowSelectionCopiesItAndCtrlVPastesItIntoANewDrawing) {
+  CObjManage* from = Store(View());
+  from->AddTail(Line(100, 100, 150, 120));
+  from->AddTail(Line(110, 130, 140, 160));
+  from->AddTail(Line(400, 400, 450, 420));  // outside the window
+  // Something older on the clipboard: the far line, copied from the menu.
+  frame->SetSnapMode(COORD_GRID);
+  Click(425, 410);
+  ASSERT_TRUE(frame->QueryItem(ID_EDIT_COPY).enabled);
+  frame->Action(ID_EDIT_COPY)->trigger();
+  ASSERT_TRUE(ClipboardBlock());
+  ASSERT_EQ(ClipboardBlock()->GetSourceList()->GetCount(), 1);
+  view->SendCommand(ID_RESET_SNAPALL);
+
+  // 矩形選択 from the menu, a window round the two near lines, Ctrl+C.
+  frame->Action(ID_SELECT_RECT)->trigger();
+  Click(90, 90);
+  Click(170, 170);
+  ASSERT_EQ(from->GetSnapLev(), 1);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  std::unique_ptr<CBlock> copied = ClipboardBlock();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->GetSourceList()->GetCount(), 2);
+
+  // Ctrl+N (the template chooser cancelled), Ctrl+V: the two lines, once.
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CLoadTemplateDlg").Press(IDCANCEL));
+  prompts.AnswerMessageBox(IDYES, kLayerQuestion);
+  Key(Qt::Key_N, Qt::ControlModifier);
+  ASSERT_NE(View(), view);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  const auto& pasted = Store(View())->GetStrokeList()->Items();
+  ASSERT_EQ(pasted.size(), 2u);
+  CDPoint lo, hi;
+  ASSERT_TRUE(pasted[0]->GetMinMax(lo, hi));
+  EXPECT_EQ(lo.x, 100);
+  EXPECT_EQ(hi.y, 120);
+  ASSERT_TRUE(pasted[1]->GetMinMax(lo, hi));
+  EXPECT_EQ(lo.x, 110);
+  EXPECT_EQ(hi.y, 160);
+}
+
+TEST_F(FirstHour, TheShortcutsOfCopyAndPasteFollowTheItemsEnabling) {
+  // Nothing selected: Ctrl+C leaves the clipboard as it is; nothing on it:
+  // Ctrl+V pastes nothing.
+  Store(View())->AddTail(Line(100, 100, 150, 120));
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(ClipboardBlock());
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Store(View())->GetCount(), 1);
+}
+
+// After a confirmed edit the view shows what a fresh repaint shows: the old
+// places are painted again.
+TEST_F(FirstHour, AMoveLeavesNothingAtTheOldPlace) {
+  CObjManage* store = Store(View());
+  store->AddTail(Line(100, 100, 200, 100));
+  store->AddTail(Line(100, 140, 200, 180));
+  frame->SetSnapMode(COORD_GRID);
+  View()->Invalidate();
+  View()->repaint();
+  struct Case {
+    const char* what;
+    int command;
+    std::vector<CDPoint> clicks;  // after the selection
+  } cases[] = {
+      {"移動", 22, {CDPoint(100, 100), CDPoint(150, 250)}},
+      {"回転", 23, {CDPoint(150, 250), CDPoint(200, 250), CDPoint(150, 300)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A window round both lines wherever they are now, then the command.
+    frame->Action(ID_SELECT_RECT)->trigger();
+    CDPoint lo, hi;
+    Extent(store, lo, hi);
+    Click(lo.x - 10, lo.y - 10);
+    Click(hi.x + 10, hi.y + 10);
+    ASSERT_EQ(store->GetSnapLev(), 1);
+    frame->SetCurrentCommand(c.command);
+    Pump();
+    View()->repaint();
+    for (const CDPoint& p : c.clicks) Click(p.x, p.y);
+    CDPoint movedLo, movedHi;
+    Extent(store, movedLo, movedHi);
+    ASSERT_FALSE(movedLo == lo && movedHi == hi);
+    // What the window shows now …
+    View()->repaint();
+    const QImage shown = View()->ScreenImage().copy();
+    // … and what painting it afresh gives.
+    View()->OnDraw();
+    EXPECT_TRUE(shown == View()->ScreenImage());
+    frame->SetCurrentCommand(c.command);  // ends it
+    Pump();
+  }
+}
+
+TEST_F(FirstHour, ToolWindowsFirstOpenInsideTheDrawingAreaBelowTheMenus) {
+  // A first start: no place remembered.
+  AppProfileValues().nCoordDlgLeft = AppProfileValues().nCoordDlgTop = 0;
+  AppProfileValues().nFilterDlgLeft = AppProfileValues().nFilterDlgTop = 0;
+  // The tool windows as real windows, as the program shows them.
+  struct RealToolWindows : ScriptedPrompter {
+    void ShowModeless(CDialog& dialog, bool show) override {
+      if (!dialog.GetSite() && show) MakeDialogWidget(dialog, nullptr)->setModal(false);
+    }
+  } windows;
+  ScopedPrompter scope(windows);
+  frame->ShowCoordDialog();
+  frame->ShowSnapFilterDialog();
+  const QRect area(frame->MdiArea()->mapToGlobal(QPoint(0, 0)), frame->MdiArea()->size());
+  const QRect menus(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
+  std::vector<QRect> placed;
+  for (CDialog* d : {static_cast<CDialog*>(frame->GetCoordDialog()), static_cast<CDialog*>(frame->GetSnapFilterDialog())}) {
+    SCOPED_TRACE(placed.size());
+    auto* w = dynamic_cast<DialogWidget*>(d->GetSite());
+    ASSERT_NE(w, nullptr);
+    const QRect g = w->frameGeometry();
+    EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_FALSE(g.intersects(menus));
+    // At the right of the drawing area.
+    EXPECT_GT(g.center().x(), area.center().x());
+    for (const QRect& other : placed) EXPECT_FALSE(g.intersects(other));
+    placed.push_back(g);
+  }
+}
+
+// A new install: Ctrl+N offers the shipped templates, one of each chosen,
+// and OK gives the drawing the A1 sheet with its outline.  Without any
+// template the chooser starts with both roles unticked, and OK gets in.
+TEST_F(FirstHour, TheTemplateChooserOfAFirstStartTakesOk) {
+  AppFrameSettings() = CFrameSettings();
+  SetTemplateBaseFolder(CVuxWinApp::DataFolder());
+  {
+    TestPrompter prompts;
+    prompts.ExpectDialog(DialogScript("CLoadTemplateDlg")
+                             .ExpectChecked(CLoadTemplateDlg::IDC_CHECK_SIZE, 1)
+                             .ExpectChecked(CLoadTemplateDlg::IDC_CHECK_LAYER, 1)
+                             .ExpectText(CLoadTemplateDlg::IDC_NAME_SIZE, "A1横.zrt")
+                             .ExpectText(CLoadTemplateDlg::IDC_NAME_LAYER, "標準.zrt")
+                             .Press(IDOK));
+    Key(Qt::Key_N, Qt::ControlModifier);
+  }
+  ASSERT_NE(View(), view);
+  CVuxWinDoc* doc = View()->GetDocument();
+  EXPECT_EQ(doc->GetActivePaper()->GetWidth(), 841.0);
+  EXPECT_EQ(doc->GetActivePaper()->GetHeight(), 594.0);
+  ASSERT_EQ(Store(View())->GetCount(), 1);
+  CDPoint lo, hi;
+  ASSERT_TRUE(Store(View())->GetStrokeList()->GetAt(0)->GetMinMax(lo, hi));
+  EXPECT_EQ(lo.x, 20.0);
+  EXPECT_EQ(hi.x, 821.0);
+  EXPECT_EQ(doc->GetLTypeArray()->GetSize(), view->GetDocument()->GetLTypeArray()->GetSize());
+  // The drawing scale of a new drawing stays.
+  EXPECT_EQ(doc->GetScaleList()->GetCurrentScale(), view->GetDocument()->GetScaleList()->GetCurrentScale());
+
+  testsupport::TempDir empty;
+  AppFrameSettings() = CFrameSettings();
+  SetTemplateBaseFolder(CString(empty.path().string()));
+  CVuxWinView* second = View();
+  {
+    TestPrompter prompts;
+    prompts.ExpectDialog(DialogScript("CLoadTemplateDlg")
+                             .ExpectChecked(CLoadTemplateDlg::IDC_CHECK_SIZE, 0)
+                             .ExpectChecked(CLoadTemplateDlg::IDC_CHECK_LAYER, 0)
+                             .ExpectEnabled(CLoadTemplateDlg::IDC_LIST_SIZE, false)
+                             .Press(IDOK));
+    Key(Qt::Key_N, Qt::ControlModifier);
+  }
+  ASSERT_NE(View(), second);
+  EXPECT_EQ(Store(View())->GetCount(), 0);
+}
+
+// A text file renamed to a drawing: refused in the program's words, with no
+// text of the reading machinery.
+TEST_F(FirstHour, AFileThatIsNotADrawingIsRefusedInJapanese) {
+  testsupport::TempDir dir;
+  const char* texts[] = {"this is not a drawing", "2024/04/01 測量メモ\nNo.1 12.5 30.2\n", "", "\x01"};
+  for (const char* content : texts) {
+    SCOPED_TRACE(content);
+    const fs::path path = dir.path() / "memo.zrv";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    TestPrompter prompts;
+    prompts.AnswerMessageBox(IDOK);
+    const int before = frame->MdiArea()->subWindowList().size();
+    EXPECT_FALSE(frame->OpenDocument(CString(path.string())));
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), before);
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    const std::string text = prompts.Shown()[0].text.str();
+    EXPECT_NE(text.find("ファイル"), std::string::npos) << text;
+    for (char c : text) EXPECT_FALSE(c >= 'a' && c <= 'z') << text;
+  }
+}
+
+}  // namespace
