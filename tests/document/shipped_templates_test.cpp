@@ -98,8 +98,8 @@ TEST(ShippedTemplates, AreWhatTheRegistrationMakes) {
   testsupport::TempDir dir;
   WriteTemplates(dir.path());
   std::vector<std::string> names;
-  for (const Sheet& s : kSheets) names.push_back(std::string(kSizeFolder) + "/" + s.file);
-  names.push_back(std::string(kLayerFolder) + "/" + kLayerTemplate);
+  for (const Sheet& s : kSheets) names.push_back((std::filesystem::path(kSizeFolder) / s.file).string());
+  names.push_back((std::filesystem::path(kLayerFolder) / kLayerTemplate).string());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     auto made = Open(dir.path() / kRoot / name);

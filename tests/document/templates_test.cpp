@@ -182,8 +182,10 @@ TEST_F(TemplateFolder, ChooserStartsWithWhatCanBeChosen) {
     TestPrompter prompts;
     prompts.ExpectDialog(script);
     EXPECT_EQ(dlg.DoModal(), takes ? IDOK : IDCANCEL);
-    if (takes && c.sizeShown)
-      EXPECT_EQ(dlg.GetSizeTemplatePath(), CString((c.sizePath.extension() == ".zrt" ? c.sizePath : c.sizePath / c.sizeName).string()));
+    if (takes && c.sizeShown) {
+      EXPECT_EQ(dlg.GetSizeTemplatePath(),
+                CString((c.sizePath.extension() == ".zrt" ? c.sizePath : c.sizePath / c.sizeName).string()));
+    }
   }
 }
 
