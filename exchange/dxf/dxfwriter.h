@@ -1,0 +1,130 @@
+#pragma once
+// The DXF writing layer: a buffered writer of group-code/value pairs and a
+// writer of a whole drawing (header, tables, entities) in the R13 form
+// (AC1012).  Qt-free; numbers always in the C locale.
+//
+// A DxfDrawing holds paper coordinates (millimetres on the sheet) and the
+// placement that turns them into real coordinates: the paper point P0 that
+// stands for the real point V0 (metres), the drawing scale s (the
+// denominator) and the unit factor u (1: DXF units are millimetres, 1000:
+// metres).  A paper point p goes out as ((p − P0)·s/1000 + V0)·1000/u.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/win/cstring.h"
+
+namespace dxf {
+
+// The format versions the writer knows.
+enum class Version { kAC1012 };
+const char* VersionCode(Version v);
+
+// Text as DXF stores it for a version: code page 932, where a character
+// without a CP932 form goes out as "\U+XXXX" (never dropped, never "?").
+std::string EncodeText(std::string_view utf8, Version v);
+
+// Group-code/value pairs into a growing buffer; the caller flushes it.
+class PairWriter {
+ public:
+  explicit PairWriter(Version v) : m_version(v) {}
+  void Text(int code, std::string_view utf8);  // encoded for the version
+  void Raw(int code, std::string_view ascii);  // written as it stands
+  void Int(int code, long long value);
+  void Real(int code, double value);
+  void Handle(int code, unsigned long long handle);
+  void Point(int baseCode, double x, double y, double z = 0.0);  // baseCode, +10, +20
+  const std::string& Bytes() const { return m_buf; }
+  Version GetVersion() const { return m_version; }
+
+ private:
+  void Code(int code);
+  Version m_version;
+  std::string m_buf;
+};
+
+// From paper to DXF coordinates.
+struct Placement {
+  CDPoint paperOrigin;      // P0, paper millimetres
+  CDPoint realOrigin;       // V0, metres
+  double scale = 1.0;       // s, the denominator of 1:s
+  double unitFactor = 1.0;  // u: 1 millimetres, 1000 metres
+  CDPoint ToDxf(const CDPoint& p) const;
+  double LengthToDxf(double paperLength) const;  // a length on the paper (radius, text height)
+  int InsUnits() const;                          // $INSUNITS: 4 millimetres, 6 metres
+};
+
+struct Linetype {
+  CString name;
+  CString description;
+  std::vector<double> dashes;  // positive: line, negative: gap (DXF units as they stand)
+  double patternLength = 0.0;  // 0: the sum of the dashes' lengths
+};
+
+struct Layer {
+  CString name;
+  int colour = 7;  // DXF colour number
+  CString linetype = "CONTINUOUS";
+  int lineWeight = -3;  // hundredths of a millimetre; −3 default
+  bool off = false;
+};
+
+// Common entity values.
+struct EntityProps {
+  CString layer = "0";
+  CString linetype = "BYLAYER";
+  int colour = 256;  // 256: by layer
+};
+
+struct Line {
+  EntityProps props;
+  CDPoint a, b;
+};
+struct Polyline {
+  EntityProps props;
+  std::vector<CDPoint> points;
+  bool closed = false;
+};
+struct Circle {
+  EntityProps props;
+  CDPoint centre;
+  double radius = 0.0;  // paper millimetres
+};
+struct Arc {
+  EntityProps props;
+  CDPoint centre;
+  double radius = 0.0;                        // paper millimetres
+  double startDeg = 0.0, endDeg = 0.0;        // counter-clockwise from start to end
+};
+struct Text {
+  EntityProps props;
+  CDPoint position;     // the alignment point
+  double height = 0.0;  // paper millimetres
+  double rotationDeg = 0.0;
+  double widthFactor = 1.0;
+  int halign = 0;  // DXF's 72: 0 left, 1 centre, 2 right
+  int valign = 0;  // DXF's 73: 0 base line, 1 bottom, 2 middle, 3 top
+  CString text;
+};
+
+struct Drawing {
+  Version version = Version::kAC1012;
+  Placement placement;
+  CDPoint sheetMin, sheetMax;  // paper corners of the sheet
+  std::vector<Linetype> linetypes;
+  std::vector<Layer> layers;
+  std::vector<Line> lines;
+  std::vector<Polyline> polylines;
+  std::vector<Circle> circles;
+  std::vector<Arc> arcs;
+  std::vector<Text> texts;
+};
+
+// The whole file's bytes.
+std::string WriteToString(const Drawing& d);
+// Writes the file through a temporary file beside it; a failure leaves an
+// existing file as it was and says why in `error`.
+bool WriteFile(const Drawing& d, const CString& path, CString* error = nullptr);
+
+}  // namespace dxf
