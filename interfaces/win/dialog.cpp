@@ -1,5 +1,7 @@
 #include "interfaces/win/dialog.h"
 
+#include "interfaces/win/cp932.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -76,6 +78,7 @@ bool ParseDialogInteger(const CString& text, long long& value) {
 namespace ddx_text {
 const char* const kNotInteger = "整数を入力してください。";
 const char* const kNotNumber = "数値を入力してください。";
+const char* const kNotCp932 = "図面に保存できない文字 (CP932 にない文字) は入力できません: ";
 CString IntRange(int minVal, int maxVal) {
   return CString::Formatted("%d から %d までの整数を入力してください。", minVal, maxVal);
 }
@@ -128,8 +131,18 @@ void ExchangeInteger(CDataExchange* pDX, UINT id, Int& value) {
 void DDX_Text(CDataExchange* pDX, UINT id, CString& value) {
   ControlState* c = Field(pDX, id);
   if (!c) return;
-  if (pDX->m_bSaveAndValidate) value = c->text;
-  else pDX->m_pDlgWnd->SetDlgItemText(id, value);
+  if (pDX->m_bSaveAndValidate) {
+    // Texts end up in files written in CP932: a character without a CP932
+    // form is refused here, where it was typed, not when a save fails later.
+    std::string bad;
+    if (!cp932::Representable(c->text.view(), &bad)) {
+      pDX->Fail(CString(ddx_text::kNotCp932) + "「" + CString(bad) + "」");
+      return;
+    }
+    value = c->text;
+  } else {
+    pDX->m_pDlgWnd->SetDlgItemText(id, value);
+  }
 }
 
 void DDX_Text(CDataExchange* pDX, UINT id, int& value) { ExchangeInteger(pDX, id, value); }

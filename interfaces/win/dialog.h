@@ -253,6 +253,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars);
 namespace ddx_text {
 extern const char* const kNotInteger;   // "整数を入力してください。"
 extern const char* const kNotNumber;    // "数値を入力してください。"
+extern const char* const kNotCp932;     // a typed character without a CP932 form (named after it)
 CString IntRange(int minVal, int maxVal);
 CString DoubleRange(double minVal, double maxVal);
 CString MaxChars(int maxChars);

@@ -127,6 +127,31 @@ TEST(DialogModel, RefusedFieldsKeepTheDialogOpenUntilCorrected) {
   EXPECT_EQ(prompts.Shown()[3].text, CString("名前を入力してください"));
 }
 
+// A character the files cannot hold is refused where it is typed: the field
+// keeps the focus, the member keeps its value until the text is corrected.
+TEST(DialogModel, ATextWithoutACp932FormIsRefusedWhereItIsTyped) {
+  struct Case {
+    const char* typed;
+    const char* named;
+  };
+  for (const Case& c : {Case{"平面図😀", "😀"}, Case{"a\uFF00b", "\uFF00"}, Case{"\uF7D7", "\uF7D7"}}) {
+    SCOPED_TRACE(c.typed);
+    TestPrompter prompts;
+    prompts.ExpectDialog(DialogScript("CScaleTestDlg")
+                             .SetText(CScaleTestDlg::IDC_NAME, c.typed)
+                             .Press(IDOK)
+                             .ExpectMessage(CString(ddx_text::kNotCp932) + "「" + c.named + "」")
+                             .ExpectOpen()
+                             .ExpectFocus(CScaleTestDlg::IDC_NAME)
+                             .SetText(CScaleTestDlg::IDC_NAME, "平面図－～")
+                             .Press(IDOK)
+                             .ExpectOpen(false));
+    CScaleTestDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_name, CString("平面図－～"));
+  }
+}
+
 TEST(DialogModel, CancelKeepsTheMembersAndARefusedFieldStopsTheExchange) {
   TestPrompter prompts;
   prompts.ExpectDialog(DialogScript()
