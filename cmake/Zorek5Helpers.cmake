@@ -95,28 +95,29 @@ function(zorek5_add_gtest target)
     else()
       set(entry ${Z_PREFIX}.shard${i})
     endif()
-    set(home ${CMAKE_BINARY_DIR}/testhome/${entry})
-    add_test(NAME ${entry} COMMAND ${CMAKE_COMMAND} -E env
-             ZOREK5_CONFIG_DIR=${home}/config XDG_CONFIG_HOME=${home}/xdg-config
-             XDG_DATA_HOME=${home}/xdg-data XDG_CACHE_HOME=${home}/xdg-cache
-             GTEST_TOTAL_SHARDS=${Z_SHARDS} GTEST_SHARD_INDEX=${i}
-             ZOREK5_CASE_TIMEOUT=${case_limit}
-             $<TARGET_FILE:${target}> --gtest_color=no)
-    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${Z_ENVIRONMENT}" TIMEOUT ${entry_limit})
+    _zorek5_gtest_entry(${entry} ${target} "${Z_ENVIRONMENT}" ${case_limit} ${entry_limit}
+      ENV GTEST_TOTAL_SHARDS=${Z_SHARDS} GTEST_SHARD_INDEX=${i})
   endforeach()
   # SHUFFLED: once more in a shuffled order, three times over in one process
   # (a fixed seed, so that a failure can be run again), which a test that
   # depends on what another left behind does not survive.  Not under the
   # sanitizers, where the plain entries already take the longest.
   if(Z_SHUFFLED AND NOT ZOREK5_SANITIZE)
-    set(entry ${Z_PREFIX}.shuffled)
-    set(home ${CMAKE_BINARY_DIR}/testhome/${entry})
-    add_test(NAME ${entry} COMMAND ${CMAKE_COMMAND} -E env
-             ZOREK5_CONFIG_DIR=${home}/config XDG_CONFIG_HOME=${home}/xdg-config
-             XDG_DATA_HOME=${home}/xdg-data XDG_CACHE_HOME=${home}/xdg-cache
-             ZOREK5_CASE_TIMEOUT=${case_limit}
-             $<TARGET_FILE:${target}> --gtest_color=no --gtest_brief=1
-             --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=20261217)
-    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${Z_ENVIRONMENT}" TIMEOUT ${entry_limit})
+    _zorek5_gtest_entry(${Z_PREFIX}.shuffled ${target} "${Z_ENVIRONMENT}" ${case_limit} ${entry_limit}
+      ARGS --gtest_brief=1 --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=20261217)
   endif()
+endfunction()
+
+# One ctest entry of a test program: its own settings folders under
+# <build>/testhome/<entry>, the case watchdog's limit, extra variables (ENV)
+# and arguments (ARGS).
+function(_zorek5_gtest_entry entry target environment case_limit entry_limit)
+  cmake_parse_arguments(Z "" "" "ENV;ARGS" ${ARGN})
+  set(home ${CMAKE_BINARY_DIR}/testhome/${entry})
+  add_test(NAME ${entry} COMMAND ${CMAKE_COMMAND} -E env
+           ZOREK5_CONFIG_DIR=${home}/config XDG_CONFIG_HOME=${home}/xdg-config
+           XDG_DATA_HOME=${home}/xdg-data XDG_CACHE_HOME=${home}/xdg-cache
+           ZOREK5_CASE_TIMEOUT=${case_limit} ${Z_ENV}
+           $<TARGET_FILE:${target}> --gtest_color=no ${Z_ARGS})
+  set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${entry_limit})
 endfunction()

@@ -6,9 +6,11 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <locale.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -21,8 +23,18 @@ inline std::string CommaLocale() {
       return name;
     }
   }
-  const std::string dir = ::testing::TempDir() + "zorek5-locales";
+  // A folder of this process's own: test programs run side by side, and one
+  // must never read a locale another is still writing.
+  const std::string dir = ::testing::TempDir() + "zorek5-locales-" + std::to_string(getpid());
   mkdir(dir.c_str(), 0700);
+  // Removed when the process ends (the locale is loaded by then).
+  static const struct Remove {
+    std::string dir;
+    ~Remove() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } remove{dir};
   const std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.utf8' >/dev/null 2>&1";
   (void)std::system(cmd.c_str());  // warnings give a non-zero status with a usable locale
   setenv("LOCPATH", dir.c_str(), 1);
