@@ -21,6 +21,7 @@
 #include "interfaces/win/wintypes.h"
 
 class CVuxWinDoc;
+class IExchangeHost;
 
 // How a reader ended.
 enum class ImportResult {
@@ -59,9 +60,10 @@ struct ExchangeRegistration {
   bool exportWithoutDrawing = false;
 
   // A tool of the format with a dialog of its own instead of a file dialog
-  // (a batch conversion): its menu item and what it runs.
+  // (a batch conversion): its menu item and what it runs (the host tells
+  // the frame that an operation runs).
   UINT toolItemId = 0;
-  void (*runTool)() = nullptr;
+  void (*runTool)(IExchangeHost& host) = nullptr;
 };
 
 // Enters a registration.  Refused (false, nothing changes) when its key is

@@ -84,7 +84,7 @@ bool RunExchangeItem(UINT itemId, IExchangeHost& host) {
   } else if (itemId == r->exportDialog.itemId) {
     if (r->write) RunExport(*r, host);
   } else if (r->runTool) {
-    r->runTool();
+    r->runTool(host);
   }
   return true;
 }

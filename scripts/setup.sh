@@ -8,7 +8,7 @@ PKGS=(
   qt6-translations-l10n
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
   libxml2-dev libproj-dev proj-bin
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libdxflib-dev
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   libxlsxwriter-dev
   python3 python3-olefile python3-ezdxf python3-shapely python3-openpyxl poppler-utils

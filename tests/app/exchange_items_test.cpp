@@ -5,10 +5,13 @@
 
 #include <QAction>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "app/frameitems.h"
 #include "exchange/exchangeregistry.h"
+#include "exchange/sxf/sxfconvertall.h"
+#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
@@ -119,7 +122,6 @@ TEST_F(ExchangeItems, AnImportReadsTheChosenFileIntoANewDrawingWindow) {
 
 TEST_F(ExchangeItems, AnExportWritesTheActiveDrawing) {
   EXPECT_TRUE(Enabled(ID_EXPORT_DWG));
-  EXPECT_FALSE(Enabled(ID_EXPORT_SXF));
   const std::string path = dir / "out";
   TestPrompter prompts;
   prompts.AnswerFile(path.c_str());
@@ -128,6 +130,64 @@ TEST_F(ExchangeItems, AnExportWritesTheActiveDrawing) {
   EXPECT_EQ(g_log.writeDoc, child->GetDocument());
   EXPECT_EQ(g_log.writePath, CString(path + ".sti"));
   EXPECT_FALSE(prompts.Shown().at(0).file.open);
+  EXPECT_FALSE(frame->IsCommandRunning());
+}
+
+// SXF through the File menu: the drawing written as ".sfc" and read back into
+// a new drawing window; a layer without a name stops the export before the
+// file dialog; the batch conversion's dialog and its busy notice.
+class SxfItems : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    CVuxWinDoc* doc = child->GetDocument();
+    doc->GetLayerActivation()->GetLayer(0)->SetExportName("外形線");
+    doc->GetObjManage()->AddTail(new CLine(CDPoint(0, 0), CDPoint(100, 50)), 0);
+    doc->GetObjManage()->CountOneUp();
+    frame->UpdateActions();
+  }
+  testsupport::TempDir dir{"zorek5-sxf-items"};
+};
+
+TEST_F(SxfItems, ExportedAndReadBackThroughTheMenu) {
+  EXPECT_TRUE(frame->Action(ID_EXPORT_SXF)->isEnabled());
+  EXPECT_TRUE(frame->Action(ID_IMPORT_SXF)->isEnabled());
+  const std::string path = dir / "plan";
+  TestPrompter prompts;
+  prompts.AnswerFile(path.c_str());
+  frame->Action(ID_EXPORT_SXF)->trigger();
+  EXPECT_FALSE(frame->IsCommandRunning());
+  ASSERT_TRUE(std::filesystem::exists(path + ".sfc"));
+  prompts.AnswerFile((path + ".sfc").c_str());
+  frame->Action(ID_IMPORT_SXF)->trigger();
+  EXPECT_FALSE(frame->IsCommandRunning());
+  const std::vector<CVuxWinDoc*> docs = frame->Documents();
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(frame->ActiveChild()->GetDocument(), docs[1]);
+  ASSERT_EQ(docs[1]->GetObjManage()->GetStrokeList()->GetCount(), 1);
+  EXPECT_EQ(docs[1]->GetLayerActivation()->GetLayer(0)->GetExportName(), "外形線");
+  EXPECT_EQ(prompts.UnansweredPrompts(), 0u);
+}
+
+TEST_F(SxfItems, ALayerWithoutANameStopsTheExport) {
+  child->GetDocument()->GetLayerActivation()->GetLayer(0)->SetExportName("  ");
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDOK, "レイヤ番号 1 にレイヤ名がありません");
+  frame->Action(ID_EXPORT_SXF)->trigger();
+  EXPECT_EQ(prompts.UnansweredPrompts(), 0u);
+  EXPECT_EQ(prompts.Shown().size(), 1u);  // no file dialog
+  EXPECT_FALSE(frame->IsCommandRunning());
+}
+
+TEST_F(SxfItems, TheBatchDialogOpensFromTheMenu) {
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CSxfConvertAllDlg")
+                           .SetText(CSxfConvertAllDlg::IDC_DRAWING_FOLDER, "")
+                           .Press(CSxfConvertAllDlg::IDC_START)
+                           .ExpectMessage("フォルダを設定してください")
+                           .Press(IDCANCEL));
+  frame->Action(ID_CONVERT_SXF_ALL)->trigger();
+  EXPECT_EQ(prompts.UnansweredPrompts(), 0u);
   EXPECT_FALSE(frame->IsCommandRunning());
 }
 

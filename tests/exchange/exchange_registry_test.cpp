@@ -76,7 +76,7 @@ bool WriteProbe(CVuxWinDoc& doc, const CString& path) {
   return WriteBytes(path.c_str(), "probe");
 }
 
-void RunProbeTool() { ++g_probe.tools; }
+void RunProbeTool(IExchangeHost&) { ++g_probe.tools; }
 
 const ExchangeRegistration kProbe = {
     .key = "probe",

@@ -1,0 +1,185 @@
+// SXF export and import of a drawing of 100 000 strokes (lines, polylines,
+// circles, arcs and texts on eight layers), and, for comparison, dxflib's
+// bare parse of the same strokes written as an AC1015 DXF by dxflib itself.
+// Besides the time, the import reports the memory it took at its peak
+// (counter "import_peak_per_drawing": the growth of the process's peak
+// resident size during the import, over the growth that building the
+// drawing itself took).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "document/vuxwindoc.h"
+#include "exchange/sxf/sxfdocument.h"
+#include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/text.h"
+
+#ifdef ZOREK5_HAVE_DXFLIB
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#endif
+
+namespace {
+
+constexpr int kStrokes = 100000;
+
+long PeakKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+std::string Folder() {
+  static const std::string f = [] {
+    auto p = std::filesystem::temp_directory_path() / ("zorek5-sxf-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return f;
+}
+
+std::unique_ptr<CVuxWinDoc> MakeDrawing() {
+  auto doc = std::make_unique<CVuxWinDoc>();
+  for (int i = 0; i < 8; ++i) doc->GetLayerActivation()->GetLayer(i)->SetExportName(CString::Formatted("L%d", i));
+  CObjManage& store = *doc->GetObjManage();
+  for (int i = 0; i < kStrokes; ++i) {
+    const double x = (i % 1000) * 0.8, y = (i / 1000) * 0.6;
+    CStroke* s;
+    switch (i % 5) {
+      case 0: s = new CLine(CDPoint(x, y), CDPoint(x + 0.5, y + 0.3)); break;
+      case 1: s = new CLine(std::vector<CDPoint>{{x, y}, {x + 0.2, y + 0.4}, {x + 0.6, y}, {x + 0.7, y + 0.5}}); break;
+      case 2: s = new CArc(CDPoint(x, y), 0.25); break;
+      case 3: s = new CArc(CDPoint(x, y), 0.3, CArc::ARC, 0.2, 2.5); break;
+      default: {
+        auto* t = new CText;
+        t->SetString(CString::Formatted("測点%d", i));
+        t->SetOri(CDPoint(x, y));
+        t->SetHeight(0.2);
+        t->SetWidth(0.2);
+        s = t;
+      }
+    }
+    s->SetProperty(PROP_LAYER, i % 8);
+    s->SetProperty(PROP_LTYPE, i % 3);
+    store.AddTail(s);
+  }
+  return doc;
+}
+
+CVuxWinDoc& Drawing() {
+  static std::unique_ptr<CVuxWinDoc> doc = MakeDrawing();
+  return *doc;
+}
+
+const std::string& SfcPath() {
+  static const std::string path = [] {
+    const std::string p = Folder() + "/bench.sfc";
+    CString error;
+    sxf::WriteSxfFile(Drawing(), p.c_str(), error);
+    return p;
+  }();
+  return path;
+}
+
+void BM_SxfExport(benchmark::State& state) {
+  CVuxWinDoc& doc = Drawing();
+  const std::string path = Folder() + "/export.sfc";
+  for (auto _ : state) {
+    CString error;
+    if (!sxf::WriteSxfFile(doc, path.c_str(), error)) state.SkipWithError(error.c_str());
+  }
+  state.counters["strokes"] = kStrokes;
+  state.counters["bytes"] = double(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_SxfExport)->Unit(benchmark::kMillisecond);
+
+void BM_SxfImport(benchmark::State& state) {
+  const std::string& path = SfcPath();
+  // The growth of the peak that the drawing itself takes.
+  const long beforeBuild = PeakKb();
+  { auto probe = MakeDrawing(); }
+  const long drawingKb = std::max(1L, PeakKb() - beforeBuild);
+  long importKb = 0;
+  for (auto _ : state) {
+    CVuxWinDoc doc;
+    const long before = PeakKb();
+    CString error;
+    if (!sxf::ReadSxfFile(doc, path.c_str(), error)) state.SkipWithError(error.c_str());
+    importKb = std::max(importKb, PeakKb() - before);
+    if (doc.GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
+  }
+  state.counters["import_peak_per_drawing"] = double(importKb) / double(drawingKb);
+}
+BENCHMARK(BM_SxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef ZOREK5_HAVE_DXFLIB
+class NoOp : public DL_CreationAdapter {
+ public:
+  void addLine(const DL_LineData&) override { ++count; }
+  void addArc(const DL_ArcData&) override { ++count; }
+  void addCircle(const DL_CircleData&) override { ++count; }
+  void addPolyline(const DL_PolylineData&) override { ++count; }
+  void addText(const DL_TextData&) override { ++count; }
+  long count = 0;
+};
+
+const std::string& DxfPath() {
+  static const std::string path = [] {
+    const std::string p = Folder() + "/bench.dxf";
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> w(dxf.out(p.c_str(), DL_Codes::AC1015));
+    dxf.writeHeader(*w);
+    w->sectionEnd();
+    w->sectionEntities();
+    DL_Attributes attr("0", 256, -1, "BYLAYER", 1.0);
+    for (const CStroke* s : *Drawing().GetObjManage()->GetStrokeList()) {
+      if (const auto* l = dynamic_cast<const CLine*>(s)) {
+        if (l->GetSize() == 2) {
+          dxf.writeLine(*w, DL_LineData(l->GetPt(0)->x, l->GetPt(0)->y, 0, l->GetPt(1)->x, l->GetPt(1)->y, 0), attr);
+        } else {
+          dxf.writePolyline(*w, DL_PolylineData(l->GetSize(), 0, 0, 0), attr);
+          for (int i = 0; i < l->GetSize(); ++i) dxf.writeVertex(*w, DL_VertexData(l->GetPt(i)->x, l->GetPt(i)->y, 0, 0));
+          dxf.writePolylineEnd(*w);
+        }
+      } else if (const auto* a = dynamic_cast<const CArc*>(s)) {
+        if (a->IsCircle())
+          dxf.writeCircle(*w, DL_CircleData(a->GetOri().x, a->GetOri().y, 0, a->GetRad()), attr);
+        else
+          dxf.writeArc(*w, DL_ArcData(a->GetOri().x, a->GetOri().y, 0, a->GetRad(), a->GetStartAngle() * 57.29577951308232,
+                                      a->GetEndAngle() * 57.29577951308232),
+                       attr);
+      } else if (const auto* t = dynamic_cast<const CText*>(s)) {
+        dxf.writeText(*w, DL_TextData(t->GetOri().x, t->GetOri().y, 0, 0, 0, 0, t->GetHeight(), 1, 0, 0, 0,
+                                      t->GetString().str(), "STANDARD", 0),
+                      attr);
+      }
+    }
+    w->sectionEnd();
+    w->dxfEOF();
+    w->close();
+    return p;
+  }();
+  return path;
+}
+
+void BM_DxflibParse(benchmark::State& state) {
+  const std::string& path = DxfPath();
+  for (auto _ : state) {
+    NoOp adapter;
+    DL_Dxf dxf;
+    if (!dxf.in(path, &adapter)) state.SkipWithError("dxflib could not read the file");
+    benchmark::DoNotOptimize(adapter.count);
+  }
+}
+BENCHMARK(BM_DxflibParse)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

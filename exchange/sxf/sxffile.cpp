@@ -1,0 +1,502 @@
+#include "exchange/sxf/sxffile.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "interfaces/win/cp932.h"
+
+namespace sxf {
+
+namespace {
+
+struct NamedRule {
+  const char* name;
+  FeatureRule rule;
+};
+
+// The text part that dimension, label and balloon features end with: font,
+// string, position, height, width, spacing, angle, slant, base point,
+// direction.
+#define SXF_TEXT_PART "itrrrrrrrii"
+
+const NamedRule kRules[] = {
+    // tables
+    {"layer_feature", {"ti"}},
+    {"pre_defined_colour_feature", {"t"}},
+    {"user_defined_colour_feature", {"iii"}},
+    {"pre_defined_font_feature", {"t"}},
+    {"user_defined_font_feature", {"til"}},
+    {"width_feature", {"r"}},
+    {"text_font_feature", {"t"}},
+    // figures: layer, colour, line type, width, then the geometry
+    {"point_marker_feature", {"iirrirr"}},
+    {"line_feature", {"iiiirrrr"}},
+    {"polyline_feature", {"iiiiill"}},
+    {"circle_feature", {"iiiirrr"}},
+    {"arc_feature", {"iiiirrrirr"}},
+    {"ellipse_feature", {"iiiirrrrr"}},
+    {"ellipse_arc_feature", {"iiiirrrrirrr"}},
+    {"text_string_feature", {"iiitrrrrrrrii"}},
+    {"spline_feature", {"iiiiiill"}},
+    {"linear_dim_feature", {"iiiirrrrirrrrrrirrrrrriirrriirrri" SXF_TEXT_PART}},
+    {"label_feature", {"iiiiillir" SXF_TEXT_PART}},
+    {"balloon_feature", {"iiiiillrrrir" SXF_TEXT_PART}},
+    {"externally_defined_symbol_feature", {"iiitrrrr"}},
+    {"externally_defined_hatch_feature", {"iitiil"}},
+    {"fill_area_style_colour_feature", {"iiiil"}},
+    {"image_feature", {"itrrrrr"}},
+    {"sfig_locate_feature", {"itrrrrr"}},
+    // assemblies
+    {"sfig_org_feature", {"ti"}},
+    {"composite_curve_org_feature", {"iiii"}},
+    {"drawing_sheet_feature", {"tiiii"}},
+};
+#undef SXF_TEXT_PART
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// ---------------------------------------------------------------- writing
+
+// A STEP string of the header: quotes doubled; other characters as they
+// stand (CP932 after encoding).
+std::string StepString(std::string_view s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') out += '\'';
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+void WriteFeature(const Feature& f, const FeatureRule* rule, std::string& out) {
+  out += "/*SXF\r\n#";
+  out += std::to_string(f.id);
+  out += " = ";
+  out += f.name;
+  out += '(';
+  for (size_t i = 0; i < f.args.size(); ++i) {
+    if (i) out += ',';
+    const char kind = rule && i < std::char_traits<char>::length(rule->kinds) ? rule->kinds[i] : 't';
+    if (kind == 't') {
+      out += "\\'";
+      out += f.args[i];
+      out += "\\'";
+    } else if (kind == 'l') {
+      out += "'(";
+      out += f.args[i];
+      out += ")'";
+    } else {
+      out += '\'';
+      out += f.args[i];
+      out += '\'';
+    }
+  }
+  out += ")\r\nSXF*/\r\n";
+}
+
+// ---------------------------------------------------------------- reading
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : m_s(text) {}
+
+  bool Read(File& out, CString& error) {
+    SkipSpace();
+    if (!Take("ISO-10303-21;")) return Fail(error, "ISO-10303-21 の形式のファイルではありません");
+    SkipSpace();
+    if (!Take("HEADER;")) return Fail(error, "HEADER 部がありません");
+    if (!ReadHeader(out.header, error)) return false;
+    SkipSpace();
+    if (!Take("DATA;")) return Fail(error, "DATA 部がありません");
+    std::set<int> ids;
+    for (;;) {
+      SkipSpace();
+      if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（ENDSEC; がありません）");
+      if (Take("ENDSEC;")) break;
+      if (Take("/*SXF")) {
+        Feature f;
+        if (!ReadFeature(f, error)) return false;
+        if (!ids.insert(f.id).second)
+          return Fail(error, CString::Formatted("インスタンス番号 #%d が二度使われています", f.id));
+        out.features.push_back(std::move(f));
+      } else if (Take("/*")) {
+        const size_t end = m_s.find("*/", m_pos);
+        if (end == std::string_view::npos) return Fail(error, "注釈が閉じていません");
+        Advance(end + 2 - m_pos);
+      } else {
+        return Fail(error, "SXF のフィーチャではない記述があります");
+      }
+    }
+    SkipSpace();
+    if (!Take("END-ISO-10303-21;")) return Fail(error, "ファイルが途中で終わっています（END-ISO-10303-21; がありません）");
+    return true;
+  }
+
+ private:
+  bool AtEnd() const { return m_pos >= m_s.size(); }
+  char Peek() const { return AtEnd() ? '\0' : m_s[m_pos]; }
+  void Advance(size_t n) {
+    for (size_t i = 0; i < n && m_pos < m_s.size(); ++i, ++m_pos)
+      if (m_s[m_pos] == '\n') ++m_line;
+  }
+  bool Take(std::string_view p) {
+    if (!StartsWith(m_s.substr(m_pos), p)) return false;
+    Advance(p.size());
+    return true;
+  }
+  void SkipSpace() {
+    while (!AtEnd() && std::isspace(static_cast<unsigned char>(Peek()))) Advance(1);
+  }
+  bool Fail(CString& error, const CString& what) const {
+    error.Format("SXF ファイルの %d 行目: %s", m_line, what);
+    return false;
+  }
+
+  // ---- header: STEP entities up to ENDSEC; only FILE_NAME is looked at.
+  bool ReadHeader(Header& h, CString& error) {
+    for (;;) {
+      SkipSpace();
+      if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（HEADER 部が閉じていません）");
+      if (Take("ENDSEC;")) return true;
+      size_t n = 0;
+      while (m_pos + n < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos + n])) || m_s[m_pos + n] == '_'))
+        ++n;
+      if (n == 0) return Fail(error, "HEADER 部の記述が読めません");
+      const std::string name(m_s.substr(m_pos, n));
+      Advance(n);
+      SkipSpace();
+      std::vector<std::string> values;  // top-level values; lists give their first string
+      if (!ReadStepList(values, 0, error)) return false;
+      SkipSpace();
+      if (!Take(";")) return Fail(error, "HEADER 部の記述が「;」で終わっていません");
+      if (name == "FILE_NAME") {
+        auto at = [&](size_t i) { return i < values.size() ? values[i] : std::string(); };
+        h.fileName = at(0);
+        h.timeStamp = at(1);
+        h.author = at(2);
+        h.organization = at(3);
+        h.remark = at(6);
+      }
+    }
+  }
+
+  // A parenthesised STEP list.  Strings are decoded; a nested list gives its
+  // first string (authors, organizations).
+  bool ReadStepList(std::vector<std::string>& values, int depth, CString& error) {
+    if (depth > 8) return Fail(error, "HEADER 部の括弧が深すぎます");
+    if (!Take("(")) return Fail(error, "HEADER 部に「(」がありません");
+    for (;;) {
+      SkipSpace();
+      if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（HEADER 部の括弧が閉じていません）");
+      if (Take(")")) return true;
+      if (Peek() == '\'') {
+        std::string s;
+        if (!ReadStepString(s, error)) return false;
+        values.push_back(std::move(s));
+      } else if (Peek() == '(') {
+        std::vector<std::string> inner;
+        if (!ReadStepList(inner, depth + 1, error)) return false;
+        values.push_back(inner.empty() ? std::string() : inner.front());
+      } else {
+        size_t n = 0;
+        while (m_pos + n < m_s.size() && m_s[m_pos + n] != ',' && m_s[m_pos + n] != ')' && m_s[m_pos + n] != ';')
+          ++n;
+        values.emplace_back(Trim(m_s.substr(m_pos, n)));
+        Advance(n);
+      }
+      SkipSpace();
+      if (Take(",")) continue;
+      if (Peek() != ')') return Fail(error, "HEADER 部の値の区切りが読めません");
+    }
+  }
+
+  // 'text' with '' for a quote and \X2\hhhh…\X0\ for UTF-16 code units.
+  bool ReadStepString(std::string& out, CString& error) {
+    Advance(1);
+    std::string raw;
+    for (;;) {
+      if (AtEnd()) return Fail(error, "引用符が閉じていません");
+      const char c = Peek();
+      Advance(1);
+      if (c == '\'') {
+        if (Peek() == '\'') {
+          raw += '\'';
+          Advance(1);
+          continue;
+        }
+        break;
+      }
+      raw += c;
+    }
+    out = DecodeStepEscapes(raw);
+    return true;
+  }
+
+  static std::string DecodeStepEscapes(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+      if (StartsWith(s.substr(i), "\\X2\\")) {
+        const size_t end = s.find("\\X0\\", i + 4);
+        if (end != std::string_view::npos) {
+          std::u16string units;
+          const std::string_view hex = s.substr(i + 4, end - i - 4);
+          bool ok = hex.size() % 4 == 0;
+          for (size_t k = 0; ok && k < hex.size(); k += 4) {
+            unsigned v = 0;
+            auto r = std::from_chars(hex.data() + k, hex.data() + k + 4, v, 16);
+            ok = r.ec == std::errc() && r.ptr == hex.data() + k + 4;
+            units.push_back(char16_t(v));
+          }
+          if (ok) {
+            out += cp932::FromUtf16(units.data(), units.size());
+            i = end + 4;
+            continue;
+          }
+        }
+      } else if (StartsWith(s.substr(i), "\\\\")) {
+        out += '\\';
+        i += 2;
+        continue;
+      }
+      out += s[i++];
+    }
+    return out;
+  }
+
+  // ---- one feature, after "/*SXF".
+  bool ReadFeature(Feature& f, CString& error) {
+    SkipSpace();
+    if (!Take("#")) return Fail(error, "フィーチャのインスタンス番号「#」がありません");
+    size_t n = 0;
+    while (m_pos + n < m_s.size() && std::isdigit(static_cast<unsigned char>(m_s[m_pos + n]))) ++n;
+    long long id = 0;
+    if (n == 0 || !ParseInt(m_s.substr(m_pos, n), id) || id <= 0 || id > 0x7FFFFFFF)
+      return Fail(error, "フィーチャのインスタンス番号が読めません");
+    f.id = int(id);
+    Advance(n);
+    SkipSpace();
+    if (!Take("=")) return Fail(error, "フィーチャに「=」がありません");
+    SkipSpace();
+    n = 0;
+    while (m_pos + n < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos + n])) || m_s[m_pos + n] == '_'))
+      ++n;
+    if (n == 0) return Fail(error, "フィーチャ名がありません");
+    f.name = std::string(m_s.substr(m_pos, n));
+    Advance(n);
+    SkipSpace();
+    if (!Take("(")) return Fail(error, CString::Formatted("「%s」に「(」がありません", f.name));
+    const FeatureRule* rule = FindFeatureRule(f.name);
+    const size_t count = rule ? std::char_traits<char>::length(rule->kinds) : 0;
+    for (;;) {
+      SkipSpace();
+      if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（フィーチャの括弧が閉じていません）");
+      if (f.args.empty() && Take(")")) break;
+      const char kind = rule && f.args.size() < count ? rule->kinds[f.args.size()] : '?';
+      std::string value;
+      if (Take("\\'")) {
+        const size_t end = m_s.find("\\'", m_pos);
+        if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
+          return Fail(error, "ファイルが途中で終わっています（文字列が閉じていません）");
+        if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
+          return Fail(error, CString::Formatted("「%s」の文字列の引用符が閉じていません", f.name));
+        value = std::string(m_s.substr(m_pos, end - m_pos));
+        Advance(end + 2 - m_pos);
+      } else if (Take("'")) {
+        const size_t end = m_s.find('\'', m_pos);
+        if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
+          return Fail(error, "ファイルが途中で終わっています（値が閉じていません）");
+        if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
+          return Fail(error, CString::Formatted("「%s」の値の引用符が閉じていません", f.name));
+        value = std::string(m_s.substr(m_pos, end - m_pos));
+        Advance(end + 1 - m_pos);
+      } else {
+        size_t k = 0;
+        while (m_pos + k < m_s.size() && m_s[m_pos + k] != ',' && m_s[m_pos + k] != ')' && m_s[m_pos + k] != '\n')
+          ++k;
+        value = std::string(Trim(m_s.substr(m_pos, k)));
+        Advance(k);
+      }
+      if (kind == 'l') {
+        std::string_view v = Trim(value);
+        if (v.size() < 2 || v.front() != '(' || v.back() != ')')
+          return Fail(error, CString::Formatted("「%s」の %d 番目の値が並びの形「(…)」ではありません", f.name,
+                                                int(f.args.size()) + 1));
+        value = std::string(Trim(v.substr(1, v.size() - 2)));
+      }
+      if (!CheckValue(kind, value))
+        return Fail(error, CString::Formatted("「%s」の %d 番目の値「%s」が数値ではありません", f.name,
+                                              int(f.args.size()) + 1, value));
+      f.args.push_back(std::move(value));
+      SkipSpace();
+      if (Take(",")) continue;
+      if (Take(")")) break;
+      return Fail(error, CString::Formatted("「%s」の値の区切りが読めません", f.name));
+    }
+    if (rule && f.args.size() != count)
+      return Fail(error, CString::Formatted("「%s」の値が %d 個あります（%d 個のはずです）", f.name,
+                                            int(f.args.size()), int(count)));
+    SkipSpace();
+    if (!Take("SXF*/")) return Fail(error, CString::Formatted("「%s」の終わりに「SXF*/」がありません", f.name));
+    return true;
+  }
+
+  static bool CheckValue(char kind, const std::string& v) {
+    double d = 0;
+    long long i = 0;
+    std::vector<double> list;
+    switch (kind) {
+      case 'i': return ParseInt(v, i);
+      case 'r': return ParseReal(v, d);
+      case 'l': return ParseRealList(v, list);
+      default: return true;
+    }
+  }
+
+  std::string_view m_s;
+  size_t m_pos = 0;
+  int m_line = 1;
+};
+
+class FeatureCommentFormImpl : public Form {
+ public:
+  const char* Extension() const override { return ".sfc"; }
+
+  bool Write(const File& file, std::string& bytes, CString& error) const override {
+    std::string text;
+    text.reserve(file.features.size() * 96 + 512);
+    text += "ISO-10303-21;\r\nHEADER;\r\n";
+    text += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
+    text += "FILE_NAME(" + StepString(file.header.fileName) + "," + StepString(file.header.timeStamp) + ",(" +
+            StepString(file.header.author) + "),(" + StepString(file.header.organization) +
+            "),'SCADEC_API_Ver3.30$$2.0','ZOREK5'," + StepString(file.header.remark) + ");\r\n";
+    text += "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
+    for (const Feature& f : file.features) WriteFeature(f, FindFeatureRule(f.name), text);
+    text += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    std::string bad;
+    if (!cp932::Encode(text, bytes, &bad)) {
+      error.Format("文字「%s」は SXF ファイルに書けません（CP932 にない文字です）", bad);
+      return false;
+    }
+    return true;
+  }
+
+  bool Read(std::string_view bytes, File& out, CString& error) const override {
+    out = File();
+    if (bytes.size() > kMaxFileBytes) {
+      error = "SXF ファイルが大きすぎます";
+      return false;
+    }
+    std::string text;
+    cp932::Decode(bytes, text);  // bytes that are not CP932 are kept as they stand
+    Reader reader(text);
+    if (!reader.Read(out, error)) {
+      out = File();
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+const FeatureRule* FindFeatureRule(std::string_view name) {
+  for (const NamedRule& r : kRules)
+    if (name == r.name) return &r.rule;
+  return nullptr;
+}
+
+bool IsAssemblyFeature(std::string_view name) {
+  return name == "sfig_org_feature" || name == "composite_curve_org_feature" || name == "drawing_sheet_feature";
+}
+
+bool IsTableFeature(std::string_view name) {
+  return name == "layer_feature" || name == "pre_defined_colour_feature" || name == "user_defined_colour_feature" ||
+         name == "pre_defined_font_feature" || name == "user_defined_font_feature" || name == "width_feature" ||
+         name == "text_font_feature";
+}
+
+std::string Real(double v) {
+  if (!std::isfinite(v)) v = 0.0;
+  if (v == 0.0) v = 0.0;  // no "-0.0"
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  std::string s(buf, r.ptr);
+  if (s.find('.') == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string Int(long long v) { return std::to_string(v); }
+
+std::string RealList(const std::vector<double>& values) {
+  std::string s;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) s += ',';
+    s += Real(values[i]);
+  }
+  return s;
+}
+
+bool ParseReal(std::string_view text, double& out) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view text, long long& out) {
+  double d = 0;
+  if (!ParseReal(text, d) || d != std::floor(d) || std::fabs(d) > 9e15) return false;
+  out = static_cast<long long>(d);
+  return true;
+}
+
+bool ParseRealList(std::string_view text, std::vector<double>& out) {
+  out.clear();
+  text = Trim(text);
+  if (text.empty()) return true;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    double v = 0;
+    if (!ParseReal(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start), v))
+      return false;
+    out.push_back(v);
+    if (comma == std::string_view::npos) return true;
+    start = comma + 1;
+  }
+}
+
+const Form& FeatureCommentForm() {
+  static const FeatureCommentFormImpl form;
+  return form;
+}
+
+const Form* FormForPath(const CString& path, CString& error) {
+  const std::string_view p = path.view();
+  if (p.size() >= 4 && EqualsNoCase(p.substr(p.size() - 4), ".p21")) {
+    error = "STEP AP202 形式（.p21）の読み書きはまだできません。SXF ファイル（.sfc）を選んでください。";
+    return nullptr;
+  }
+  return &FeatureCommentForm();
+}
+
+}  // namespace sxf

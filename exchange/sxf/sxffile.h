@@ -1,0 +1,96 @@
+#pragma once
+// The SXF feature model and its file forms.
+//
+// An SXF drawing is a sequence of features: table features (layers, colours,
+// line types, widths, text fonts), figures (lines, arcs, texts …) and
+// assembly features that gather the figures written since the previous
+// assembly (a composite curve, a symbol, the sheet).  A feature is its name,
+// its instance number "#n" and its parameters as texts; which parameter is a
+// text, a number or a list is the feature's own rule (FeatureRule).
+//
+// The model does not know how it is laid out in a file: a Form reads and
+// writes it.  The feature-comment form (".sfc") is the one there is; the
+// STEP AP202 form (".p21") has none yet and is refused by FormForPath.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interfaces/win/cstring.h"
+
+namespace sxf {
+
+// One feature.  Texts are UTF-8; numbers as written ("12.5"); a list is its
+// items without the parentheses, comma-separated ("0.0,10.0,20.0").
+struct Feature {
+  int id = 0;  // the instance number "#n"
+  std::string name;
+  std::vector<std::string> args;
+};
+
+// What the file's header carries besides the schema.
+struct Header {
+  std::string fileName;   // the file's own name
+  std::string timeStamp;  // "2026-12-17T21:50:00"
+  std::string author;
+  std::string organization;
+  std::string remark;
+};
+
+struct File {
+  Header header;
+  std::vector<Feature> features;
+};
+
+// Parameter kinds of a feature, one letter each: 'i' integer, 'r' real,
+// 't' text (quoted \'…\' in the feature-comment form), 'l' list of numbers.
+// Null for a feature name the model does not know.  `optional` gives the
+// number of trailing parameters that other writers may leave out.
+struct FeatureRule {
+  const char* kinds;
+  int optional = 0;
+};
+const FeatureRule* FindFeatureRule(std::string_view name);
+
+// Whether a feature of this name gathers the figures before it.
+bool IsAssemblyFeature(std::string_view name);
+// Whether it is a table feature (layers, colours, line types, widths, fonts).
+bool IsTableFeature(std::string_view name);
+
+// Numbers as the features carry them: a real always with its point
+// ("10.0"), never in exponent form; an integer plain.
+std::string Real(double v);
+std::string Int(long long v);
+// A list of reals: "1.0,2.0,3.5".
+std::string RealList(const std::vector<double>& values);
+// Reads a number or a list; false when the text is not one (or not finite).
+bool ParseReal(std::string_view text, double& out);
+bool ParseInt(std::string_view text, long long& out);
+bool ParseRealList(std::string_view text, std::vector<double>& out);
+
+// A file form: bytes ↔ model.
+class Form {
+ public:
+  virtual ~Form() = default;
+  // The form's extension, with the point (".sfc").
+  virtual const char* Extension() const = 0;
+  // The whole file.  False (with `error` in Japanese) when a text has no
+  // form the file can hold.
+  virtual bool Write(const File& file, std::string& bytes, CString& error) const = 0;
+  // Reads a whole file.  False (with `error` in Japanese, naming the line)
+  // for a file that is not of the form or is damaged; `out` is then empty.
+  virtual bool Read(std::string_view bytes, File& out, CString& error) const = 0;
+};
+
+// The feature-comment form.
+const Form& FeatureCommentForm();
+
+// The form a path asks for by its extension (any letter case): the
+// feature-comment form for ".sfc" and for any other extension; null, with
+// `error` saying why, for ".p21", whose form is not built yet.
+const Form* FormForPath(const CString& path, CString& error);
+
+// The biggest file the reader takes (bytes).
+constexpr size_t kMaxFileBytes = size_t(1) << 30;
+
+}  // namespace sxf
