@@ -2,11 +2,14 @@
 // circles, arcs and texts on eight layers), and, for comparison, dxflib's
 // bare parse of the same strokes written as an AC1015 DXF by dxflib itself.
 // Besides the time, the import reports the memory it took at its peak
-// (counter "import_peak_per_drawing": the growth of the process's peak
-// resident size during the import, over the growth that building the
-// drawing itself took).
+// (counter "import_peak_per_drawing": the most heap the import held at
+// once, over the heap that the drawing it made holds).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <filesystem>
 #include <memory>
@@ -25,15 +28,28 @@
 #include <dxflib/dl_dxf.h>
 #endif
 
+// Heap held by the program now and at most since the last reset.
+std::atomic<long long> g_heapNow{0}, g_heapPeak{0};
+
+__attribute__((noinline)) void* operator new(size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  const long long now = g_heapNow += static_cast<long long>(malloc_usable_size(p));
+  long long peak = g_heapPeak.load();
+  while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return p;
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+  if (!p) return;
+  g_heapNow -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
 namespace {
 
 constexpr int kStrokes = 100000;
-
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 std::string Folder() {
   static const std::string f = [] {
@@ -101,20 +117,18 @@ BENCHMARK(BM_SxfExport)->Unit(benchmark::kMillisecond);
 
 void BM_SxfImport(benchmark::State& state) {
   const std::string& path = SfcPath();
-  // The growth of the peak that the drawing itself takes.
-  const long beforeBuild = PeakKb();
-  { auto probe = MakeDrawing(); }
-  const long drawingKb = std::max(1L, PeakKb() - beforeBuild);
-  long importKb = 0;
+  double ratio = 0;
   for (auto _ : state) {
-    CVuxWinDoc doc;
-    const long before = PeakKb();
+    auto doc = std::make_unique<CVuxWinDoc>();
+    const long long before = g_heapNow.load();
+    g_heapPeak = before;
     CString error;
-    if (!sxf::ReadSxfFile(doc, path.c_str(), error)) state.SkipWithError(error.c_str());
-    importKb = std::max(importKb, PeakKb() - before);
-    if (doc.GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
+    if (!sxf::ReadSxfFile(*doc, path.c_str(), error)) state.SkipWithError(error.c_str());
+    const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
+    ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
+    if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
   }
-  state.counters["import_peak_per_drawing"] = double(importKb) / double(drawingKb);
+  state.counters["import_peak_per_drawing"] = ratio;
 }
 BENCHMARK(BM_SxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

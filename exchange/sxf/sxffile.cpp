@@ -1,5 +1,6 @@
 #include "exchange/sxf/sxffile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -404,8 +405,24 @@ class FeatureCommentFormImpl : public Form {
       error = "SXF ファイルが大きすぎます";
       return false;
     }
+    // Line by line: a line of ASCII alone (most of a file) needs no
+    // conversion; CP932 never uses a line feed inside a character.  Bytes
+    // that are not CP932 are kept as they stand.
     std::string text;
-    cp932::Decode(bytes, text);  // bytes that are not CP932 are kept as they stand
+    text.reserve(bytes.size() + bytes.size() / 8);
+    std::string decoded;
+    for (size_t start = 0; start < bytes.size();) {
+      size_t end = bytes.find('\n', start);
+      end = end == std::string_view::npos ? bytes.size() : end + 1;
+      const std::string_view line = bytes.substr(start, end - start);
+      if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        text += line;
+      } else {
+        cp932::Decode(line, decoded);
+        text += decoded;
+      }
+      start = end;
+    }
     Reader reader(text);
     if (!reader.Read(out, error)) {
       out = File();
