@@ -313,21 +313,9 @@ class Reader {
       const char kind = rule && f.args.size() < count ? rule->kinds[f.args.size()] : '?';
       std::string value;
       if (Take("\\'")) {
-        const size_t end = m_s.find("\\'", m_pos);
-        if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
-          return Fail(error, "ファイルが途中で終わっています（文字列が閉じていません）");
-        if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
-          return Fail(error, CString::Formatted("「%s」の文字列の引用符が閉じていません", f.name));
-        value = std::string(m_s.substr(m_pos, end - m_pos));
-        Advance(end + 2 - m_pos);
+        if (!ReadQuoted("\\'", f.name, "文字列", value, error)) return false;
       } else if (Take("'")) {
-        const size_t end = m_s.find('\'', m_pos);
-        if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
-          return Fail(error, "ファイルが途中で終わっています（値が閉じていません）");
-        if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
-          return Fail(error, CString::Formatted("「%s」の値の引用符が閉じていません", f.name));
-        value = std::string(m_s.substr(m_pos, end - m_pos));
-        Advance(end + 1 - m_pos);
+        if (!ReadQuoted("'", f.name, "値", value, error)) return false;
       } else {
         size_t k = 0;
         while (m_pos + k < m_s.size() && m_s[m_pos + k] != ',' && m_s[m_pos + k] != ')' && m_s[m_pos + k] != '\n')
@@ -356,6 +344,20 @@ class Reader {
                                             int(f.args.size()), int(count)));
     SkipSpace();
     if (!Take("SXF*/")) return Fail(error, CString::Formatted("「%s」の終わりに「SXF*/」がありません", f.name));
+    return true;
+  }
+
+  // The rest of a quoted value up to `close`, which must come before the
+  // feature's end "SXF*/".
+  bool ReadQuoted(std::string_view close, const std::string& feature, const char* what, std::string& value,
+                  CString& error) {
+    const size_t end = m_s.find(close, m_pos);
+    if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
+      return Fail(error, CString::Formatted("ファイルが途中で終わっています（%sが閉じていません）", what));
+    if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
+      return Fail(error, CString::Formatted("「%s」の%sの引用符が閉じていません", feature, what));
+    value = std::string(m_s.substr(m_pos, end - m_pos));
+    Advance(end + close.size() - m_pos);
     return true;
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 
@@ -30,6 +31,10 @@ void PutLineCodes(Args& a, const FigureCodes& c) {
   a.push_back(Int(c.width));
 }
 
+void PutReals(Args& a, std::initializer_list<double> values) {
+  for (double v : values) a.push_back(Real(v));
+}
+
 void PutPoints(Args& a, const std::vector<CDPoint>& pts) {
   std::vector<double> xs, ys;
   for (const CDPoint& p : pts) {
@@ -46,13 +51,7 @@ void PutPoints(Args& a, const std::vector<CDPoint>& pts) {
 void PutText(Args& a, const CText& t, int font) {
   a.push_back(Int(font));
   a.push_back(t.GetString().str());
-  a.push_back(Real(t.GetOri().x));
-  a.push_back(Real(t.GetOri().y));
-  a.push_back(Real(t.GetHeight()));
-  a.push_back(Real(t.GetTextWidth()));
-  a.push_back(Real(t.GetSpace()));
-  a.push_back(Real(Deg(t.GetAngle())));
-  a.push_back(Real(0.0));
+  PutReals(a, {t.GetOri().x, t.GetOri().y, t.GetHeight(), t.GetTextWidth(), t.GetSpace(), Deg(t.GetAngle()), 0.0});
   a.push_back(Int(BasePointOfPosition(t.GetPosition())));
   a.push_back(Int(1));
 }
@@ -176,15 +175,12 @@ bool WriteFigure(const CStroke& s, const FigureCodes& c,
       const auto* arc = dynamic_cast<const CArc*>(&s);
       if (!arc) return false;
       PutLineCodes(a, c);
-      a.push_back(Real(arc->GetOri().x));
-      a.push_back(Real(arc->GetOri().y));
-      a.push_back(Real(arc->GetRad()));
+      PutReals(a, {arc->GetOri().x, arc->GetOri().y, arc->GetRad()});
       if (arc->IsCircle()) {
         add("circle_feature", std::move(a));
       } else {
         a.push_back(Int(1));  // counter-clockwise
-        a.push_back(Real(Deg(arc->GetStartAngle())));
-        a.push_back(Real(Deg(arc->GetEndAngle())));
+        PutReals(a, {Deg(arc->GetStartAngle()), Deg(arc->GetEndAngle())});
         add("arc_feature", std::move(a));
       }
       return true;
@@ -193,18 +189,13 @@ bool WriteFigure(const CStroke& s, const FigureCodes& c,
       const auto* e = dynamic_cast<const CEllipse*>(&s);
       if (!e) return false;
       PutLineCodes(a, c);
-      a.push_back(Real(e->GetOri().x));
-      a.push_back(Real(e->GetOri().y));
-      a.push_back(Real(e->m_dRx));
-      a.push_back(Real(e->m_dRy));
+      PutReals(a, {e->GetOri().x, e->GetOri().y, e->m_dRx, e->m_dRy});
       if (!e->IsArc()) {
-        a.push_back(Real(Deg(e->GetAngleO())));
+        PutReals(a, {Deg(e->GetAngleO())});
         add("ellipse_feature", std::move(a));
       } else {
         a.push_back(Int(1));
-        a.push_back(Real(Deg(e->GetAngleO())));
-        a.push_back(Real(Deg(e->GetAngleS())));
-        a.push_back(Real(Deg(e->GetAngleE())));
+        PutReals(a, {Deg(e->GetAngleO()), Deg(e->GetAngleS()), Deg(e->GetAngleE())});
         add("ellipse_arc_feature", std::move(a));
       }
       return true;
@@ -233,11 +224,9 @@ bool WriteFigure(const CStroke& s, const FigureCodes& c,
       if (!m) return false;
       a.push_back(Int(c.layer));
       a.push_back(Int(c.colour));
-      a.push_back(Real(m->GetPoint().x));
-      a.push_back(Real(m->GetPoint().y));
+      PutReals(a, {m->GetPoint().x, m->GetPoint().y});
       a.push_back(Int(m->GetMarkType() + 1));
-      a.push_back(Real(0.0));
-      a.push_back(Real(m->GetMarkSize10() / 10.0));
+      PutReals(a, {0.0, m->GetMarkSize10() / 10.0});
       add("point_marker_feature", std::move(a));
       return true;
     }
@@ -289,17 +278,15 @@ bool WriteFigure(const CStroke& s, const FigureCodes& c,
       };
       const CDPoint f0 = foot(p0), f1 = foot(p1);
       PutLineCodes(a, c);
-      for (double v : {f0.x, f0.y, f1.x, f1.y}) a.push_back(Real(v));
+      PutReals(a, {f0.x, f0.y, f1.x, f1.y});
       for (const auto& [p, f, sub] : {std::tuple{p0, f0, d->GetSubLineS()}, std::tuple{p1, f1, d->GetSubLineE()}}) {
         a.push_back(Int(sub ? 1 : 0));
-        for (double v : {p.x, p.y, f.x, f.y, f.x, f.y}) a.push_back(Real(v));
+        PutReals(a, {p.x, p.y, f.x, f.y, f.x, f.y});
       }
       for (const auto& [m, f] : {std::pair{d->GetStartMark(), f0}, std::pair{d->GetEndMark(), f1}}) {
         a.push_back(Int(1));
         a.push_back(Int(m->GetMarkType() + 7));
-        a.push_back(Real(f.x));
-        a.push_back(Real(f.y));
-        a.push_back(Real(1.0));
+        PutReals(a, {f.x, f.y, 1.0});
       }
       a.push_back(Int(1));  // the text follows
       PutText(a, *d->GetText(), c.font);
