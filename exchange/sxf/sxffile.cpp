@@ -378,6 +378,29 @@ class Reader {
   int m_line = 1;
 };
 
+// Converts line by line: a line of ASCII alone (most of a file) is taken as
+// it stands; CP932 never uses a line feed inside a character.  False when
+// `convert` fails on a line.
+template <class Convert>
+bool ByLines(std::string_view in, std::string& out, Convert convert) {
+  out.clear();
+  out.reserve(in.size() + in.size() / 8);
+  std::string converted;
+  for (size_t start = 0; start < in.size();) {
+    size_t end = in.find('\n', start);
+    end = end == std::string_view::npos ? in.size() : end + 1;
+    const std::string_view line = in.substr(start, end - start);
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      out += line;
+    } else {
+      if (!convert(line, converted)) return false;
+      out += converted;
+    }
+    start = end;
+  }
+  return true;
+}
+
 class FeatureCommentFormImpl : public Form {
  public:
   const char* Extension() const override { return ".sfc"; }
@@ -394,7 +417,7 @@ class FeatureCommentFormImpl : public Form {
     for (const Feature& f : file.features) WriteFeature(f, FindFeatureRule(f.name), text);
     text += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
     std::string bad;
-    if (!cp932::Encode(text, bytes, &bad)) {
+    if (!ByLines(text, bytes, [&bad](std::string_view line, std::string& out) { return cp932::Encode(line, out, &bad); })) {
       error.Format("文字「%s」は SXF ファイルに書けません（CP932 にない文字です）", bad);
       return false;
     }
@@ -407,24 +430,11 @@ class FeatureCommentFormImpl : public Form {
       error = "SXF ファイルが大きすぎます";
       return false;
     }
-    // Line by line: a line of ASCII alone (most of a file) needs no
-    // conversion; CP932 never uses a line feed inside a character.  Bytes
-    // that are not CP932 are kept as they stand.
     std::string text;
-    text.reserve(bytes.size() + bytes.size() / 8);
-    std::string decoded;
-    for (size_t start = 0; start < bytes.size();) {
-      size_t end = bytes.find('\n', start);
-      end = end == std::string_view::npos ? bytes.size() : end + 1;
-      const std::string_view line = bytes.substr(start, end - start);
-      if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        text += line;
-      } else {
-        cp932::Decode(line, decoded);
-        text += decoded;
-      }
-      start = end;
-    }
+    ByLines(bytes, text, [](std::string_view line, std::string& out) {
+      cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
+      return true;
+    });
     Reader reader(text);
     if (!reader.Read(out, error)) {
       out = File();
