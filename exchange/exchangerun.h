@@ -17,8 +17,8 @@
 // the writer writes the drawing (wait cursor), and the end is told on every
 // way out.
 //
-// A tool item runs the format's tool; what it tells the frame is its own
-// business.
+// A tool item runs the format's tool with the host; when it tells the frame
+// that an operation runs is the tool's own business.
 #include <optional>
 
 #include "exchange/exchangeregistry.h"

@@ -174,6 +174,14 @@ TEST(SxfForm, P21IsRefusedInAnyLetterCase) {
   EXPECT_EQ(sxf::FormForPath("/tmp/a.P21", error), nullptr);
   EXPECT_NE(error.str().find(".p21"), std::string::npos);
   EXPECT_EQ(sxf::FormForPath("/tmp/a.SFC", error), &sxf::FeatureCommentForm());
+  // reading one, even with feature comments inside, changes nothing
+  TempDir dir("sxf");
+  ASSERT_TRUE(WriteBytes(dir / "a.p21", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n"));
+  CVuxWinDoc doc;
+  const int ltypes = doc.GetLTypeArray()->GetSize();
+  EXPECT_FALSE(sxf::ReadSxfFile(doc, (dir / "a.p21").c_str(), error));
+  EXPECT_NE(error.str().find("ファイルを読み込めませんでした。(-1)"), std::string::npos);
+  EXPECT_EQ(doc.GetLTypeArray()->GetSize(), ltypes);
 }
 
 // What other programs write: LF, a feature over several lines, plain
@@ -204,11 +212,13 @@ TEST(SxfImport, FilesAsOtherProgramsWriteThemBecomeStrokes) {
     if (*p == '\n') crlf += '\r';
     crlf += *p;
   }
+  const fs::path before = fs::current_path();
   for (const std::string& bytes : {Cp932(kOtherProgram), Cp932(crlf.c_str())}) {
     ASSERT_TRUE(WriteBytes(path, bytes));
     CVuxWinDoc doc;
     CString error;
     ASSERT_TRUE(sxf::ReadSxfFile(doc, path.c_str(), error)) << error.str();
+    EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(doc.Title(2), "山田");
     EXPECT_EQ(doc.Title(3), "備注");
     const std::vector<CStroke*> s = Strokes(doc);
