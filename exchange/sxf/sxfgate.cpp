@@ -701,7 +701,9 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
       if (lookup)
         for (CStroke* s2 : *lookup)
           if (auto* b = dynamic_cast<CBlock*>(s2); b && b->GetName().str() == f.args[1]) part = b;
-      if (!part) continue;
+      // A part without figures (none of them of a kind this reader knows)
+      // places nothing.
+      if (!part || !part->GetSourceList() || part->GetSourceList()->IsEmpty()) continue;
       auto* placed = static_cast<CBlock*>(part->Clone());
       placed->SetInsertPoint(CDPoint(real(f, 2), real(f, 3)));
       placed->SetBlockAngle(real(f, 4) * std::numbers::pi / 180.0);
