@@ -34,9 +34,9 @@ const CommandRegistrar kRegistration({
 });
 
 constexpr double kFullCircle = 6.283185308;
-constexpr double kSameCrossing = 0.1;  // crossings closer than this are one
-constexpr double kOnLine = 0.01;       // an anchor this near a centre line lies on it
-constexpr double kSubAncPitch = 490.0; // real mm: auxiliary spans are longer
+constexpr double kSameCrossing = 0.1;   // crossings closer than this are one
+constexpr double kOnLine = 0.01;        // an anchor this near a centre line lies on it
+constexpr double kSubAncPitch = 490.0;  // real mm: auxiliary spans are longer
 
 void FreeList(CMyObList*& list) {
   if (!list) return;
@@ -168,18 +168,39 @@ CStroke* CCom101::OnEntryStroke() {
     PostSetCommand(0);
     return nullptr;
   }
-  const CCom101Settings& set = Settings();
   const int scaleValue = view->GetDrawingValue(DV_SCALE);
-  const double s = scaleValue > 0 ? scaleValue : 1.0;
+  CComBase::OnEntryStroke();
+  CDC* dc = view->GetClientDC();
+  if (dc) PSETmode(dc);
+  CObjManage* manage = GetManage();
+  CMyObList* B = BuildFrames(scaleValue > 0 ? scaleValue : 1.0, manage ? manage->GetMaxGroupID() : 0);
+  if (!B) {
+    if (dc) view->ReleaseClientDC(dc);
+    PostSetCommand(0);
+    return nullptr;
+  }
+  view->EntryStrokeList(B, 0);
+  if (dc) {
+    dc->SetBkMode(TRANSPARENT);
+    B->SetStop(0);
+    B->Draw(dc, view->GetViewInfo(), CDPoint(), 0, 0);
+    view->ReleaseClientDC(dc);
+  }
+  OnEntryStrokeAfter();
+  B->RemoveAll();
+  delete B;
+  PostSetCommand(0);
+  return nullptr;
+}
+
+CMyObList* CCom101::BuildFrames(double s, int maxGroupID) {
+  if (!m_pCenterLines) return nullptr;
+  const CCom101Settings& set = Settings();
   const double frameWidth = std::atof(set.frameWidth.c_str());
   const double w = frameWidth / s;
   const double h = set.haunchSize / s;
   const double r = set.anchorDiameter / s / 2.0;
   const double o = (set.mizukiriHeight + frameWidth / 2.0) / s;
-
-  CComBase::OnEntryStroke();
-  CDC* dc = view->GetClientDC();
-  if (dc) PSETmode(dc);
 
   // The centre lines as lines, each once.
   CMyObList* L = new CMyObList;
@@ -212,8 +233,6 @@ CStroke* CCom101::OnEntryStroke() {
     FreeList(B);
     FreeList(M1);
     DropCenterLines();
-    if (dc) view->ReleaseClientDC(dc);
-    PostSetCommand(0);
     return nullptr;
   }
   CMyObList* O = B->MakeSeparateLines();
@@ -250,25 +269,13 @@ CStroke* CCom101::OnEntryStroke() {
   CMyObList* K = set.skelMarkOn ? MakeSkelMark(m_pCenterLines, set.markLType, set.markLayer) : nullptr;
   DropCenterLines();
 
-  CObjManage* manage = GetManage();
-  const int g = (manage ? manage->GetMaxGroupID() : 0) + 1;
+  const int g = maxGroupID + 1;
   B->SetGroupID(g);
   if (K) {
     K->SetGroupID(g + 1);
     AppendAndDrop(B, K);
   }
-  view->EntryStrokeList(B, 0);
-  if (dc) {
-    dc->SetBkMode(TRANSPARENT);
-    B->SetStop(0);
-    B->Draw(dc, view->GetViewInfo(), CDPoint(), 0, 0);
-    view->ReleaseClientDC(dc);
-  }
-  OnEntryStrokeAfter();
-  B->RemoveAll();
-  delete B;
-  PostSetCommand(0);
-  return nullptr;
+  return B;
 }
 
 // ---------------------------------------------------------------- geometry

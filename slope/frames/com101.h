@@ -37,6 +37,12 @@ class CCom101 : public CComBase {
   int IsEntryQuiq() override { return 0; }
   CString GetComCaption() override;
 
+  // The construction after the frame dialog's OK, from the picked centre
+  // lines (which it frees) and the settings, at 1:s: the frame outlines and
+  // the optional parts in group maxGroupID + 1, the grid-point marks in the
+  // group after it; null when the beams give no outline.
+  CMyObList* BuildFrames(double s, int maxGroupID);
+
   // ---- the frame geometry (new lists of new strokes, owned by the caller)
   // Beam outlines CreateHari(width) of the polylines of the list; null for
   // a null list.
@@ -80,7 +86,7 @@ class CCom101 : public CComBase {
   CMyObList* m_pCenterLines = nullptr;  // copies of the picked strokes (owned)
   CProgressDlg* m_pProgress = nullptr;  // none here; the derived commands make one
   int m_nProgressPos = 0;
-  unsigned char m_bBuilding = 0;        // set by the derived commands while they build
+  unsigned char m_bBuilding = 0;  // set by the derived commands while they build
 
  private:
   int TrimTest(CLine* piece, double width, const CLine* beam);

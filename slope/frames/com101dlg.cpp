@@ -59,8 +59,9 @@ BOOL CCom101_Dlg2::OnInitDialog() {
     UINT id;
     int lineType;
   };
-  for (const Pick& p : {Pick{m_pAncLType, IDC_ANC_LTYPE, s.anchorLType}, Pick{m_pMarkLType, IDC_MARK_LTYPE, s.markLType},
-                        Pick{m_pMizuLType, IDC_MIZU_LTYPE, s.mizukiriLType}}) {
+  for (const Pick& p :
+       {Pick{m_pAncLType, IDC_ANC_LTYPE, s.anchorLType}, Pick{m_pMarkLType, IDC_MARK_LTYPE, s.markLType},
+        Pick{m_pMizuLType, IDC_MIZU_LTYPE, s.mizukiriLType}}) {
     delete p.combo;
     p.combo = new CLTypeCombo;
     p.combo->SubclassDlgItem(p.id, this);

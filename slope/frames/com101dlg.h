@@ -34,10 +34,10 @@ class CCom101_Dlg2 : public CDialog {
   CLTypeArray* m_pLTypeArray = nullptr;
   CLayerActivation* m_pLayerActivation = nullptr;
 
-  double m_dDiameter = 0.0;     // アンカー点の直径 (real mm)
-  double m_dHaunch = 0.0;       // ハンチの寸法 (real mm)
-  int m_bSubAnc = 0;            // 補助アンカーあり
-  double m_dMizuHeight = 0.0;   // 水切りコンクリートの高さ (real mm)
+  double m_dDiameter = 0.0;    // アンカー点の直径 (real mm)
+  double m_dHaunch = 0.0;      // ハンチの寸法 (real mm)
+  int m_bSubAnc = 0;           // 補助アンカーあり
+  double m_dMizuHeight = 0.0;  // 水切りコンクリートの高さ (real mm)
 
  protected:
   DialogTemplate Template() const override;

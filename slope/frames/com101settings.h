@@ -19,7 +19,7 @@ struct CCom101Settings {
   double mizukiriHeight = 200.0;  // real mm, 0.1 … 9999
   int anchorLType = 1;            // -1: the line type the mark is made with
   int mizukiriLType = 1;
-  int markLayer = 15;             // 0-based layer index
+  int markLayer = 15;  // 0-based layer index
   int markLType = 6;
 
   static constexpr double kDiameterMin = 10.0, kDiameterMax = 1000.0;

@@ -1,13 +1,8 @@
-#include "framework/commandregistry.h"
+#include "framework/resstring.h"
 
-// End points to one place (command 104): known to the program with its caption, menu item
-// and guide texts; the class registers its factory here when it is built.
+// End points to one place (command 104, "１個所へ端点移動", menu item 32893): its guide texts are
+// in the string table from the start; CCom104 registers itself with them
+// here when it is built.
 namespace {
-const CommandRegistrar kRegistration({
-    .number = 104,
-    .className = "CCom104",
-    .caption = "１個所へ端点移動",
-    .itemId = 32893,
-    .strings = {{33131, "移動させる端点を矩形で囲み、「確定 Enter」してください。"}},
-});
+const StringTableRegistrar kGuideTexts({{33131, "移動させる端点を矩形で囲み、「確定 Enter」してください。"}});
 }  // namespace

@@ -16,9 +16,12 @@ CString UserCacheFolder() {
     dir = own;
   } else {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.cache";
-    else base = "/tmp";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+      base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+      base = std::string(home) + "/.cache";
+    else
+      base = "/tmp";
     dir = base + "/VOSK/ZOREK5 Ver7.0";
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

@@ -52,8 +52,7 @@ class Com101 : public testsupport::CommandTest {
   // Undoes everything: the command's step and the centre lines, for the
   // next case.
   void Clear() {
-    while (view.StrokeCount() > 0 && view.Store().OnUndo()) {
-    }
+    while (view.StrokeCount() > 0 && view.Store().OnUndo()) {}
     ASSERT_EQ(view.StrokeCount(), 0);
     m_picks.clear();
   }
@@ -78,7 +77,8 @@ class Com101 : public testsupport::CommandTest {
   std::vector<CLine*> Outlines() {
     std::vector<CLine*> out;
     for (CStroke* s : Added())
-      if (s->GetStrokeType() == STROKE_LINE && static_cast<CLine*>(s)->IsClosed()) out.push_back(static_cast<CLine*>(s));
+      if (s->GetStrokeType() == STROKE_LINE && static_cast<CLine*>(s)->IsClosed())
+        out.push_back(static_cast<CLine*>(s));
     return out;
   }
   std::vector<CArc*> Circles(double radius) {
@@ -137,7 +137,8 @@ TEST_F(Com101, ShortOverhangsAreCutBackLongerOnesStay) {
 TEST_F(Com101, ALineDrawnTwiceGivesOneBeamEitherWay) {
   for (bool reversed : {false, true}) {
     SCOPED_TRACE(reversed);
-    Draw({{{10, 50}, {60, 50}}, {reversed ? CDPoint(60, 50) : CDPoint(10, 50), reversed ? CDPoint(10, 50) : CDPoint(60, 50)}});
+    Draw({{{10, 50}, {60, 50}},
+          {reversed ? CDPoint(60, 50) : CDPoint(10, 50), reversed ? CDPoint(10, 50) : CDPoint(60, 50)}});
     // The second line is picked where the first lies too: a click picks one.
     m_picks = {CDPoint(15, 50), CDPoint(40, 50)};
     Run();
@@ -165,7 +166,8 @@ TEST_F(Com101, AnchorsAreNamedAfterTheirCentreLines) {
     const char* horizontal;
     const char* name;
   };
-  for (const Case& c : {Case{"B", "A", "A-B"}, Case{"あ", "Ａ", "Ａ-あ"}, Case{nullptr, "A", "A"}, Case{nullptr, nullptr, ""}}) {
+  for (const Case& c :
+       {Case{"B", "A", "A-B"}, Case{"あ", "Ａ", "Ａ-あ"}, Case{nullptr, "A", "A"}, Case{nullptr, nullptr, ""}}) {
     SCOPED_TRACE(c.name);
     Draw({{{30, 20}, {30, 80}, c.vertical}, {{10, 50}, {70, 50}, c.horizontal}, {{10, 30}, {50, 70}}});
     Run(DialogScript("CCom101_Dlg").SetCheck(CCom101_Dlg::IDC_ANCHOR).Press(IDOK));
@@ -179,7 +181,11 @@ TEST_F(Com101, AnchorsAreNamedAfterTheirCentreLines) {
 // Spans between vertical lines of 2000, 1500 and 980 real mm: auxiliary
 // anchors at 500/1000/1500, 500/1000 and none.
 TEST_F(Com101, AuxiliaryAnchorsDivideEachSpanAbove490mm) {
-  Draw({{{10, 40}, {10, 60}}, {{30, 40}, {30, 60}}, {{45, 40}, {45, 60}}, {{54.8, 40}, {54.8, 60}}, {{8, 50}, {56.8, 50}}});
+  Draw({{{10, 40}, {10, 60}},
+        {{30, 40}, {30, 60}},
+        {{45, 40}, {45, 60}},
+        {{54.8, 40}, {54.8, 60}},
+        {{8, 50}, {56.8, 50}}});
   m_picks = {CDPoint(10, 42), CDPoint(30, 42), CDPoint(45, 42), CDPoint(54.8, 42), CDPoint(9, 50)};
   Run(DialogScript("CCom101_Dlg")
           .SetCheck(CCom101_Dlg::IDC_ANCHOR)
