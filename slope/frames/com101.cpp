@@ -436,17 +436,25 @@ void CCom101::TrimLine(CMyObList* list, double width) {
   }
 }
 
-CMyObList* CCom101::MakeAnchorMark(CMyObList* lines, double radius, int lineType) {
-  if (!lines) return nullptr;
-  std::unique_ptr<CDPArray> pts(lines->MakeCrossPointArray());
-  if (!pts || pts->IsEmpty()) return nullptr;
-  auto* out = new CMyObList;
+// The crossings among the lines, each left out that lies closer than 0.1
+// to an earlier one (earlier in the array, left out or not).
+static std::vector<CDPoint> MarkPoints(CMyObList* lines) {
+  std::vector<CDPoint> out;
+  std::unique_ptr<CDPArray> pts(lines ? lines->MakeCrossPointArray() : nullptr);
   CPointGrid earlier(kSameCrossing);
-  for (int i = 0; i < pts->GetSize(); ++i) {
+  for (int i = 0; pts && i < pts->GetSize(); ++i) {
     const CDPoint p = *pts->GetAt(i);
-    const bool repeated = earlier.AnyCloser(p);
+    if (!earlier.AnyCloser(p)) out.push_back(p);
     earlier.Insert(p);
-    if (repeated) continue;
+  }
+  return out;
+}
+
+CMyObList* CCom101::MakeAnchorMark(CMyObList* lines, double radius, int lineType) {
+  const std::vector<CDPoint> points = MarkPoints(lines);
+  if (points.empty()) return nullptr;
+  auto* out = new CMyObList;
+  for (const CDPoint& p : points) {
     CArc* arc = NewCircle(p, radius);
     if (lineType != -1) arc->SetProperty(PROP_LTYPE, lineType);
     SetArcName(arc);
@@ -456,16 +464,10 @@ CMyObList* CCom101::MakeAnchorMark(CMyObList* lines, double radius, int lineType
 }
 
 CMyObList* CCom101::MakeSkelMark(CMyObList* lines, int lineType, int layer) {
-  if (!lines) return nullptr;
-  std::unique_ptr<CDPArray> pts(lines->MakeCrossPointArray());
-  if (!pts || pts->IsEmpty()) return nullptr;
+  const std::vector<CDPoint> points = MarkPoints(lines);
+  if (points.empty()) return nullptr;
   auto* out = new CMyObList;
-  CPointGrid earlier(kSameCrossing);
-  for (int i = 0; i < pts->GetSize(); ++i) {
-    const CDPoint p = *pts->GetAt(i);
-    const bool repeated = earlier.AnyCloser(p);
-    earlier.Insert(p);
-    if (repeated) continue;
+  for (const CDPoint& p : points) {
     CArc* arc = NewCircle(p, 2.0);
     if (lineType != -1) arc->SetProperty(PROP_LTYPE, lineType);
     arc->SetProperty(PROP_LAYER, layer);

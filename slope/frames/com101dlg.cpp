@@ -48,12 +48,17 @@ DialogTemplate CCom101_Dlg2::Template() const {
       .Button(IDCANCEL, "ｷｬﾝｾﾙ", 157, 164, 50, 14);
 }
 
-BOOL CCom101_Dlg2::OnInitDialog() {
+void CCom101_Dlg2::LoadValues() {
   const CCom101Settings& s = CCom101::Settings();
   m_dDiameter = s.anchorDiameter;
   m_dHaunch = s.haunchSize;
   m_bSubAnc = s.subAnchorOn;
   m_dMizuHeight = s.mizukiriHeight;
+}
+
+BOOL CCom101_Dlg2::OnInitDialog() {
+  LoadValues();
+  const CCom101Settings& s = CCom101::Settings();
   struct Pick {
     CLTypeCombo*& combo;
     UINT id;
@@ -134,10 +139,7 @@ BOOL CCom101_Dlg::OnInitDialog() {
   m_bHaunch = s.haunchOn;
   m_bSkelMark = s.skelMarkOn;
   m_bMizukiri = s.mizukiriOn;
-  m_dlg2.m_dDiameter = s.anchorDiameter;
-  m_dlg2.m_dHaunch = s.haunchSize;
-  m_dlg2.m_bSubAnc = s.subAnchorOn;
-  m_dlg2.m_dMizuHeight = s.mizukiriHeight;
+  m_dlg2.LoadValues();
   ResetContent(IDC_WIDTH);
   for (const char* w : kWidths) AddString(IDC_WIDTH, w);
   // The stored width is an entry of its own (exactly that text).

@@ -38,6 +38,8 @@ class CCom101_Dlg2 : public CDialog {
   double m_dHaunch = 0.0;      // ハンチの寸法 (real mm)
   int m_bSubAnc = 0;           // 補助アンカーあり
   double m_dMizuHeight = 0.0;  // 水切りコンクリートの高さ (real mm)
+  // The four values above from the settings (the options open with them).
+  void LoadValues();
 
  protected:
   DialogTemplate Template() const override;
