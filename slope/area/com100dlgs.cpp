@@ -147,28 +147,30 @@ DialogTemplate CCom100_Dlg5::Template() const {
       .Button(IDCANCEL, "ｷｬﾝｾﾙ", 198, 188, 57, 14);
 }
 
+namespace {
+
+// The settings of dialog 141 as pairs (site field, dialog member), for both ways.
+template <typename Site, typename Dlg, typename F>
+void ForEachDrawingDetail(Site& site, Dlg& d, F f) {
+  f(site.m_LType[0], d.m_LType[0]);
+  f(site.m_LType[1], d.m_LType[1]);
+  f(site.m_BangouSize, d.m_BangouSize);
+  f(site.m_ZuTextH, d.m_ZuTextH);
+  f(site.m_ZuTextW, d.m_ZuTextW);
+  f(site.m_KakkoOn1, d.m_KakkoOn1);
+  f(site.m_KakkoDisp1, d.m_KakkoDisp1);
+  f(site.m_KakkoPos, d.m_KakkoPos);
+  for (int k = 0; k < 3; ++k) f(site.m_LayerNum[k], d.m_Layer[k]);
+}
+
+}  // namespace
+
 void CCom100_Dlg5::LoadFrom(const CBlockArray& site) {
-  m_LType[0] = site.m_LType[0];
-  m_LType[1] = site.m_LType[1];
-  m_BangouSize = site.m_BangouSize;
-  m_ZuTextH = site.m_ZuTextH;
-  m_ZuTextW = site.m_ZuTextW;
-  m_KakkoOn1 = site.m_KakkoOn1;
-  m_KakkoDisp1 = site.m_KakkoDisp1;
-  m_KakkoPos = site.m_KakkoPos;
-  for (int k = 0; k < 3; ++k) m_Layer[k] = site.m_LayerNum[k];
+  ForEachDrawingDetail(site, *this, [](const auto& field, auto& member) { member = field; });
 }
 
 void CCom100_Dlg5::StoreTo(CBlockArray& site) const {
-  site.m_LType[0] = m_LType[0];
-  site.m_LType[1] = m_LType[1];
-  site.m_BangouSize = m_BangouSize;
-  site.m_ZuTextH = m_ZuTextH;
-  site.m_ZuTextW = m_ZuTextW;
-  site.m_KakkoOn1 = m_KakkoOn1;
-  site.m_KakkoDisp1 = m_KakkoDisp1;
-  site.m_KakkoPos = m_KakkoPos;
-  for (int k = 0; k < 3; ++k) site.m_LayerNum[k] = m_Layer[k];
+  ForEachDrawingDetail(site, *this, [](auto& field, const auto& member) { field = member; });
 }
 
 void CCom100_Dlg5::DoDataExchange(CDataExchange* pDX) {
@@ -258,35 +260,36 @@ DialogTemplate CCom100_Dlg6::Template() const {
       .Button(IDCANCEL, "ｷｬﾝｾﾙ", 273, 257, 50, 14);
 }
 
+namespace {
+
+// The settings of dialog 142 but the font as pairs (site field, dialog
+// member), for both ways.
+template <typename Site, typename Dlg, typename F>
+void ForEachTableDetail(Site& site, Dlg& d, F f) {
+  f(site.m_HyouTytleOn, d.m_HyouTytleOn);
+  f(site.m_MaxRow, d.m_MaxRow);
+  f(site.m_CellH, d.m_CellH);
+  f(site.m_CellW, d.m_CellW);
+  f(site.m_CellTytle, d.m_CellTytle);
+  f(site.m_KakkoOn2, d.m_KakkoOn2);
+  f(site.m_KakkoDisp2, d.m_KakkoDisp2);
+  f(site.m_KakkoDisp3, d.m_KakkoDisp3);
+  f(site.m_StrH, d.m_StrH);
+  f(site.m_StrW, d.m_StrW);
+  for (int k = 0; k < 4; ++k) f(site.m_LType[k + 2], d.m_LType[k]);
+  for (int k = 0; k < 4; ++k) f(site.m_LayerNum[k + 3], d.m_Layer[k]);
+}
+
+}  // namespace
+
 void CCom100_Dlg6::LoadFrom(const CBlockArray& site) {
-  m_HyouTytleOn = site.m_HyouTytleOn;
-  m_MaxRow = site.m_MaxRow;
-  m_CellH = site.m_CellH;
-  m_CellW = site.m_CellW;
-  m_CellTytle = site.m_CellTytle;
-  m_KakkoOn2 = site.m_KakkoOn2;
-  m_KakkoDisp2 = site.m_KakkoDisp2;
-  m_KakkoDisp3 = site.m_KakkoDisp3;
-  m_StrH = site.m_StrH;
-  m_StrW = site.m_StrW;
-  for (int k = 0; k < 4; ++k) m_LType[k] = site.m_LType[k + 2];
+  ForEachTableDetail(site, *this, [](const auto& field, auto& member) { member = field; });
   m_Font = site.m_Font;
   m_CharSet = site.m_CharSet;
-  for (int k = 0; k < 4; ++k) m_Layer[k] = site.m_LayerNum[k + 3];
 }
 
 void CCom100_Dlg6::StoreTo(CBlockArray& site) const {
-  site.m_HyouTytleOn = m_HyouTytleOn;
-  site.m_MaxRow = m_MaxRow;
-  site.m_CellH = m_CellH;
-  site.m_CellW = m_CellW;
-  site.m_CellTytle = m_CellTytle;
-  site.m_KakkoOn2 = m_KakkoOn2;
-  site.m_KakkoDisp2 = m_KakkoDisp2;
-  site.m_KakkoDisp3 = m_KakkoDisp3;
-  site.m_StrH = m_StrH;
-  site.m_StrW = m_StrW;
-  for (int k = 0; k < 4; ++k) site.m_LType[k + 2] = m_LType[k];
+  ForEachTableDetail(site, *this, [](auto& field, const auto& member) { field = member; });
   // The face and character set of the chosen entry; none chosen keeps both.
   if (const CFontList::Entry* e = m_fonts.Get(m_fontSel)) {
     site.m_Font = e->name;
@@ -295,7 +298,6 @@ void CCom100_Dlg6::StoreTo(CBlockArray& site) const {
     site.m_Font = m_Font;
     site.m_CharSet = m_CharSet;
   }
-  for (int k = 0; k < 4; ++k) site.m_LayerNum[k + 3] = m_Layer[k];
 }
 
 void CCom100_Dlg6::DoDataExchange(CDataExchange* pDX) {
