@@ -76,8 +76,18 @@ class CCom100_Dlg4 : public CDialog {
 // position being the stored layer index.
 void FillCom100LayerCombo(CDialog& dlg, UINT id, const CLayerActivation* layers);
 
+// What the two detail dialogs share: the tables their combos offer.
+class CCom100DetailDlg : public CDialog {
+ public:
+  explicit CCom100DetailDlg(UINT idd) : CDialog(idd) {}
+  void SetTables(const CCom100Tables& tables) { m_tables = tables; }
+
+ protected:
+  CCom100Tables m_tables;
+};
+
 // Dialog 141 "求積図の詳細": the development drawing's settings.
-class CCom100_Dlg5 : public CDialog {
+class CCom100_Dlg5 : public CCom100DetailDlg {
  public:
   enum : UINT {
     IDD = 141,
@@ -95,10 +105,9 @@ class CCom100_Dlg5 : public CDialog {
     IDC_LAYER_VALUE = 1129,
     IDC_LAYER_KAKKO = 1130,
   };
-  CCom100_Dlg5() : CDialog(IDD) {}
+  CCom100_Dlg5() : CCom100DetailDlg(IDD) {}
   explicit CCom100_Dlg5(void* /*parent*/) : CCom100_Dlg5() {}
 
-  void SetTables(const CCom100Tables& tables) { m_tables = tables; }
   void LoadFrom(const CBlockArray& site);
   void StoreTo(CBlockArray& site) const;
 
@@ -115,13 +124,12 @@ class CCom100_Dlg5 : public CDialog {
   void UpdateEnabling() override;
 
  private:
-  CCom100Tables m_tables;
   CLTypeCombo m_ltype[2];
 };
 
 // Dialog 142 "求積表の詳細": the area table's settings and the font of
 // every slope-area text.
-class CCom100_Dlg6 : public CDialog {
+class CCom100_Dlg6 : public CCom100DetailDlg {
  public:
   enum : UINT {
     IDD = 142,
@@ -145,10 +153,9 @@ class CCom100_Dlg6 : public CDialog {
     IDC_LAYER_KAKKO = 1127,
     IDC_LAYER_TITLE = 1128,
   };
-  CCom100_Dlg6() : CDialog(IDD) {}
+  CCom100_Dlg6() : CCom100DetailDlg(IDD) {}
   explicit CCom100_Dlg6(void* /*parent*/) : CCom100_Dlg6() {}
 
-  void SetTables(const CCom100Tables& tables) { m_tables = tables; }
   // The families offered after "ＭＳ ゴシック" (tests); by default the
   // system's scalable families.
   void SetFontFamilies(std::vector<FontFamilyInfo> families) { m_families = std::move(families); }
@@ -174,7 +181,6 @@ class CCom100_Dlg6 : public CDialog {
   void UpdateEnabling() override;
 
  private:
-  CCom100Tables m_tables;
   std::optional<std::vector<FontFamilyInfo>> m_families;
   CFontList m_fonts;
   int m_fontSel = -1;
