@@ -741,35 +741,34 @@ TEST(SxfBatch, CollidingOutputsAskSkipOverwriteAllAbort) {
   fs::create_directories(dir.path() / "sxf");
   for (const char* n : {"x.sfc", "x.p21", "y.sfc"}) ASSERT_TRUE(WriteBytes(dir / ("sxf/" + std::string(n)), SmallSfc()));
   ASSERT_TRUE(WriteBytes(dir / "zrv/y.zrv", "old"));
-  {
-    // x.sfc converts; x.p21 meets x.zrv: skipped; y.sfc meets y.zrv: abort
+  // Inputs in order: x.sfc, y.sfc, x.p21; the cases run one after the
+  // other in one folder.  x.sfc asks only once x.zrv is there (not in the
+  // first case); y.sfc meets the old y.zrv; x.p21 (whose form cannot be
+  // read) meets x.zrv.  Closing the question without an answer skips.
+  struct Case {
+    const char* what;
+    std::vector<UINT> answers;  // the overwrite questions' buttons, in order
+    const char* summary;
+    bool yReplaced;
+  } cases[] = {
+      {"skip, then abort", {CDlgOverwriteMessage::IDC_SKIP, CDlgOverwriteMessage::IDC_ABORT}, "1個のファイルを変換しました",
+       false},
+      {"overwrite all",
+       {CDlgOverwriteMessage::IDC_OVERWRITE_ALL},
+       "2個のファイルを変換しました\n1個のファイルは変換できませんでした:",
+       true},
+      {"closed without an answer", {IDCANCEL, IDCANCEL, IDCANCEL}, "0個のファイルを変換しました", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteBytes(dir / "zrv/y.zrv", "old"));
     BatchRun run(dir / "zrv", dir / "sxf", 0);
     run.prompts.AnswerMessageBox(IDOK);
-    run.Overwrite(CDlgOverwriteMessage::IDC_SKIP);
-    run.Overwrite(CDlgOverwriteMessage::IDC_ABORT);
-    run.prompts.AnswerMessageBox(IDOK, "1個のファイルを変換しました");
+    for (UINT button : c.answers) run.Overwrite(button);
+    run.prompts.AnswerMessageBox(IDOK, c.summary);
     run.Run();
     EXPECT_EQ(run.prompts.UnansweredPrompts(), 0u);
-    EXPECT_EQ(ReadBytes(dir / "zrv/y.zrv"), "old");
-  }
-  {
-    // overwrite all: no more questions; the .p21 fails, y.zrv is replaced
-    BatchRun run(dir / "zrv", dir / "sxf", 0);
-    run.prompts.AnswerMessageBox(IDOK);
-    run.Overwrite(CDlgOverwriteMessage::IDC_OVERWRITE_ALL);
-    run.prompts.AnswerMessageBox(IDOK, "2個のファイルを変換しました\n1個のファイルは変換できませんでした:");
-    run.Run();
-    EXPECT_EQ(run.prompts.UnansweredPrompts(), 0u);
-    EXPECT_NE(ReadBytes(dir / "zrv/y.zrv"), "old");
-  }
-  {
-    // the question closed without an answer skips the file
-    BatchRun run(dir / "zrv", dir / "sxf", 0);
-    run.prompts.AnswerMessageBox(IDOK);
-    for (int i = 0; i < 3; ++i) run.prompts.ExpectDialog(DialogScript("CDlgOverwriteMessage").Press(IDCANCEL));
-    run.prompts.AnswerMessageBox(IDOK, "0個のファイルを変換しました");
-    run.Run();
-    EXPECT_EQ(run.prompts.UnansweredPrompts(), 0u);
+    EXPECT_EQ(ReadBytes(dir / "zrv/y.zrv") != "old", c.yReplaced);
   }
 }
 
