@@ -1,6 +1,8 @@
 #include "exchange/dxf/dxfwriter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -14,6 +16,16 @@ const char* VersionCode(Version v) {
   switch (v) {
     case Version::kAC1012:
       return "AC1012";
+    case Version::kAC1015:
+      return "AC1015";
+    case Version::kAC1018:
+      return "AC1018";
+    case Version::kAC1021:
+      return "AC1021";
+    case Version::kAC1024:
+      return "AC1024";
+    case Version::kAC1027:
+      return "AC1027";
   }
   return "AC1012";
 }
@@ -44,8 +56,9 @@ unsigned CodePoint(std::string_view s) {
 
 }  // namespace
 
-std::string EncodeText(std::string_view utf8, Version) {
+std::string EncodeText(std::string_view utf8, Version v) {
   std::string out;
+  if (v >= Version::kAC1021) return std::string(utf8);
   if (cp932::Encode(utf8, out)) return out;
   // Character by character: those without a CP932 form as DXF's escape.
   out.clear();
@@ -77,7 +90,14 @@ void PairWriter::Raw(int code, std::string_view ascii) {
   m_buf += "\r\n";
 }
 
-void PairWriter::Text(int code, std::string_view utf8) { Raw(code, EncodeText(utf8, m_version)); }
+void PairWriter::Text(int code, std::string_view utf8) {
+  // A line break inside a value would end the pair: control characters go
+  // out as blanks.
+  std::string t = EncodeText(utf8, m_version);
+  for (char& c : t)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  Raw(code, t);
+}
 
 void PairWriter::Int(int code, long long value) { Raw(code, numtext::ToText(value)); }
 
@@ -111,17 +131,45 @@ int Placement::InsUnits() const { return unitFactor == 1000.0 ? 6 : 4; }
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
+bool SameName(const CString& a, std::string_view b) {
+  std::string_view x = a.view();
+  if (x.size() != b.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
+    if (up(x[i]) != up(b[i])) return false;
+  }
+  return true;
+}
+
+// The line weights DXF allows (hundredths of a millimetre); a layer's width
+// goes out as the nearest of them.
+int ValidLineWeight(int w) {
+  static constexpr int kWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50,
+                                     53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  if (w < 0) return (w == -1 || w == -2) ? w : -3;
+  int best = kWeights[0];
+  for (int k : kWeights)
+    if (std::abs(k - w) < std::abs(best - w)) best = k;
+  return best;
+}
+
 class FileWriter {
  public:
-  explicit FileWriter(const Drawing& d) : m_d(d), m_w(d.version) {}
+  explicit FileWriter(const Drawing& d) : m_d(d), m_v(d.version), m_w(d.version) {}
 
   std::string Run() {
-    // Handles are given out while the body is written; the header, which
-    // names the next free one, is written last and put in front.
-    PairWriter body(m_d.version);
+    // The fixed objects get their handles first; the header, which names the
+    // next free handle, is written last and put in front.
+    Allocate();
+    PairWriter body(m_v);
     std::swap(body, m_w);
+    if (R2000()) Classes();
     Tables();
-    Entities();
+    Blocks();
+    Entities(m_d, m_d.placement, m_modelRecord);
+    Objects();
     m_w.Raw(0, "EOF");
     std::swap(body, m_w);
     Header();
@@ -129,7 +177,19 @@ class FileWriter {
   }
 
  private:
-  unsigned long long Next() { return m_handle++; }
+  using H = unsigned long long;
+  H Next() { return m_handle++; }
+  bool R2000() const { return m_v >= Version::kAC1015; }
+
+  // Every table, block record and fixed object, with the handles that
+  // point at one another.
+  void Allocate() {
+    for (H* h : {&m_vportTable, &m_ltypeTable, &m_layerTable, &m_styleTable, &m_viewTable, &m_ucsTable,
+                 &m_appidTable, &m_dimstyleTable, &m_blockTable, &m_modelRecord, &m_paperRecord, &m_rootDict,
+                 &m_groupDict, &m_layoutDict, &m_modelLayout, &m_paperLayout})
+      *h = Next();
+    for (size_t i = 0; i < m_d.blocks.size(); ++i) m_blockRecords.push_back(Next());
+  }
 
   void Extents(CDPoint& lo, CDPoint& hi) const {
     const double inf = std::numeric_limits<double>::infinity();
@@ -151,6 +211,14 @@ class FileWriter {
     for (const auto& e : m_d.circles) addRound(e.centre, e.radius);
     for (const auto& e : m_d.arcs) addRound(e.centre, e.radius);
     for (const auto& e : m_d.texts) add(e.position);
+    for (const auto& e : m_d.ellipses) addRound(e.centre, std::hypot(e.majorAxis.x, e.majorAxis.y));
+    for (const auto& e : m_d.splines)
+      for (const auto& p : e.controlPoints) add(p);
+    for (const auto& e : m_d.hatches)
+      for (const auto& l : e.loops)
+        for (const auto& p : l) add(p);
+    for (const auto& e : m_d.points) add(e.at);
+    for (const auto& e : m_d.inserts) add(e.at);
     if (lo.x > hi.x) lo = hi = CDPoint(0, 0);
   }
 
@@ -166,11 +234,13 @@ class FileWriter {
     m_w.Raw(0, "SECTION");
     m_w.Raw(2, "HEADER");
     m_w.Raw(9, "$ACADVER");
-    m_w.Raw(1, VersionCode(m_d.version));
+    m_w.Raw(1, VersionCode(m_v));
     m_w.Raw(9, "$DWGCODEPAGE");
     m_w.Raw(3, "ANSI_932");
     m_w.Raw(9, "$INSUNITS");
     m_w.Int(70, m_d.placement.InsUnits());
+    m_w.Raw(9, "$MEASUREMENT");
+    m_w.Int(70, 1);
     CDPoint lo, hi;
     Extents(lo, hi);
     PointVar("$EXTMIN", lo, true);
@@ -184,19 +254,37 @@ class FileWriter {
     m_w.Raw(0, "ENDSEC");
   }
 
-  unsigned long long BeginTable(const char* name, size_t count) {
-    unsigned long long h = Next();
+  void Classes() {
+    m_w.Raw(0, "SECTION");
+    m_w.Raw(2, "CLASSES");
+    auto cls = [&](const char* dxfName, const char* cppName, int flags, bool entity) {
+      m_w.Raw(0, "CLASS");
+      m_w.Raw(1, dxfName);
+      m_w.Raw(2, cppName);
+      m_w.Raw(3, "ObjectDBX Classes");
+      m_w.Int(90, flags);
+      if (m_v >= Version::kAC1018) m_w.Int(91, 0);
+      m_w.Int(280, 0);
+      m_w.Int(281, entity ? 1 : 0);
+    };
+    cls("LAYOUT", "AcDbLayout", 0, false);
+    cls("ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", 0, false);
+    cls("ACDBPLACEHOLDER", "AcDbPlaceHolder", 0, false);
+    m_w.Raw(0, "ENDSEC");
+  }
+
+  void BeginTable(const char* name, H h, size_t count) {
     m_w.Raw(0, "TABLE");
     m_w.Raw(2, name);
     m_w.Handle(5, h);
+    m_w.Handle(330, 0);
     m_w.Raw(100, "AcDbSymbolTable");
     m_w.Int(70, (long long)count);
-    return h;
   }
 
-  void Record(const char* type, const char* subclass, unsigned long long owner, std::string_view name) {
+  void Record(const char* type, const char* subclass, H owner, std::string_view name, H handle = 0) {
     m_w.Raw(0, type);
-    m_w.Handle(5, Next());
+    m_w.Handle(5, handle ? handle : Next());
     m_w.Handle(330, owner);
     m_w.Raw(100, "AcDbSymbolTableRecord");
     m_w.Raw(100, subclass);
@@ -204,7 +292,7 @@ class FileWriter {
     m_w.Int(70, 0);
   }
 
-  void LinetypeRecord(unsigned long long owner, const Linetype& lt) {
+  void LinetypeRecord(H owner, const Linetype& lt) {
     Record("LTYPE", "AcDbLinetypeTableRecord", owner, lt.name.view());
     m_w.Text(3, lt.description.view());
     m_w.Int(72, 65);
@@ -219,49 +307,82 @@ class FileWriter {
     }
   }
 
-  static bool SameName(const CString& a, std::string_view b) {
-    std::string x(a.view()), y(b);
-    auto up = [](std::string& s) {
-      for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    };
-    up(x);
-    up(y);
-    return x == y;
+  void VportTable() {
+    BeginTable("VPORT", m_vportTable, 1);
+    Record("VPORT", "AcDbViewportTableRecord", m_vportTable, "*ACTIVE");
+    CDPoint lo, hi;
+    Extents(lo, hi);
+    const CDPoint a = m_d.placement.ToDxf(lo), b = m_d.placement.ToDxf(hi);
+    m_w.Real(10, 0.0);
+    m_w.Real(20, 0.0);
+    m_w.Real(11, 1.0);
+    m_w.Real(21, 1.0);
+    m_w.Real(12, (a.x + b.x) / 2);
+    m_w.Real(22, (a.y + b.y) / 2);
+    m_w.Real(13, 0.0);
+    m_w.Real(23, 0.0);
+    m_w.Real(14, 1.0);
+    m_w.Real(24, 1.0);
+    m_w.Real(15, 1.0);
+    m_w.Real(25, 1.0);
+    m_w.Point(16, 0.0, 0.0, 1.0);
+    m_w.Point(17, 0.0, 0.0, 0.0);
+    m_w.Real(40, std::max(b.y - a.y, 1.0) * 1.1);
+    m_w.Real(41, 1.5);
+    m_w.Real(42, 50.0);
+    m_w.Real(43, 0.0);
+    m_w.Real(44, 0.0);
+    m_w.Real(50, 0.0);
+    m_w.Real(51, 0.0);
+    m_w.Int(71, 0);
+    m_w.Int(72, 100);
+    m_w.Int(73, 1);
+    m_w.Int(74, 3);
+    m_w.Int(75, 0);
+    m_w.Int(76, 0);
+    m_w.Int(77, 0);
+    m_w.Int(78, 0);
+    m_w.Raw(0, "ENDTAB");
   }
 
   void Tables() {
     m_w.Raw(0, "SECTION");
     m_w.Raw(2, "TABLES");
 
+    VportTable();
+
     // Line types: the three every reader expects, then the drawing's own.
     std::vector<Linetype> lts;
-    for (const char* fixed : {"BYBLOCK", "BYLAYER", "CONTINUOUS"}) {
+    for (const char* fixed : {"ByBlock", "ByLayer", "Continuous"}) {
       bool given = std::any_of(m_d.linetypes.begin(), m_d.linetypes.end(),
                                [&](const Linetype& lt) { return SameName(lt.name, fixed); });
-      if (!given) lts.push_back(Linetype{fixed, SameName(fixed, "CONTINUOUS") ? "Solid line" : "", {}});
+      if (!given) lts.push_back(Linetype{fixed, SameName(fixed, "Continuous") ? "Solid line" : "", {}});
     }
     lts.insert(lts.end(), m_d.linetypes.begin(), m_d.linetypes.end());
-    unsigned long long t = BeginTable("LTYPE", lts.size());
-    for (const auto& lt : lts) LinetypeRecord(t, lt);
+    BeginTable("LTYPE", m_ltypeTable, lts.size());
+    for (const auto& lt : lts) LinetypeRecord(m_ltypeTable, lt);
     m_w.Raw(0, "ENDTAB");
 
     std::vector<Layer> layers;
     if (std::none_of(m_d.layers.begin(), m_d.layers.end(), [](const Layer& l) { return SameName(l.name, "0"); }))
       layers.push_back(Layer{"0"});
     layers.insert(layers.end(), m_d.layers.begin(), m_d.layers.end());
-    t = BeginTable("LAYER", layers.size());
+    BeginTable("LAYER", m_layerTable, layers.size());
     for (const auto& l : layers) {
-      Record("LAYER", "AcDbLayerTableRecord", t, l.name.view());
+      Record("LAYER", "AcDbLayerTableRecord", m_layerTable, l.name.view());
       // An off layer keeps its colour with a negative sign.
       int colour = std::clamp(l.colour, 1, 255);
       m_w.Int(62, l.off ? -colour : colour);
       m_w.Text(6, l.linetype.view());
+      if (R2000()) {
+        m_w.Int(290, l.off ? 0 : 1);
+        m_w.Int(370, ValidLineWeight(l.lineWeight));
+      }
     }
     m_w.Raw(0, "ENDTAB");
 
-    t = BeginTable("STYLE", 1);
-    Record("STYLE", "AcDbTextStyleTableRecord", t, "STANDARD");
+    BeginTable("STYLE", m_styleTable, 1);
+    Record("STYLE", "AcDbTextStyleTableRecord", m_styleTable, "STANDARD");
     m_w.Real(40, 0.0);
     m_w.Real(41, 1.0);
     m_w.Real(50, 0.0);
@@ -271,12 +392,111 @@ class FileWriter {
     m_w.Raw(4, "extfont.shx");
     m_w.Raw(0, "ENDTAB");
 
+    BeginTable("VIEW", m_viewTable, 0);
+    m_w.Raw(0, "ENDTAB");
+    BeginTable("UCS", m_ucsTable, 0);
+    m_w.Raw(0, "ENDTAB");
+
+    BeginTable("APPID", m_appidTable, 1);
+    Record("APPID", "AcDbRegAppTableRecord", m_appidTable, "ACAD");
+    m_w.Raw(0, "ENDTAB");
+
+    BeginTable("DIMSTYLE", m_dimstyleTable, 1);
+    if (R2000()) {
+      m_w.Raw(100, "AcDbDimStyleTable");
+      m_w.Int(71, 1);
+    }
+    // A dimension style record carries its handle under 105.
+    m_w.Raw(0, "DIMSTYLE");
+    m_w.Handle(105, Next());
+    m_w.Handle(330, m_dimstyleTable);
+    m_w.Raw(100, "AcDbSymbolTableRecord");
+    m_w.Raw(100, "AcDbDimStyleTableRecord");
+    m_w.Raw(2, "STANDARD");
+    m_w.Int(70, 0);
+    m_w.Raw(0, "ENDTAB");
+
+    BeginTable("BLOCK_RECORD", m_blockTable, 2 + m_d.blocks.size());
+    BlockRecord("*Model_Space", m_modelRecord, m_modelLayout);
+    BlockRecord("*Paper_Space", m_paperRecord, m_paperLayout);
+    for (size_t i = 0; i < m_d.blocks.size(); ++i) BlockRecord(m_d.blocks[i].name.view(), m_blockRecords[i], 0);
+    m_w.Raw(0, "ENDTAB");
+
+    m_w.Raw(0, "ENDSEC");
+  }
+
+  void BlockRecord(std::string_view name, H handle, H layout) {
+    m_w.Raw(0, "BLOCK_RECORD");
+    m_w.Handle(5, handle);
+    m_w.Handle(330, m_blockTable);
+    m_w.Raw(100, "AcDbSymbolTableRecord");
+    m_w.Raw(100, "AcDbBlockTableRecord");
+    m_w.Text(2, name);
+    if (R2000()) {
+      m_w.Handle(340, layout);
+      m_w.Int(70, 0);
+      m_w.Int(280, 1);
+      m_w.Int(281, 0);
+    }
+  }
+
+  void Block(std::string_view name, H record, bool paper, bool anonymous) {
+    m_w.Raw(0, "BLOCK");
+    m_w.Handle(5, Next());
+    m_w.Handle(330, record);
+    m_w.Raw(100, "AcDbEntity");
+    if (paper) m_w.Int(67, 1);
+    m_w.Raw(8, "0");
+    m_w.Raw(100, "AcDbBlockBegin");
+    m_w.Text(2, name);
+    m_w.Int(70, anonymous ? 1 : 0);
+    m_w.Point(10, 0.0, 0.0);
+    m_w.Text(3, name);
+    m_w.Raw(1, "");
+  }
+
+  void EndBlock(H record, bool paper) {
+    m_w.Raw(0, "ENDBLK");
+    m_w.Handle(5, Next());
+    m_w.Handle(330, record);
+    m_w.Raw(100, "AcDbEntity");
+    if (paper) m_w.Int(67, 1);
+    m_w.Raw(8, "0");
+    m_w.Raw(100, "AcDbBlockEnd");
+  }
+
+  void Blocks() {
+    m_w.Raw(0, "SECTION");
+    m_w.Raw(2, "BLOCKS");
+    Block("*Model_Space", m_modelRecord, false, false);
+    EndBlock(m_modelRecord, false);
+    Block("*Paper_Space", m_paperRecord, true, false);
+    EndBlock(m_paperRecord, true);
+    // Block contents keep their base point: scaled like the drawing, not moved.
+    Placement local = m_d.placement;
+    local.paperOrigin = CDPoint(0, 0);
+    local.realOrigin = CDPoint(0, 0);
+    for (size_t i = 0; i < m_d.blocks.size(); ++i) {
+      const auto& b = m_d.blocks[i];
+      const bool anonymous = b.name.view().rfind("*", 0) == 0;
+      Block(b.name.view(), m_blockRecords[i], false, anonymous);
+      WriteEntities(b.entities, local, m_blockRecords[i]);
+      EndBlock(m_blockRecords[i], false);
+    }
+    m_w.Raw(0, "ENDSEC");
+  }
+
+  void Entities(const dxf::Entities& e, const Placement& pl, H owner) {
+    m_w.Raw(0, "SECTION");
+    m_w.Raw(2, "ENTITIES");
+    WriteEntities(e, pl, owner);
     m_w.Raw(0, "ENDSEC");
   }
 
   void EntityStart(const char* type, const EntityProps& p, const char* subclass) {
     m_w.Raw(0, type);
     m_w.Handle(5, Next());
+    m_w.Handle(330, m_owner);
     m_w.Raw(100, "AcDbEntity");
     m_w.Text(8, p.layer.view());
     if (!SameName(p.linetype, "BYLAYER")) m_w.Text(6, p.linetype.view());
@@ -285,38 +505,92 @@ class FileWriter {
   }
 
   void At(int code, const CDPoint& paper) {
-    CDPoint p = m_d.placement.ToDxf(paper);
+    CDPoint p = m_pl->ToDxf(paper);
     m_w.Point(code, p.x, p.y);
   }
+  void At2(int code, const CDPoint& paper) {
+    CDPoint p = m_pl->ToDxf(paper);
+    m_w.Real(code, p.x);
+    m_w.Real(code + 10, p.y);
+  }
 
-  void Entities() {
-    const Placement& pl = m_d.placement;
-    m_w.Raw(0, "SECTION");
-    m_w.Raw(2, "ENTITIES");
-    for (const auto& e : m_d.lines) {
+  void WritePolyline(const Polyline& e) {
+    if (R2000()) {
+      EntityStart("LWPOLYLINE", e.props, "AcDbPolyline");
+      m_w.Int(90, (long long)e.points.size());
+      m_w.Int(70, e.closed ? 1 : 0);
+      m_w.Real(43, 0.0);
+      for (const auto& p : e.points) At2(10, p);
+      return;
+    }
+    EntityStart("POLYLINE", e.props, "AcDb2dPolyline");
+    m_w.Int(66, 1);
+    m_w.Point(10, 0.0, 0.0);
+    m_w.Int(70, e.closed ? 1 : 0);
+    for (const auto& p : e.points) {
+      EntityStart("VERTEX", e.props, "AcDbVertex");
+      m_w.Raw(100, "AcDb2dVertex");
+      At(10, p);
+      m_w.Int(70, 0);
+    }
+    EntityStart("SEQEND", e.props, nullptr);
+  }
+
+  void WriteHatch(const Hatch& e) {
+    EntityStart("HATCH", e.props, "AcDbHatch");
+    m_w.Point(10, 0.0, 0.0);
+    m_w.Point(210, 0.0, 0.0, 1.0);
+    m_w.Raw(2, e.solid ? "SOLID" : "_USER");
+    m_w.Int(70, e.solid ? 1 : 0);
+    m_w.Int(71, 0);
+    m_w.Int(91, (long long)e.loops.size());
+    for (const auto& loop : e.loops) {
+      // Each loop as a closed polyline boundary.
+      m_w.Int(92, 2 | 1);
+      m_w.Int(72, 0);
+      m_w.Int(73, 1);
+      m_w.Int(93, (long long)loop.size());
+      for (const auto& p : loop) At2(10, p);
+      m_w.Int(97, 0);
+    }
+    m_w.Int(75, 1);  // odd parity
+    m_w.Int(76, e.solid ? 1 : 0);
+    if (!e.solid) {
+      // A user-defined pattern: one family of lines, or two crossed at 90°.
+      const double spacing = m_pl->LengthToDxf(e.spacing);
+      m_w.Real(52, e.angleDeg);
+      m_w.Real(41, spacing);
+      m_w.Int(77, e.crossed ? 1 : 0);
+      m_w.Int(78, e.crossed ? 2 : 1);
+      for (int k = 0; k < (e.crossed ? 2 : 1); ++k) {
+        const double a = e.angleDeg + 90.0 * k;
+        const double r = a * kPi / 180.0;
+        m_w.Real(53, a);
+        m_w.Real(43, 0.0);
+        m_w.Real(44, 0.0);
+        m_w.Real(45, -spacing * std::sin(r));
+        m_w.Real(46, spacing * std::cos(r));
+        m_w.Int(79, 0);
+      }
+    }
+    m_w.Int(98, 0);
+  }
+
+  void WriteEntities(const dxf::Entities& ents, const Placement& pl, H owner) {
+    m_pl = &pl;
+    m_owner = owner;
+    for (const auto& e : ents.lines) {
       EntityStart("LINE", e.props, "AcDbLine");
       At(10, e.a);
       At(11, e.b);
     }
-    for (const auto& e : m_d.polylines) {
-      EntityStart("POLYLINE", e.props, "AcDb2dPolyline");
-      m_w.Int(66, 1);
-      m_w.Point(10, 0.0, 0.0);
-      m_w.Int(70, e.closed ? 1 : 0);
-      for (const auto& p : e.points) {
-        EntityStart("VERTEX", e.props, "AcDbVertex");
-        m_w.Raw(100, "AcDb2dVertex");
-        At(10, p);
-        m_w.Int(70, 0);
-      }
-      EntityStart("SEQEND", e.props, nullptr);
-    }
-    for (const auto& e : m_d.circles) {
+    for (const auto& e : ents.polylines) WritePolyline(e);
+    for (const auto& e : ents.circles) {
       EntityStart("CIRCLE", e.props, "AcDbCircle");
       At(10, e.centre);
       m_w.Real(40, pl.LengthToDxf(e.radius));
     }
-    for (const auto& e : m_d.arcs) {
+    for (const auto& e : ents.arcs) {
       EntityStart("ARC", e.props, "AcDbCircle");
       At(10, e.centre);
       m_w.Real(40, pl.LengthToDxf(e.radius));
@@ -324,7 +598,7 @@ class FileWriter {
       m_w.Real(50, e.startDeg);
       m_w.Real(51, e.endDeg);
     }
-    for (const auto& e : m_d.texts) {
+    for (const auto& e : ents.texts) {
       EntityStart("TEXT", e.props, "AcDbText");
       At(10, e.position);
       m_w.Real(40, pl.LengthToDxf(e.height));
@@ -340,12 +614,130 @@ class FileWriter {
       m_w.Raw(100, "AcDbText");
       if (aligned) m_w.Int(73, e.valign);
     }
+    for (const auto& e : ents.ellipses) {
+      EntityStart("ELLIPSE", e.props, "AcDbEllipse");
+      At(10, e.centre);
+      const double k = pl.LengthToDxf(1.0);
+      m_w.Point(11, e.majorAxis.x * k, e.majorAxis.y * k);
+      m_w.Point(210, 0.0, 0.0, 1.0);
+      m_w.Real(40, e.ratio);
+      m_w.Real(41, e.startParam);
+      m_w.Real(42, e.endParam);
+    }
+    for (const auto& e : ents.splines) {
+      EntityStart("SPLINE", e.props, "AcDbSpline");
+      m_w.Point(210, 0.0, 0.0, 1.0);
+      m_w.Int(70, 8 | (e.closed ? 1 : 0));
+      m_w.Int(71, e.degree);
+      m_w.Int(72, (long long)e.knots.size());
+      m_w.Int(73, (long long)e.controlPoints.size());
+      m_w.Int(74, 0);
+      for (double k : e.knots) m_w.Real(40, k);
+      for (const auto& p : e.controlPoints) At(10, p);
+    }
+    for (const auto& e : ents.hatches) WriteHatch(e);
+    for (const auto& e : ents.points) {
+      EntityStart("POINT", e.props, "AcDbPoint");
+      At(10, e.at);
+    }
+    for (const auto& e : ents.inserts) {
+      EntityStart("INSERT", e.props, "AcDbBlockReference");
+      m_w.Text(2, e.block.view());
+      At(10, e.at);
+      if (e.xScale != 1.0) m_w.Real(41, e.xScale);
+      if (e.yScale != 1.0) m_w.Real(42, e.yScale);
+      if (e.rotationDeg != 0.0) m_w.Real(50, e.rotationDeg);
+    }
+  }
+
+  void Dictionary(H handle, H owner, const std::vector<std::pair<const char*, H>>& entries) {
+    m_w.Raw(0, "DICTIONARY");
+    m_w.Handle(5, handle);
+    if (owner) {
+      m_w.Raw(102, "{ACAD_REACTORS");
+      m_w.Handle(330, owner);
+      m_w.Raw(102, "}");
+    }
+    m_w.Handle(330, owner);
+    m_w.Raw(100, "AcDbDictionary");
+    if (R2000()) m_w.Int(281, 1);
+    for (const auto& [name, h] : entries) {
+      m_w.Raw(3, name);
+      m_w.Handle(350, h);
+    }
+  }
+
+  void Layout(H handle, const char* name, int tab, H record) {
+    m_w.Raw(0, "LAYOUT");
+    m_w.Handle(5, handle);
+    m_w.Raw(102, "{ACAD_REACTORS");
+    m_w.Handle(330, m_layoutDict);
+    m_w.Raw(102, "}");
+    m_w.Handle(330, m_layoutDict);
+    m_w.Raw(100, "AcDbPlotSettings");
+    m_w.Raw(1, "");
+    m_w.Raw(2, "none_device");
+    m_w.Raw(4, "");
+    m_w.Raw(6, "");
+    for (int c : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49}) m_w.Real(c, 0.0);
+    m_w.Real(140, 0.0);
+    m_w.Real(141, 0.0);
+    m_w.Real(142, 1.0);
+    m_w.Real(143, 1.0);
+    m_w.Int(70, 688);
+    m_w.Int(72, 1);
+    m_w.Int(73, 0);
+    m_w.Int(74, 5);
+    m_w.Raw(7, "");
+    m_w.Int(75, 16);
+    m_w.Real(147, 1.0);
+    m_w.Real(148, 0.0);
+    m_w.Real(149, 0.0);
+    m_w.Raw(100, "AcDbLayout");
+    m_w.Raw(1, name);
+    m_w.Int(70, 1);
+    m_w.Int(71, tab);
+    const CDPoint lo = m_d.placement.ToDxf(m_d.sheetMin), hi = m_d.placement.ToDxf(m_d.sheetMax);
+    m_w.Real(10, lo.x);
+    m_w.Real(20, lo.y);
+    m_w.Real(11, hi.x);
+    m_w.Real(21, hi.y);
+    m_w.Point(12, 0.0, 0.0);
+    m_w.Point(14, lo.x, lo.y);
+    m_w.Point(15, hi.x, hi.y);
+    m_w.Real(146, 0.0);
+    m_w.Point(13, 0.0, 0.0);
+    m_w.Point(16, 1.0, 0.0);
+    m_w.Point(17, 0.0, 1.0);
+    m_w.Int(76, 0);
+    m_w.Handle(330, record);
+  }
+
+  void Objects() {
+    m_w.Raw(0, "SECTION");
+    m_w.Raw(2, "OBJECTS");
+    std::vector<std::pair<const char*, H>> root = {{"ACAD_GROUP", m_groupDict}};
+    if (R2000()) root.push_back({"ACAD_LAYOUT", m_layoutDict});
+    Dictionary(m_rootDict, 0, root);
+    Dictionary(m_groupDict, m_rootDict, {});
+    if (R2000()) {
+      Dictionary(m_layoutDict, m_rootDict, {{"Model", m_modelLayout}, {"Layout1", m_paperLayout}});
+      Layout(m_modelLayout, "Model", 0, m_modelRecord);
+      Layout(m_paperLayout, "Layout1", 1, m_paperRecord);
+    }
     m_w.Raw(0, "ENDSEC");
   }
 
   const Drawing& m_d;
+  Version m_v;
   PairWriter m_w;
-  unsigned long long m_handle = 1;
+  H m_handle = 1;
+  H m_vportTable = 0, m_ltypeTable = 0, m_layerTable = 0, m_styleTable = 0, m_viewTable = 0, m_ucsTable = 0,
+    m_appidTable = 0, m_dimstyleTable = 0, m_blockTable = 0, m_modelRecord = 0, m_paperRecord = 0, m_rootDict = 0,
+    m_groupDict = 0, m_layoutDict = 0, m_modelLayout = 0, m_paperLayout = 0;
+  std::vector<H> m_blockRecords;
+  const Placement* m_pl = nullptr;
+  H m_owner = 0;
 };
 
 }  // namespace

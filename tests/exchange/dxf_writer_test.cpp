@@ -53,12 +53,16 @@ for l in doc.layers:
 msp = doc.modelspace()
 for e in msp:
     t = e.dxftype()
-    pre = [t, e.dxf.layer, e.dxf.linetype, str(e.dxf.color)]
+    # Both polyline forms as one: R13 knows only POLYLINE, later versions write LWPOLYLINE.
+    pre = ["POLY" if t in ("POLYLINE", "LWPOLYLINE") else t, e.dxf.layer, e.dxf.linetype, str(e.dxf.color)]
     if t == "LINE":
         v = [e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y]
     elif t == "POLYLINE":
         v = [1 if e.is_closed else 0]
         for p in e.points(): v += [p[0], p[1]]
+    elif t == "LWPOLYLINE":
+        v = [1 if e.closed else 0]
+        for p in e.get_points("xy"): v += [p[0], p[1]]
     elif t == "CIRCLE":
         v = [e.dxf.center.x, e.dxf.center.y, e.dxf.radius]
     elif t == "ARC":
@@ -157,16 +161,21 @@ dxf::Drawing Fixture() {
   return d;
 }
 
+// The fixture in every version: the same content read back from each.
 TEST(DxfWriter, FixtureReadsBackThroughEzdxf) {
+  for (dxf::Version version : dxf::kVersions) {
+  SCOPED_TRACE(dxf::VersionCode(version));
   TempDir dir;
   const std::string file = dir / "plan.dxf";
   CString error;
-  ASSERT_TRUE(dxf::WriteFile(Fixture(), file.c_str(), &error)) << error.view();
+  dxf::Drawing fixture = Fixture();
+  fixture.version = version;
+  ASSERT_TRUE(dxf::WriteFile(fixture, file.c_str(), &error)) << error.view();
   ReadBack r = ReadWithEzdxf(dir, file);
   ASSERT_EQ(r.exitCode, 0) << "ezdxf (python3-ezdxf for /usr/bin/python3) must read the file:\n" << r.output;
 
   EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
-  EXPECT_EQ(r.Get("acadver"), "AC1012");
+  EXPECT_EQ(r.Get("acadver"), dxf::VersionCode(version));
   EXPECT_EQ(r.Get("codepage"), "ANSI_932");
   EXPECT_EQ(r.Get("insunits"), "4");
   // x' = ((x − 10)·0.25 + 100)·1000, y' = ((y − 20)·0.25 + 200)·1000.
@@ -202,7 +211,7 @@ TEST(DxfWriter, FixtureReadsBackThroughEzdxf) {
     ExpectNumbers(head, ents[i].substr(head.size() + 1), nums);
   };
   check(0, "LINE 道路 BYLAYER 256", {X(12.5), Y(40), X(10), Y(20)});
-  check(1, "POLYLINE HIDDEN DASHDOT 3", {1, X(0), Y(0), X(4), Y(0), X(4), Y(2), X(0), Y(2)});
+  check(1, "POLY HIDDEN DASHDOT 3", {1, X(0), Y(0), X(4), Y(0), X(4), Y(2), X(0), Y(2)});
   check(2, "CIRCLE 0 BYLAYER 256", {X(10), Y(20), 2 * 250.0});
   check(3, "ARC 0 BYLAYER 256", {X(14), Y(20), 4 * 250.0, 30, 120});
   check(4, "TEXT 道路 BYLAYER 256", {X(14), Y(24), 2.5 * 250, 90});
@@ -211,6 +220,14 @@ TEST(DxfWriter, FixtureReadsBackThroughEzdxf) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], Hex("表示ソ①"));
   EXPECT_EQ(texts[1], Hex("ñ"));
+  // Up to AC1018 the texts are CP932 (ñ escaped), later UTF-8 as they stand.
+  const std::string bytes = ReadBytes(file);
+  const bool utf8 = version >= dxf::Version::kAC1021;
+  EXPECT_EQ(bytes.find("\r\n\x95\x5c\x8e\xa6\x83\x5c\x87\x40\r\n") != std::string::npos, !utf8);
+  EXPECT_EQ(bytes.find("\r\n\\U+00F1\r\n") != std::string::npos, !utf8);
+  EXPECT_EQ(bytes.find("\r\n表示ソ①\r\n") != std::string::npos, utf8);
+  EXPECT_EQ(bytes.find("\r\nñ\r\n") != std::string::npos, utf8);
+  }
 }
 
 // A paper point lands where the placement puts it, in millimetres and in metres.
@@ -333,8 +350,8 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   const std::string head = "0 BYLAYER 256 ";
   EXPECT_EQ(ents[0].rfind("LINE " + head, 0), 0u);
   ExpectNumbers("line", ents[0].substr(5 + head.size()), {100, 200, 300, 500});
-  EXPECT_EQ(ents[1].rfind("POLYLINE " + head, 0), 0u);
-  ExpectNumbers("polyline", ents[1].substr(9 + head.size()), {1, 0, 0, 400, 0, 400, 400, 0, 400});
+  EXPECT_EQ(ents[1].rfind("POLY " + head, 0), 0u);
+  ExpectNumbers("polyline", ents[1].substr(5 + head.size()), {1, 0, 0, 400, 0, 400, 400, 0, 400});
   EXPECT_EQ(ents[2].rfind("CIRCLE " + head, 0), 0u);
   ExpectNumbers("circle", ents[2].substr(7 + head.size()), {500, 500, 250});
   EXPECT_EQ(ents[3].rfind("ARC " + head, 0), 0u);
