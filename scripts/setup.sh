@@ -12,6 +12,7 @@ PKGS=(
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   libxlsxwriter-dev
   python3 python3-olefile python3-ezdxf python3-shapely python3-openpyxl poppler-utils
+  librecad libdxflib-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,6 +1,9 @@
 #include "exchange/dxf/dxfwriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -78,6 +81,14 @@ std::string EncodeText(std::string_view utf8, Version v) {
   return out;
 }
 
+bool PairWriter::Flush() {
+  if (m_sink && !m_buf.empty()) {
+    if (!m_failed && !m_sink(m_buf)) m_failed = true;
+    m_buf.clear();
+  }
+  return !m_failed;
+}
+
 void PairWriter::Code(int code) {
   char buf[16];
   int n = std::snprintf(buf, sizeof buf, "%3d\r\n", code);
@@ -88,6 +99,7 @@ void PairWriter::Raw(int code, std::string_view ascii) {
   Code(code);
   m_buf += ascii;
   m_buf += "\r\n";
+  Spill();
 }
 
 void PairWriter::Text(int code, std::string_view utf8) {
@@ -157,24 +169,24 @@ int ValidLineWeight(int w) {
 
 class FileWriter {
  public:
-  explicit FileWriter(const Drawing& d) : m_d(d), m_v(d.version), m_w(d.version) {}
+  FileWriter(const Drawing& d, PairWriter::Sink sink) : m_d(d), m_v(d.version), m_w(d.version, std::move(sink)) {}
 
-  std::string Run() {
-    // The fixed objects get their handles first; the header, which names the
-    // next free handle, is written last and put in front.
+  // The whole file, streamed to the sink; false when the sink failed.
+  bool Run() {
+    // The fixed objects get their handles first.  The header comes first
+    // and names a handle above every one the file uses: an upper bound
+    // counted from the drawing, so that nothing waits for the end.
     Allocate();
-    PairWriter body(m_v);
-    std::swap(body, m_w);
+    Header();
     if (R2000()) Classes();
     Tables();
     Blocks();
     Entities(m_d, m_d.placement, m_modelRecord);
     Objects();
     m_w.Raw(0, "EOF");
-    std::swap(body, m_w);
-    Header();
-    return m_w.Bytes() + body.Bytes();
+    return m_w.Flush();
   }
+  const std::string& Rest() const { return m_w.Bytes(); }
 
  private:
   using H = unsigned long long;
@@ -189,6 +201,23 @@ class FileWriter {
                  &m_groupDict, &m_layoutDict, &m_modelLayout, &m_paperLayout})
       *h = Next();
     for (size_t i = 0; i < m_d.blocks.size(); ++i) m_blockRecords.push_back(Next());
+  }
+
+  // More than the handles the file will use: every record, block and
+  // entity (a polyline with its vertices and end) has at most one.
+  H HandleBound() const {
+    H n = m_handle + 64 + 2 * (m_d.linetypes.size() + m_d.layers.size());
+    auto count = [&](const dxf::Entities& e) {
+      n += e.lines.size() + e.circles.size() + e.arcs.size() + e.texts.size() + e.ellipses.size() + e.splines.size() +
+           e.hatches.size() + e.points.size() + e.inserts.size() + e.dimensions.size();
+      for (const auto& p : e.polylines) n += 2 + p.points.size();
+    };
+    count(m_d);
+    for (const auto& b : m_d.blocks) {
+      n += 4;
+      count(b.entities);
+    }
+    return n;
   }
 
   void Extents(CDPoint& lo, CDPoint& hi) const {
@@ -219,6 +248,7 @@ class FileWriter {
         for (const auto& p : l) add(p);
     for (const auto& e : m_d.points) add(e.at);
     for (const auto& e : m_d.inserts) add(e.at);
+    for (const auto& e : m_d.dimensions) add(e.measured0), add(e.measured1), add(e.defPoint);
     if (lo.x > hi.x) lo = hi = CDPoint(0, 0);
   }
 
@@ -250,7 +280,7 @@ class FileWriter {
     PointVar("$PEXTMIN", m_d.sheetMin, true);
     PointVar("$PEXTMAX", m_d.sheetMax, true);
     m_w.Raw(9, "$HANDSEED");
-    m_w.Handle(5, m_handle);
+    m_w.Handle(5, HandleBound());
     m_w.Raw(0, "ENDSEC");
   }
 
@@ -501,6 +531,7 @@ class FileWriter {
     m_w.Text(8, p.layer.view());
     if (!SameName(p.linetype, "BYLAYER")) m_w.Text(6, p.linetype.view());
     if (p.colour != 256) m_w.Int(62, p.colour);
+    if (R2000() && p.lineWeight != -1) m_w.Int(370, ValidLineWeight(p.lineWeight));
     if (subclass) m_w.Raw(100, subclass);
   }
 
@@ -648,6 +679,21 @@ class FileWriter {
       if (e.yScale != 1.0) m_w.Real(42, e.yScale);
       if (e.rotationDeg != 0.0) m_w.Real(50, e.rotationDeg);
     }
+    for (const auto& e : ents.dimensions) {
+      EntityStart("DIMENSION", e.props, "AcDbDimension");
+      m_w.Text(2, e.block.view());
+      At(10, e.defPoint);
+      At(11, e.textPoint);
+      m_w.Int(70, 0 | 32);  // linear; the block belongs to this dimension alone
+      if (m_v >= Version::kAC1015) m_w.Int(71, 5);
+      m_w.Raw(3, "STANDARD");
+      m_w.Raw(100, "AcDbAlignedDimension");
+      At(13, e.measured0);
+      At(14, e.measured1);
+      const CDPoint a = m_pl->ToDxf(e.measured0), b = m_pl->ToDxf(e.measured1);
+      m_w.Real(50, std::atan2(b.y - a.y, b.x - a.x) * 180.0 / kPi);
+      m_w.Raw(100, "AcDbRotatedDimension");
+    }
   }
 
   void Dictionary(H handle, H owner, const std::vector<std::pair<const char*, H>>& entries) {
@@ -742,10 +788,30 @@ class FileWriter {
 
 }  // namespace
 
-std::string WriteToString(const Drawing& d) { return FileWriter(d).Run(); }
+std::string WriteToString(const Drawing& d) {
+  std::string out;
+  FileWriter(d, [&](std::string_view bytes) {
+    out += bytes;
+    return true;
+  }).Run();
+  return out;
+}
 
 bool WriteFile(const Drawing& d, const CString& path, CString* error) {
-  return WriteFileReplacing(path, WriteToString(d), error);
+  return WriteFileReplacing(
+      path,
+      [&](int fd) {
+        return FileWriter(d, [fd](std::string_view bytes) {
+                 while (!bytes.empty()) {
+                   const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+                   if (n < 0 && errno == EINTR) continue;
+                   if (n <= 0) return false;
+                   bytes.remove_prefix(size_t(n));
+                 }
+                 return true;
+               }).Run();
+      },
+      error);
 }
 
 }  // namespace dxf

@@ -9,6 +9,7 @@
 // stands for the real point V0 (metres), the drawing scale s (the
 // denominator) and the unit factor u (1: DXF units are millimetres, 1000:
 // metres).  A paper point p goes out as ((p − P0)·s/1000 + V0)·1000/u.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,15 @@ inline constexpr Version kVersions[] = {Version::kAC1027, Version::kAC1024, Vers
 // "?"); from AC1021 on UTF-8 as it stands.
 std::string EncodeText(std::string_view utf8, Version v);
 
-// Group-code/value pairs into a growing buffer; the caller flushes it.
+// Group-code/value pairs into a buffer.  With a sink, the buffer is handed
+// to it whenever it has grown past a limit and by Flush, so that a file of
+// any size is written with the memory of one buffer; without one it grows.
 class PairWriter {
  public:
-  explicit PairWriter(Version v) : m_version(v) {}
+  using Sink = std::function<bool(std::string_view bytes)>;
+  explicit PairWriter(Version v, Sink sink = {}) : m_version(v), m_sink(std::move(sink)) {}
+  // Hands what is buffered to the sink; false once the sink has failed.
+  bool Flush();
   void Text(int code, std::string_view utf8);  // encoded for the version
   void Raw(int code, std::string_view ascii);  // written as it stands
   void Int(int code, long long value);
@@ -46,6 +52,12 @@ class PairWriter {
  private:
   void Code(int code);
   Version m_version;
+  void Spill() {
+    if (m_sink && m_buf.size() >= kSpill) Flush();
+  }
+  static constexpr size_t kSpill = 1 << 20;
+  Sink m_sink;
+  bool m_failed = false;
   std::string m_buf;
 };
 
@@ -79,7 +91,8 @@ struct Layer {
 struct EntityProps {
   CString layer = "0";
   CString linetype = "BYLAYER";
-  int colour = 256;  // 256: by layer
+  int colour = 256;      // 256: by layer
+  int lineWeight = -1;   // hundredths of a millimetre; −1 by layer (written from AC1015 on)
 };
 
 struct Line {
@@ -150,6 +163,17 @@ struct Point {
   CDPoint at;
 };
 
+// A dimension: what it draws is the anonymous block `block` (its name
+// "*D…"), which every reader shows as it stands; the measured points and
+// the text's place for readers that look at them.
+struct Dimension {
+  EntityProps props;
+  CString block;
+  CDPoint defPoint, textPoint;      // on the dimension line, the text's middle
+  CDPoint measured0, measured1;     // the measured points
+  double measurement = 0.0;         // in DXF units
+};
+
 // A placed block.
 struct Insert {
   EntityProps props;
@@ -171,6 +195,7 @@ struct Entities {
   std::vector<Hatch> hatches;
   std::vector<Point> points;
   std::vector<Insert> inserts;
+  std::vector<Dimension> dimensions;
 };
 
 // A block definition: its entities in paper millimetres around its base
