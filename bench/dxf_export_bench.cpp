@@ -5,6 +5,8 @@
 // the script, around the save alone).
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_dxf.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,12 +42,25 @@ dxf::Drawing MakeDrawing(int strokes) {
 
 std::string TempName(const char* tail) { return "/tmp/zorek5-dxf-bench-" + std::to_string(::getpid()) + tail; }
 
+long PeakKilobytes() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// The file goes through a temporary file that is flushed to disk before it
+// replaces the target: the wall time includes that flush.  The peak memory
+// that the write adds to the drawing's own is reported as "grownMB".
 void BM_WriteDxf(benchmark::State& state) {
   const dxf::Drawing d = MakeDrawing(int(state.range(0)));
   const std::string path = TempName(".dxf");
+  const long before = PeakKilobytes();
   for (auto _ : state) {
     if (!dxf::WriteFile(d, path.c_str())) state.SkipWithError("write failed");
   }
+  state.counters["grownMB"] = double(PeakKilobytes() - before) / 1024.0;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) state.counters["fileMB"] = double(st.st_size) / (1024.0 * 1024.0);
   ::unlink(path.c_str());
 }
 BENCHMARK(BM_WriteDxf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -90,9 +91,15 @@ bool PairWriter::Flush() {
 }
 
 void PairWriter::Code(int code) {
+  // Right-aligned in three places, as every reader expects.
   char buf[16];
-  int n = std::snprintf(buf, sizeof buf, "%3d\r\n", code);
-  m_buf.append(buf, size_t(n));
+  char* end = std::to_chars(buf + 3, buf + sizeof buf - 2, code).ptr;
+  const size_t digits = size_t(end - (buf + 3));
+  char* start = buf + 3;
+  for (size_t pad = digits; pad < 3; ++pad) *--start = ' ';
+  *end++ = '\r';
+  *end++ = '\n';
+  m_buf.append(start, size_t(end - start));
 }
 
 void PairWriter::Raw(int code, std::string_view ascii) {
@@ -103,6 +110,11 @@ void PairWriter::Raw(int code, std::string_view ascii) {
 }
 
 void PairWriter::Text(int code, std::string_view utf8) {
+  // Plain ASCII is the same in every encoding.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    Raw(code, utf8);
+    return;
+  }
   // A line break inside a value would end the pair: control characters go
   // out as blanks.
   std::string t = EncodeText(utf8, m_version);
@@ -111,19 +123,29 @@ void PairWriter::Text(int code, std::string_view utf8) {
   Raw(code, t);
 }
 
-void PairWriter::Int(int code, long long value) { Raw(code, numtext::ToText(value)); }
+void PairWriter::Int(int code, long long value) {
+  char buf[32];
+  Raw(code, std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, value).ptr - buf)));
+}
 
 void PairWriter::Real(int code, double value) {
-  std::string t = numtext::ToText(value);
+  // The shortest text that reads back exactly, in the C locale.
+  char buf[64];
+  char* end = std::to_chars(buf, buf + sizeof buf - 2, value).ptr;
   // A whole number still reads as a real with a decimal point.
-  if (t.find_first_of(".e") == std::string::npos && t != "inf" && t != "nan") t += ".0";
-  Raw(code, t);
+  if (std::isfinite(value) && std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+    *end++ = '.';
+    *end++ = '0';
+  }
+  Raw(code, std::string_view(buf, size_t(end - buf)));
 }
 
 void PairWriter::Handle(int code, unsigned long long handle) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%llX", handle);
-  Raw(code, buf);
+  char* end = std::to_chars(buf, buf + sizeof buf, handle, 16).ptr;
+  for (char* c = buf; c < end; ++c)
+    if (*c >= 'a' && *c <= 'f') *c = char(*c - 'a' + 'A');
+  Raw(code, std::string_view(buf, size_t(end - buf)));
 }
 
 void PairWriter::Point(int baseCode, double x, double y, double z) {
@@ -528,8 +550,15 @@ class FileWriter {
     m_w.Handle(5, Next());
     m_w.Handle(330, m_owner);
     m_w.Raw(100, "AcDbEntity");
-    m_w.Text(8, p.layer.view());
-    if (!SameName(p.linetype, "BYLAYER")) m_w.Text(6, p.linetype.view());
+    // Entities come in runs on one layer: its name is encoded once a run.
+    if (p.layer.view() != m_layerName) {
+      m_layerName = p.layer.view();
+      m_layerBytes = EncodeText(m_layerName, m_v);
+      for (char& c : m_layerBytes)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    m_w.Raw(8, m_layerBytes);
+    if (p.linetype.view() != "BYLAYER" && !SameName(p.linetype, "BYLAYER")) m_w.Text(6, p.linetype.view());
     if (p.colour != 256) m_w.Int(62, p.colour);
     if (R2000() && p.lineWeight != -1) m_w.Int(370, ValidLineWeight(p.lineWeight));
     if (subclass) m_w.Raw(100, subclass);
@@ -783,6 +812,7 @@ class FileWriter {
     m_groupDict = 0, m_layoutDict = 0, m_modelLayout = 0, m_paperLayout = 0;
   std::vector<H> m_blockRecords;
   const Placement* m_pl = nullptr;
+  std::string m_layerName, m_layerBytes;
   H m_owner = 0;
 };
 
