@@ -492,14 +492,19 @@ class FileWriter {
     }
   }
 
-  void Block(std::string_view name, H record, bool paper, bool anonymous) {
-    m_w.Raw(0, "BLOCK");
+  // The start of a block's BLOCK or ENDBLK: on layer 0, owned by its record.
+  void BlockMark(const char* type, H record, bool paper, const char* subclass) {
+    m_w.Raw(0, type);
     m_w.Handle(5, Next());
     m_w.Handle(330, record);
     m_w.Raw(100, "AcDbEntity");
     if (paper) m_w.Int(67, 1);
     m_w.Raw(8, "0");
-    m_w.Raw(100, "AcDbBlockBegin");
+    m_w.Raw(100, subclass);
+  }
+
+  void Block(std::string_view name, H record, bool paper, bool anonymous) {
+    BlockMark("BLOCK", record, paper, "AcDbBlockBegin");
     m_w.Text(2, name);
     m_w.Int(70, anonymous ? 1 : 0);
     m_w.Point(10, 0.0, 0.0);
@@ -507,15 +512,7 @@ class FileWriter {
     m_w.Raw(1, "");
   }
 
-  void EndBlock(H record, bool paper) {
-    m_w.Raw(0, "ENDBLK");
-    m_w.Handle(5, Next());
-    m_w.Handle(330, record);
-    m_w.Raw(100, "AcDbEntity");
-    if (paper) m_w.Int(67, 1);
-    m_w.Raw(8, "0");
-    m_w.Raw(100, "AcDbBlockEnd");
-  }
+  void EndBlock(H record, bool paper) { BlockMark("ENDBLK", record, paper, "AcDbBlockEnd"); }
 
   void Blocks() {
     m_w.Raw(0, "SECTION");
