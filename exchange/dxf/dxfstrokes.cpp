@@ -10,6 +10,7 @@
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/image.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/pointmark.h"
 #include "interfaces/vuxsub2/strokes/pullout.h"
@@ -93,7 +94,13 @@ class Converter {
         }
         break;
       case STROKE_IMAGE:
-        return false;
+        if (const auto* image = dynamic_cast<const CImageObject*>(&s)) {
+          if (image->GetSourceWidth() <= 0 || image->GetSourceHeight() <= 0) return false;
+          out.images.push_back({m_props(s), image->GetFilePath(), image->GetLeftBottom(), image->GetRightTop(),
+                                image->GetSourceWidth(), image->GetSourceHeight()});
+          return true;
+        }
+        break;
       default:
         break;
     }

@@ -223,6 +223,13 @@ class FileWriter {
                  &m_groupDict, &m_layoutDict, &m_modelLayout, &m_paperLayout})
       *h = Next();
     for (size_t i = 0; i < m_d.blocks.size(); ++i) m_blockRecords.push_back(Next());
+    // Pictures in the order they are written: the blocks', then the model's.
+    if (R2000()) {
+      for (const auto& b : m_d.blocks)
+        for (size_t i = 0; i < b.entities.images.size(); ++i) m_imageDefs.push_back(Next());
+      for (size_t i = 0; i < m_d.images.size(); ++i) m_imageDefs.push_back(Next());
+      if (!m_imageDefs.empty()) m_imageDict = Next();
+    }
   }
 
   // More than the handles the file will use: every record, block and
@@ -231,7 +238,7 @@ class FileWriter {
     H n = m_handle + 64 + 2 * (m_d.linetypes.size() + m_d.layers.size());
     auto count = [&](const dxf::Entities& e) {
       n += e.lines.size() + e.circles.size() + e.arcs.size() + e.texts.size() + e.ellipses.size() + e.splines.size() +
-           e.hatches.size() + e.points.size() + e.inserts.size() + e.dimensions.size();
+           e.hatches.size() + e.points.size() + e.inserts.size() + e.dimensions.size() + 5 * e.images.size();
       for (const auto& p : e.polylines) n += 2 + p.points.size();
     };
     count(m_d);
@@ -271,6 +278,7 @@ class FileWriter {
     for (const auto& e : m_d.points) add(e.at);
     for (const auto& e : m_d.inserts) add(e.at);
     for (const auto& e : m_d.dimensions) add(e.measured0), add(e.measured1), add(e.defPoint);
+    for (const auto& e : m_d.images) add(e.leftBottom), add(e.rightTop);
     if (lo.x > hi.x) lo = hi = CDPoint(0, 0);
   }
 
@@ -322,6 +330,10 @@ class FileWriter {
     cls("LAYOUT", "AcDbLayout", 0, false);
     cls("ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", 0, false);
     cls("ACDBPLACEHOLDER", "AcDbPlaceHolder", 0, false);
+    if (!m_imageDefs.empty()) {
+      cls("IMAGE", "AcDbRasterImage", 127, true);
+      cls("IMAGEDEF", "AcDbRasterImageDef", 0, false);
+    }
     m_w.Raw(0, "ENDSEC");
   }
 
@@ -705,6 +717,28 @@ class FileWriter {
       if (e.yScale != 1.0) m_w.Real(42, e.yScale);
       if (e.rotationDeg != 0.0) m_w.Real(50, e.rotationDeg);
     }
+    for (const auto& e : ents.images) {
+      if (!R2000()) {
+        // R13 knows no pictures of this form: their frame.
+        const CDPoint a = e.leftBottom, b = e.rightTop;
+        WritePolyline({e.props, {a, CDPoint(b.x, a.y), b, CDPoint(a.x, b.y)}, true});
+        continue;
+      }
+      EntityStart("IMAGE", e.props, "AcDbRasterImage");
+      m_w.Int(90, 0);
+      At(10, e.leftBottom);
+      const CDPoint a = m_pl->ToDxf(e.leftBottom), b = m_pl->ToDxf(e.rightTop);
+      m_w.Point(11, (b.x - a.x) / e.pixelWidth, 0.0);
+      m_w.Point(12, 0.0, (b.y - a.y) / e.pixelHeight);
+      m_w.Real(13, e.pixelWidth);
+      m_w.Real(23, e.pixelHeight);
+      m_w.Handle(340, m_imageDefs[m_nextImage++]);
+      m_w.Int(70, 3);
+      m_w.Int(280, 0);
+      m_w.Int(281, 50);
+      m_w.Int(282, 50);
+      m_w.Int(283, 0);
+    }
     for (const auto& e : ents.dimensions) {
       EntityStart("DIMENSION", e.props, "AcDbDimension");
       m_w.Text(2, e.block.view());
@@ -785,11 +819,43 @@ class FileWriter {
     m_w.Handle(330, record);
   }
 
+  // The picture definitions in the order their pictures were written.
+  void ImageDefs() {
+    std::vector<const Image*> images;
+    for (const auto& b : m_d.blocks)
+      for (const auto& e : b.entities.images) images.push_back(&e);
+    for (const auto& e : m_d.images) images.push_back(&e);
+    std::vector<std::string> names;
+    std::vector<std::pair<const char*, H>> entries;
+    for (size_t i = 0; i < images.size(); ++i) names.push_back("IMAGE" + std::to_string(i + 1));
+    for (size_t i = 0; i < images.size(); ++i) entries.push_back({names[i].c_str(), m_imageDefs[i]});
+    Dictionary(m_imageDict, m_rootDict, entries);
+    for (size_t i = 0; i < images.size(); ++i) {
+      const Image& e = *images[i];
+      m_w.Raw(0, "IMAGEDEF");
+      m_w.Handle(5, m_imageDefs[i]);
+      m_w.Raw(102, "{ACAD_REACTORS");
+      m_w.Handle(330, m_imageDict);
+      m_w.Raw(102, "}");
+      m_w.Handle(330, m_imageDict);
+      m_w.Raw(100, "AcDbRasterImageDef");
+      m_w.Int(90, 0);
+      m_w.Text(1, e.path.view());
+      m_w.Real(10, e.pixelWidth);
+      m_w.Real(20, e.pixelHeight);
+      m_w.Real(11, 1.0);
+      m_w.Real(21, 1.0);
+      m_w.Int(280, 1);
+      m_w.Int(281, 0);
+    }
+  }
+
   void Objects() {
     m_w.Raw(0, "SECTION");
     m_w.Raw(2, "OBJECTS");
     std::vector<std::pair<const char*, H>> root = {{"ACAD_GROUP", m_groupDict}};
     if (R2000()) root.push_back({"ACAD_LAYOUT", m_layoutDict});
+    if (m_imageDict) root.push_back({"ACAD_IMAGE_DICT", m_imageDict});
     Dictionary(m_rootDict, 0, root);
     Dictionary(m_groupDict, m_rootDict, {});
     if (R2000()) {
@@ -797,6 +863,7 @@ class FileWriter {
       Layout(m_modelLayout, "Model", 0, m_modelRecord);
       Layout(m_paperLayout, "Layout1", 1, m_paperRecord);
     }
+    if (m_imageDict) ImageDefs();
     m_w.Raw(0, "ENDSEC");
   }
 
@@ -808,6 +875,9 @@ class FileWriter {
     m_appidTable = 0, m_dimstyleTable = 0, m_blockTable = 0, m_modelRecord = 0, m_paperRecord = 0, m_rootDict = 0,
     m_groupDict = 0, m_layoutDict = 0, m_modelLayout = 0, m_paperLayout = 0;
   std::vector<H> m_blockRecords;
+  std::vector<H> m_imageDefs;
+  H m_imageDict = 0;
+  size_t m_nextImage = 0;
   const Placement* m_pl = nullptr;
   std::string m_layerName, m_layerBytes;
   H m_owner = 0;

@@ -174,6 +174,15 @@ struct Dimension {
   double measurement = 0.0;         // in DXF units
 };
 
+// A picture by the file it comes from, placed between two corners (from
+// AC1015 on an IMAGE with its IMAGEDEF; R13 gets its frame).
+struct Image {
+  EntityProps props;
+  CString path;
+  CDPoint leftBottom, rightTop;
+  int pixelWidth = 1, pixelHeight = 1;
+};
+
 // A placed block.
 struct Insert {
   EntityProps props;
@@ -196,6 +205,7 @@ struct Entities {
   std::vector<Point> points;
   std::vector<Insert> inserts;
   std::vector<Dimension> dimensions;
+  std::vector<Image> images;
 };
 
 // A block definition: its entities in paper millimetres around its base

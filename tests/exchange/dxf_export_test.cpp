@@ -20,6 +20,7 @@
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
+#include "interfaces/vuxsub2/strokes/image.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/pointmark.h"
 #include "interfaces/vuxsub2/strokes/size.h"
@@ -241,6 +242,19 @@ void FillFixture(CVuxWinDoc& doc) {
   part->SetInsertPoint(CDPoint(70, 30));
   put(part, 2);
   put(new CPointMark(CDPoint(80, 5), 7, 10), 0);
+  // A picture of one red pixel, from the file "site.bmp".
+  std::string bmp = "BM";
+  auto u32 = [&bmp](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp += char((v >> (8 * i)) & 0xFF);
+  };
+  u32(58), u32(0), u32(54), u32(40), u32(1), u32(1), u32(0x180001), u32(0), u32(4), u32(2835), u32(2835), u32(0),
+      u32(0), u32(0x00FF0000);
+  auto* picture = new CImageObject;
+  EXPECT_TRUE(picture->GetDib().SetBytes(bmp));
+  picture->SetFilePath("site.bmp");
+  picture->SetLeftBottom(CDPoint(90, 0));
+  picture->SetRightTop(CDPoint(100, 8));
+  put(picture, 0);
 }
 
 // The fixture in each of the six versions, as the menu item writes it:
@@ -264,8 +278,14 @@ TEST_F(DxfExport, EveryVersionReadsBackThroughEzdxf) {
                              "POINT 1", "SPLINE 1", "TEXT 2"})
       EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), std::string("count ") + kind), r.lines.end())
           << kind << "\n" << r.output;
-    // The outline and the hatch's edge.
-    EXPECT_EQ(r.Get(r13 ? "count POLYLINE" : "count LWPOLYLINE"), "2") << r.output;
+    // The outline and the hatch's edge; R13 has the picture's frame instead
+    // of the picture.
+    EXPECT_EQ(r.Get(r13 ? "count POLYLINE" : "count LWPOLYLINE"), r13 ? "3" : "2") << r.output;
+    EXPECT_EQ(r.Get("count IMAGE"), r13 ? "" : "1") << r.output;
+    if (!r13) {
+      // One pixel across 10 × 8 mm of paper at 1:100.
+      EXPECT_EQ(r.Get("image"), "site.bmp 1.0 1.0 1000.0 800.0") << r.output;
+    }
     // The part's block and the dimension's anonymous one (ezdxf adds its
     // arrow blocks "_…" to an R13 file it reads).
     std::vector<std::string> blocks = r.All("block");

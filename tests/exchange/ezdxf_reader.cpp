@@ -43,6 +43,10 @@ for k in sorted(counts): print("count", k, counts[k])
 names = [b.name for b in doc.blocks if not b.name.lower().startswith("*model_space") and not b.name.lower().startswith("*paper_space")]
 print("blockcount", len(names))
 for n in names: print("block", n)
+for e in msp.query("IMAGE"):
+    d = e.image_def
+    print("image", d.dxf.filename, repr(e.dxf.image_size.x), repr(e.dxf.image_size.y),
+          repr(e.dxf.u_pixel.x * e.dxf.image_size.x), repr(e.dxf.v_pixel.y * e.dxf.image_size.y))
 for e in msp:
     t = e.dxftype()
     # Both polyline forms as one: R13 knows only POLYLINE, later versions write LWPOLYLINE.

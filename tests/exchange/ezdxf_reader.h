@@ -23,7 +23,8 @@ struct ReadBack {
 // "ltype"/"ltdesc" per line type, "layer <name> <off> <colour> <linetype>",
 // "layerplot <name> <plot>", "count <type> <n>" per model-space entity type,
 // "blockcount <n>" (blocks other than the layouts'), "entity …" per entity,
-// "text <hex>" per TEXT.
+// "text <hex>" per TEXT, "image <file> <pixels across> <pixels up> <width>
+// <height>" per IMAGE.
 ReadBack ReadWithEzdxf(const TempDir& dir, const std::string& file);
 
 std::vector<double> Numbers(const std::string& text);
