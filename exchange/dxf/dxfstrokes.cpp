@@ -189,13 +189,35 @@ class Converter {
   }
 
   static bool AddText(Entities& out, const CText& text, const EntityProps& props) {
-    if (text.IsMultilineText() || !(text.GetHeight() > 0)) return false;
+    if (!(text.GetHeight() > 0)) return false;
+    if (text.IsMultilineText()) return AddLines(out, text, props);
     // The position code: horizontal 0 left, 2 right, 6 centre; vertical
     // 0 top, 8 bottom, 16 middle.
     const int h = text.GetPosition() & 6, v = text.GetPosition() & 24;
     out.texts.push_back({props, text.GetOri(), text.GetHeight(), Degrees(text.GetAngle()),
                          text.GetWidth() / text.GetHeight(), h == 2 ? 2 : h == 6 ? 1 : 0,
                          v == 8 ? 1 : v == 16 ? 2 : 3, text.GetString()});
+    return true;
+  }
+
+  // A text of several lines: one TEXT a line, each at the left end of its
+  // line's bottom, as the lines stand in the text's block.
+  static bool AddLines(Entities& out, const CText& text, const EntityProps& props) {
+    CDPoint k[4];  // the block's corners: left bottom, right bottom, right top, left top
+    text.GetCorners(k);
+    const int n = text.GetLineCount();
+    const double h = text.GetHeight();
+    const double blockH = std::hypot(k[3].x - k[0].x, k[3].y - k[0].y);
+    if (!(blockH > 0)) return false;
+    for (int i = 0; i < n; ++i) {
+      const CString line = text.GetLineString(i);
+      if (line.IsEmpty()) continue;
+      // Line i's bottom lies h + i line pitches below the block's top.
+      const double pitch = n > 1 ? (blockH / h - 1.0) / (n - 1) : 0.0;
+      const double f = h * (1.0 + pitch * i) / blockH;
+      const CDPoint at(k[3].x + (k[0].x - k[3].x) * f, k[3].y + (k[0].y - k[3].y) * f);
+      out.texts.push_back({props, at, h, Degrees(text.GetAngle()), text.GetWidth() / h, 0, 1, line});
+    }
     return true;
   }
 

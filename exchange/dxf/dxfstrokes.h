@@ -6,8 +6,8 @@
 // hatches (solid or line patterns, loops from the outline), parts as blocks
 // with their inserts (nested), dimensions as DIMENSION with the anonymous
 // block of what they draw; leaders and point marks as the lines and texts
-// they are drawn with, pictures as IMAGE by their file.  Texts of several
-// lines are left out and counted.
+// they are drawn with, pictures as IMAGE by their file, texts of several
+// lines as one TEXT a line.
 #include <functional>
 
 #include "exchange/dxf/dxfwriter.h"

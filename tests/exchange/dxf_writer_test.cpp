@@ -214,7 +214,10 @@ TEST(DxfWriter, StandardLinetypes) {
 // Strokes of a drawing become entities at the places their own points give:
 // the arc's ends where the stroke's start and end points are (x' = 100·x,
 // 1:100 in millimetres), a closed line as a closed polyline without its
-// repeated first point; a kind the writer does not know yet is counted.
+// repeated first point; a text of two lines as a TEXT a line, each at the
+// left end of its line's bottom (lines h high, 1.5·h apart, the block's
+// left end where the centre code puts it); a line of one point is left out
+// and counted.
 TEST(DxfWriter, StrokesBecomeEntities) {
   CStrokeList list;
   CLine two(CDPoint(1, 2), CDPoint(3, 5));
@@ -223,8 +226,10 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   CArc arc(CDPoint(-3, 1), 2, CArc::ARC, 5.5, 1.0);  // counter-clockwise across angle 0
   CText text("A", CDPoint(0, 0), 2, 2, 0, 0);                        // centre, bottom
   CText turned("ソ", CDPoint(1, 1), 2, 3, 0, std::numbers::pi / 2, 18);  // right, middle
-  CText twoLines("a\nb", CDPoint(0, 0), 2, 2, 0, 0);                   // not written yet
-  for (CStroke* s : std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text, &turned, &twoLines})
+  CText twoLines("a\nb", CDPoint(0, 0), 2, 2, 0, 0);                   // centre, bottom; 1 mm wide
+  CLine point({CDPoint(7, 7)});
+  for (CStroke* s :
+       std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text, &turned, &twoLines, &point})
     list.AddTail(s);
 
   dxf::Drawing d;
@@ -239,7 +244,7 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
   std::vector<std::string> ents = r.All("entity");
-  ASSERT_EQ(ents.size(), 6u) << r.output;
+  ASSERT_EQ(ents.size(), 8u) << r.output;
   const std::string head = "0 BYLAYER 256 ";
   EXPECT_EQ(ents[0].rfind("LINE " + head, 0), 0u);
   ExpectNumbers("line", ents[0].substr(5 + head.size()), {100, 200, 300, 500});
@@ -255,13 +260,19 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   ExpectNumbers("text", ents[4].substr(5 + head.size()), {0, 0, 200, 0});
   EXPECT_EQ(ents[5].rfind("TEXT " + head, 0), 0u);
   ExpectNumbers("turned text", ents[5].substr(5 + head.size()), {100, 100, 200, 90});
+  // The block of "a\nb" is 5 mm high from y = 0, and 1 mm wide about x = 0.
+  ExpectNumbers("first line", ents[6].substr(5 + head.size()), {-50, 300, 200, 0});
+  ExpectNumbers("second line", ents[7].substr(5 + head.size()), {-50, 0, 200, 0});
   std::vector<std::string> align = r.All("textalign");
-  ASSERT_EQ(align.size(), 2u);
+  ASSERT_EQ(align.size(), 4u);
   ExpectNumbers("alignment", align[0], {1, 1, 1, 0, 0});
   ExpectNumbers("turned alignment", align[1], {2, 2, 1.5, 100, 100});
+  ExpectNumbers("first line's alignment", align[2], {0, 1, 1, -50, 300});
   std::vector<std::string> texts = r.All("text");
-  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[1], Hex("ソ"));
+  EXPECT_EQ(texts[2], Hex("a"));
+  EXPECT_EQ(texts[3], Hex("b"));
 }
 
 // A write that cannot finish leaves the file that was there.
