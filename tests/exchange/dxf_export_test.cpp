@@ -235,10 +235,10 @@ void FillFixture(CVuxWinDoc& doc) {
   EXPECT_TRUE(hatch->Create(&outline, "_NORMAL_CROSS", 45, 2, 0));
   put(hatch, 0);
   put(new CSizeLine(CDPoint(0, -10), CDPoint(40, -10)), 0);
-  auto* inside = new CStrokeList;
-  inside->AddTail(new CLine(CDPoint(0, 0), CDPoint(5, 5)));
-  inside->AddTail(new CArc(CDPoint(0, 0), 2));
-  auto* part = new CBlock("ポンプ", inside);
+  CStrokeList inside;  // the part takes its strokes over
+  inside.AddTail(new CLine(CDPoint(0, 0), CDPoint(5, 5)));
+  inside.AddTail(new CArc(CDPoint(0, 0), 2));
+  auto* part = new CBlock("ポンプ", &inside);
   part->SetInsertPoint(CDPoint(70, 30));
   put(part, 2);
   put(new CPointMark(CDPoint(80, 5), 7, 10), 0);
