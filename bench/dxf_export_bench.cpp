@@ -23,15 +23,9 @@ dxf::Drawing MakeDrawing(int strokes) {
   for (int i = 0; i < strokes; ++i) {
     const double x = (i % 1000) * 0.4, y = (i / 1000) * 0.3;
     switch (i % 4) {
-      case 0:
-        d.lines.push_back({{}, CDPoint(x, y), CDPoint(x + 0.3, y + 0.2)});
-        break;
-      case 1:
-        d.circles.push_back({{}, CDPoint(x, y), 0.15});
-        break;
-      case 2:
-        d.arcs.push_back({{}, CDPoint(x, y), 0.15, 10, 200});
-        break;
+      case 0: d.lines.push_back({{}, CDPoint(x, y), CDPoint(x + 0.3, y + 0.2)}); break;
+      case 1: d.circles.push_back({{}, CDPoint(x, y), 0.15}); break;
+      case 2: d.arcs.push_back({{}, CDPoint(x, y), 0.15, 10, 200}); break;
       default:
         d.polylines.push_back(
             {{}, {CDPoint(x, y), CDPoint(x + 0.1, y), CDPoint(x + 0.1, y + 0.1), CDPoint(x, y + 0.1)}, false});
@@ -76,9 +70,9 @@ void BM_Dxflib(benchmark::State& state) {
     w->sectionEnd();
     w->sectionEntities();
     const DL_Attributes a("0", 256, -1, "BYLAYER", 1.0);
-    for (const auto& e : d.lines)
-      out.writeLine(*w, DL_LineData(e.a.x * k, e.a.y * k, 0, e.b.x * k, e.b.y * k, 0), a);
-    for (const auto& e : d.circles) out.writeCircle(*w, DL_CircleData(e.centre.x * k, e.centre.y * k, 0, e.radius * k), a);
+    for (const auto& e : d.lines) out.writeLine(*w, DL_LineData(e.a.x * k, e.a.y * k, 0, e.b.x * k, e.b.y * k, 0), a);
+    for (const auto& e : d.circles)
+      out.writeCircle(*w, DL_CircleData(e.centre.x * k, e.centre.y * k, 0, e.radius * k), a);
     for (const auto& e : d.arcs)
       out.writeArc(*w, DL_ArcData(e.centre.x * k, e.centre.y * k, 0, e.radius * k, e.startDeg, e.endDeg), a);
     for (const auto& e : d.polylines) {

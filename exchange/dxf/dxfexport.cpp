@@ -55,9 +55,7 @@ int ColourOf(const CLineType2& lt, int blackRev) {
 }
 
 // Hundredths of a millimetre of a line type's width class.
-int LineWeightOf(const CLineType2& lt) {
-  return int(CLineType2::GetLogWidth(lt.GetWidth() - 1) * 100 + 0.000001);
-}
+int LineWeightOf(const CLineType2& lt) { return int(CLineType2::GetLogWidth(lt.GetWidth() - 1) * 100 + 0.000001); }
 
 }  // namespace
 

@@ -61,8 +61,8 @@ class Converter {
           if (arc->IsCircle())
             out.circles.push_back({m_props(s), arc->GetOri(), arc->GetRad()});
           else
-            out.arcs.push_back({m_props(s), arc->GetOri(), arc->GetRad(), Degrees(arc->GetStartAngle()),
-                                Degrees(arc->GetEndAngle())});
+            out.arcs.push_back(
+                {m_props(s), arc->GetOri(), arc->GetRad(), Degrees(arc->GetStartAngle()), Degrees(arc->GetEndAngle())});
           return true;
         }
         break;
@@ -101,8 +101,7 @@ class Converter {
           return true;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     // Anything else: the lines it is drawn with.
     std::vector<std::vector<CDPoint>> locus;
@@ -195,8 +194,14 @@ class Converter {
     // 0 top, 8 bottom, 16 middle.
     const int h = text.GetPosition() & 6, v = text.GetPosition() & 24;
     out.texts.push_back({props, text.GetOri(), text.GetHeight(), Degrees(text.GetAngle()),
-                         text.GetWidth() / text.GetHeight(), h == 2 ? 2 : h == 6 ? 1 : 0,
-                         v == 8 ? 1 : v == 16 ? 2 : 3, text.GetString()});
+                         text.GetWidth() / text.GetHeight(),
+                         h == 2   ? 2
+                         : h == 6 ? 1
+                                  : 0,
+                         v == 8    ? 1
+                         : v == 16 ? 2
+                                   : 3,
+                         text.GetString()});
     return true;
   }
 

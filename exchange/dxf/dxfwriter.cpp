@@ -18,18 +18,12 @@ namespace dxf {
 
 const char* VersionCode(Version v) {
   switch (v) {
-    case Version::kAC1012:
-      return "AC1012";
-    case Version::kAC1015:
-      return "AC1015";
-    case Version::kAC1018:
-      return "AC1018";
-    case Version::kAC1021:
-      return "AC1021";
-    case Version::kAC1024:
-      return "AC1024";
-    case Version::kAC1027:
-      return "AC1027";
+    case Version::kAC1012: return "AC1012";
+    case Version::kAC1015: return "AC1015";
+    case Version::kAC1018: return "AC1018";
+    case Version::kAC1021: return "AC1021";
+    case Version::kAC1024: return "AC1024";
+    case Version::kAC1027: return "AC1027";
   }
   return "AC1012";
 }
@@ -47,14 +41,10 @@ size_t SequenceLength(unsigned char c) {
 unsigned CodePoint(std::string_view s) {
   auto b = [&](size_t i) { return unsigned(static_cast<unsigned char>(s[i])); };
   switch (s.size()) {
-    case 2:
-      return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
-    case 3:
-      return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
-    case 4:
-      return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
-    default:
-      return b(0);
+    case 2: return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    case 3: return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    case 4: return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
+    default: return b(0);
   }
 }
 
@@ -180,7 +170,7 @@ bool SameName(const CString& a, std::string_view b) {
 // The line weights DXF allows (hundredths of a millimetre); a layer's width
 // goes out as the nearest of them.
 int ValidLineWeight(int w) {
-  static constexpr int kWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50,
+  static constexpr int kWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                      53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
   if (w < 0) return (w == -1 || w == -2) ? w : -3;
   int best = kWeights[0];
@@ -218,9 +208,9 @@ class FileWriter {
   // Every table, block record and fixed object, with the handles that
   // point at one another.
   void Allocate() {
-    for (H* h : {&m_vportTable, &m_ltypeTable, &m_layerTable, &m_styleTable, &m_viewTable, &m_ucsTable,
-                 &m_appidTable, &m_dimstyleTable, &m_blockTable, &m_modelRecord, &m_paperRecord, &m_rootDict,
-                 &m_groupDict, &m_layoutDict, &m_modelLayout, &m_paperLayout})
+    for (H* h : {&m_vportTable, &m_ltypeTable, &m_layerTable, &m_styleTable, &m_viewTable, &m_ucsTable, &m_appidTable,
+                 &m_dimstyleTable, &m_blockTable, &m_modelRecord, &m_paperRecord, &m_rootDict, &m_groupDict,
+                 &m_layoutDict, &m_modelLayout, &m_paperLayout})
       *h = Next();
     for (size_t i = 0; i < m_d.blocks.size(); ++i) m_blockRecords.push_back(Next());
     // Pictures in the order they are written: the blocks', then the model's.
@@ -309,6 +299,17 @@ class FileWriter {
     PointVar("$LIMMAX", m_d.sheetMax, false);
     PointVar("$PEXTMIN", m_d.sheetMin, true);
     PointVar("$PEXTMAX", m_d.sheetMax, true);
+    // The paper-space limits are the sheet at full size, in the drawing's
+    // unit: the page readers print on (LibreCAD's page size).
+    const double u = m_d.placement.unitFactor;
+    if (m_d.sheetMax.x > m_d.sheetMin.x && m_d.sheetMax.y > m_d.sheetMin.y) {
+      m_w.Raw(9, "$PLIMMIN");
+      m_w.Real(10, 0.0);
+      m_w.Real(20, 0.0);
+      m_w.Raw(9, "$PLIMMAX");
+      m_w.Real(10, (m_d.sheetMax.x - m_d.sheetMin.x) / u);
+      m_w.Real(20, (m_d.sheetMax.y - m_d.sheetMin.y) / u);
+    }
     m_w.Raw(9, "$HANDSEED");
     m_w.Handle(5, HandleBound());
     m_w.Raw(0, "ENDSEC");
@@ -898,15 +899,17 @@ bool WriteFile(const Drawing& d, const CString& path, CString* error) {
   return WriteFileReplacing(
       path,
       [&](int fd) {
-        return FileWriter(d, [fd](std::string_view bytes) {
-                 while (!bytes.empty()) {
-                   const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-                   if (n < 0 && errno == EINTR) continue;
-                   if (n <= 0) return false;
-                   bytes.remove_prefix(size_t(n));
-                 }
-                 return true;
-               }).Run();
+        return FileWriter(d,
+                          [fd](std::string_view bytes) {
+                            while (!bytes.empty()) {
+                              const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+                              if (n < 0 && errno == EINTR) continue;
+                              if (n <= 0) return false;
+                              bytes.remove_prefix(size_t(n));
+                            }
+                            return true;
+                          })
+            .Run();
       },
       error);
 }

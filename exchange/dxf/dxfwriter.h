@@ -91,8 +91,8 @@ struct Layer {
 struct EntityProps {
   CString layer = "0";
   CString linetype = "BYLAYER";
-  int colour = 256;      // 256: by layer
-  int lineWeight = -1;   // hundredths of a millimetre; −1 by layer (written from AC1015 on)
+  int colour = 256;     // 256: by layer
+  int lineWeight = -1;  // hundredths of a millimetre; −1 by layer (written from AC1015 on)
 };
 
 struct Line {
@@ -112,8 +112,8 @@ struct Circle {
 struct Arc {
   EntityProps props;
   CDPoint centre;
-  double radius = 0.0;                        // paper millimetres
-  double startDeg = 0.0, endDeg = 0.0;        // counter-clockwise from start to end
+  double radius = 0.0;                  // paper millimetres
+  double startDeg = 0.0, endDeg = 0.0;  // counter-clockwise from start to end
 };
 struct Text {
   EntityProps props;
@@ -169,9 +169,9 @@ struct Point {
 struct Dimension {
   EntityProps props;
   CString block;
-  CDPoint defPoint, textPoint;      // on the dimension line, the text's middle
-  CDPoint measured0, measured1;     // the measured points
-  double measurement = 0.0;         // in DXF units
+  CDPoint defPoint, textPoint;   // on the dimension line, the text's middle
+  CDPoint measured0, measured1;  // the measured points
+  double measurement = 0.0;      // in DXF units
 };
 
 // A picture by the file it comes from, placed between two corners (from

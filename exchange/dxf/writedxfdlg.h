@@ -12,8 +12,8 @@ class CWriteDxfDlg : public CDialog {
   // `doc` proposes its current scale; none: 1:100.
   explicit CWriteDxfDlg(CVuxWinDoc* doc = nullptr);
 
-  CString m_strScale;    // the scale text
-  double m_dScale = 0;   // the denominator, set by OK
+  CString m_strScale;   // the scale text
+  double m_dScale = 0;  // the denominator, set by OK
 
   DialogTemplate Template() const override;
   static CString BadScaleMessage(const CString& text);

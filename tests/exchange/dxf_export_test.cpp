@@ -87,11 +87,19 @@ TEST_F(DxfExport, LayerNamesAreCheckedBeforeTheFileDialog) {
     std::vector<int> strokeLayers;
     const char* message;  // null: the check passes and the file dialog opens
   } cases[] = {
-      {{"道路", "", "道路"}, {0, 2}, "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.3 '道路'"},
-      {{"道路", "", "道路"}, {2, 0}, "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.1 '道路'"},
+      {{"道路", "", "道路"},
+       {0, 2},
+       "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.3 '道路'"},
+      {{"道路", "", "道路"},
+       {2, 0},
+       "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.1 '道路'"},
       {{"A", "  ", "B"}, {0, 2}, nullptr},
-      {{" A ", "A", "B"}, {0, 1}, "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.2 'A'"},
-      {{"a", "A", "B"}, {1, 0}, "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.1 'a'"},
+      {{" A ", "A", "B"},
+       {0, 1},
+       "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.2 'A'"},
+      {{"a", "A", "B"},
+       {1, 0},
+       "レイヤ名が重複しているため出力できません。\nレイヤ名を変更してください。\n\nレイヤNo.1 'a'"},
       {{"A", "  ", "B"}, {0, 1}, "レイヤ番号 2 にレイヤ名がありません"},
       {{"A", "x:y", "B"}, {0, 1}, "レイヤ番号 2 のレイヤ名 'x:y' にはDXFで使えない文字があります"},
       {{"A<", "", "B"}, {0}, "レイヤ番号 1 のレイヤ名 'A<' にはDXFで使えない文字があります"},
@@ -276,8 +284,8 @@ TEST_F(DxfExport, EveryVersionReadsBackThroughEzdxf) {
     const bool r13 = filter == 6;
     for (const char* kind : {"ARC 1", "CIRCLE 1", "DIMENSION 1", "ELLIPSE 1", "HATCH 1", "INSERT 1", "LINE 1",
                              "POINT 1", "SPLINE 1", "TEXT 2"})
-      EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), std::string("count ") + kind), r.lines.end())
-          << kind << "\n" << r.output;
+      EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), std::string("count ") + kind), r.lines.end()) << kind << "\n"
+                                                                                                        << r.output;
     // The outline and the hatch's edge; R13 has the picture's frame instead
     // of the picture.
     EXPECT_EQ(r.Get(r13 ? "count POLYLINE" : "count LWPOLYLINE"), r13 ? "3" : "2") << r.output;
@@ -293,8 +301,10 @@ TEST_F(DxfExport, EveryVersionReadsBackThroughEzdxf) {
     std::sort(blocks.begin(), blocks.end());
     EXPECT_EQ(blocks, (std::vector<std::string>{"*D1", "ポンプ_1"})) << r.output;
     const std::vector<std::string> layers = r.All("layer");
-    EXPECT_NE(std::find_if(layers.begin(), layers.end(), [](const std::string& l) { return l.rfind("隠し True ", 0) == 0; }),
-              layers.end()) << r.output;
+    EXPECT_NE(
+        std::find_if(layers.begin(), layers.end(), [](const std::string& l) { return l.rfind("隠し True ", 0) == 0; }),
+        layers.end())
+        << r.output;
     EXPECT_EQ(r.All("layerplot").size(), layers.size());
     // R13 has no plot flag: off is all it says.
     EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), r13 ? "layerplot 隠し 1" : "layerplot 隠し 0"), r.lines.end())

@@ -57,69 +57,72 @@ dxf::Drawing Fixture() {
 // The fixture in every version: the same content read back from each.
 TEST(DxfWriter, FixtureReadsBackThroughEzdxf) {
   for (dxf::Version version : dxf::kVersions) {
-  SCOPED_TRACE(dxf::VersionCode(version));
-  TempDir dir;
-  const std::string file = dir / "plan.dxf";
-  CString error;
-  dxf::Drawing fixture = Fixture();
-  fixture.version = version;
-  ASSERT_TRUE(dxf::WriteFile(fixture, file.c_str(), &error)) << error.view();
-  ReadBack r = ReadWithEzdxf(dir, file);
-  ASSERT_EQ(r.exitCode, 0) << "ezdxf (python3-ezdxf for /usr/bin/python3) must read the file:\n" << r.output;
+    SCOPED_TRACE(dxf::VersionCode(version));
+    TempDir dir;
+    const std::string file = dir / "plan.dxf";
+    CString error;
+    dxf::Drawing fixture = Fixture();
+    fixture.version = version;
+    ASSERT_TRUE(dxf::WriteFile(fixture, file.c_str(), &error)) << error.view();
+    ReadBack r = ReadWithEzdxf(dir, file);
+    ASSERT_EQ(r.exitCode, 0) << "ezdxf (python3-ezdxf for /usr/bin/python3) must read the file:\n" << r.output;
 
-  EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
-  EXPECT_EQ(r.Get("acadver"), dxf::VersionCode(version));
-  EXPECT_EQ(r.Get("codepage"), "ANSI_932");
-  EXPECT_EQ(r.Get("insunits"), "4");
-  // x' = ((x − 10)·0.25 + 100)·1000, y' = ((y − 20)·0.25 + 200)·1000.
-  auto X = [](double x) { return ((x - 10) * 0.25 + 100) * 1000; };
-  auto Y = [](double y) { return ((y - 20) * 0.25 + 200) * 1000; };
-  // Extents over every entity: the polyline's (0, 0) to the arc's right end (18, 24) and
-  // the text at (14, 24); the circle's bounds (8, 18)-(12, 22) lie inside.
-  ExpectNumbers("$EXTMIN", r.Get("$EXTMIN"), {X(0), Y(0)});
-  ExpectNumbers("$EXTMAX", r.Get("$EXTMAX"), {X(18), Y(40)});
-  ExpectNumbers("$LIMMIN", r.Get("$LIMMIN"), {X(-210), Y(-148.5)});
-  ExpectNumbers("$LIMMAX", r.Get("$LIMMAX"), {X(210), Y(148.5)});
-  ExpectNumbers("$PEXTMIN", r.Get("$PEXTMIN"), {X(-210), Y(-148.5)});
-  ExpectNumbers("$PEXTMAX", r.Get("$PEXTMAX"), {X(210), Y(148.5)});
+    EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
+    EXPECT_EQ(r.Get("acadver"), dxf::VersionCode(version));
+    EXPECT_EQ(r.Get("codepage"), "ANSI_932");
+    EXPECT_EQ(r.Get("insunits"), "4");
+    // x' = ((x − 10)·0.25 + 100)·1000, y' = ((y − 20)·0.25 + 200)·1000.
+    auto X = [](double x) { return ((x - 10) * 0.25 + 100) * 1000; };
+    auto Y = [](double y) { return ((y - 20) * 0.25 + 200) * 1000; };
+    // Extents over every entity: the polyline's (0, 0) to the arc's right end (18, 24) and
+    // the text at (14, 24); the circle's bounds (8, 18)-(12, 22) lie inside.
+    ExpectNumbers("$EXTMIN", r.Get("$EXTMIN"), {X(0), Y(0)});
+    ExpectNumbers("$EXTMAX", r.Get("$EXTMAX"), {X(18), Y(40)});
+    ExpectNumbers("$LIMMIN", r.Get("$LIMMIN"), {X(-210), Y(-148.5)});
+    ExpectNumbers("$LIMMAX", r.Get("$LIMMAX"), {X(210), Y(148.5)});
+    ExpectNumbers("$PEXTMIN", r.Get("$PEXTMIN"), {X(-210), Y(-148.5)});
+    ExpectNumbers("$PEXTMAX", r.Get("$PEXTMAX"), {X(210), Y(148.5)});
+    // The sheet at full size in millimetres.
+    ExpectNumbers("$PLIMMIN", r.Get("$PLIMMIN"), {0, 0});
+    ExpectNumbers("$PLIMMAX", r.Get("$PLIMMAX"), {420, 297});
 
-  // Line type: the pattern with its total length, the description in CP932 read back.
-  std::string dashdot;
-  for (const auto& l : r.All("ltype"))
-    if (l.rfind("DASHDOT ", 0) == 0) dashdot = l.substr(8);
-  ExpectNumbers("DASHDOT pattern", dashdot, {50.4, 31.5, -6.3, 6.3, -6.3});
-  EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "ltdesc DASHDOT " + Hex("- ･ - ･ -")), r.lines.end())
-      << r.output;
+    // Line type: the pattern with its total length, the description in CP932 read back.
+    std::string dashdot;
+    for (const auto& l : r.All("ltype"))
+      if (l.rfind("DASHDOT ", 0) == 0) dashdot = l.substr(8);
+    ExpectNumbers("DASHDOT pattern", dashdot, {50.4, 31.5, -6.3, 6.3, -6.3});
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "ltdesc DASHDOT " + Hex("- ･ - ･ -")), r.lines.end())
+        << r.output;
 
-  std::vector<std::string> layers = r.All("layer");
-  EXPECT_NE(std::find(layers.begin(), layers.end(), "道路 False 1 DASHDOT"), layers.end()) << r.output;
-  EXPECT_NE(std::find(layers.begin(), layers.end(), "HIDDEN True 5 CONTINUOUS"), layers.end()) << r.output;
-  EXPECT_NE(std::find(layers.begin(), layers.end(), "0 False 7 CONTINUOUS"), layers.end()) << r.output;
+    std::vector<std::string> layers = r.All("layer");
+    EXPECT_NE(std::find(layers.begin(), layers.end(), "道路 False 1 DASHDOT"), layers.end()) << r.output;
+    EXPECT_NE(std::find(layers.begin(), layers.end(), "HIDDEN True 5 CONTINUOUS"), layers.end()) << r.output;
+    EXPECT_NE(std::find(layers.begin(), layers.end(), "0 False 7 CONTINUOUS"), layers.end()) << r.output;
 
-  // Entities in the order written, with their layer, line type and colour.
-  std::vector<std::string> ents = r.All("entity");
-  ASSERT_EQ(ents.size(), 6u) << r.output;
-  auto check = [&](size_t i, const std::string& head, const std::vector<double>& nums) {
-    ASSERT_EQ(ents[i].rfind(head + " ", 0), 0u) << ents[i];
-    ExpectNumbers(head, ents[i].substr(head.size() + 1), nums);
-  };
-  check(0, "LINE 道路 BYLAYER 256", {X(12.5), Y(40), X(10), Y(20)});
-  check(1, "POLY HIDDEN DASHDOT 3", {1, X(0), Y(0), X(4), Y(0), X(4), Y(2), X(0), Y(2)});
-  check(2, "CIRCLE 0 BYLAYER 256", {X(10), Y(20), 2 * 250.0});
-  check(3, "ARC 0 BYLAYER 256", {X(14), Y(20), 4 * 250.0, 30, 120});
-  check(4, "TEXT 道路 BYLAYER 256", {X(14), Y(24), 2.5 * 250, 90});
-  check(5, "TEXT 道路 BYLAYER 256", {X(10), Y(20), 3 * 250, 0});
-  std::vector<std::string> texts = r.All("text");
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0], Hex("表示ソ①"));
-  EXPECT_EQ(texts[1], Hex("ñ"));
-  // Up to AC1018 the texts are CP932 (ñ escaped), later UTF-8 as they stand.
-  const std::string bytes = ReadBytes(file);
-  const bool utf8 = version >= dxf::Version::kAC1021;
-  EXPECT_EQ(bytes.find("\r\n\x95\x5c\x8e\xa6\x83\x5c\x87\x40\r\n") != std::string::npos, !utf8);
-  EXPECT_EQ(bytes.find("\r\n\\U+00F1\r\n") != std::string::npos, !utf8);
-  EXPECT_EQ(bytes.find("\r\n表示ソ①\r\n") != std::string::npos, utf8);
-  EXPECT_EQ(bytes.find("\r\nñ\r\n") != std::string::npos, utf8);
+    // Entities in the order written, with their layer, line type and colour.
+    std::vector<std::string> ents = r.All("entity");
+    ASSERT_EQ(ents.size(), 6u) << r.output;
+    auto check = [&](size_t i, const std::string& head, const std::vector<double>& nums) {
+      ASSERT_EQ(ents[i].rfind(head + " ", 0), 0u) << ents[i];
+      ExpectNumbers(head, ents[i].substr(head.size() + 1), nums);
+    };
+    check(0, "LINE 道路 BYLAYER 256", {X(12.5), Y(40), X(10), Y(20)});
+    check(1, "POLY HIDDEN DASHDOT 3", {1, X(0), Y(0), X(4), Y(0), X(4), Y(2), X(0), Y(2)});
+    check(2, "CIRCLE 0 BYLAYER 256", {X(10), Y(20), 2 * 250.0});
+    check(3, "ARC 0 BYLAYER 256", {X(14), Y(20), 4 * 250.0, 30, 120});
+    check(4, "TEXT 道路 BYLAYER 256", {X(14), Y(24), 2.5 * 250, 90});
+    check(5, "TEXT 道路 BYLAYER 256", {X(10), Y(20), 3 * 250, 0});
+    std::vector<std::string> texts = r.All("text");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], Hex("表示ソ①"));
+    EXPECT_EQ(texts[1], Hex("ñ"));
+    // Up to AC1018 the texts are CP932 (ñ escaped), later UTF-8 as they stand.
+    const std::string bytes = ReadBytes(file);
+    const bool utf8 = version >= dxf::Version::kAC1021;
+    EXPECT_EQ(bytes.find("\r\n\x95\x5c\x8e\xa6\x83\x5c\x87\x40\r\n") != std::string::npos, !utf8);
+    EXPECT_EQ(bytes.find("\r\n\\U+00F1\r\n") != std::string::npos, !utf8);
+    EXPECT_EQ(bytes.find("\r\n表示ソ①\r\n") != std::string::npos, utf8);
+    EXPECT_EQ(bytes.find("\r\nñ\r\n") != std::string::npos, utf8);
   }
 }
 
@@ -152,8 +155,7 @@ TEST(DxfWriter, PlacementAndUnits) {
     EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
     EXPECT_EQ(r.Get("insunits"), c.insunits);
     ASSERT_EQ(r.All("entity").size(), 1u) << r.output;
-    ExpectNumbers("line", r.Get("entity").substr(std::string("LINE 0 BYLAYER 256 ").size()),
-                  {c.x, c.y, c.x, c.y});
+    ExpectNumbers("line", r.Get("entity").substr(std::string("LINE 0 BYLAYER 256 ").size()), {c.x, c.y, c.x, c.y});
   }
 }
 
@@ -167,7 +169,8 @@ TEST(DxfWriter, PairsAndText) {
   w.Real(42, -6.3);
   w.Handle(5, 0x2AF);
   w.Text(1, "ソñ");
-  EXPECT_EQ(w.Bytes(), " 70\r\n4\r\n 40\r\n0.1\r\n 41\r\n1250.0\r\n 42\r\n-6.3\r\n  5\r\n2AF\r\n  1\r\n\x83\x5c\\U+00F1\r\n");
+  EXPECT_EQ(w.Bytes(),
+            " 70\r\n4\r\n 40\r\n0.1\r\n 41\r\n1250.0\r\n 42\r\n-6.3\r\n  5\r\n2AF\r\n  1\r\n\x83\x5c\\U+00F1\r\n");
   EXPECT_EQ(dxf::EncodeText("表①", dxf::Version::kAC1012), "\x95\x5c\x87\x40");
   EXPECT_EQ(dxf::EncodeText("a😀b", dxf::Version::kAC1012), "a\\U+1F600b");
 }
@@ -223,13 +226,12 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   CLine two(CDPoint(1, 2), CDPoint(3, 5));
   CLine square({CDPoint(0, 0), CDPoint(4, 0), CDPoint(4, 4), CDPoint(0, 4), CDPoint(0, 0)});
   CArc circle(CDPoint(5, 5), 2.5);
-  CArc arc(CDPoint(-3, 1), 2, CArc::ARC, 5.5, 1.0);  // counter-clockwise across angle 0
-  CText text("A", CDPoint(0, 0), 2, 2, 0, 0);                        // centre, bottom
+  CArc arc(CDPoint(-3, 1), 2, CArc::ARC, 5.5, 1.0);                      // counter-clockwise across angle 0
+  CText text("A", CDPoint(0, 0), 2, 2, 0, 0);                            // centre, bottom
   CText turned("ソ", CDPoint(1, 1), 2, 3, 0, std::numbers::pi / 2, 18);  // right, middle
-  CText twoLines("a\nb", CDPoint(0, 0), 2, 2, 0, 0);                   // centre, bottom; 1 mm wide
+  CText twoLines("a\nb", CDPoint(0, 0), 2, 2, 0, 0);                     // centre, bottom; 1 mm wide
   CLine point({CDPoint(7, 7)});
-  for (CStroke* s :
-       std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text, &turned, &twoLines, &point})
+  for (CStroke* s : std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text, &turned, &twoLines, &point})
     list.AddTail(s);
 
   dxf::Drawing d;

@@ -26,7 +26,8 @@ h = doc.header
 print("acadver", ezdxf.filemanagement.dxf_file_info(sys.argv[1]).version)
 print("codepage", h["$DWGCODEPAGE"])
 print("insunits", h["$INSUNITS"])
-for k in ("$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$PEXTMIN", "$PEXTMAX"):
+for k in ("$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$PEXTMIN", "$PEXTMAX", "$PLIMMIN", "$PLIMMAX"):
+    if k not in h: continue
     v = h[k]
     print(k, repr(v[0]), repr(v[1]))
 for lt in doc.linetypes:
@@ -75,7 +76,6 @@ for e in msp:
         v = []
     print("entity", " ".join(pre), " ".join(repr(float(x)) for x in v))
 )PY";
-
 
 }  // namespace
 
@@ -132,6 +132,5 @@ void ExpectNumbers(const std::string& what, const std::string& text, const std::
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(got[i], expected[i], 1e-9 * (1 + std::abs(expected[i]))) << what << " value " << i;
 }
-
 
 }  // namespace testsupport
