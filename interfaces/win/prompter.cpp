@@ -248,10 +248,11 @@ ScriptedPrompter& ScriptedPrompter::AnswerMessageBox(int result, const CString& 
   return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::AnswerFile(const CString& path) {
+ScriptedPrompter& ScriptedPrompter::AnswerFile(const CString& path, int filterIndex) {
   auto a = std::make_unique<Answer>();
   a->kind = PromptRecord::Kind::FileDialog;
   a->path = path;
+  a->result = filterIndex;
   m_answers.push_back(std::move(a));
   return *this;
 }
@@ -362,6 +363,7 @@ bool ScriptedPrompter::FileDialog(const FileDialogRequest& request, CString& pat
     path = a.path;
     r.path = a.path;
     chosen = !a.path.IsEmpty();
+    if (chosen && request.chosenFilter) *request.chosenFilter = a.result > 0 ? a.result : request.filterIndex;
   }
   r.result = chosen ? 1 : 0;
   m_shown.push_back(r);
