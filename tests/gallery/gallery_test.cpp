@@ -58,13 +58,13 @@ TEST(Gallery, EveryDialogOpensWithItsCaptionAndControlIds) {
         ids.insert(QString::number(c.id));
         EXPECT_NE(w->findChild<QWidget*>(QString::number(c.id)), nullptr) << "control " << c.id;
       }
-    auto* sheet = dynamic_cast<CPropertySheet*>(model.get());
+    auto* tabs = dynamic_cast<CTabPages*>(model.get());
+    CDialog* shownPage = tabs ? tabs->GetPageDialog(tabs->GetActiveIndex()) : nullptr;
     for (QWidget* child : w->findChildren<QWidget*>()) {
       bool numeric = false;
       child->objectName().toUInt(&numeric);
       if (!numeric) continue;
-      const bool onPage = sheet && sheet->GetActivePage() &&
-                          sheet->GetActivePage()->Control(child->objectName().toUInt()) != nullptr;
+      const bool onPage = shownPage && shownPage->Control(child->objectName().toUInt()) != nullptr;
       EXPECT_TRUE(ids.count(child->objectName()) || onPage) << "widget " << child->objectName().toStdString();
     }
     for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
