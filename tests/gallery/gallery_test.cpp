@@ -48,7 +48,10 @@ TEST(Gallery, EveryDialogOpensWithItsCaptionAndControlIds) {
     std::unique_ptr<DialogWidget> w(MakeDialogWidget(*model, nullptr));
     w->show();
     QApplication::processEvents();
-    EXPECT_EQ(w->windowTitle(), Q(t.caption));
+    // The window shows the model's caption: the template's, or one the
+    // dialog made from it when it opened ("アンカー管理図 - [無題]").
+    EXPECT_EQ(w->windowTitle(), Q(model->GetWindowText()));
+    EXPECT_TRUE(w->windowTitle().startsWith(Q(t.caption))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->objectName(), Q(r.className));
     // Each control of the template is a widget named by its id, and no
     // widget carries an id the template does not have.

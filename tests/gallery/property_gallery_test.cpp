@@ -1,7 +1,8 @@
 // The property sheets with every page shown, pictured as the user sees them:
 // gallery/CStrokePropertySheet_<n>.png for the object property sheet on a
 // selection of every stroke kind, one picture per page, and the same for
-// the dimension and leader settings sheet.
+// the dimension and leader settings sheet; gallery/CCom120_Dlg_<n>.png for
+// the pages of the anchor dialog on a grid of 3 tiers by 5 columns.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +37,10 @@
 #include "dialogs/strokepropertypages.h"
 #include "interfaces/win_qt/dialog_widget.h"
 #include "tests/gallery/layout_check.h"
+#include "slope/anchors/calcprogressdlg.h"
+#include "slope/anchors/com120.h"
+#include "slope/anchors/com120dlg.h"
+#include "slope/state/runstate.h"
 
 namespace {
 
@@ -216,6 +221,45 @@ TEST(PropertyGallery, EveryPageOfTheDimensionSettingsSheet) {
     ASSERT_TRUE(s.sheet.SetActivePage(i));
     Save(*s.w, s.sheet.GetPage(i)->DialogName().str());
   }
+}
+
+TEST(PropertyGallery, EveryPageOfTheAnchorDialogOnAThreeByFiveGrid) {
+  InstallSlopeRunState();
+  SlopeAnchorsRun& run = CCom120::Run();
+  CAncArray& g = run.m_anchor;
+  g.m_dExtraLen = 1.5;
+  g.m_dBodyLen = 4.5;
+  g.m_strSteelKind = "SEEE F70TA";
+  g.m_strMethod = "永久アンカー";
+  g.m_dDesignLoad = 400.0;
+  g.m_nAngle = 45;
+  g.m_nDrillDia = 135;
+  g.SetGridSize(3, 5);
+  for (int t = 0; t < 3; ++t)
+    for (int c : {0, 4}) {
+      CAnchor* a = g.GetAnc(t * 5 + c);
+      a->m_nKind = ANC_INPUT;
+      a->m_dThickness = 0.3;
+      a->m_dSoil[SOIL_CLAY_SAND] = 6.0 + t + c;
+      a->m_dSoil[SOIL_SOFT_ROCK] = 2.5;
+    }
+  g.Interpolate();
+  g.m_bInterpolated = 1;
+  CalcProgressShared progress;
+  std::time_t now = 0;
+  progress.clock = [&now] { return now++; };
+  progress.pump = [] {};
+  CCom120_Dlg dlg;
+  dlg.SetProgressShared(&progress);
+  dlg.SetAncData(&run.m_anchor, &run.m_ancType, &run.m_ancSettei, 0);
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(dlg, nullptr));
+  w->show();
+  for (int i = 0; i < dlg.GetPageCount(); ++i) {
+    ASSERT_TRUE(dlg.UserShowPage(i));
+    Save(*w, "CCom120_Dlg_" + std::to_string(i));
+  }
+  w->hide();
+  InstallSlopeRunState();
 }
 
 }  // namespace
