@@ -44,6 +44,7 @@
 #include "commands/parts/partvalues.h"
 #include "commands/vuxsub4.h"
 #include "framework/loadpart.h"
+#include "slope/anchors/calcprogressdlg.h"
 #include "slope/state/runstate.h"
 #include "view/vuxwinview.h"
 
@@ -73,6 +74,9 @@ void CVuxWinApp::RegisterStrings() {
   CString folder;
   GetAppFolder(folder);
   CLoadPart::SetProgramFolder(folder);
+  // Long anchor calculations let the window system repaint and take the
+  // progress window's cancel between their steps.
+  CalcProgressShared::Program().pump = [] { QCoreApplication::processEvents(); };
 }
 
 void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {

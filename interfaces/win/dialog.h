@@ -76,7 +76,10 @@
 // Modal: DoModal().  Modeless tool windows: CreateModeless() once (by the
 // main frame, which owns them), ShowWindow(); closing hides them.  Property
 // sheets: CPropertySheet with CPropertyPage members; a page is created when
-// it is first shown, and OK applies only the pages that were created.
+// it is first shown, and OK applies only the pages that were created.  A
+// dialog with a tab control among controls of its own (Save, Open, …)
+// implements CTabPages: its pages are child dialogs, the tabs cover the
+// control it names, and ControlOwner hands the shown page's ids to the page.
 #include <functional>
 #include <map>
 #include <memory>

@@ -51,16 +51,22 @@ DialogTemplate CCom120BlankPage::Template() const {
 
 CCom120_Dlg::CCom120_Dlg()
     : CDialog(IDD), m_pAnc(std::make_unique<CAncArray>()), m_pType(std::make_unique<CAncTypeArray>()) {
-  m_pages[0] = std::make_unique<CCom120_Dlg_5>();
-  for (int i = 1; i < kPageCount; ++i) m_pages[size_t(i)] = std::make_unique<CCom120BlankPage>(kPageTemplates[i]);
-  for (auto& page : m_pages) page->SetOwner(this);
+  m_pages[0] = Slot(std::make_unique<CCom120_Dlg_5>());
+  for (int i = 1; i < kPageCount; ++i) m_pages[size_t(i)] = Slot(std::make_unique<CCom120BlankPage>(kPageTemplates[i]));
   SetData();
+}
+
+CCom120PageSlot CCom120_Dlg::Slot(std::unique_ptr<CCom120Page> page) {
+  CCom120Page* p = page.get();
+  p->SetOwner(this);
+  return {std::move(page), [p](CAncArray* g, CAncTypeArray* t, CAncSettei* s) { p->SetAncData(g, t, s); },
+          [p](int toData) { p->UpdateAncData(toData); }};
 }
 
 CCom120_Dlg::~CCom120_Dlg() = default;
 
-CCom120Page* CCom120_Dlg::GetPageObject(int index) const {
-  return index >= 0 && index < kPageCount ? m_pages[size_t(index)].get() : nullptr;
+CDialog* CCom120_Dlg::GetPageObject(int index) const {
+  return index >= 0 && index < kPageCount ? m_pages[size_t(index)].page.get() : nullptr;
 }
 
 CString CCom120_Dlg::GetTabText(int index) const {
@@ -90,7 +96,7 @@ DialogTemplate CCom120_Dlg::Template() const {
 
 void CCom120_Dlg::SetData() {
   CAncSettei* settei = m_pSettei ? m_pSettei : &m_ownSettei;
-  for (auto& page : m_pages) page->SetAncData(m_pAnc.get(), m_pType.get(), settei);
+  for (auto& slot : m_pages) slot.setAncData(m_pAnc.get(), m_pType.get(), settei);
 }
 
 void CCom120_Dlg::SetAncData(CAncArray* grid, CAncTypeArray* types, CAncSettei* settei, int page) {
@@ -112,8 +118,8 @@ int CCom120_Dlg::ReadAnc(const CString& path) {
 }
 
 BOOL CCom120_Dlg::OnInitDialog() {
-  for (auto& page : m_pages)
-    if (!page->IsCreated()) page->Create();
+  for (auto& slot : m_pages)
+    if (!slot.page->IsCreated()) slot.page->Create();
   CQ_Edit::Form tier;
   tier.type = CQ_Edit::Type::Integer;
   tier.min = 0;
@@ -139,7 +145,7 @@ BOOL CCom120_Dlg::OnInitDialog() {
 
 CDialog& CCom120_Dlg::ControlOwner(UINT id) {
   if (id == IDOK || id == IDCANCEL) return *this;
-  CCom120Page* page = GetPageObject(m_nPage);
+  CDialog* page = GetPageObject(m_nPage);
   if (page && page->IsCreated() && page->Control(id)) return *page;
   return *this;
 }
@@ -165,7 +171,7 @@ void CCom120_Dlg::SetPage() {
 }
 
 void CCom120_Dlg::UpdateAncData(int toData) {
-  if (CCom120Page* page = GetPageObject(m_nPage)) page->UpdateAncData(toData);
+  if (m_nPage >= 0 && m_nPage < kPageCount) m_pages[size_t(m_nPage)].updateAncData(toData);
 }
 
 void CCom120_Dlg::SetShowBotton() {

@@ -13,13 +13,15 @@
 // Without a window the same object writes and reads anchor files:
 // SetAncData, then WriteAnc or ReadAnc (the main frame's save on closing).
 //
-// The pages keep no data of their own: each is a CCom120Page that takes the
-// working data (SetAncData) and shows them or reads them back
-// (UpdateAncData).  The layout page (tab 1), the spec-list page (tab 2),
+// The pages keep no data of their own: each takes the working data
+// (SetAncData) and shows them or reads them back (UpdateAncData).  The
+// dialog holds each page as a CCom120PageSlot: the page's dialog and those
+// two operations, so that a page of any class can stand on a tab.  The layout page (tab 1), the spec-list page (tab 2),
 // the type page (tab 3) and the buttons "出力項目の設定", "アンカーチェック
 // シート出力" and "TALVENにデータを転送し数量計算書を作成" are not built yet:
 // the tabs show empty pages and the buttons stay disabled.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "interfaces/win/dialog.h"
@@ -32,8 +34,17 @@
 struct CalcProgressShared;
 class CCom120_Dlg;
 
-// A page of the anchor dialog: a child dialog on one tab.  Enter and Esc
-// never close a page.
+// A page as the dialog holds it.
+struct CCom120PageSlot {
+  std::unique_ptr<CDialog> page;
+  // Hands the page the dialog's working grid, working type list and settings.
+  std::function<void(CAncArray*, CAncTypeArray*, CAncSettei*)> setAncData;
+  // 1: the page's controls into the working data; 0: the data into the controls.
+  std::function<void(int)> updateAncData;
+};
+
+// A page of the anchor dialog built for it: a child dialog on one tab.
+// Enter and Esc never close a page.
 class CCom120Page : public CDialog {
  public:
   explicit CCom120Page(UINT idd) : CDialog(idd) {}
@@ -113,7 +124,7 @@ class CCom120_Dlg : public CDialog, public CTabPages {
   int GetPage() const { return m_nPage; }
   CAncArray* GetWorkAnc() const { return m_pAnc.get(); }
   CAncTypeArray* GetWorkType() const { return m_pType.get(); }
-  CCom120Page* GetPageObject(int index) const;
+  CDialog* GetPageObject(int index) const;
   // The progress window's shared state (clock, pump, place); the program's
   // unless set.
   void SetProgressShared(CalcProgressShared* shared) { m_pProgress = shared; }
@@ -139,6 +150,8 @@ class CCom120_Dlg : public CDialog, public CTabPages {
   bool OnCommand(UINT id, Notify code) override;
 
  private:
+  // The slot of a page built for this dialog.
+  CCom120PageSlot Slot(std::unique_ptr<CCom120Page> page);
   void SetData();
   void WriteBack();
   void CopyToCaller();
@@ -159,7 +172,7 @@ class CCom120_Dlg : public CDialog, public CTabPages {
   CAncSettei m_ownSettei;  // when the caller gave none
   int m_bAllDanCheck = 1;
   CQ_Edit m_edStDan, m_edEdDan;
-  std::array<std::unique_ptr<CCom120Page>, kPageCount> m_pages;
+  std::array<CCom120PageSlot, kPageCount> m_pages;
   CalcProgressShared* m_pProgress = nullptr;
 };
 
