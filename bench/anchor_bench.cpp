@@ -9,44 +9,24 @@
 
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "slope/anchors/calcprogressdlg.h"
 #include "slope/anchors/com120dlg.h"
+#include "tests/slope/anchors/anchor_fixtures.h"
 
 namespace {
 
 constexpr int kTiers = 20, kColumns = 50;
-
-void FillFace(CAncArray& g) {
-  g.m_dExtraLen = 1.5;
-  g.m_dBodyLen = 4.5;
-  g.m_dStep = 0.5;
-  g.m_dLower = 4.0;
-  g.m_dUpper = 30.0;
-  g.SetGridSize(kTiers, kColumns);
-  for (int t = 0; t < kTiers; ++t)
-    for (int c : {0, kColumns - 1}) {
-      const int i = t * kColumns + c;
-      CAnchor* a = g.GetAnc(i);
-      a->m_nKind = ANC_INPUT;
-      a->m_dThickness = 0.3;
-      a->m_dSoil[SOIL_CLAY_SAND] = 4.0 + 0.3 * t + (c ? 2.0 : 0.0);
-      a->m_dSoil[SOIL_SOFT_ROCK] = 2.0 + 0.1 * t;
-      g.UpdateDerived(i);
-    }
-  g.Interpolate();
-  g.m_bInterpolated = 1;
-}
 
 struct Face {
   CAncArray grid;
   CAncTypeArray types;
   CAncSettei settei;
   Face() {
-    FillFace(grid);
+    const CAncArray face = anctest::Face(kTiers, kColumns);
+    grid.Copy(&face);
     types.MakeFromAnc(&grid);
   }
 };
@@ -66,10 +46,7 @@ BENCHMARK(SaveThenOpen)->Unit(benchmark::kMillisecond);
 
 void EnterTypePage(benchmark::State& state) {
   Face face;
-  CalcProgressShared progress;
-  std::time_t now = 0;
-  progress.clock = [&now] { return now++; };
-  progress.pump = [] {};
+  CalcProgressShared progress = CalcProgressShared::Instant();
   CCom120_Dlg dlg;
   dlg.SetProgressShared(&progress);
   dlg.SetAncData(&face.grid, &face.types, &face.settei, 0);

@@ -41,6 +41,7 @@
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/state/runstate.h"
+#include "tests/slope/anchors/anchor_fixtures.h"
 
 namespace {
 
@@ -226,29 +227,14 @@ TEST(PropertyGallery, EveryPageOfTheDimensionSettingsSheet) {
 TEST(PropertyGallery, EveryPageOfTheAnchorDialogOnAThreeByFiveGrid) {
   InstallSlopeRunState();
   SlopeAnchorsRun& run = CCom120::Run();
-  CAncArray& g = run.m_anchor;
-  g.m_dExtraLen = 1.5;
-  g.m_dBodyLen = 4.5;
+  CAncArray g = anctest::Face(3, 5);
   g.m_strSteelKind = "SEEE F70TA";
   g.m_strMethod = "永久アンカー";
   g.m_dDesignLoad = 400.0;
   g.m_nAngle = 45;
   g.m_nDrillDia = 135;
-  g.SetGridSize(3, 5);
-  for (int t = 0; t < 3; ++t)
-    for (int c : {0, 4}) {
-      CAnchor* a = g.GetAnc(t * 5 + c);
-      a->m_nKind = ANC_INPUT;
-      a->m_dThickness = 0.3;
-      a->m_dSoil[SOIL_CLAY_SAND] = 6.0 + t + c;
-      a->m_dSoil[SOIL_SOFT_ROCK] = 2.5;
-    }
-  g.Interpolate();
-  g.m_bInterpolated = 1;
-  CalcProgressShared progress;
-  std::time_t now = 0;
-  progress.clock = [&now] { return now++; };
-  progress.pump = [] {};
+  run.m_anchor.Copy(&g);
+  CalcProgressShared progress = CalcProgressShared::Instant();
   CCom120_Dlg dlg;
   dlg.SetProgressShared(&progress);
   dlg.SetAncData(&run.m_anchor, &run.m_ancType, &run.m_ancSettei, 0);

@@ -44,17 +44,9 @@ std::filesystem::path TempDir() {
   return dir;
 }
 
-// Each tier has typed anchors in its first and last column and interpolated
-// ones between; the grid counts as interpolated.
 void FillGrid(CAncArray& g, int tiers, int columns) {
-  CAncArray made = anctest::Grid(tiers, columns);
-  for (int t = 0; t < tiers; ++t) {
-    anctest::SetInput(made, t * columns, 0.3, 5.0 + t, 2.0);
-    anctest::SetInput(made, t * columns + columns - 1, 0.3, 8.0 + t, 3.0);
-  }
-  made.Interpolate();
-  made.m_bInterpolated = 1;
-  g.Copy(&made);
+  const CAncArray face = anctest::Face(tiers, columns);
+  g.Copy(&face);
 }
 
 struct DialogFixture {
