@@ -1,6 +1,8 @@
 // The window of the "集計中" progress dialog comes back where the user last
 // left one: it opens at the place its model remembers and reports every move
 // to the model, which keeps the place for the next window when it closes.
+// While it shows, the rest of the program takes no input, so that the
+// events handled between the steps of the work reach only this window.
 #include <QMoveEvent>
 #include <QShowEvent>
 
@@ -11,7 +13,9 @@ namespace {
 
 class CalcProgressWnd : public DialogWidget {
  public:
-  CalcProgressWnd(CCalcProgressDlg& model, QWidget* parent) : DialogWidget(model, parent), m_progress(model) {}
+  CalcProgressWnd(CCalcProgressDlg& model, QWidget* parent) : DialogWidget(model, parent), m_progress(model) {
+    setWindowModality(Qt::ApplicationModal);
+  }
 
   void DialogChanged(DialogChange what, UINT id) override {
     if (what == DialogChange::Destroyed) m_gone = true;  // the model may go before this window

@@ -40,6 +40,7 @@ TEST(CalcProgressWindow, ANewWindowOpensWhereTheLastWasMoved) {
     w->move(w->pos() + QPoint(173, 91));
     QCoreApplication::processEvents();
     left = w->pos();
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);  // the work's pump lets nothing else be clicked
     EXPECT_EQ(first.GetWindowRect().left, left.x());
     EXPECT_EQ(first.GetWindowRect().top, left.y());
     Close(first, w);
