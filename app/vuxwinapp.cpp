@@ -19,6 +19,7 @@
 
 #include "app/autosave_qt.h"
 #include "app/childframe.h"
+#include "app/exchangehost.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/shellopen.h"
 #include "programcommands/appcommands.h"
@@ -45,6 +46,7 @@
 #include "commands/vuxsub4.h"
 #include "slope/library/vuxsub5.h"
 #include "framework/loadpart.h"
+#include "slope/anchors/calcprogressdlg.h"
 #include "slope/state/runstate.h"
 #include "view/vuxwinview.h"
 
@@ -75,6 +77,9 @@ void CVuxWinApp::RegisterStrings() {
   CString folder;
   GetAppFolder(folder);
   CLoadPart::SetProgramFolder(folder);
+  // Long anchor calculations let the window system repaint and take the
+  // progress window's cancel between their steps.
+  CalcProgressShared::Program().pump = [] { QCoreApplication::processEvents(); };
 }
 
 void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {
@@ -270,9 +275,8 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
     // This start does not offer the auto-saved drawings of an earlier run:
     // they stay for the next start to offer.
     if (autoSave.listFiles) m_startup.keptAutoSaveFiles = autoSave.listFiles();
-    OnFileNew();
+    ImportFileIn(*m_pMainFrame, "tarvo", m_cmdInfo.m_strFileName);
     ShowFirstChildMaximized();
-    // The point-cloud section import joins here when it exists.
   } else if (autoSave.recover) {
     autoSave.recover(false);
   }

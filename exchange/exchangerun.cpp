@@ -27,10 +27,9 @@ class WaitCursor {
   IExchangeHost& m_host;
 };
 
-void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
-  RunningNotice running(host);
-  CString path;
-  if (!PromptFileName(ExchangeFileRequest(r.importDialog, true), path)) return;
+// A new drawing window, the file read into it, the window closed again when
+// the reader reports the user's cancel.
+void ReadIntoNewDocument(const ExchangeRegistration& r, const CString& path, IExchangeHost& host) {
   CVuxWinDoc* doc = host.NewDocument();
   if (!doc) return;
   ImportResult result;
@@ -44,6 +43,13 @@ void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
     host.DocumentRead(*doc);
 }
 
+void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
+  RunningNotice running(host);
+  CString path;
+  if (!PromptFileName(ExchangeFileRequest(r.importDialog, true), path)) return;
+  ReadIntoNewDocument(r, path, host);
+}
+
 void RunExport(const ExchangeRegistration& r, IExchangeHost& host) {
   RunningNotice running(host);
   CVuxWinDoc* doc = host.ActiveDocument();
@@ -52,9 +58,12 @@ void RunExport(const ExchangeRegistration& r, IExchangeHost& host) {
   CMyFileDialog dialog(FALSE);
   dialog.m_ofn = ExchangeFileRequest(r.exportDialog, false);
   dialog.m_ofn.confirmOverwrite = false;  // the dialog asks itself
+  if (r.checkName) dialog.m_nameCheck = r.checkName;
   if (dialog.DoModal() != IDOK) return;
+  ExchangeTarget target{dialog.GetPathName(), dialog.GetFilterIndex()};
+  if (r.askOptions && !r.askOptions(*doc, target)) return;
   WaitCursor wait(host);
-  r.write(*doc, dialog.GetPathName());
+  r.write(*doc, target);
 }
 
 }  // namespace
@@ -86,5 +95,13 @@ bool RunExchangeItem(UINT itemId, IExchangeHost& host) {
   } else if (r->runTool) {
     r->runTool(host);
   }
+  return true;
+}
+
+bool RunExchangeImportFile(const char* key, const CString& path, IExchangeHost& host) {
+  const ExchangeRegistration* r = FindExchange(key);
+  if (!r || !r->read) return false;
+  RunningNotice running(host);
+  ReadIntoNewDocument(*r, path, host);
   return true;
 }

@@ -8,10 +8,12 @@ PKGS=(
   qt6-translations-l10n
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
   libxml2-dev libproj-dev proj-bin
-  libgtest-dev libgmock-dev libbenchmark-dev libdxflib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   libxlsxwriter-dev
+  libtiff-dev libtiff-tools python3-pil qt6-image-formats-plugins
   python3 python3-olefile python3-ezdxf python3-shapely python3-openpyxl poppler-utils
+  librecad libdxflib-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -6,7 +6,7 @@
 #include "dialogs/overwritedlg.h"
 #include "document/vuxwindoc.h"
 #include "exchange/exchangerun.h"
-#include "exchange/exportlayercheck.h"
+#include "exchange/exportlayers.h"
 #include "exchange/sxf/sxfdocument.h"
 #include "interfaces/win/prompter.h"
 

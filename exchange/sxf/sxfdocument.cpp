@@ -5,7 +5,7 @@
 #include "dialogs/layerdlg2.h"
 #include "document/vuxwindoc.h"
 #include "exchange/exchangeregistry.h"
-#include "exchange/exportlayercheck.h"
+#include "exchange/exportlayers.h"
 #include "exchange/sxf/sxfconvertall.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
@@ -44,7 +44,7 @@ void WriteSxfTables(CVuxWinDoc& doc, ExportGate& gate, ExportTables& t) {
   const std::vector<int> counts = strokes.CountStrokeEachLayer();
   for (int i = 0; i < layers.GetCount(); ++i)
     if (size_t(i) < counts.size() && counts[size_t(i)] > 0)
-      gate.STEP_WriteTableLayer(layers.GetLayer(i)->GetExportName(), layers.GetLayer(i)->IsVisible() ? 1 : 0);
+      gate.STEP_WriteTableLayer(LayerExportName(*layers.GetLayer(i)), layers.GetLayer(i)->IsVisible() ? 1 : 0);
   for (int i = 0; i < ltypes.GetSize(); ++i) t.codes.push_back(std::make_unique<CodeRecord>());
   // Colours: of the line types, then the fills of closed filled figures.
   gate.CreatePreColorsSTEP(t);
@@ -266,7 +266,8 @@ ImportResult ReadItem(CVuxWinDoc& doc, const CString& path) {
   return ImportResult::kRead;
 }
 
-bool WriteItem(CVuxWinDoc& doc, const CString& path) {
+bool WriteItem(CVuxWinDoc& doc, const ExchangeTarget& target) {
+  const CString& path = target.path;
   CString error;
   std::vector<CString> warnings;
   if (!WriteSxfFile(doc, path, error, &warnings)) {

@@ -505,7 +505,7 @@ TEST(SxfExport, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   ScriptedPrompter prompts;
   ScopedPrompter scope(prompts);
   prompts.AnswerMessageBox(IDOK, "SXFファイルを書き込めませんでした: ");
-  EXPECT_FALSE(FindExchange("sxf")->write(*doc, (dir / "old.sfc").c_str()));
+  EXPECT_FALSE(FindExchange("sxf")->write(*doc, ExchangeTarget{(dir / "old.sfc").c_str()}));
   EXPECT_EQ(prompts.UnansweredPrompts(), 0u);
 }
 
@@ -778,7 +778,10 @@ TEST(SxfBatch, DrawingsToSfcMakeTheFolderAndCheckLayerNames) {
   for (const char* name : {"a", "b"}) {
     auto doc = NewDrawing();
     Add(*doc, new CLine(CDPoint(0, 0), CDPoint(1, 0)));
-    if (std::string(name) == "b") doc->GetLayerActivation()->GetLayer(0)->SetExportName(" ");
+    if (std::string(name) == "b") {
+      doc->GetLayerActivation()->GetLayer(0)->SetExportName(" ");
+      doc->GetLayerActivation()->GetLayer(0)->SetName("");
+    }
     CString error;
     ASSERT_TRUE(doc->OnSaveDocument((dir / (std::string("zrv/") + name + ".zrv")).c_str(), error)) << error.str();
   }
