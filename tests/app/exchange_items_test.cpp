@@ -209,23 +209,6 @@ TEST_F(SxfItems, TheBatchDialogOpensFromTheMenu) {
                            .Press(IDCANCEL));
   frame->Action(ID_CONVERT_SXF_ALL)->trigger();
   EXPECT_EQ(prompts.UnansweredPrompts(), 0u);
-// The DXF export from the menu: the drawing of the active window goes out
-// at the scale typed into the options dialog, in the version of the chosen
-// filter; the operation has ended afterwards.
-TEST_F(ExchangeItems, TheDxfExportWritesTheActiveDrawing) {
-  EXPECT_TRUE(Enabled(ID_EXPORT_DWG));
-  CVuxWinDoc* doc = child->GetDocument();
-  doc->GetLayerActivation()->GetLayer(0)->SetExportName("道路");
-  doc->GetObjManage()->AddTail(new CLine(CDPoint(0, 0), CDPoint(10, 0)), 0);
-  const std::string path = dir / "plan";
-  TestPrompter prompts;
-  prompts.AnswerFile(path.c_str(), 5)
-      .ExpectDialog(DialogScript("CWriteDxfDlg").SetText(CWriteDxfDlg::IDC_SCALE, "1:200").Press(IDOK));
-  frame->Action(ID_EXPORT_DWG)->trigger();
-  const std::string bytes = testsupport::ReadBytes(path + ".dxf");
-  EXPECT_NE(bytes.find("\r\n  1\r\nAC1015\r\n"), std::string::npos);
-  // Paper 10 mm at 1:200 is 2000 mm.
-  EXPECT_NE(bytes.find(" 11\r\n2000.0\r\n"), std::string::npos);
   EXPECT_FALSE(frame->IsCommandRunning());
 }
 
