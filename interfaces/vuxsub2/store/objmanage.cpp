@@ -70,6 +70,7 @@ CObjManage::~CObjManage() {
 }
 
 void CObjManage::Tell(CStoreChange::Kind kind, bool modified, const CVect& area) {
+  ++m_nChanges;
   if (!m_onChange) return;
   CStoreChange c;
   c.kind = kind;
@@ -97,14 +98,36 @@ void CObjManage::IndexInsert(CStroke* s, uint64_t seq) { m_index->Insert(s, seq)
 
 void CObjManage::IndexRemove(CStroke* s) { m_index->Remove(s); }
 
-void CObjManage::RebuildIndex() {
+bool CObjManage::IndexBulk(size_t n) const { return n > 4096 && n * 4 > m_index->Size(); }
+
+void CObjManage::IndexRemoveMany(const std::vector<CStroke*>& strokes) {
+  if (!IndexBulk(strokes.size())) {
+    for (CStroke* s : strokes) IndexRemove(s);
+    return;
+  }
+  // What stays keeps its keys; what left is not in the new index.
+  RebuildIndex();
+}
+
+void CObjManage::IndexInsertMany(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs) {
+  if (!IndexBulk(strokes.size()) || m_bIndexDirty || m_index->Size() + strokes.size() != m_list.Items().size()) {
+    for (size_t k = 0; k < strokes.size(); ++k) IndexInsert(strokes[k], seqs[k]);
+    return;
+  }
+  // The strokes come back with their keys: their slots carry them into the
+  // rebuild (no stroke of the list but these is outside the index).
+  for (size_t k = 0; k < strokes.size(); ++k) strokes[k]->SetIndexSeq(seqs[k]);
+  RebuildIndex(true);
+}
+
+void CObjManage::RebuildIndex(bool keysInSlots) {
   std::vector<CStrokeIndex::Item> items;
   items.reserve(size_t(m_list.GetCount()));
   uint64_t last = 0;
   bool ordered = true;
   for (CStroke* s : m_list.Items()) {
     // Strokes new to the index (appended at the tail) get the next keys.
-    const uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : ++m_nextSeq;
+    const uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : keysInSlots ? s->IndexSeq() : ++m_nextSeq;
     if (seq <= last) ordered = false;
     last = seq;
     items.push_back({CStrokeIndex::BoxOf(s), s, seq});
@@ -271,7 +294,7 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
     }
   }
   v.swap(keep);
-  for (CStroke* s : op.strokes) IndexRemove(s);
+  IndexRemoveMany(op.strokes);
   DropFromSelectionAndRgn(op.strokes);
   const int n = int(op.strokes.size());
   OpenStep().ops.push_back(std::move(op));
@@ -821,6 +844,28 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
       if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
     return 0;
   }
+  // A view showing most of the drawing (zoomed in a little from fit, or
+  // panned off it) meets most strokes: walking the store in its order and
+  // testing each stroke's box costs less than the tree's answer sorted back
+  // into store order.  The answer is the same.
+  const CIndexBox q{lo.x, lo.y, hi.x, hi.y};
+  const double area = (all.x1 - all.x0) * (all.y1 - all.y0);
+  const double shown = std::max(0.0, std::min(hi.x, all.x1) - std::max(lo.x, all.x0)) *
+                       std::max(0.0, std::min(hi.y, all.y1) - std::max(lo.y, all.y0));
+  if (area > 0 && shown * 8 > area) {
+    r.reserve(m_list.Items().size());
+    uint64_t last = 0;
+    bool ordered = true;
+    for (CStroke* s : m_list.Items()) {
+      if (!m_index->Answers(s, q)) continue;
+      const uint64_t seq = s->IndexSeq();
+      ordered = ordered && seq > last;
+      last = seq;
+      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+    }
+    if (ordered) return 0;
+    r.clear();  // the store's order left the keys' (not seen so far): the index decides
+  }
   for (CStroke* s : QueryBox(m_rgnRect))
     if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
   return 0;
@@ -1022,7 +1067,7 @@ void CObjManage::RemoveTail(const std::vector<CStroke*>& strokes) {
     std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
     v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
   }
-  for (CStroke* s : strokes) IndexRemove(s);
+  IndexRemoveMany(strokes);
   DropFromSelectionAndRgn(strokes);
 }
 
@@ -1038,10 +1083,9 @@ void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const s
   }
   while (src < v.size()) out.push_back(v[src++]);
   v.swap(out);
-  for (size_t k = 0; k < strokes.size(); ++k) {
-    IndexInsert(strokes[k], seqs[k]);
-    if (strokes[k]->GetSnap() > 0) m_selected.push_back(strokes[k]);
-  }
+  IndexInsertMany(strokes, seqs);
+  for (CStroke* s : strokes)
+    if (s->GetSnap() > 0) m_selected.push_back(s);
 }
 
 void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes) {
@@ -1062,7 +1106,7 @@ void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const s
     std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
     v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
   }
-  for (CStroke* s : strokes) IndexRemove(s);
+  IndexRemoveMany(strokes);
   DropFromSelectionAndRgn(strokes);
 }
 
@@ -1150,11 +1194,9 @@ void CObjManage::ApplyRedo(Step& step) {
     switch (op.kind) {
       case Op::ADD: {
         auto& v = m_list.Items();
-        for (size_t k = 0; k < op.strokes.size(); ++k) {
-          v.push_back(op.strokes[k]);
-          IndexInsert(op.strokes[k], op.seqs[k]);
-          AddBox(area, op.strokes[k]);
-        }
+        v.insert(v.end(), op.strokes.begin(), op.strokes.end());
+        IndexInsertMany(op.strokes, op.seqs);
+        for (CStroke* s : op.strokes) AddBox(area, s);
         break;
       }
       case Op::ERASE:

@@ -56,6 +56,10 @@ class CStrokeIndex {
   // Items whose box meets the query box (their box as the index keeps it,
   // rounded outward).
   void Query(const CIndexBox& box, std::vector<Item>& out) const;
+  // Whether Query(box) would answer the stroke: asked of every stroke of a
+  // list in turn, it gives the same answer without walking the tree, which
+  // is cheaper when the box holds most of the drawing.
+  bool Answers(const CStroke* s, const CIndexBox& box) const;
   // Items in order of their box's distance from (x, y); the visitor gets the
   // item (with its exact box) and that distance (at most the exact box's
   // distance) and returns false to stop.
