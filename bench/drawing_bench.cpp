@@ -330,6 +330,14 @@ BENCHMARK(BM_MemoryPerLine)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchma
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+// Processor seconds of this process (all its threads): on a loaded machine
+// a steadier figure than the time on the clock.
+double ProcessCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Runs argv (argv[0] looked up on PATH) with the extra environment; its
 // standard output is returned when out is given.  -1 when it could not run.
 int Run(const std::vector<std::string>& args, const std::vector<std::string>& env, std::string* out = nullptr,
@@ -403,6 +411,12 @@ void Fresh(benchmark::State& state, const char* mode, const char* figure) {
     }
     state.SetIterationTime(it->second);
     state.counters["ratio_to_10x_dxflib"] = yard > 0 ? it->second / yard : 0.0;
+    const auto cpu = got.find(std::string(figure) + "_cpu");
+    if (cpu != got.end()) {
+      state.counters["cpu_s"] = cpu->second;
+      const double yardCpu = DxfYardstickCpuSeconds();
+      state.counters["cpu_ratio_to_10x_dxflib"] = yardCpu > 0 ? cpu->second / yardCpu : 0.0;
+    }
   }
 }
 
@@ -422,32 +436,38 @@ int ChildMain(const std::string& mode, const std::string& path) {
   auto doc = std::make_unique<CVuxWinDoc>();
   CString error;
   auto t0 = Clock::now();
+  double c0 = ProcessCpu();
+  // "name seconds" and "name_cpu seconds" from t0 and c0 on.
+  auto put = [&](const char* name) {
+    std::printf("%s %.6f\n%s_cpu %.6f\n", name, Since(t0), name, ProcessCpu() - c0);
+    t0 = Clock::now();
+    c0 = ProcessCpu();
+  };
   if (!doc->OnOpenDocument(CString(path), error)) return 2;
-  const double open = Since(t0);
   if (mode == "open") {
-    std::printf("open %.6f\n", open);
+    put("open");
   } else if (mode == "save") {
     const std::string to = path + ".saved-" + std::to_string(getpid()) + ".zrv";
     t0 = Clock::now();
+    c0 = ProcessCpu();
     const bool ok = doc->DoFileSave(CString(to), error);
-    const double save = Since(t0);
+    if (!ok) return 2;
+    put("save");
     std::error_code ec;
     std::filesystem::remove(to, ec);
-    if (!ok) return 2;
-    std::printf("save %.6f\n", save);
   } else if (mode == "paint") {
     CVuxWinView view(doc.get());
     view.SetClientSize(kClientW, kClientH);
     view.OnInitialUpdate();
     view.OnDraw();
-    std::printf("paint %.6f\n", Since(t0));
+    put("paint");
   } else if (mode == "edit") {
     CObjManage* store = doc->GetObjManage();
     t0 = Clock::now();
+    c0 = ProcessCpu();
     store->SetSnapRect(nullptr, 1, CVect(-1e6, -1e6, 1e6, 1e6), 2, 0);
     store->SetSnapLev(1);
-    std::printf("select_all %.6f\n", Since(t0));
-    t0 = Clock::now();
+    put("select_all");
     CMyObList* work = store->MakeGroupFromSnap(CDPoint(10, 10), 1);
     store->EraseSnapedStroke(1, 0, 1);
     CMyObList* result = work->Copy(CDPoint(-50, -60));
@@ -457,10 +477,9 @@ int ChildMain(const std::string& mode, const std::string& path) {
     store->CountOneUp();
     result->RemoveAll();
     delete result;
-    std::printf("move_all %.6f\n", Since(t0));
-    t0 = Clock::now();
+    put("move_all");
     store->OnUndo();
-    std::printf("undo %.6f\n", Since(t0));
+    put("undo");
     work->DeleteAll();  // the group's own copies
     delete work;
     std::printf("count %zu\n", size_t(store->GetCount()));

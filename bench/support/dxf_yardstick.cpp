@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -67,26 +68,46 @@ struct Counter : DL_CreationAdapter {
   void addPolyline(const DL_PolylineData&) override { ++n; }
 };
 
-double Measure() {
+struct Yard {
+  double wall = 0, cpu = 0;
+};
+
+double Cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Yard Measure() {
   const auto path = (std::filesystem::temp_directory_path() / ("zorek5-yardstick-" + std::to_string(getpid()) + ".dxf"))
                         .string();
   WriteMix(path);
-  std::vector<double> runs;
+  std::vector<double> runs, cpus;
   long parsed = 0;
   for (int round = 0; round < 3; ++round) {
     Counter c;
     DL_Dxf dxf;
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = Cpu();
     dxf.in(path, &c);
     runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    cpus.push_back(Cpu() - c0);
     parsed = c.n;
   }
   std::error_code ec;
   std::filesystem::remove(path, ec);
   std::sort(runs.begin(), runs.end());
-  const double yard = 10.0 * runs[1];
-  std::fprintf(stderr, "yardstick: dxflib parses %ld entities in %.3f s (median of 3); ten times that: %.2f s\n", parsed,
-               runs[1], yard);
+  std::sort(cpus.begin(), cpus.end());
+  const Yard yard{10.0 * runs[1], 10.0 * cpus[1]};
+  std::fprintf(stderr,
+               "yardstick: dxflib parses %ld entities in %.3f s, %.3f s of processor time (medians of 3); ten "
+               "times that: %.2f s, %.2f s\n",
+               parsed, runs[1], cpus[1], yard.wall, yard.cpu);
+  return yard;
+}
+
+const Yard& TheYard() {
+  static const Yard yard = Measure();
   return yard;
 }
 #endif
@@ -95,14 +116,16 @@ double Measure() {
 
 double DxfYardstickSeconds() {
 #ifdef ZOREK5_HAVE_DXFLIB
-  static const double yard = Measure();
-  return yard;
+  return TheYard().wall;
 #else
   return 0.0;
 #endif
 }
 
-double DxfRatio(double seconds) {
-  const double yard = DxfYardstickSeconds();
-  return yard > 0 ? seconds / yard : 0.0;
+double DxfYardstickCpuSeconds() {
+#ifdef ZOREK5_HAVE_DXFLIB
+  return TheYard().cpu;
+#else
+  return 0.0;
+#endif
 }

@@ -9,5 +9,5 @@
 // Seconds; 0 when the benchmarks were built without dxflib.
 double DxfYardstickSeconds();
 
-// figure / yardstick, or 0 without one.
-double DxfRatio(double seconds);
+// The same in processor seconds of the parse (steadier on a loaded machine).
+double DxfYardstickCpuSeconds();
