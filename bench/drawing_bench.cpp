@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "bench/support/dxf_yardstick.h"
+#include "bench/support/move_selection.h"
 
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -468,20 +469,10 @@ int ChildMain(const std::string& mode, const std::string& path) {
     store->SetSnapRect(nullptr, 1, CVect(-1e6, -1e6, 1e6, 1e6), 2, 0);
     store->SetSnapLev(1);
     put("select_all");
-    CMyObList* work = store->MakeGroupFromSnap(CDPoint(10, 10), 1);
-    store->EraseSnapedStroke(1, 0, 1);
-    CMyObList* result = work->Copy(CDPoint(-50, -60));
-    store->SetSnapLev(1);
-    result->SetSnapAll(1);
-    store->AddTailList(result, 0);
-    store->CountOneUp();
-    result->RemoveAll();
-    delete result;
+    MoveSelection(*store);
     put("move_all");
     store->OnUndo();
     put("undo");
-    work->DeleteAll();  // the group's own copies
-    delete work;
     std::printf("count %zu\n", size_t(store->GetCount()));
   } else {
     return 2;

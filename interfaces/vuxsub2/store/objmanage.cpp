@@ -146,12 +146,37 @@ void CObjManage::EnsureIndex() {
 
 std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
   EnsureIndex();
-  std::vector<CStrokeIndex::Item> found;
   CIndexBox q{std::min(box.start.x, box.end.x), std::min(box.start.y, box.end.y), std::max(box.start.x, box.end.x),
               std::max(box.start.y, box.end.y)};
+  std::vector<CStroke*> out;
+  // A box holding much of the drawing (a view zoomed in a little from fit
+  // or panned off it, a window round everything) meets most strokes:
+  // walking the store in its order and testing each stroke's box costs less
+  // than the tree's answer sorted back into store order.  The answer is the
+  // same.
+  CIndexBox all;
+  if (m_index->Bounds(all)) {
+    const double area = (all.x1 - all.x0) * (all.y1 - all.y0);
+    const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
+                         std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
+    if (area > 0 && shown * 8 > area) {
+      out.reserve(m_list.Items().size());
+      uint64_t last = 0;
+      bool ordered = true;
+      for (CStroke* s : m_list.Items()) {
+        if (!m_index->Answers(s, q)) continue;
+        const uint64_t seq = s->IndexSeq();
+        ordered = ordered && seq > last;
+        last = seq;
+        out.push_back(s);
+      }
+      if (ordered) return out;
+      out.clear();  // the store's order left the keys': the index decides
+    }
+  }
+  std::vector<CStrokeIndex::Item> found;
   m_index->Query(q, found);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.seq < b.seq; });
-  std::vector<CStroke*> out;
   out.reserve(found.size());
   for (const auto& it : found) out.push_back(it.stroke);
   return out;
@@ -843,28 +868,6 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
     for (CStroke* s : m_list.Items())
       if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
     return 0;
-  }
-  // A view showing most of the drawing (zoomed in a little from fit, or
-  // panned off it) meets most strokes: walking the store in its order and
-  // testing each stroke's box costs less than the tree's answer sorted back
-  // into store order.  The answer is the same.
-  const CIndexBox q{lo.x, lo.y, hi.x, hi.y};
-  const double area = (all.x1 - all.x0) * (all.y1 - all.y0);
-  const double shown = std::max(0.0, std::min(hi.x, all.x1) - std::max(lo.x, all.x0)) *
-                       std::max(0.0, std::min(hi.y, all.y1) - std::max(lo.y, all.y0));
-  if (area > 0 && shown * 8 > area) {
-    r.reserve(m_list.Items().size());
-    uint64_t last = 0;
-    bool ordered = true;
-    for (CStroke* s : m_list.Items()) {
-      if (!m_index->Answers(s, q)) continue;
-      const uint64_t seq = s->IndexSeq();
-      ordered = ordered && seq > last;
-      last = seq;
-      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
-    }
-    if (ordered) return 0;
-    r.clear();  // the store's order left the keys' (not seen so far): the index decides
   }
   for (CStroke* s : QueryBox(m_rgnRect))
     if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);

@@ -200,21 +200,26 @@ struct Packed {
     for (size_t i = 0; i < n; ++i) entries[i] = strokes[size_t(keys[i] & 0xFFFFFFFFu)];
     keys.reset();
     strokes = {};
-    // Leaf boxes, then the levels above up to a single node.
+    // Leaf boxes and the entries' coarse boxes, a leaf at a time (its
+    // strokes' slots read once, while they are at hand), then the levels
+    // above up to a single node.
     std::vector<CStrokeIndexBox> level((n + kFan - 1) / kFan);
+    coarse.resize(n);
     for (size_t j = 0; j < level.size(); ++j) {
-      level[j] = entries[j * kFan]->IndexBox();
-      for (size_t i = j * kFan + 1; i < std::min(n, (j + 1) * kFan); ++i) Grow(level[j], entries[i]->IndexBox());
+      const size_t from = j * kFan, to = std::min(n, (j + 1) * kFan);
+      CStrokeIndexBox own[kFan];
+      for (size_t i = from; i < to; ++i) own[i - from] = entries[i]->IndexBox();
+      CStrokeIndexBox& leaf = level[j];
+      leaf = own[0];
+      for (size_t i = 1; i < to - from; ++i) Grow(leaf, own[i]);
+      const double wx = double(leaf.x1) - leaf.x0, wy = double(leaf.y1) - leaf.y0;
+      for (size_t i = from; i < to; ++i) {
+        const CStrokeIndexBox& b = own[i - from];
+        coarse[i] = {StepDown(b.x0, leaf.x0, wx), StepDown(b.y0, leaf.y0, wy), StepUp(b.x1, leaf.x0, wx),
+                     StepUp(b.y1, leaf.y0, wy)};
+      }
     }
     levels.push_back(std::move(level));
-    coarse.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-      const CStrokeIndexBox& leaf = levels[0][k / kFan];
-      const CStrokeIndexBox& b = entries[k]->IndexBox();
-      const double wx = double(leaf.x1) - leaf.x0, wy = double(leaf.y1) - leaf.y0;
-      coarse[k] = {StepDown(b.x0, leaf.x0, wx), StepDown(b.y0, leaf.y0, wy), StepUp(b.x1, leaf.x0, wx),
-                   StepUp(b.y1, leaf.y0, wy)};
-    }
     while (levels.back().size() > 1) {
       const std::vector<CStrokeIndexBox>& below = levels.back();
       std::vector<CStrokeIndexBox> up((below.size() + kFan - 1) / kFan);
