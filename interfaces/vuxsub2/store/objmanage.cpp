@@ -192,8 +192,9 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       auto& v = m_list.Items();
       // Large batches (a loaded or imported drawing) rebuild the index in one
       // packed pass; small ones go in one by one.
-      const bool bulk = count > 4096 && count * 4 > m_index->Size();
+      const bool bulk = IndexBulk(count);
       std::unordered_set<const CStroke*> batch;
+      if (bulk) batch.reserve(count);
       // A stroke already in the store (or twice in the batch) is not taken again.
       std::vector<CStroke*> added;
       size_t w = first;
@@ -298,6 +299,7 @@ void CObjManage::AddTailList(CStrokeList* list, int /*flag*/) {
 
 int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
   std::unordered_set<const CStroke*> want;
+  want.reserve(strokes.size());
   for (CStroke* s : strokes)
     if (InStore(s)) want.insert(s);
   if (want.empty()) return 0;
@@ -469,8 +471,14 @@ void CObjManage::SetSnapLev(int level) {
 
 std::vector<CStroke*> CObjManage::GetSnapedList() {
   RefreshSelection();
-  std::vector<CStroke*> out = m_selected;
-  std::sort(out.begin(), out.end(), [this](CStroke* a, CStroke* b) { return SeqOf(a) < SeqOf(b); });
+  // Each stroke's key read once, then sorted where they lie together.
+  std::vector<std::pair<uint64_t, CStroke*>> keyed;
+  keyed.reserve(m_selected.size());
+  for (CStroke* s : m_selected) keyed.emplace_back(SeqOf(s), s);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<CStroke*> out;
+  out.reserve(keyed.size());
+  for (const auto& k : keyed) out.push_back(k.second);
   return out;
 }
 

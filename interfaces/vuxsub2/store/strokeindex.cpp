@@ -118,8 +118,9 @@ uint32_t HilbertKey(uint32_t x, uint32_t y) {
 // The strokes loaded at once, packed in the order of a Hilbert curve through
 // their centres into leaves of kFan entries, with a box per leaf and per
 // node above.  It never changes shape: a stroke taken out leaves a hole
-// (null) and the boxes as they were, until the next load.  Eight bytes per
-// stroke and a box per leaf.
+// (null) and the boxes as they were, until the next load.  Sixteen bytes
+// per stroke and a box per leaf.
+//
 // Each entry also keeps its box in eight bytes, in steps of 1/65535 of its
 // leaf's box, rounded outward: queries and nearest walks look at a leaf's
 // boxes here, in one place, and read a stroke's own slot only for entries

@@ -1,8 +1,9 @@
 #pragma once
 // Spatial index of a store's strokes.  The strokes of a load (BulkLoad) go
-// into a packed tree of our own (eight bytes a stroke); strokes inserted
-// later go into an R-tree (Boost.Geometry) beside it.  Neither holds boxes
-// of its own: each indexed stroke keeps its entry in its own slot
+// into a packed tree of our own (sixteen bytes a stroke: its pointer and a
+// coarse copy of its box); strokes inserted later go into an R-tree
+// (Boost.Geometry) beside it.  Neither holds exact boxes of its own: each
+// indexed stroke keeps its entry in its own slot
 // (CStroke::IndexBox and the stamp and order key beside it): the stamp of
 // the index holding it, its order key and the box it went in with, rounded
 // outward to floats, so that it can be found and taken out without a table
