@@ -11,7 +11,9 @@
 #include "exchange/exchangeregistry.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/process.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -52,9 +54,16 @@ class ExchangeItems : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     g_log = StandInLog{};
+    // The stand-in takes an import item that no format of the program holds.
+    for (UINT id : {ID_IMPORT_SXF, ID_IMPORT_DWG, ID_IMPORT_TARVO, ID_IMPORT_VUXAD})
+      if (!FindExchangeItem(id)) {
+        importItem = id;
+        break;
+      }
+    ASSERT_NE(importItem, 0u);
     ExchangeRegistration r;
     r.key = "stand-in";
-    r.importDialog = {.itemId = ID_IMPORT_VUXAD, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
+    r.importDialog = {.itemId = importItem, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.read = ReadStandIn;
     r.exportDialog = {.itemId = ID_EXPORT_DWG, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.write = WriteStandIn;
@@ -67,6 +76,8 @@ class ExchangeItems : public MainWindowTest {
     MainWindowTest::TearDown();
   }
   bool Enabled(UINT id) { return frame->Action(id)->isEnabled(); }
+
+  UINT importItem = 0;
 
   testsupport::TempDir dir{"zorek5-exchange-items"};
 };
@@ -94,13 +105,17 @@ TEST(ExchangeRegistrations, EveryItemOfAFormatIsAMenuItem) {
 }
 
 TEST_F(ExchangeItems, AnImportReadsTheChosenFileIntoANewDrawingWindow) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_VUXAD));
-  EXPECT_FALSE(Enabled(ID_IMPORT_DWG));  // no format of its own
+  EXPECT_TRUE(Enabled(importItem));
+  for (UINT other : {ID_IMPORT_SXF, ID_IMPORT_DWG, ID_IMPORT_TARVO}) {
+    if (other != importItem) {
+      EXPECT_EQ(Enabled(other), FindExchangeItem(other) != nullptr) << other;
+    }
+  }
   CVuxWinDoc* first = child->GetDocument();
   const std::string path = dir / "site.sti";
   TestPrompter prompts;
   prompts.AnswerFile(path.c_str());
-  frame->Action(ID_IMPORT_VUXAD)->trigger();
+  frame->Action(importItem)->trigger();
 
   const std::vector<CVuxWinDoc*> docs = frame->Documents();
   ASSERT_EQ(docs.size(), 2u);
@@ -129,6 +144,48 @@ TEST_F(ExchangeItems, AnExportWritesTheActiveDrawing) {
   EXPECT_EQ(g_log.writePath, CString(path + ".sti"));
   EXPECT_FALSE(prompts.Shown().at(0).file.open);
   EXPECT_FALSE(frame->IsCommandRunning());
+}
+
+// The older drawing import as the user reaches it: ファイル > 読込み >
+// "VUXAD 読込み(&N)...", the file chosen, a new drawing window with the
+// drawing's strokes and sheet.  The drawing is written by the import tests'
+// script (Python's struct).
+TEST_F(MainWindowTest, AnOlderDrawingOpensInANewWindow) {
+  testsupport::TempDir dir{"zorek5-vuxad-item"};
+  const std::string base = dir / "site";
+  const ProcessResult made = RunProcess(
+      "/usr/bin/python3",
+      {ZOREK5_SOURCE_DIR "/tests/exchange/data/vuxad_fixture.py", base,
+       R"({"records": [[420, 297, 0, 0, 0, 51, 200], [0, 0, 0, 400, 0, 1, 1], [0, 0, 0, 0, 3, 31, 2],
+                       [0, 25, 25, 0, 0, 32, 2]], "str": [["text", "ｷｮｳ"]]})"},
+      60000);
+  ASSERT_TRUE(made.exited && made.exitCode == 0);
+  frame->UpdateActions();
+  ASSERT_TRUE(frame->Action(ID_IMPORT_VUXAD)->isEnabled());
+  {
+    TestPrompter prompts;
+    prompts.AnswerFile((base + ".dat").c_str());
+    prompts.AnswerMessageBox(IDOK, "VUXAD線種ﾌｧｲﾙ MENTE.LIN を使用しません。");
+    frame->Action(ID_IMPORT_VUXAD)->trigger();
+    ASSERT_FALSE(prompts.Shown().empty());
+    EXPECT_EQ(prompts.Shown().front().file.filter, CString("VUXAD図面ﾌｧｲﾙ (*.dat)|*.dat|全てのﾌｧｲﾙ(*.*)|*.*||"));
+  }
+  const std::vector<CVuxWinDoc*> docs = frame->Documents();
+  ASSERT_EQ(docs.size(), 2u);
+  CVuxWinDoc* read = docs[1];
+  EXPECT_EQ(frame->ActiveChild()->GetDocument(), read);
+  const CMyObList& list = *read->GetObjManage()->GetStrokeList();
+  ASSERT_EQ(list.GetCount(), 2);
+  const auto* line = static_cast<const CLine*>(list.GetAt(0));
+  EXPECT_DOUBLE_EQ(line->GetPt(0)->x, -210.0);
+  EXPECT_DOUBLE_EQ(line->GetPt(0)->y, -148.5);
+  EXPECT_DOUBLE_EQ(line->GetPt(1)->x, -200.0);
+  EXPECT_EQ(line->GetProperty(PROP_SCALE), 200);
+  EXPECT_EQ(read->GetActivePaper()->GetSizeIndex(), 3);
+  EXPECT_TRUE(read->IsModified());
+  EXPECT_FALSE(CVuxWinDoc::IsTemplateChooserSuppressed());
+  EXPECT_FALSE(frame->IsCommandRunning());
+  read->SetModifiedFlag(false);
 }
 
 }  // namespace
