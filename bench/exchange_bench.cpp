@@ -54,9 +54,9 @@ struct Drawing {
     dat.reserve(size_t(kRecords) * kVuxadRecordSize);
     Record(dat, 841, 594, 0, 0, 0, 51, 100);
     int n = 1;
-    while (n < kRecords) {
+    for (int k = 0; n < kRecords; ++k) {
       const int32_t x = ux(rng), y = uy(rng);
-      switch (n % 4) {
+      switch (k % 4) {
         case 0:
           if (n + 4 > kRecords) break;
           Record(dat, 0x0101, x, y, x + 400, y, 11, 1);
@@ -108,6 +108,21 @@ void BM_VuxadReadFileOnly(benchmark::State& state) {
   state.SetLabel("1 000 000 records, 22 MB");
 }
 BENCHMARK(BM_VuxadReadFileOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The records into strokes, without the drawing's store.
+void BM_VuxadRecordsOnly(benchmark::State& state) {
+  std::string bytes;
+  ReadWholeFile(CString(TheDrawing().path), bytes);
+  for (auto _ : state) {
+    CMyObList strokes;
+    VuxadPaper paper;
+    ParseVuxadRecords(bytes, "ABCDｱｲｳｴ", BuiltInVuxadLineTable(), strokes, paper);
+    state.PauseTiming();
+    strokes.DeleteAll();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VuxadRecordsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_VuxadImport(benchmark::State& state) {
   const std::string& path = TheDrawing().path;

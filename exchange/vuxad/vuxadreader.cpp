@@ -83,12 +83,7 @@ class RecordReader {
         m_last = {r.c, r.d};
         break;
       case 12: case 13: Continue(r); break;
-      case 21:
-        m_arc = std::make_unique<CArc>(CDPoint(0, 0), 0.0, CArc::CIRCLE, 0.0, kPai);
-        Properties(*m_arc, r.group);
-        m_arc->SetOri(Point(r.a, r.b));
-        m_arc->SetRad(r.c / 40.0);
-        break;
+      case 21: m_arc = PendingArc{true, Point(r.a, r.b), r.c / 40.0, Current(r.group)}; break;
       case 22: Angles(r); break;
       case 31: StartText(r); break;
       case 32: Size(r); break;
@@ -108,12 +103,19 @@ class RecordReader {
     m_layer = attributes >> 8;
   }
 
-  void Properties(CStroke& s, int16_t group) const {
-    s.SetProperty(PROP_LTYPE, m_lineType);
-    s.SetProperty(PROP_LAYER, m_layer);
-    s.SetProperty(PROP_SCALE, m_scale);
-    s.SetGroupID(group);
+  // What a stroke takes of the state when its first record comes.
+  struct Props {
+    int lineType = 1, layer = 0, scale = 1, group = 0;
+  };
+  Props Current(int16_t group) const { return {m_lineType, m_layer, m_scale, group}; }
+
+  static void Apply(CStroke& s, const Props& p) {
+    s.SetProperty(PROP_LTYPE, p.lineType);
+    s.SetProperty(PROP_LAYER, p.layer);
+    s.SetProperty(PROP_SCALE, p.scale);
+    s.SetGroupID(p.group);
   }
+  void Properties(CStroke& s, int16_t group) const { Apply(s, Current(group)); }
 
   std::unique_ptr<CLine> NewLine(int16_t group, const CDPoint& p, const CDPoint& q) const {
     auto line = std::make_unique<CLine>(p, q);
@@ -137,42 +139,39 @@ class RecordReader {
   }
 
   void Angles(const Record& r) {
-    if (!m_arc) return;  // no circle before it
-    m_arc->SetStartAngle(NormalizeAngle(r.a / 18000.0 * kPai));
-    m_arc->SetEndAngle(NormalizeAngle(r.b / 18000.0 * kPai));
-    m_arc->SetKind(r.a == 0 && r.b == 36000 ? CArc::CIRCLE : CArc::ARC);
-    Append(std::move(m_arc));
+    if (!m_arc.open) return;  // no circle before it
+    m_arc.open = false;
+    const int kind = r.a == 0 && r.b == 36000 ? CArc::CIRCLE : CArc::ARC;
+    auto arc = std::make_unique<CArc>(m_arc.centre, m_arc.radius, kind, NormalizeAngle(r.a / 18000.0 * kPai),
+                                      NormalizeAngle(r.b / 18000.0 * kPai));
+    Apply(*arc, m_arc.props);
+    Append(std::move(arc));
   }
 
   void StartText(const Record& r) {
-    m_textStroke.reset();
+    m_pending.open = false;
     const int64_t offset = r.c, length = r.d;
     // Outside the text (or no text at all): the record and its size are skipped.
     if (m_text.empty() || offset < 0 || length < 0 || offset + length > int64_t(m_text.size())) return;
-    const CString s(HalfToFullWidth(cp932::FromBytes(m_text.substr(size_t(offset), size_t(length))).view()));
-    m_textStroke = std::make_unique<CText>(s, Point(r.a, r.b), 0.0, 0.0, 0.0, 0.0, 8);
-    Properties(*m_textStroke, r.group);
-    m_textStroke->SetFontName(kTextFont);
-    m_textStroke->SetCharSet(-1);
-    m_textEntry = m_entry;
+    m_pending = {true, Point(r.a, r.b), m_text.substr(size_t(offset), size_t(length)), m_entry, Current(r.group)};
   }
 
   void Size(const Record& r) {
-    if (!m_textStroke) return;  // its text was skipped or is missing
-    CText& t = *m_textStroke;
+    if (!m_pending.open) return;  // its text was skipped or is missing
+    m_pending.open = false;
+    const CString s(HalfToFullWidth(cp932::FromBytes(m_pending.bytes).view()));
     double width = r.a / 10.0, height = r.b / 10.0;
-    t.SetSpace(r.c / 10.0);
-    t.SetAngle(r.d / 180.0 * kPai);
-    if (m_textEntry == kCircleMarkEntry && t.GetString() == "○") {
+    CDPoint at = m_pending.at;
+    if (m_pending.entry == kCircleMarkEntry && s == "○") {
       width *= 1.2;
       height *= 1.2;
-      const CDPoint at = t.GetOri();
-      t.SetOri(CDPoint(at.x - width / 2 + 0.4, at.y - height / 2));
+      at = CDPoint(at.x - width / 2 + 0.4, at.y - height / 2);
     }
-    t.SetWidth(width);
-    t.SetHeight(height);
-    t.RecalcRect();
-    Append(std::move(m_textStroke));
+    auto text = std::make_unique<CText>(s, at, height, width, r.c / 10.0, r.d / 180.0 * kPai, 8);
+    Apply(*text, m_pending.props);
+    text->SetFontName(kTextFont);
+    text->SetCharSet(-1);
+    Append(std::move(text));
   }
 
   void Paper(const Record& r) {
@@ -201,9 +200,20 @@ class RecordReader {
   double m_ox = 0.0, m_oy = 0.0;
   std::unique_ptr<CLine> m_open;
   std::pair<int32_t, int32_t> m_last{0, 0};
-  std::unique_ptr<CArc> m_arc;
-  std::unique_ptr<CText> m_textStroke;
-  int m_textEntry = 0;
+  // A circle waiting for its angles, a text for its size.
+  struct PendingArc {
+    bool open = false;
+    CDPoint centre;
+    double radius = 0.0;
+    Props props;
+  } m_arc;
+  struct PendingText {
+    bool open = false;
+    CDPoint at;
+    std::string_view bytes;
+    int entry = 0;
+    Props props;
+  } m_pending;
 };
 
 bool HasDatExtension(const CString& path) {

@@ -20,6 +20,7 @@
 #include "interfaces/win/compound_file.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/ole_object.h"
 #include "tests/support/temp_dir.h"
 #include "view/srvritem.h"
 
@@ -126,13 +127,8 @@ TEST_F(ItemsInView, DeletingTheSelectedItem) {
 // An object whose cached picture is the metafile LibreOffice wrote of a
 // drawing with lines, a polygon, an ellipse, a rectangle and a text.
 CompoundEntry MetafileObject() {
-  const std::string emf = testsupport::ReadBytes(ZOREK5_SOURCE_DIR "/tests/vanlisk/data/lo_lines.emf");
-  const std::string pres = U32(0xFFFFFFFFu) + U32(14) + U32(4) + U32(1) + U32(0xFFFFFFFFu) + U32(2) + U32(0) +
-                           U32(9373) + U32(5373) + U32(uint32_t(emf.size())) + emf;
-  CompoundEntry e;
-  e.isStorage = true;
-  e.SetStream("\x02OlePres000", pres);
-  return e;
+  return testsupport::OleObject(14, testsupport::ReadBytes(ZOREK5_SOURCE_DIR "/tests/vanlisk/data/lo_lines.emf"),
+                                9373, 5373);
 }
 
 // "CAD要素に変換" from the item's popup and from the tool bar's button: the

@@ -28,6 +28,7 @@
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/win/compound_file.h"
 #include "interfaces/win/prompter_gtest.h"
+#include "tests/support/ole_object.h"
 #include "tests/support/temp_dir.h"
 
 #include <uemf.h>
@@ -51,14 +52,8 @@ int32_t I32At(const std::string& s, size_t at) {
 
 std::string LibreOfficeMetafile() { return ReadBytes(ZOREK5_SOURCE_DIR "/tests/vanlisk/data/lo_lines.emf"); }
 
-// An object's storage whose cached picture has the clipboard format.
 CompoundEntry Object(uint32_t format, const std::string& data) {
-  const std::string pres = U32(0xFFFFFFFFu) + U32(format) + U32(4) + U32(1) + U32(0xFFFFFFFFu) + U32(2) + U32(0) +
-                           U32(9373) + U32(5373) + U32(uint32_t(data.size())) + data;
-  CompoundEntry e;
-  e.isStorage = true;
-  e.SetStream("\x02OlePres000", pres);
-  return e;
+  return testsupport::OleObject(format, data, 9373, 5373);
 }
 
 // A metafile written with libuemf (records in device units, no mapping): a

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "interfaces/win/cp932.h"
+
 namespace {
 
 // Full-width forms of U+FF61 … U+FF9F, in order.
@@ -85,24 +87,6 @@ Decoded DecodeAt(std::string_view s, size_t i) {
   return {c, n, true};
 }
 
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string HalfToFullWidth(std::string_view utf8) {
@@ -126,7 +110,7 @@ std::string HalfToFullWidth(std::string_view utf8) {
         }
       }
     }
-    Append(out, full);
+    cp932::AppendUtf8(out, full);
   }
   return out;
 }

@@ -146,6 +146,7 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       // packed pass; small ones go in one by one.
       const bool bulk = count > 4096 && count * 4 > m_index->Size();
       std::unordered_set<const CStroke*> batch;
+      if (bulk) batch.reserve(count);
       // A stroke already in the store (or twice in the batch) is not taken again.
       std::vector<CStroke*> added;
       size_t w = first;
