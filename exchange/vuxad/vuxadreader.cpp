@@ -159,7 +159,12 @@ class RecordReader {
   void Size(const Record& r) {
     if (!m_pending.open) return;  // its text was skipped or is missing
     m_pending.open = false;
-    const CString s(HalfToFullWidth(cp932::FromBytes(m_pending.bytes).view()));
+    const CString read = cp932::FromBytes(m_pending.bytes);
+    CString s(HalfToFullWidth(read.view()));
+    // Bytes that are no CP932 stay as they were read (they are written back
+    // as the same bytes); made full-width around them they could join the
+    // next character into another one and the drawing could not be saved.
+    if (!cp932::Representable(s.view())) s = read;
     double width = r.a / 10.0, height = r.b / 10.0;
     CDPoint at = m_pending.at;
     if (m_pending.entry == kCircleMarkEntry && s == "○") {

@@ -21,6 +21,7 @@
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/win/cp932.h"
 #include "interfaces/win/process.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/support/temp_dir.h"
@@ -274,6 +275,23 @@ TEST_F(VuxadImport, TheWholeTextFileIsReadAndTextsOutsideItAreSkipped) {
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(static_cast<const CText*>(s[0])->GetString(), CString("Ａ１＿"));
   EXPECT_EQ(s[0]->GetGroupID(), 1);
+}
+
+// A lead byte without its second byte, before "!": made full-width the "!"
+// would become a second byte for it, so the text stays as it was read and
+// the drawing can be written back.
+TEST_F(VuxadImport, ATextThatIsNoCp932StaysAsItWasRead) {
+  const std::string base = Write("broken", R"({"records": [[0, 0, 0, 0, 3, 31, 1], [0, 20, 20, 0, 0, 32, 0],
+      [0, 0, 0, 3, 2, 31, 2], [0, 20, 20, 0, 0, 32, 0]], "str": [["hex", "e52141"], ["text", "ｱA"]]})");
+  CVuxWinDoc doc;
+  ASSERT_EQ(Read(doc, base + ".dat"), ImportResult::kRead);
+  const std::vector<CStroke*> s = Strokes(doc);
+  ASSERT_EQ(s.size(), 2u);
+  const CString broken = static_cast<const CText*>(s[0])->GetString();
+  std::string bytes;
+  ASSERT_TRUE(cp932::Encode(broken.view(), bytes));
+  EXPECT_EQ(bytes, "\xE5!A");
+  EXPECT_EQ(static_cast<const CText*>(s[1])->GetString(), CString("アＡ"));
 }
 
 TEST_F(VuxadImport, RecordsOutOfOrderAreSkippedAndNothingIsAppendedTwice) {

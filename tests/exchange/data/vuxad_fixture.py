@@ -10,7 +10,8 @@ the spec says "no_str", OUT_BASE.str (texts) are written.  The spec (JSON):
              little-endian: uint16, four int32, int16, int16
     tail     bytes of a partial record appended after the records (count)
     str      pieces of the text file, in order: ["pad", n] n bytes "x",
-             ["text", s] s in code page 932, ["zero"] one zero byte
+             ["text", s] s in code page 932, ["hex", h] the bytes of h,
+             ["zero"] one zero byte
     lin      a line table written as LIN_PATH (given as "lin_path"):
              {"head": mask0, "entries": {"<i>": [kind, mask]}, "size": n}
              entries 1..99 default to [7, 0xFFFF]; "size" cuts the file
@@ -34,6 +35,8 @@ def main():
                     f.write(b"x" * piece[1])
                 elif piece[0] == "text":
                     f.write(piece[1].encode("cp932"))
+                elif piece[0] == "hex":
+                    f.write(bytes.fromhex(piece[1]))
                 elif piece[0] == "zero":
                     f.write(b"\0")
     lin = spec.get("lin")
