@@ -300,6 +300,12 @@ const CMainFrame::ItemHandler* CMainFrame::FindItemHandler(UINT id) {
     add({ID_OPERATION_END, ID_BACK_POINT, ID_RESET_SNAPALL, ID_RESET_SNAPONE, ID_COMMAND_REPEAT, ID_STROKE_PROPERTY},
         withView, [](F f, UINT id) { f.SendViewCommand(id); });
 
+    // The selected embedded object of the active view into strokes.
+    add({ID_CAD_CONVERT}, [](C c, UINT) -> ItemState { return {c.view && c.view->GetSelection(), false}; },
+        [](F f, UINT) {
+          if (CVuxWinView* v = f.ActiveView()) v->OnConvertToCadElements();
+        });
+
     // Help and the application's pages.
     add({ID_HELP_MANUAL, ID_HELP_MANUAL_NORI, ID_HELP_VIDEO, ID_HELP_SUPPORT, ID_CHECK_UPDATE, ID_APP_ABOUT}, always,
         [](F, UINT id) {

@@ -7,6 +7,9 @@
 // without repairs and with every stroke.
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "document/vuxwindoc.h"
 #include "exchange/exchangeregistry.h"
+#include "exchange/vuxad/vuxadreader.h"
 #include "exchange/pointcloud/tarvodata.h"
 #include "fuzz/drawing_check.h"
 #include "fuzz/fuzz_targets.h"
@@ -84,6 +88,36 @@ int fuzz::ExchangeImport(const char* key, const uint8_t* data, size_t size) {
     CheckSavedDrawingOpens(doc);
   else
     Check(StrokeCount(doc) == 0, "a refused file left strokes in the drawing");
+  CVuxWinDoc::SetFileVersion(version);
+  return 0;
+}
+
+int fuzz::VuxadDrawing(const uint8_t* data, size_t size) {
+  // The first two bytes (little-endian) give how many of the following bytes
+  // are the text file; the rest is the record file.
+  const size_t head = std::min<size_t>(size, 2);
+  const size_t textSize = head == 2 ? std::min<size_t>(size - 2, size_t(data[0] | (data[1] << 8))) : 0;
+  const std::string text(reinterpret_cast<const char*>(data) + head, textSize);
+  const std::string records(reinterpret_cast<const char*>(data) + head + textSize, size - head - textSize);
+  static const InputFolder folder;
+  const std::string base = (folder.path() / "drawing").string();
+  for (const auto& [ext, bytes] : {std::pair{".dat", &records}, std::pair{".str", &text}}) {
+    std::ofstream f(base + ext, std::ios::binary | std::ios::trunc);
+    f.write(bytes->data(), std::streamsize(bytes->size()));
+    Check(bool(f), "the input file cannot be written");
+  }
+  AcceptingPrompter prompter;
+  ScopedPrompter scope(prompter);
+  SetVuxadDataFolder(CString(folder.path().string()));  // no "MENTE.LIN": the built-in table
+  const int version = CVuxWinDoc::GetFileVersion();
+  CVuxWinDoc doc;
+  if (ReadVuxadDrawing(CString(base + ".dat"), doc) == ImportResult::kRead) {
+    Check(StrokeCount(doc) <= int(records.size() / kVuxadRecordSize), "more strokes than records");
+    CheckSavedDrawingOpens(doc);
+  } else {
+    Check(StrokeCount(doc) == 0, "a refused drawing left strokes");
+  }
+  SetVuxadDataFolder(CString());
   CVuxWinDoc::SetFileVersion(version);
   return 0;
 }

@@ -35,6 +35,9 @@ void EnsureGuiApplication();
 // The reader of the exchange format registered under `key` (its target is
 // "exchange.<key>", its corpus fuzz/corpus/exchange/<key>).
 int ExchangeImport(const char* key, const uint8_t* data, size_t size);
+// An older drawing (".dat" records with its ".str" text): the first two bytes
+// give the length of the text, the rest are the records.
+int VuxadDrawing(const uint8_t* data, size_t size);
 // A point-cloud section's point and line file (CSV), both readings.
 int TarvoCsv(const uint8_t* data, size_t size);
 

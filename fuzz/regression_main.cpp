@@ -32,6 +32,9 @@ const Target kTargets[] = {
     {"emf", fuzz::EmfPicture},
     {"clipboard", fuzz::ClipboardBlock},
 #endif
+#ifdef ZOREK5_FUZZ_HAS_EXCHANGE
+    {"vuxad", fuzz::VuxadDrawing},
+#endif
     {"strokelist", fuzz::StrokeList},
     {"linetypes", fuzz::LineTypes},
     {"cp932", fuzz::Cp932},

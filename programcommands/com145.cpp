@@ -43,12 +43,6 @@ CString& LastTable() {
   return path;
 }
 
-CString ProgramFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? CString() : CString(exe.parent_path().string());
-}
-
 // A new private file (mode 0600) in the temporary folder; its path, empty on failure.
 CString WritePrivateTemp(const std::string& bytes) {
   std::error_code ec;

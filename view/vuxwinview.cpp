@@ -20,6 +20,7 @@
 #include "settings/registry_settings.h"
 #include "document/cntritem.h"
 #include "document/vuxwindoc.h"
+#include "exchange/emfstrokes/emfconvert.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -187,6 +188,7 @@ bool CVuxWinView::OnViewCommand(UINT id) {
       return true;
     case ID_VIEW_PROPERTY: return true;
     case ID_OLE_DELETE: OnDeleteItem(); return true;
+    case ID_OLE_CONVERT: OnConvertToCadElements(); return true;
     default: return false;
   }
 }
@@ -481,12 +483,12 @@ void CVuxWinView::OnDeleteItem() {
 
 void CVuxWinView::ItemPopup(CPoint screen) {
   PopupMenu object;
-  // Opening and editing need the object's own program, and the conversion
-  // into strokes a reader of its picture: neither is on this system.
+  // Opening and editing need the object's own program, which is not on
+  // this system; the conversion reads the picture the object keeps.
   object.AppendMenu(MF_STRING | MF_GRAYED, ID_OLE_EDIT, "編集");
   object.AppendMenu(MF_STRING | MF_GRAYED, ID_OLE_OPEN, "開く");
   object.AppendSeparator();
-  object.AppendMenu(MF_STRING | MF_GRAYED, ID_OLE_CONVERT, "CAD要素に変換");
+  object.AppendMenu(MF_STRING, ID_OLE_CONVERT, "CAD要素に変換");
   PopupMenu menu;
   menu.AppendSubmenu("ｵﾌﾞｼﾞｪｸﾄ編集", object);
   menu.AppendSeparator();
@@ -495,7 +497,18 @@ void CVuxWinView::ItemPopup(CPoint screen) {
   menu.AppendMenu(MF_STRING | MF_GRAYED, ID_EDIT_PASTE, "貼り付け(&P)\tCtrl+V");
   menu.AppendSeparator();
   menu.AppendMenu(MF_STRING, ID_OLE_DELETE, "ｵﾌﾞｼﾞｪｸﾄの削除\tShift+Delete");
-  if (TrackPopupMenu(menu, screen) == ID_OLE_DELETE) OnDeleteItem();
+  const UINT chosen = TrackPopupMenu(menu, screen);
+  if (chosen == ID_OLE_DELETE) OnDeleteItem();
+  if (chosen == ID_OLE_CONVERT) OnConvertToCadElements();
+}
+
+void CVuxWinView::OnConvertToCadElements() {
+  CVuxWinCntrItem* item = GetSelection();
+  if (!item) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  ConvertItemToStrokes(*m_pDoc, *item, [this] { OnDeleteItem(); });
+  QGuiApplication::restoreOverrideCursor();
+  Invalidate();
 }
 
 void CVuxWinView::QuickPreview() {

@@ -254,6 +254,9 @@ class CVuxWinView : public QWidget, public IVuxView {
   bool IsTrackingItem() const { return m_nItemDrag != kDragNone; }
   // "ｵﾌﾞｼﾞｪｸﾄの削除": the selected item and its object data.
   void OnDeleteItem();
+  // "CAD要素に変換": the selected item's picture into strokes of the drawing
+  // (one group, one undo step), then the question whether the item goes.
+  void OnConvertToCadElements();
   // The popup of a selected item at a screen point; the command chosen runs.
   void ItemPopup(CPoint screen);
   static constexpr UINT ID_OLE_DELETE = 57632;

@@ -26,6 +26,9 @@ CString FromBytes(std::string_view bytes);  // lenient Decode
 // surrogates become U+FFFD.
 std::string FromUtf16(const char16_t* units, size_t count);
 
+// Appends the UTF-8 form of the code point `c`.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Number of bytes the text takes in CP932 (characters without a CP932 form
 // count 1 byte each; use Encode to refuse them).
 int Length(std::string_view utf8);

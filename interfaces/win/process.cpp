@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -65,7 +66,7 @@ namespace {
 
 // Starts the program (standard input /dev/null, a process group of its own,
 // default signal handling); -1 when it cannot be started.
-pid_t Spawn(const CString& program, const std::vector<CString>& args) {
+pid_t Spawn(const CString& program, const std::vector<CString>& args, bool discardOutput) {
   std::vector<std::string> strings;
   strings.push_back(program.str());
   for (const CString& a : args) strings.push_back(a.str());
@@ -77,6 +78,7 @@ pid_t Spawn(const CString& program, const std::vector<CString>& args) {
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (discardOutput) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_init(&attr);
   posix_spawnattr_setpgroup(&attr, 0);
   sigset_t none;
@@ -101,10 +103,10 @@ pid_t Spawn(const CString& program, const std::vector<CString>& args) {
 
 CChildProcess::~CChildProcess() { Kill(); }
 
-bool CChildProcess::Start(const CString& program, const std::vector<CString>& args) {
+bool CChildProcess::Start(const CString& program, const std::vector<CString>& args, bool discardOutput) {
   if (m_pid > 0) return false;
   m_result = ProcessResult();
-  const pid_t pid = Spawn(program, args);
+  const pid_t pid = Spawn(program, args, discardOutput);
   if (pid <= 0) return false;
   m_pid = pid;
   m_result.started = true;
@@ -145,9 +147,10 @@ void CChildProcess::Kill() {
   m_pid = -1;
 }
 
-ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs) {
+ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs,
+                         bool discardOutput) {
   CChildProcess child;
-  if (!child.Start(program, args)) return ProcessResult();
+  if (!child.Start(program, args, discardOutput)) return ProcessResult();
   if (!child.Wait(timeoutMs)) {
     child.Kill();
     ProcessResult result;
@@ -156,4 +159,24 @@ ProcessResult RunProcess(const CString& program, const std::vector<CString>& arg
     return result;
   }
   return child.Result();
+}
+
+CString ProgramFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? CString() : CString(exe.parent_path().string());
+}
+
+CPrivateFolder::CPrivateFolder(const char* prefix) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = "/tmp";
+  std::string name = (dir / (std::string(prefix) + "-XXXXXX")).string();
+  if (::mkdtemp(name.data())) m_path = CString(name);
+}
+
+CPrivateFolder::~CPrivateFolder() {
+  if (m_path.IsEmpty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(m_path.c_str(), ec);
 }

@@ -15,8 +15,10 @@ struct ProcessResult {
 // Runs `program` with `args` (argv[1] on), standard input from /dev/null and
 // in a process group of its own, and waits at most `timeoutMs` milliseconds
 // (negative: no limit).  A program still running then is ended with its
-// whole group (SIGKILL) and reaped, so nothing is left behind.
-ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs);
+// whole group (SIGKILL) and reaped, so nothing is left behind.  With
+// `discardOutput` its standard output goes to /dev/null.
+ProcessResult RunProcess(const CString& program, const std::vector<CString>& args, int timeoutMs,
+                         bool discardOutput = false);
 
 // A program left running while the caller does other things (a wait that
 // the user can cancel): started from an argument list like RunProcess,
@@ -30,7 +32,7 @@ class CChildProcess {
   CChildProcess& operator=(const CChildProcess&) = delete;
 
   // False when the program could not be started (or one is running already).
-  bool Start(const CString& program, const std::vector<CString>& args);
+  bool Start(const CString& program, const std::vector<CString>& args, bool discardOutput = false);
   // True while the program runs (looks without waiting).
   bool IsRunning();
   // Waits at most timeoutMs milliseconds (negative: no limit); true when it has ended.
@@ -49,3 +51,22 @@ class CChildProcess {
 // names are looked for in `firstFolders`, then in the folders of PATH.  Empty
 // when there is no executable regular file of that name.
 CString FindExecutable(const CString& name, const std::vector<CString>& firstFolders = {});
+
+// The folder of the running program (the install's "bin"); empty when the
+// system does not say.
+CString ProgramFolder();
+
+// A new folder of this process alone (mode 0700) under the system's
+// temporary folder, named "<prefix>-XXXXXX"; empty on failure.  It is
+// removed with everything in it when the object goes.
+class CPrivateFolder {
+ public:
+  explicit CPrivateFolder(const char* prefix);
+  ~CPrivateFolder();
+  CPrivateFolder(const CPrivateFolder&) = delete;
+  CPrivateFolder& operator=(const CPrivateFolder&) = delete;
+  const CString& Path() const { return m_path; }
+
+ private:
+  CString m_path;
+};

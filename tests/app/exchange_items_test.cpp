@@ -14,8 +14,10 @@
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "exchange/dxf/writedxfdlg.h"
+#include "interfaces/win/process.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -56,21 +58,37 @@ class ExchangeItems : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     g_log = StandInLog{};
+    // The stand-in takes an import item that no format of the program holds.
+    for (UINT id : {ID_IMPORT_SXF, ID_IMPORT_DWG, ID_IMPORT_TARVO, ID_IMPORT_VUXAD})
+      if (!FindExchangeItem(id)) {
+        importItem = id;
+        break;
+      }
+    ASSERT_NE(importItem, 0u);
     ExchangeRegistration r;
     r.key = "stand-in";
-    r.importDialog = {.itemId = ID_IMPORT_VUXAD, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
+    r.importDialog = {.itemId = importItem, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.read = ReadStandIn;
-    r.exportDialog = {.itemId = ID_IMPORT_DWG, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
+    // and the SXF export's item, the format set aside for the while
+    if (const ExchangeRegistration* sxf = FindExchange("sxf")) {
+      m_sxf = *sxf;
+      UnregisterExchange("sxf");
+    }
+    r.exportDialog = {.itemId = ID_EXPORT_SXF, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.write = WriteStandIn;
     ASSERT_TRUE(RegisterExchange(r));
     frame->UpdateActions();
   }
   void TearDown() override {
     UnregisterExchange("stand-in");
+    if (m_sxf.key) RegisterExchange(m_sxf);
     for (CVuxWinDoc* doc : frame->Documents()) doc->SetModifiedFlag(false);
     MainWindowTest::TearDown();
   }
   bool Enabled(UINT id) { return frame->Action(id)->isEnabled(); }
+
+  UINT importItem = 0;
+  ExchangeRegistration m_sxf;
 
   testsupport::TempDir dir{"zorek5-exchange-items"};
 };
@@ -98,12 +116,17 @@ TEST(ExchangeRegistrations, EveryItemOfAFormatIsAMenuItem) {
 }
 
 TEST_F(ExchangeItems, AnImportReadsTheChosenFileIntoANewDrawingWindow) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_VUXAD));
+  EXPECT_TRUE(Enabled(importItem));
+  for (UINT other : {ID_IMPORT_SXF, ID_IMPORT_DWG, ID_IMPORT_TARVO}) {
+    if (other != importItem) {
+      EXPECT_EQ(Enabled(other), FindExchangeItem(other) != nullptr) << other;
+    }
+  }
   CVuxWinDoc* first = child->GetDocument();
   const std::string path = dir / "site.sti";
   TestPrompter prompts;
   prompts.AnswerFile(path.c_str());
-  frame->Action(ID_IMPORT_VUXAD)->trigger();
+  frame->Action(importItem)->trigger();
 
   const std::vector<CVuxWinDoc*> docs = frame->Documents();
   ASSERT_EQ(docs.size(), 2u);
@@ -121,11 +144,11 @@ TEST_F(ExchangeItems, AnImportReadsTheChosenFileIntoANewDrawingWindow) {
 }
 
 TEST_F(ExchangeItems, AnExportWritesTheActiveDrawing) {
-  EXPECT_TRUE(Enabled(ID_IMPORT_DWG));
+  EXPECT_TRUE(Enabled(ID_EXPORT_SXF));
   const std::string path = dir / "out";
   TestPrompter prompts;
   prompts.AnswerFile(path.c_str());
-  frame->Action(ID_IMPORT_DWG)->trigger();
+  frame->Action(ID_EXPORT_SXF)->trigger();
   ASSERT_EQ(g_log.writes, 1);
   EXPECT_EQ(g_log.writeDoc, child->GetDocument());
   EXPECT_EQ(g_log.writePath, CString(path + ".sti"));
@@ -210,6 +233,48 @@ TEST_F(SxfItems, TheBatchDialogOpensFromTheMenu) {
   frame->Action(ID_CONVERT_SXF_ALL)->trigger();
   EXPECT_EQ(prompts.UnansweredPrompts(), 0u);
   EXPECT_FALSE(frame->IsCommandRunning());
+}
+
+// The older drawing import as the user reaches it: ファイル > 読込み >
+// "VUXAD 読込み(&N)...", the file chosen, a new drawing window with the
+// drawing's strokes and sheet.  The drawing is written by the import tests'
+// script (Python's struct).
+TEST_F(MainWindowTest, AnOlderDrawingOpensInANewWindow) {
+  testsupport::TempDir dir{"zorek5-vuxad-item"};
+  const std::string base = dir / "site";
+  const ProcessResult made = RunProcess(
+      "/usr/bin/python3",
+      {ZOREK5_SOURCE_DIR "/tests/exchange/data/vuxad_fixture.py", base,
+       R"({"records": [[420, 297, 0, 0, 0, 51, 200], [0, 0, 0, 400, 0, 1, 1], [0, 0, 0, 0, 3, 31, 2],
+                       [0, 25, 25, 0, 0, 32, 2]], "str": [["text", "ｷｮｳ"]]})"},
+      60000);
+  ASSERT_TRUE(made.exited && made.exitCode == 0);
+  frame->UpdateActions();
+  ASSERT_TRUE(frame->Action(ID_IMPORT_VUXAD)->isEnabled());
+  {
+    TestPrompter prompts;
+    prompts.AnswerFile((base + ".dat").c_str());
+    prompts.AnswerMessageBox(IDOK, "VUXAD線種ﾌｧｲﾙ MENTE.LIN を使用しません。");
+    frame->Action(ID_IMPORT_VUXAD)->trigger();
+    ASSERT_FALSE(prompts.Shown().empty());
+    EXPECT_EQ(prompts.Shown().front().file.filter, CString("VUXAD図面ﾌｧｲﾙ (*.dat)|*.dat|全てのﾌｧｲﾙ(*.*)|*.*||"));
+  }
+  const std::vector<CVuxWinDoc*> docs = frame->Documents();
+  ASSERT_EQ(docs.size(), 2u);
+  CVuxWinDoc* read = docs[1];
+  EXPECT_EQ(frame->ActiveChild()->GetDocument(), read);
+  const CMyObList& list = *read->GetObjManage()->GetStrokeList();
+  ASSERT_EQ(list.GetCount(), 2);
+  const auto* line = static_cast<const CLine*>(list.GetAt(0));
+  EXPECT_DOUBLE_EQ(line->GetPt(0)->x, -210.0);
+  EXPECT_DOUBLE_EQ(line->GetPt(0)->y, -148.5);
+  EXPECT_DOUBLE_EQ(line->GetPt(1)->x, -200.0);
+  EXPECT_EQ(line->GetProperty(PROP_SCALE), 200);
+  EXPECT_EQ(read->GetActivePaper()->GetSizeIndex(), 3);
+  EXPECT_TRUE(read->IsModified());
+  EXPECT_FALSE(CVuxWinDoc::IsTemplateChooserSuppressed());
+  EXPECT_FALSE(frame->IsCommandRunning());
+  read->SetModifiedFlag(false);
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include "app/frameitems.h"
 #include "document/cntritem.h"
 #include "interfaces/vuxsub2/base/layer.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/compound_file.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/ole_object.h"
+#include "tests/support/temp_dir.h"
 #include "view/srvritem.h"
 
 namespace {
@@ -119,6 +122,59 @@ TEST_F(ItemsInView, DeletingTheSelectedItem) {
   EXPECT_TRUE(Doc()->GetItems().empty());
   EXPECT_EQ(view->GetSelection(), nullptr);
   EXPECT_NE(Screen().pixelColor(150, 150), QColor(255, 0, 0));
+}
+
+// An object whose cached picture is the metafile LibreOffice wrote of a
+// drawing with lines, a polygon, an ellipse, a rectangle and a text.
+CompoundEntry MetafileObject() {
+  return testsupport::OleObject(14, testsupport::ReadBytes(ZOREK5_SOURCE_DIR "/tests/vanlisk/data/lo_lines.emf"),
+                                9373, 5373);
+}
+
+// "CAD要素に変換" from the item's popup and from the tool bar's button: the
+// picture becomes strokes on the item, vanlisk (built beside the program)
+// listing it; the item goes when the user says so.
+TEST_F(ItemsInView, TheSelectedObjectBecomesStrokes) {
+  QAction* convert = frame->Action(ID_CAD_CONVERT);
+  ASSERT_NE(convert, nullptr);
+  frame->UpdateActions();
+  EXPECT_FALSE(convert->isEnabled());  // nothing selected
+  for (bool popup : {true, false}) {
+    SCOPED_TRACE(popup);
+    CVuxWinCntrItem* item = Doc()->AddItem(std::make_unique<CVuxWinCntrItem>(), MetafileObject());
+    item->m_rect = CRect(200, 150, 554, 353);
+    item->SyncPaperCorners(*view->GetViewInfo());
+    const CDPoint p1 = item->GetPaper1(), p2 = item->GetPaper2();
+    ASSERT_TRUE(view->ItemLButtonDown(CPoint(300, 250)));
+    view->ItemLButtonUp(CPoint(300, 250));
+    ASSERT_EQ(view->GetSelection(), item);
+    frame->UpdateActions();
+    EXPECT_TRUE(convert->isEnabled());
+    const int before = Doc()->GetObjManage()->GetCount();
+    {
+      TestPrompter prompts;
+      if (popup) prompts.AnswerMenu(CVuxWinView::ID_OLE_CONVERT);
+      prompts.AnswerMessageBox(popup ? IDYES : IDNO, "CAD要素に変換されました。オブジェクトを消しますか？");
+      if (popup)
+        view->ItemPopup(CPoint(300, 250));
+      else
+        convert->trigger();
+    }
+    // LibreOffice's lines come as polylines, which the lister leaves out;
+    // its text comes, over the item's width and one undo step away.
+    const CMyObList& list = *Doc()->GetObjManage()->GetStrokeList();
+    ASSERT_EQ(list.GetCount(), before + 1);
+    const CStroke* text = list.GetAt(before);
+    ASSERT_EQ(text->GetStrokeType(), STROKE_TEXT);
+    EXPECT_GT(text->GetGroupID(), before ? list.GetAt(0)->GetGroupID() : 0);
+    CDPoint lo, hi;
+    ASSERT_TRUE(text->GetMinMax(lo, hi));
+    EXPECT_GT(lo.x, std::min(p1.x, p2.x));
+    EXPECT_LT(hi.x, std::max(p1.x, p2.x));
+    EXPECT_LT(hi.y, std::max(p1.y, p2.y));
+    // Yes from the popup deleted the object; No from the button kept it.
+    EXPECT_EQ(Doc()->GetItems().size(), popup ? 0u : 1u);
+  }
 }
 
 TEST_F(ItemsInView, TheDrawingAsAPicture) {
