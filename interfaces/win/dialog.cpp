@@ -740,7 +740,25 @@ bool CDialog::UserClickAt(UINT id, CPoint point, CSize client) {
   return true;
 }
 
+bool CDialog::UserLeave(UINT id) {
+  ZOREK5_FORWARD_TO_OWNER(UserLeave(id));
+  const ControlState* c = Control(id);
+  if (!c || (c->kind != ControlKind::Edit && c->kind != ControlKind::ComboEdit)) {
+    m_userError = CString::Formatted("Leave: control %u is no edit field", id);
+    return false;
+  }
+  OnKillFocus(id);
+  AfterUserChange();
+  return true;
+}
+
 bool CDialog::UserEnter(UINT focusId) {
+  if (focusId != 0) {
+    // The field is done before the default button acts.
+    CDialog& owner = ControlOwner(focusId);
+    const ControlState* f = owner.Control(focusId);
+    if (f && (f->kind == ControlKind::Edit || f->kind == ControlKind::ComboEdit)) owner.OnKillFocus(focusId);
+  }
   if (focusId != 0) {
     const ControlState* f = Control(focusId);
     if (!UserAllowed(f, focusId, "Enter")) return false;
