@@ -1,7 +1,6 @@
 #include "interfaces/win/gridctrl.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "interfaces/win/numtext.h"
@@ -16,10 +15,7 @@ const std::vector<CString>& NoItems() {
 // A number as a number cell shows it: `decimals` places (C locale), or as
 // short as it reads back when the cell has none.
 CString NumberText(double v, int decimals) {
-  if (decimals < 0) return CString(numtext::ToText(v));
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::min(decimals, 15));
-  return r.ec == std::errc() ? CString(std::string(buf, r.ptr)) : CString(numtext::ToText(v));
+  return CString(decimals < 0 ? numtext::ToText(v) : numtext::ToFixed(v, decimals));
 }
 
 }  // namespace

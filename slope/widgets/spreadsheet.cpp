@@ -1,7 +1,6 @@
 #include "slope/widgets/spreadsheet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 
 #include "interfaces/win/numtext.h"
@@ -12,11 +11,7 @@ namespace {
 constexpr int kEmptyInt = -32768;
 
 // "%.nf" in the C locale.
-CString Fixed(double v, int n) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::clamp(n, 0, 15));
-  return r.ec == std::errc() ? CString(std::string(buf, r.ptr)) : CString(numtext::ToText(v));
-}
+CString Fixed(double v, int n) { return CString(numtext::ToFixed(v, n)); }
 
 CString Int(int v) { return CString(std::to_string(v)); }
 
