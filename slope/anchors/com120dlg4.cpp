@@ -57,7 +57,8 @@ CCom120_Dlg_4::~CCom120_Dlg_4() {
 }
 
 DialogTemplate CCom120_Dlg_4::Template() const {
-  return DialogTemplate{"配置設定", 420, 236, "MS UI Gothic", 9}
+  // The size of every page of the anchor dialog.
+  return DialogTemplate{"配置設定", 576, 270, "MS UI Gothic", 9}
       .Static("段数：", 7, 12, 26, 10)
       .Edit(IDC_TIERS, 35, 10, 28, 13, CS_NUMBER)
       .Static("列数：", 75, 12, 26, 10)
@@ -66,10 +67,10 @@ DialogTemplate CCom120_Dlg_4::Template() const {
       .Radio(IDC_MODE_SET, "設置", 153, 12, 40, 10, CS_GROUP)
       .Radio(IDC_MODE_INPUT, "入力", 199, 12, 40, 10)
       .Radio(IDC_MODE_EDIT, "編集", 245, 12, 40, 10)
-      .Button(IDC_HOWTO, "操作方法", 355, 9, 58, 15)
-      .Grid(IDC_LAYOUT, 7, 32, 406, 160)
-      .Grid(IDC_SURVEY, 7, 195, 406, 22)
-      .Label(IDC_COUNT, "", 7, 222, 200, 10);
+      .Button(IDC_HOWTO, "操作方法", 511, 9, 58, 15)
+      .Grid(IDC_LAYOUT, 7, 32, 562, 196)
+      .Grid(IDC_SURVEY, 7, 231, 562, 22)
+      .Label(IDC_COUNT, "", 7, 257, 200, 10);
 }
 
 CGridCtrl* CCom120_Dlg_4::GridControl(UINT id) {
