@@ -348,6 +348,13 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   const QModelIndexList sel = selectionModel()->selectedIndexes();
   if (at.isValid() && sel.size() <= 1) {
+    // One cell chosen: a block chosen before is no longer the selection.
+    int c1, r1, c2, r2;
+    if (m_grid.GetSelectedBlock(c1, r1, c2, r2)) {
+      m_syncing = true;
+      m_grid.ClearBlock();
+      m_syncing = false;
+    }
     m_grid.UserClick(at.column() + 1, at.row() + 1);
     return;
   }

@@ -92,6 +92,12 @@ TEST(GridWidget, ClicksKeysAndScrollingReachTheGrid) {
   EXPECT_EQ(std::vector<std::string>(events.seen.begin(), events.seen.begin() + 4),
             (std::vector<std::string>{"click 2/0", "click 0/3", "click 0/0", "click 3/2"}));
   EXPECT_EQ(grid.GetCurrentCol(), 3);
+  // A block chosen before a single cell is clicked is no longer the selection.
+  grid.SelectBlock(1, 1, 4, 4);
+  QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, w.visualRect(w.model()->index(2, 2)).center());
+  int c1, r1, c2, r2;
+  EXPECT_FALSE(grid.GetSelectedBlock(c1, r1, c2, r2));
+  EXPECT_EQ(grid.GetCurrentRow(), 3);
   events.seen.clear();
   QTest::keyClick(&w, Qt::Key_Delete);
   EXPECT_EQ(events.seen, std::vector<std::string>{"key 46"});
@@ -109,9 +115,9 @@ TEST(GridWidget, ClicksKeysAndScrollingReachTheGrid) {
   SetClipboardText("7\t8");
   events.seen.clear();
   QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(grid.GetText(3, 2), CString("7"));
-  EXPECT_EQ(grid.GetText(4, 2), CString("8"));
-  EXPECT_EQ(events.seen, (std::vector<std::string>{"change 3/2", "change 4/2"}));
+  EXPECT_EQ(grid.GetText(3, 3), CString("7"));
+  EXPECT_EQ(grid.GetText(4, 3), CString("8"));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"change 3/3", "change 4/3"}));
   SetClipboardText(CString());
 }
 
