@@ -43,6 +43,7 @@
 #include "interfaces/win/settings_store.h"
 #include "commands/parts/partvalues.h"
 #include "commands/vuxsub4.h"
+#include "slope/library/vuxsub5.h"
 #include "framework/loadpart.h"
 #include "slope/state/runstate.h"
 #include "view/vuxwinview.h"
@@ -65,6 +66,7 @@ QString Q(const CString& s) { return QString::fromUtf8(s.c_str()); }
 void CVuxWinApp::RegisterStrings() {
   // The command libraries enter their own strings when they are loaded.
   AttachVuxsub4();
+  AttachVuxsub5();
   AttachDialogWidgets();
   AttachAppCommands();
   // The part commands remember their files in the profile's keys 133 and

@@ -13,28 +13,8 @@
 #include <ctime>
 #include <functional>
 
+#include "interfaces/vuxsub2/widgets/progressctrl.h"
 #include "interfaces/win/dialog.h"
-
-// The bar of the window: a range and a position, drawn by itself.
-class CProgressCtrl : public CSubclassedControl {
- public:
-  void SetRange32(int lower, int upper) {
-    m_lower = lower;
-    m_upper = upper;
-    Invalidate();
-  }
-  int GetRangeLower() const { return m_lower; }
-  int GetRangeUpper() const { return m_upper; }
-  void SetPos(int pos) {
-    m_pos = pos;
-    Invalidate();
-  }
-  int GetPos() const { return m_pos; }
-  void DrawItem(CDC& dc, const CRect& rect, int item, UINT state) override;
-
- private:
-  int m_lower = 0, m_upper = 100, m_pos = 0;
-};
 
 struct CalcProgressShared {
   // Whole seconds of the wall clock.

@@ -87,7 +87,7 @@ CCom105data* CCom105table::GetData(int index) const {
 
 namespace {
 // Smallest stored sizes, used to bound counts read from a file.
-constexpr size_t kMinSetBytes = 1 + 4 * 4 + 4;   // name, four ints, row count
+constexpr size_t kMinSetBytes = 1 + 4 * 4 + 4;      // name, four ints, row count
 constexpr size_t kMinRowBytes = 1 + 1 + 1 + 4 + 1;  // three texts, flag, text
 }  // namespace
 

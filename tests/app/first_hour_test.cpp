@@ -1,8 +1,8 @@
 // What a new user does in the first hour, through the shown main window:
 // a window selection copied with Ctrl+C and pasted with Ctrl+V into a new
-// drawing, a move that leaves no picture behind, the tool windows' first
-// place, the template chooser of a first start, a file that is not a
-// drawing.
+// drawing, slope frames from picked centre lines, a move that leaves no
+// picture behind, the tool windows' first place, the template chooser of a
+// first start, a file that is not a drawing.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -35,6 +35,7 @@
 #include "interfaces/win/prompter_gtest.h"
 #include "settings/profile_values.h"
 #include "settings/registry_settings.h"
+#include "slope/frames/com101dlg.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "view/viewclipboard.h"
@@ -170,6 +171,33 @@ TEST_F(FirstHour, TheShortcutsOfCopyAndPasteFollowTheItemsEnabling) {
 
 // After a confirmed edit the view shows what a fresh repaint shows: the old
 // places are painted again.
+// Slope frames from two centre lines picked with a window, through the
+// slope menu's item: one beam outline round both, one anchor, one undo step.
+TEST_F(FirstHour, SlopeFramesFromCentreLinesThroughTheMenu) {
+  CObjManage* store = Store(View());
+  store->AddTail(Line(100, 150, 200, 150));
+  store->AddTail(Line(150, 100, 150, 200));
+  store->CountOneUp();
+  View()->Invalidate();
+  View()->repaint();
+  frame->Action(ID_SELECT_RECT)->trigger();
+  Click(90, 90);
+  Click(210, 210);
+  ASSERT_EQ(store->GetSnapLev(), 1);
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom101_Dlg").SetCheck(CCom101_Dlg::IDC_ANCHOR).Press(IDOK));
+  ASSERT_NE(frame->Action(32881), nullptr);
+  frame->Action(32881)->trigger();
+  Pump();
+  const std::vector<CStroke*>& strokes = store->GetStrokeList()->Items();
+  ASSERT_EQ(strokes.size(), 4u);
+  EXPECT_TRUE(static_cast<CLine*>(strokes[2])->IsClosed()) << "the frame outline";
+  EXPECT_EQ(strokes[3]->GetStrokeType(), STROKE_ARC) << "the anchor";
+  EXPECT_EQ(frame->GetCommandNumber(), 0) << "the command ended itself";
+  ASSERT_TRUE(store->OnUndo());
+  EXPECT_EQ(store->GetStrokeList()->Items().size(), 2u);
+}
+
 TEST_F(FirstHour, AMoveLeavesNothingAtTheOldPlace) {
   CObjManage* store = Store(View());
   store->AddTail(Line(100, 100, 200, 100));

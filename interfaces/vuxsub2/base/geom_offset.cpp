@@ -226,4 +226,39 @@ std::vector<CDPoint> MitreOffsetPoints(const std::vector<CDPoint>& src, double d
   return out;
 }
 
+bool BeamOutline(const std::vector<CDPoint>& input, double width, std::vector<CDPoint>& out) {
+  const std::vector<CDPoint> pts = Distinct(input);
+  if (pts.size() < 2 || !(width > 0.0) || !std::isfinite(width)) return false;
+  GEOSContextHandle_t h = GeosContext();
+  GEOSCoordSequence* seq = Sequence(pts);
+  if (!seq) return false;
+  GeosPtr line(GEOSGeom_createLineString_r(h, seq));
+  if (!line) return false;
+  GeosPtr beam(GEOSBufferWithStyle_r(h, line.get(), width / 2.0, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE,
+                                     kMitreLimit));
+  if (!beam) return false;
+  const GEOSGeometry* poly = beam.get();
+  // A line folding back on itself can give several polygons: the largest.
+  if (GEOSGeomTypeId_r(h, poly) == GEOS_MULTIPOLYGON) {
+    const int n = GEOSGetNumGeometries_r(h, poly);
+    const GEOSGeometry* best = nullptr;
+    double bestArea = -1.0;
+    for (int i = 0; i < n; ++i) {
+      const GEOSGeometry* g = GEOSGetGeometryN_r(h, poly, i);
+      double a = 0.0;
+      if (g && GEOSArea_r(h, g, &a) && a > bestArea) {
+        bestArea = a;
+        best = g;
+      }
+    }
+    poly = best;
+  }
+  if (!poly || GEOSGeomTypeId_r(h, poly) != GEOS_POLYGON) return false;
+  std::vector<CDPoint> ring;
+  if (!ReadLine(GEOSGetExteriorRing_r(h, poly), ring) || ring.size() < 4) return false;
+  if (SignedArea(ring) < 0) std::reverse(ring.begin(), ring.end());
+  out = std::move(ring);
+  return true;
+}
+
 }  // namespace geom

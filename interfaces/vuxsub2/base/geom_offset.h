@@ -32,4 +32,13 @@ bool OffsetRing(const std::vector<CDPoint>& pts, double d, std::vector<CDPoint>&
 // point count is their curve's degree.
 std::vector<CDPoint> MitreOffsetPoints(const std::vector<CDPoint>& pts, double d);
 
+// The outline of a beam of width `width` laid along an open polyline: the
+// polyline grown by width / 2 on both sides with square (flat) ends at its
+// end points and mitred corners (cut square beyond kMitreLimit), as one
+// closed ring (first point repeated), counter-clockwise.  False for fewer
+// than two distinct points, a width not above 0 or a shape that is not one
+// ring (a polyline folding back over itself so far that the beam has holes
+// still gives its outer ring).
+bool BeamOutline(const std::vector<CDPoint>& pts, double width, std::vector<CDPoint>& out);
+
 }  // namespace geom

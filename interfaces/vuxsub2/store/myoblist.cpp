@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/boxindex.h"
 #include "interfaces/vuxsub2/store/geosclip.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
@@ -169,6 +170,20 @@ CRect CMyObList::GetInvalidateArea(const CViewInfo* pView, int marginPx) {
   r.NormalizeRect();
   r.InflateRect(marginPx + 1, marginPx + 1);
   return r;
+}
+
+CDPArray* CMyObList::MakeCrossPointArray() const {
+  auto* out = new CDPArray;
+  const std::vector<CStroke*>& items = Items();
+  CBoxIndex index;
+  for (size_t i = 0; i < items.size(); ++i) index.Insert(items[i], i);
+  for (size_t i = 0; i < items.size(); ++i)
+    for (size_t j : index.Query(items[i])) {
+      if (j <= i) continue;
+      std::unique_ptr<CDPArray> a(items[i]->MakeCrossPointArray(items[j]));
+      for (int k = 0; a && k < a->GetSize(); ++k) out->Add(*a->GetAt(k));
+    }
+  return out;
 }
 
 CDPArray* CMyObList::MakeCrossPointArray(const CStroke* other) const {

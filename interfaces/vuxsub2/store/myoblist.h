@@ -109,6 +109,12 @@ class CMyObList : public CStrokeList {
   // Crossing points of every stroke of the list with `other` (a new array
   // owned by the caller, possibly empty).
   CDPArray* MakeCrossPointArray(const CStroke* other) const;
+  // Every crossing among the list's own strokes: for each stroke in list
+  // order the crossings with each later stroke (in list order), as each pair
+  // gives them (a new array owned by the caller, possibly empty; points
+  // where three strokes meet come once per pair).  Only pairs whose extents
+  // meet are computed.
+  CDPArray* MakeCrossPointArray() const;
   // Takes out and deletes the strokes that are broken: no extent, or a
   // coordinate that is not a finite number or lies beyond CStroke::MAX_COORD
   // (what the drawing reader refuses).  Strokes outside `rect` are kept

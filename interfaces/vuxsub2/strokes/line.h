@@ -73,6 +73,11 @@ class CLine : public CStroke {
   // chamfer ends along the first and second leg); `outline`, when given,
   // limits the chamfer to corners inside it.  New line or null.
   CLine* CreateKado(double haunch, const CLine* outline, double a, double b) const;
+  // The outline of a beam of width w laid along the line (slope frames): a
+  // new closed polyline, counter-clockwise, square at the line's ends and
+  // mitred at its bends, with this line's properties; null for a line
+  // without length or a width not above 0.
+  CLine* CreateHari(double w) const;
 
   // ---- contour settings (map data) ----
   const CContourSettings* GetContourParam() const { return GetExtraContour(); }
@@ -111,3 +116,15 @@ class CLine : public CStroke {
   // rare fields (CStroke::SetExtraContour).
   CPointVec m_pts;
 };
+
+// Makes `target` the parallel of `source` at the signed distance d and
+// answers TRUE; FALSE leaves target untouched (no parallel at that
+// distance, a source without length, d 0).  target keeps its properties and
+// takes the parallel's points, running the same way as source.
+//
+// The side: a positive d lies LEFT of the direction of travel (a line
+// running towards larger x gets its parallel above it, towards larger y),
+// a negative d right of it.  The slope-frame commands rely on this: their
+// water-cut lines, laid at +d along horizontal centre lines turned to run
+// towards larger x, lie above the frames.
+BOOL ConnectPara(double d, const CLine* source, CLine* target);

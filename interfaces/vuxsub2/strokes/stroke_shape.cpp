@@ -119,6 +119,25 @@ CStrokeList* CStroke::Cut(const CDPArray& points) const {
 
 CStrokeList* CLine::Cut(const CDPArray& points) const { return CStroke::Cut(points); }
 
+CLine* CLine::CreateHari(double w) const {
+  std::vector<CDPoint> ring;
+  if (!geom::BeamOutline(std::vector<CDPoint>(m_pts.begin(), m_pts.end()), w, ring)) return nullptr;
+  auto* beam = new CLine(ring);
+  beam->CopyBase(*this);
+  beam->SetFillColor(STROKE_NOFILL);
+  return beam;
+}
+
+BOOL ConnectPara(double d, const CLine* source, CLine* target) {
+  if (!source || !target) return FALSE;
+  const CPointVec& src = source->Points();
+  std::vector<CDPoint> out;
+  if (!geom::OffsetPolyline(std::vector<CDPoint>(src.begin(), src.end()), d, out)) return FALSE;
+  target->RemoveAll();
+  for (const CDPoint& p : out) target->AddPt(p);
+  return TRUE;
+}
+
 CVect* CLine::SectionPicup(const CDPoint& p) const { return CStroke::SectionPicup(p); }
 
 // Parallel of a polyline at `dist`: the whole base line is offset (GEOS's
