@@ -306,6 +306,7 @@ void CDialog::Create() {
     c.kind = d.kind;
     c.enabled = !(d.flags & CS_DISABLED);
     c.visible = !(d.flags & CS_HIDDEN);
+    c.multiSelect = d.kind == ControlKind::List && (d.flags & CS_MULTISEL);
     if (d.kind != ControlKind::Edit && d.kind != ControlKind::ComboEdit) c.text = d.text;
     // A radio starts a group when flagged, or when the control before it is no radio.
     c.group = d.kind == ControlKind::Radio && ((d.flags & CS_GROUP) || groupStart);
@@ -495,6 +496,7 @@ void CDialog::ResetContent(UINT id) {
   if (!c) return;
   c->items.clear();
   c->curSel = -1;
+  c->selected.clear();
   Notify_(DialogChange::Control, id);
 }
 
@@ -522,6 +524,12 @@ void CDialog::SetCurSel(UINT id, int index) {
   if (index < 0 || size_t(index) >= c->items.size()) index = -1;
   bool changed = c->curSel != index;
   c->curSel = index;
+  if (c->multiSelect) {
+    std::vector<int> only;
+    if (index >= 0) only.push_back(index);
+    changed = changed || c->selected != only;
+    c->selected = std::move(only);
+  }
   if (c->kind == ControlKind::ComboEdit || c->kind == ControlKind::ComboList) {
     const CString text = index >= 0 ? c->items[size_t(index)] : CString();
     if (c->kind == ControlKind::ComboList || index >= 0) {
@@ -665,7 +673,8 @@ bool CDialog::UserSelect(UINT id, int index) {
   ZOREK5_FORWARD_TO_OWNER(UserSelect(id, index));
   ControlState* c = MutableControl(id);
   if (!UserAllowed(c, id, "Select")) return false;
-  if (c->kind != ControlKind::ComboList && c->kind != ControlKind::ComboEdit && c->kind != ControlKind::List) {
+  if (c->kind != ControlKind::ComboList && c->kind != ControlKind::ComboEdit && c->kind != ControlKind::List &&
+      c->kind != ControlKind::Tab) {
     m_userError = CString::Formatted("Select: control %u has no items", id);
     return false;
   }
@@ -750,6 +759,60 @@ bool CDialog::UserLeave(UINT id) {
   OnKillFocus(id);
   AfterUserChange();
   return true;
+}
+
+bool CDialog::UserSelectItems(UINT id, const std::vector<int>& items, int focus) {
+  ZOREK5_FORWARD_TO_OWNER(UserSelectItems(id, items, focus));
+  ControlState* c = MutableControl(id);
+  if (!UserAllowed(c, id, "SelectItems")) return false;
+  if (!c->multiSelect) {
+    m_userError = CString::Formatted("SelectItems: list %u takes one item only", id);
+    return false;
+  }
+  std::vector<int> sorted = items;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (focus < 0 && !items.empty()) focus = items.back();
+  for (int i : sorted)
+    if (i < 0 || size_t(i) >= c->items.size()) {
+      m_userError = CString::Formatted("SelectItems: list %u has no item %d", id, i);
+      return false;
+    }
+  if (focus >= int(c->items.size())) focus = -1;
+  m_focus = id;
+  c->selected = std::move(sorted);
+  c->curSel = focus;
+  Notify_(DialogChange::Control, id);
+  Command_(id, Notify::SelChange);
+  AfterUserChange();
+  return true;
+}
+
+bool CDialog::UserContextMenu(UINT id, CPoint screenPos) {
+  ZOREK5_FORWARD_TO_OWNER(UserContextMenu(id, screenPos));
+  const ControlState* c = Control(id);
+  if (!UserAllowed(c, id, "ContextMenu")) return false;
+  OnContextMenu(id, screenPos);
+  AfterUserChange();
+  return true;
+}
+
+std::vector<int> CDialog::GetSelItems(UINT id) const {
+  const ControlState* c = Control(id);
+  if (!c) return {};
+  if (c->multiSelect) return c->selected;
+  return c->curSel >= 0 ? std::vector<int>{c->curSel} : std::vector<int>{};
+}
+
+void CDialog::SetSel(UINT id, int index, bool select) {
+  ControlState* c = MutableControl(id);
+  if (!c || !c->multiSelect || index < 0 || size_t(index) >= c->items.size()) return;
+  auto it = std::lower_bound(c->selected.begin(), c->selected.end(), index);
+  const bool has = it != c->selected.end() && *it == index;
+  if (has == select) return;
+  if (select) c->selected.insert(it, index);
+  else c->selected.erase(it);
+  Notify_(DialogChange::Control, id);
 }
 
 bool CDialog::UserEnter(UINT focusId) {

@@ -103,6 +103,7 @@ enum class ControlKind {
   List,       // list box
   Grid,       // the spreadsheet grid: cells of text
   Custom,     // drawn by the dialog's own widget code (pickers, previews)
+  Tab,        // a row of tabs: its items are the tabs, the selection the tab shown
 };
 
 // Control style flags.
@@ -115,6 +116,7 @@ constexpr UINT CS_NUMBER = 0x20;    // edit: digits only
 constexpr UINT CS_PASSWORD = 0x40;  // edit: hidden characters
 constexpr UINT CS_RIGHT = 0x80;     // static: right-aligned text
 constexpr UINT CS_CENTER = 0x100;   // static: centred text
+constexpr UINT CS_MULTISEL = 0x200; // list: extended selection (several items, Shift and Ctrl)
 
 // One control of a dialog resource.  Positions are dialog units (x/4 and
 // y/8 of the dialog font's average character cell), as in the resource.
@@ -177,6 +179,10 @@ struct DialogTemplate {
   DialogTemplate& Custom(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
     return Add(ControlKind::Custom, id, CString(), x, y, cx, cy, flags);
   }
+  // The tabs are added as items (AddString), usually in OnInitDialog.
+  DialogTemplate& Tab(UINT id, int x, int y, int cx, int cy, UINT flags = 0) {
+    return Add(ControlKind::Tab, id, CString(), x, y, cx, cy, flags);
+  }
   const DialogControl* Find(UINT id) const;
 };
 
@@ -192,7 +198,9 @@ struct ControlState {
   bool enabled = true;
   bool visible = true;
   std::vector<CString> items;     // combo and list items
-  int curSel = -1;                // combo and list selection
+  int curSel = -1;                // combo and list selection (the focus item of a CS_MULTISEL list)
+  bool multiSelect = false;       // list with CS_MULTISEL
+  std::vector<int> selected;      // its selected items, ascending
   std::vector<std::vector<CString>> cells;  // grid: rows of cells
   int curRow = -1, curCol = -1;   // grid: current cell
   bool group = false;             // starts a radio group
@@ -363,6 +371,11 @@ class CDialog : public ModalDialog {
   // The focus leaves edit control `id` (another control or window takes it,
   // or Enter moves it on): OnKillFocus.
   bool UserLeave(UINT id);
+  // A CS_MULTISEL list: the user leaves exactly `items` selected, the focus
+  // on `focus` (-1: the last of items).
+  bool UserSelectItems(UINT id, const std::vector<int>& items, int focus = -1);
+  // The right button on control `id` at `screenPos`: OnContextMenu.
+  bool UserContextMenu(UINT id, CPoint screenPos = CPoint());
   // Esc or the close box.
   void UserClose() { UserPress(IDCANCEL); }
   // The Enter key with the focus on control `focusId` (0: where the dialog
@@ -398,6 +411,10 @@ class CDialog : public ModalDialog {
   int GetCurSel(UINT id) const;
   void SetCurSel(UINT id, int index);  // -1 clears
   CString GetLBText(UINT id, int index) const;
+  // CS_MULTISEL lists: the selected items (ascending), one item's state.
+  std::vector<int> GetSelItems(UINT id) const;
+  int GetSelCount(UINT id) const { return int(GetSelItems(id).size()); }
+  void SetSel(UINT id, int index, bool select);
   // Grids
   void SetGridSize(UINT id, int rows, int cols);
   int GetRowCount(UINT id) const;
@@ -443,6 +460,8 @@ class CDialog : public ModalDialog {
   // Other notifications; return true when handled.  IDOK/IDCANCEL clicks
   // reach OnOK/OnCancel when this returns false.
   virtual bool OnCommand(UINT /*id*/, Notify /*code*/) { return false; }
+  // The right button on a control; true when a menu was shown.
+  virtual bool OnContextMenu(UINT /*id*/, CPoint /*screenPos*/) { return false; }
 
   friend class CDataExchange;
   friend class CPropertySheet;

@@ -461,6 +461,8 @@ CString StepText(const DialogScript::Step& s) {
     case K::Press: return CString::Formatted("Press(%u)", s.id);
     case K::DoubleClick: return CString::Formatted("DoubleClick(%u, %d)", s.id, s.value);
     case K::ShowPage: return CString::Formatted("ShowPage(%d)", s.value);
+    case K::SelectItems: return CString::Formatted("SelectItems(%u, %zu items)", s.id, s.items.size());
+    case K::ContextMenu: return CString::Formatted("ContextMenu(%u)", s.id);
     case K::Close: return "Close()";
     default: return "step";
   }
@@ -527,6 +529,8 @@ bool ScriptedPrompter::RunStep(CDialog& dialog, const DialogScript& script, size
       case K::SetCell: done = dialog.UserSetCell(s.id, s.row, s.col, s.text); break;
       case K::Press: done = dialog.UserPress(s.id); break;
       case K::DoubleClick: done = dialog.UserDoubleClick(s.id, s.value); break;
+      case K::SelectItems: done = dialog.UserSelectItems(s.id, s.items, s.value); break;
+      case K::ContextMenu: done = dialog.UserContextMenu(s.id); break;
       case K::ShowPage: {
         // A page that refuses to let go is the dialog's answer, not a fault
         // of the script (its message is answered, ExpectPage checks).
@@ -644,6 +648,12 @@ DialogScript& DialogScript::SetCell(UINT id, int row, int col, const CString& te
 DialogScript& DialogScript::Press(UINT id) { return Add(MakeStep(SK::Press, id)); }
 DialogScript& DialogScript::DoubleClick(UINT id, int index) { return Add(MakeStep(SK::DoubleClick, id, index)); }
 DialogScript& DialogScript::ShowPage(int index) { return Add(MakeStep(SK::ShowPage, 0, index)); }
+DialogScript& DialogScript::SelectItems(UINT id, std::vector<int> items, int focus) {
+  Step s = MakeStep(SK::SelectItems, id, focus);
+  s.items = std::move(items);
+  return Add(std::move(s));
+}
+DialogScript& DialogScript::ContextMenu(UINT id) { return Add(MakeStep(SK::ContextMenu, id)); }
 DialogScript& DialogScript::Close() { return Add(MakeStep(SK::Close)); }
 DialogScript& DialogScript::ExpectMessage(const CString& expectText, int answer) {
   return Add(MakeStep(SK::AnswerMessage, 0, answer, expectText));

@@ -195,7 +195,7 @@ class DialogScript {
  public:
   struct Step {
     enum class Kind {
-      SetText, SetCheck, Select, SetCell, Press, DoubleClick, ShowPage, Close,
+      SetText, SetCheck, Select, SetCell, Press, DoubleClick, ShowPage, SelectItems, ContextMenu, Close,
       AnswerMessage, AnswerDialog, AnswerFile, CancelFile, AnswerMenu,
       ExpectText, ExpectChecked, ExpectEnabled, ExpectVisible, ExpectSelection, ExpectFocus, ExpectOpen,
       ExpectPage, ExpectCell, Do
@@ -205,6 +205,7 @@ class DialogScript {
     int value = 0;         // check, index, answer, page, bool
     int row = 0, col = 0;  // grid cell
     CString text;
+    std::vector<int> items;  // SelectItems
     std::shared_ptr<DialogScript> nested;
     std::function<void(CDialog&)> fn;
     bool IsAnswer() const { return kind >= Kind::AnswerMessage && kind <= Kind::AnswerMenu; }
@@ -221,6 +222,10 @@ class DialogScript {
   DialogScript& Press(UINT id);
   DialogScript& DoubleClick(UINT id, int index);
   DialogScript& ShowPage(int index);  // property sheets: the user clicks a tab
+  // A list with several selected items (CS_MULTISEL), the focus on `focus`
+  // (-1: the last of items).
+  DialogScript& SelectItems(UINT id, std::vector<int> items, int focus = -1);
+  DialogScript& ContextMenu(UINT id);  // the right button on the control
   DialogScript& Close();              // Esc, or the close box
 
   // Answers to what the action before opens.  expectText must be contained

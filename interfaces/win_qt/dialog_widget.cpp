@@ -1,7 +1,6 @@
 #include "interfaces/win_qt/dialog_widget.h"
 
-#include "interfaces/win_qt/gridwidget.h"
-
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,12 +26,14 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "interfaces/win/dc.h"
 #include "interfaces/win/dc_qt.h"
+#include "interfaces/win_qt/gridwidget.h"
 
 namespace {
 
@@ -380,6 +381,13 @@ void DialogPanel::Build() {
         w = f;
         break;
       }
+      case ControlKind::Tab: {
+        auto* t = new QTabBar(this);
+        t->setExpanding(false);
+        t->setDrawBase(true);
+        w = t;
+        break;
+      }
     }
     QRect r = ToPixels(d.x, d.y, d.cx, d.cy);
     // A combo's height in the resource includes its open list: the face is
@@ -428,11 +436,31 @@ void DialogPanel::Connect(const ControlState& c, QWidget* w) {
       connect(cb->lineEdit(), &QLineEdit::textEdited, this,
               [=](const QString& s) { after(model->UserSetText(id, C(s))); });
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-    connect(l, &QListWidget::currentRowChanged, this, [=, this](int row) {
-      if (!m_updating && row >= 0) after(model->UserSelect(id, row));
+    if (c.multiSelect) {
+      l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      connect(l, &QListWidget::itemSelectionChanged, this, [=, this] {
+        if (m_updating) return;
+        std::vector<int> rows;
+        for (const QModelIndex& index : l->selectionModel()->selectedRows()) rows.push_back(index.row());
+        after(model->UserSelectItems(id, rows, l->currentRow()));
+      });
+    } else {
+      connect(l, &QListWidget::currentRowChanged, this, [=, this](int row) {
+        if (!m_updating && row >= 0) after(model->UserSelect(id, row));
+      });
+    }
+    // The right button opens the dialog's context menu of the list.
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(l, &QListWidget::customContextMenuRequested, this, [=](const QPoint& at) {
+      const QPoint global = l->viewport()->mapToGlobal(at);
+      after(model->UserContextMenu(id, CPoint(global.x(), global.y())));
     });
     connect(l, &QListWidget::itemDoubleClicked, this,
             [=](QListWidgetItem* item) { after(model->UserDoubleClick(id, l->row(item))); });
+  } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+    connect(t, &QTabBar::currentChanged, this, [=, this](int index) {
+      if (!m_updating && index >= 0) after(model->UserSelect(id, index));
+    });
   } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
     connect(g, &QTableWidget::cellChanged, this, [=, this](int row, int col) {
       if (!m_updating) after(model->UserSetCell(id, row, col, C(g->item(row, col) ? g->item(row, col)->text() : "")));
@@ -503,7 +531,21 @@ void DialogPanel::Refresh(UINT only) {
         l->clear();
         for (const CString& s : c->items) l->addItem(Q(s));
       }
-      l->setCurrentRow(c->curSel);
+      if (c->multiSelect) {
+        l->setCurrentRow(c->curSel, QItemSelectionModel::NoUpdate);
+        for (int i = 0; i < l->count(); ++i)
+          l->item(i)->setSelected(std::binary_search(c->selected.begin(), c->selected.end(), i));
+      } else {
+        l->setCurrentRow(c->curSel);
+      }
+    } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+      bool same = t->count() == int(c->items.size());
+      for (int i = 0; same && i < t->count(); ++i) same = t->tabText(i) == Q(c->items[size_t(i)]);
+      if (!same) {
+        while (t->count() > 0) t->removeTab(0);
+        for (const CString& item : c->items) t->addTab(Q(item));
+      }
+      if (c->curSel >= 0) t->setCurrentIndex(c->curSel);
     } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
       const int rows = int(c->cells.size());
       const int cols = rows ? int(c->cells.front().size()) : 0;

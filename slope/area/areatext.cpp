@@ -35,6 +35,25 @@ void CAreaEngine::CopyRounding(const CBlockArray& site) {
   }
 }
 
+void CAreaEngine::SetDrawingSettings(const CBlockArray* site) {
+  drawing = Drawing();
+  m_FontName = "ＭＳ ゴシック";
+  m_CharSet = -1;
+  if (!site) return;
+  drawing.numberSize = site->m_BangouSize;
+  drawing.textW = site->m_ZuTextW;
+  drawing.textH = site->m_ZuTextH;
+  drawing.outlineLType = site->m_LType[0];
+  drawing.sharedLType = site->m_LType[1];
+  drawing.textLType = site->m_LType[4];
+  drawing.kakkoLType = site->m_LType[5];
+  drawing.kakkoOn = site->m_KakkoOn1;
+  drawing.kakkoDisp = site->m_KakkoDisp1;
+  drawing.kakkoPos = site->m_KakkoPos;
+  m_FontName = site->m_Font;
+  m_CharSet = site->m_CharSet;
+}
+
 CString CAreaEngine::Format(double value, int kind) const {
   kind = std::clamp(kind, 0, 3);
   return MarumeToStr(value, m_Keta1[kind], m_Keta2[kind], m_Marume[kind], m_5Tan[kind]);

@@ -68,12 +68,33 @@ int CTriangle::IsApartFrom(const CTriangle& other) const {
   const CDPoint& q0 = other.Pt[0];
   const CDPoint& q1 = other.Pt[1];
   const CDPoint& q2 = other.Pt[2];
+  // Segments whose boxes do not meet cannot cross: the tests below are
+  // skipped for a figure that lies apart from this one's box (and from the
+  // box of the ray of step 3).  The margin covers the slack of a crossing
+  // at a segment's end.
+  struct Box {
+    double x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  };
+  auto boxOf = [](std::initializer_list<CDPoint> pts) {
+    Box b{pts.begin()->x, pts.begin()->y, pts.begin()->x, pts.begin()->y};
+    for (const CDPoint& p : pts) {
+      b.x0 = std::min(b.x0, p.x);
+      b.y0 = std::min(b.y0, p.y);
+      b.x1 = std::max(b.x1, p.x);
+      b.y1 = std::max(b.y1, p.y);
+    }
+    const double m = 1e-9 * (1.0 + std::max({std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)}));
+    return Box{b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
+  };
+  const Box otherBox = boxOf({q0, q1, q2});
+  const bool near = boxOf({p0, p1, p2}).Meets(otherBox);
   // 1. The median from the apex to the middle of the base.
   const CDPoint mid = (p0 + p1) / 2.0;
-  if (Crosses(p2, mid, q0, q1) || Crosses(p2, mid, q1, q2)) return 0;
+  if (near && (Crosses(p2, mid, q0, q1) || Crosses(p2, mid, q1, q2))) return 0;
   // 2. The two sides from the apex against the first two edges of the other
   //    figure, meeting them anywhere but at the base ends.
-  if (C != other.A) {
+  if (near && C != other.A) {
     struct Test {
       const CDPoint& end;
       const CDPoint& e0;
@@ -87,6 +108,7 @@ int CTriangle::IsApartFrom(const CTriangle& other) const {
   }
   // 3. The apex inside the other figure.
   const CDPoint far(p2.x + 1000.0, p2.y + 1000.0);
+  if (!boxOf({p2, far}).Meets(otherBox)) return 1;
   int count = 0;
   if (Crosses(q0, q1, p2, far)) ++count;
   if (Crosses(q1, q2, p2, far)) ++count;

@@ -15,8 +15,12 @@
 #include "interfaces/win/object.h"
 
 struct CCom100Settings;
+class CBlockArray;
+class CDC;
 class CLine;
 class CMyObList;
+class CStrokeList;
+struct CRect;
 
 // The unset value of a point coordinate and of an empty numeric grid cell:
 // -9e20 held in single precision, widened to double.
@@ -155,6 +159,27 @@ class CTriangleBlock : public CObject {
   CTriangleBlock* CreateRotatedCopy(const CDPoint& centre, double angle) const;
   CTriangleBlock* Duplicate() const;
 
+  // ---- development drawing (paper mm, centred on the origin) ----
+  // The block as strokes at 1:scale, or null when it has no figure.  The
+  // drawing settings and font come from `settings` (defaults for null);
+  // the layers from the command-100 settings.  Figures from `stopIndex` on
+  // (the figure the layout stopped at; -1 none) are left out.
+  CMyObList* MakeDevelopmentDrawing(double scale, const CBlockArray* settings, int stopIndex = -1) const;
+  // One side p0-p1 (metres) as a line, outline or shared, and its length
+  // texts when value > 0.  A new list owned by the caller.
+  CMyObList* DrawSide(CDPoint p0, CDPoint p1, int outline, double scale, double value, double bracketValue) const;
+  // The length text (and bracketed text) of p0-p1; otherSide 1 puts them
+  // on the other side of the line.  A new list owned by the caller.
+  CMyObList* DrawLength(CDPoint p0, CDPoint p1, double scale, double value, double bracketValue,
+                        int otherSide) const;
+
+  // ---- preview ----
+  // Paints the block into `client` (pixels) of dc: figures before
+  // `stopIndex` (-1 all), the current one filled and lettered.
+  void DrawPreview(CDC& dc, const CRect& client, int stopIndex) const;
+  // Index of the figure under the pixel (x, y) of the same preview, -1 none.
+  int HitTestPreview(int x, int y, const CRect& client) const;
+
   // ---- texts ----
   // Number of a figure in the block's numbering style.
   CString GetNumberText(int number) const;
@@ -239,6 +264,24 @@ class CBlockArray : public CObject {
   int CountTableRows(int start) const;
   CTriangle* GetTableRowTriangle(int start, int row) const;
   int GetMaxGroup() const;
+
+  // ---- output ----
+  // The line types of the drawing and table are the indexes of m_LType as
+  // they stand: the caller resolves them in the drawing that receives the
+  // strokes first (CCom100Settings::OutputLineTypes).  The layers are the
+  // command-100 settings' (defLayerNum1..7).
+  //
+  // One page of the area table of the current block, in paper mm with the
+  // page's top left corner at (page * W * 6.5, 0); appended to `list`.
+  // 1 when the page exists, else 0.  Pages are drawn in order from 0 (the
+  // totals run on from page to page).
+  int MakeAreaTable(CStrokeList* list, int rowsPerPage, int page) const;
+  // Every page of the current block's table in a new list (owned by the
+  // caller), its extent set; empty for a site without blocks.
+  CMyObList* MakeAreaTables() const;
+  // The development drawing of the current block (null when there is none
+  // or it has no figure).
+  CMyObList* MakeDevelopmentDrawing(int stopIndex = -1) const;
 
  private:
   std::vector<CTriangleBlock*> m_Blocks;

@@ -75,6 +75,15 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
+// A line's key word and its value: the rest of the line without the blanks
+// around it.
+std::pair<std::string_view, std::string_view> KeyAndValue(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  size_t e = 0;
+  while (e < s.size() && !IsBlank(s[e])) ++e;
+  return {s.substr(0, e), Trim(s.substr(e))};
+}
+
 bool FiniteNumber(std::string_view word, double& v) { return numtext::Parse(word, v) && std::isfinite(v); }
 
 class Reader {
@@ -188,12 +197,7 @@ bool Reader::Run(CString* error, bool* xyzRead) {
     // around it (a name keeps the blanks inside it; a full-width blank is
     // not a blank here).  A key without a value has an empty value, which
     // the numeric keys read as 0.
-    std::string_view s = line->text;
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    size_t e = 0;
-    while (e < s.size() && !IsBlank(s[e])) ++e;
-    const std::string_view key = s.substr(0, e);
-    const std::string_view value = Trim(s.substr(e));
+    const auto [key, value] = KeyAndValue(line->text);
 
     if (key == "GBNAME") {
       m_site.m_SiteName = CString(value);
@@ -310,6 +314,20 @@ int CSlopeFile::WriteStream(const CBlockArray& site, const CString& path, CStrin
     return 0;
   }
   return 1;
+}
+
+bool CSlopeFile::ReadSiteName(const CString& path, CString& name) {
+  std::string bytes, text;
+  if (!ReadWholeFile(path, bytes, nullptr, nullptr)) return false;
+  if (bytes.find('\0') != std::string::npos || !cp932::Decode(bytes, text)) return false;
+  for (const TextLine& line : SplitLines(text)) {
+    const auto [key, value] = KeyAndValue(line.text);
+    if (key == "GBNAME") {
+      name = CString(value);
+      break;
+    }
+  }
+  return true;
 }
 
 int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* error, CCom100Settings* settings) {

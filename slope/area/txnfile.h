@@ -32,6 +32,12 @@ class CSlopeFile {
   static int ReadStream(CBlockArray& site, const CString& path, CString* error = nullptr,
                         CCom100Settings* settings = nullptr);
 
+  // The site name of a file (its first "GBNAME" line, the whole value as
+  // the reader takes it), without reading the rest.  False when the file
+  // cannot be read or is no CP932 text; true, with `name` as it was, when
+  // it has no such line.
+  static bool ReadSiteName(const CString& path, CString& name);
+
   // The file's text (UTF-8, CR LF line ends) for a site.
   static std::string Format(const CBlockArray& site);
   // Parses file text (UTF-8) into `out`, which should be a new site.

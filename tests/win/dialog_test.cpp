@@ -502,3 +502,72 @@ TEST(DialogModel, TheClassNameNamesTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of several selected items, a row of tabs and a context menu on the list.
+class CListTabTestDlg : public CDialog {
+ public:
+  enum : UINT { IDD = 901, IDC_ITEMS = 1001, IDC_ONE = 1002, IDC_TABS = 1003 };
+  CListTabTestDlg() : CDialog(IDD) {}
+  std::vector<std::string> log;
+
+  DialogTemplate Template() const override {
+    return DialogTemplate("一覧", 200, 120)
+        .List(IDC_ITEMS, 7, 7, 80, 60, CS_MULTISEL)
+        .List(IDC_ONE, 90, 7, 50, 60)
+        .Tab(IDC_TABS, 7, 70, 120, 14)
+        .DefButton(IDOK, "OK", 143, 100, 50, 14);
+  }
+
+ protected:
+  BOOL OnInitDialog() override {
+    for (const char* s : {"a", "b", "c", "d"}) AddString(IDC_ITEMS, s);
+    AddString(IDC_ONE, "x");
+    for (const char* s : {"一", "二"}) AddString(IDC_TABS, s);
+    SetCurSel(IDC_TABS, 0);
+    return CDialog::OnInitDialog();
+  }
+  bool OnCommand(UINT id, Notify code) override {
+    if (code == Notify::SelChange) log.push_back(std::to_string(id) + " " + std::to_string(GetCurSel(id)));
+    return false;
+  }
+  bool OnContextMenu(UINT id, CPoint) override {
+    PopupMenu menu;
+    menu.AppendMenu(MF_STRING, 10, "選択");
+    menu.AppendMenu(GetSelCount(id) > 1 ? MF_STRING : MF_GRAYED, 11, "まとめる");
+    log.push_back("menu " + std::to_string(TrackPopupMenu(menu)));
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(DialogModel, ListsOfSeveralItemsTabsAndContextMenus) {
+  CollectingScript script;
+  script.ExpectDialog(DialogScript()
+                          .SelectItems(CListTabTestDlg::IDC_ITEMS, {3, 1}, 1)
+                          .Do([](CDialog& d) {
+                            EXPECT_EQ(d.GetSelItems(CListTabTestDlg::IDC_ITEMS), (std::vector<int>{1, 3}));
+                            EXPECT_EQ(d.GetCurSel(CListTabTestDlg::IDC_ITEMS), 1);  // the focus item
+                          })
+                          .ContextMenu(CListTabTestDlg::IDC_ITEMS)
+                          .ExpectMenu(11)
+                          .Select(CListTabTestDlg::IDC_ITEMS, 2)  // a plain click selects one
+                          .Do([](CDialog& d) {
+                            EXPECT_EQ(d.GetSelItems(CListTabTestDlg::IDC_ITEMS), (std::vector<int>{2}));
+                            d.SetSel(CListTabTestDlg::IDC_ITEMS, 0, true);
+                            EXPECT_EQ(d.GetSelItems(CListTabTestDlg::IDC_ITEMS), (std::vector<int>{0, 2}));
+                          })
+                          .Select(CListTabTestDlg::IDC_TABS, 1)
+                          .ExpectSelection(CListTabTestDlg::IDC_TABS, 1)
+                          .SelectItems(CListTabTestDlg::IDC_ONE, {0})    // one item only
+                          .SelectItems(CListTabTestDlg::IDC_ITEMS, {4})  // no such item
+                          .Press(IDOK));
+  CListTabTestDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"1001 1", "menu 11", "1001 2", "1003 1"}));
+  ASSERT_EQ(script.failures.size(), 2u);
+  EXPECT_TRUE(Mentions(script.failures, "takes one item only"));
+  EXPECT_TRUE(Mentions(script.failures, "has no item 4"));
+}

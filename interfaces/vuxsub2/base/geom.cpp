@@ -163,7 +163,9 @@ int CrossLL(double tolerance, const CDPoint& a0, const CDPoint& a1, const CDPoin
             const CDPoint& b1, CDPoint* out) {
   const double ax = a1.x - a0.x, ay = a1.y - a0.y;
   const double bx = b1.x - b0.x, by = b1.y - b0.y;
-  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  // Plain square roots: the overflow guard of hypot costs more than the
+  // rest of the test, and coordinates stay far below where it would matter.
+  const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
   if (la == 0.0 || lb == 0.0) return -1;
   const double den = ax * by - ay * bx;
   // Parallel when the sine of the angle between them is below 1e-12.

@@ -198,6 +198,8 @@ CStrokeList* CText::TransformIntoLines() const {
 
 void CText::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
   if (!pDC || !pView) return;
+  // A text of no height (a table's text size may be set to 0) shows nothing.
+  if (!(m_dHeight > 0.0)) return;
   double f = pView->PapToViewLength(1.0);
   int hp = int(std::lround(m_dHeight * f));
   if (nMode == DRAW_TEMP) {

@@ -1,5 +1,8 @@
 #include "interfaces/vuxsub2/widgets/fontlist.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "interfaces/win/dc.h"
 #include "interfaces/win/dialog.h"
 
@@ -33,7 +36,12 @@ int CFontList::FindPrefix(const CDialog& dlg, UINT id, const CString& name) {
   for (int k = 0; k < n; ++k) {
     const int i = (k + 1) % n;
     const CString item = dlg.GetLBText(id, i);
-    if (item.view().substr(0, name.view().size()) == name.view()) return i;
+    const std::string_view head = item.view().substr(0, name.view().size());
+    const bool same = head.size() == name.view().size() &&
+                      std::equal(head.begin(), head.end(), name.view().begin(), [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                      });
+    if (same) return i;
   }
   return -1;
 }

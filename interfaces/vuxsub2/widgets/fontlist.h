@@ -41,8 +41,8 @@ class CFontList {
   void FillCombo(CDialog& dlg, UINT id) const;
   // The combo's item for a stored font name, searched as the platform's
   // CB_SELECTSTRING from item 0 does: the first item that begins with
-  // `name`, from item 1 on and wrapping to item 0.  -1 when none does or
-  // the name is empty.
+  // `name` (Latin letters in either case), from item 1 on and wrapping to
+  // item 0.  -1 when none does or the name is empty.
   static int FindPrefix(const CDialog& dlg, UINT id, const CString& name);
   // Selects FindPrefix's item (nothing when it is -1); returns it.
   static int SelectPrefix(CDialog& dlg, UINT id, const CString& name);

@@ -163,3 +163,17 @@ TEST(PictureDrawing, APictureFillsItsCornersAndAnUndecodableOneShowsItsFrame) {
   EXPECT_EQ(frameOnly.dc.GetPixel(middle), RGB(255, 255, 255));
   EXPECT_GT(frameOnly.Changed(), 0);
 }
+
+TEST(TextDrawing, ATextOfNoHeightShowsNothingAndATinyOneItsBaseLine) {
+  for (double height : {0.0, -1.0}) {
+    Canvas c;
+    CText t("寸法", CDPoint(5, 3), height, 2.5, 0.0, 0.0, 22);
+    t.Draw(&c.dc, &c.view, DRAW_NORMAL);
+    t.Draw(&c.dc, &c.view, DRAW_TEMP);
+    EXPECT_EQ(c.Changed(), 0) << height;
+  }
+  Canvas c;
+  CText tiny("寸法", CDPoint(5, 3), 0.1, 2.5, 0.0, 0.0, 22);  // one pixel high at this zoom
+  tiny.Draw(&c.dc, &c.view, DRAW_NORMAL);
+  EXPECT_GT(c.Changed(), 0);
+}
