@@ -69,3 +69,8 @@ void RunExchangeItemIn(CMainFrame& frame, UINT id) {
   FrameExchangeHost host(frame);
   RunExchangeItem(id, host);
 }
+
+void ImportFileIn(CMainFrame& frame, const char* key, const CString& path) {
+  FrameExchangeHost host(frame);
+  RunExchangeImportFile(key, path, host);
+}

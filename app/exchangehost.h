@@ -2,6 +2,7 @@
 // The main frame's side of the import and export items of the registered
 // formats (exchange/exchangerun.h): new drawing windows, the active drawing,
 // the operation notices and the wait cursor.
+#include "interfaces/win/cstring.h"
 #include "interfaces/win/wintypes.h"
 
 class CMainFrame;
@@ -12,3 +13,6 @@ bool IsExchangeItem(UINT id);
 bool ExchangeItemEnabledIn(const CMainFrame& frame, UINT id);
 // Runs the item of a registered format on the frame's drawings.
 void RunExchangeItemIn(CMainFrame& frame, UINT id);
+// Reads a file named on the command line with the reader of the format
+// registered under `key`, into a new drawing window of the frame.
+void ImportFileIn(CMainFrame& frame, const char* key, const CString& path);

@@ -19,6 +19,7 @@
 
 #include "app/autosave_qt.h"
 #include "app/childframe.h"
+#include "app/exchangehost.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/shellopen.h"
 #include "programcommands/appcommands.h"
@@ -270,9 +271,8 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
     // This start does not offer the auto-saved drawings of an earlier run:
     // they stay for the next start to offer.
     if (autoSave.listFiles) m_startup.keptAutoSaveFiles = autoSave.listFiles();
-    OnFileNew();
+    ImportFileIn(*m_pMainFrame, "tarvo", m_cmdInfo.m_strFileName);
     ShowFirstChildMaximized();
-    // The point-cloud section import joins here when it exists.
   } else if (autoSave.recover) {
     autoSave.recover(false);
   }

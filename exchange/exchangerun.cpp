@@ -27,10 +27,9 @@ class WaitCursor {
   IExchangeHost& m_host;
 };
 
-void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
-  RunningNotice running(host);
-  CString path;
-  if (!PromptFileName(ExchangeFileRequest(r.importDialog, true), path)) return;
+// A new drawing window, the file read into it, the window closed again when
+// the reader reports the user's cancel.
+void ReadIntoNewDocument(const ExchangeRegistration& r, const CString& path, IExchangeHost& host) {
   CVuxWinDoc* doc = host.NewDocument();
   if (!doc) return;
   ImportResult result;
@@ -42,6 +41,13 @@ void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
     host.CloseDocument(*doc);
   else
     host.DocumentRead(*doc);
+}
+
+void RunImport(const ExchangeRegistration& r, IExchangeHost& host) {
+  RunningNotice running(host);
+  CString path;
+  if (!PromptFileName(ExchangeFileRequest(r.importDialog, true), path)) return;
+  ReadIntoNewDocument(r, path, host);
 }
 
 void RunExport(const ExchangeRegistration& r, IExchangeHost& host) {
@@ -86,5 +92,13 @@ bool RunExchangeItem(UINT itemId, IExchangeHost& host) {
   } else if (r->runTool) {
     r->runTool();
   }
+  return true;
+}
+
+bool RunExchangeImportFile(const char* key, const CString& path, IExchangeHost& host) {
+  const ExchangeRegistration* r = FindExchange(key);
+  if (!r || !r->read) return false;
+  RunningNotice running(host);
+  ReadIntoNewDocument(*r, path, host);
   return true;
 }

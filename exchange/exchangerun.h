@@ -53,5 +53,10 @@ std::optional<bool> ExchangeItemEnabled(UINT itemId, bool hasDrawing);
 // format owns the id.
 bool RunExchangeItem(UINT itemId, IExchangeHost& host);
 
+// Reads a file named beforehand (the command line's) with the reader of the
+// format registered under `key`, as its import item does after the file
+// dialog; false when no format with a reader has the key.
+bool RunExchangeImportFile(const char* key, const CString& path, IExchangeHost& host);
+
 // The file dialog request of a direction of a format (open or save).
 FileDialogRequest ExchangeFileRequest(const ExchangeFileDialog& dialog, bool open);

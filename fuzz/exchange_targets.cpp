@@ -14,6 +14,7 @@
 
 #include "document/vuxwindoc.h"
 #include "exchange/exchangeregistry.h"
+#include "exchange/pointcloud/tarvodata.h"
 #include "fuzz/drawing_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
@@ -85,4 +86,35 @@ int fuzz::ExchangeImport(const char* key, const uint8_t* data, size_t size) {
     Check(StrokeCount(doc) == 0, "a refused file left strokes in the drawing");
   CVuxWinDoc::SetFileVersion(version);
   return 0;
+}
+
+int fuzz::TarvoCsv(const uint8_t* data, size_t size) {
+  static const InputFolder folder;
+  const std::string path = (folder.path() / "section.csv").string();
+  {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    Check(bool(f), "the input file cannot be written");
+  }
+  // As a point file: every line read once, in order, whole.
+  size_t lines = 0, bytes = 0;
+  int points = 0;
+  Check(ForEachTextLine(CString(path), [&](std::string_view line) {
+          ++lines;
+          bytes += line.size();
+          TarvoPoint p;
+          if (ParseTarvoPointLine(line, p)) ++points;
+        }),
+        "the point file cannot be read");
+  Check(bytes <= size, "lines longer than the file");
+  // As a line file: the polylines hold every vertex line, none empty.
+  std::vector<std::vector<CDPoint>> polylines;
+  Check(ReadTarvoPolylines(CString(path), polylines), "the line file cannot be read");
+  size_t vertices = 0;
+  for (const auto& l : polylines) {
+    Check(!l.empty(), "an empty polyline");
+    vertices += l.size();
+  }
+  Check(vertices <= lines, "more vertices than lines");
+  return points >= 0 ? 0 : 1;
 }

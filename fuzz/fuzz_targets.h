@@ -35,6 +35,8 @@ void EnsureGuiApplication();
 // The reader of the exchange format registered under `key` (its target is
 // "exchange.<key>", its corpus fuzz/corpus/exchange/<key>).
 int ExchangeImport(const char* key, const uint8_t* data, size_t size);
+// A point-cloud section's point and line file (CSV), both readings.
+int TarvoCsv(const uint8_t* data, size_t size);
 
 // Aborts with a message when `ok` is false.
 void Check(bool ok, const char* what);

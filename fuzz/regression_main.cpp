@@ -42,6 +42,9 @@ const Target kTargets[] = {
     {"coordfile", fuzz::CoordinateFile},
     {"gml", fuzz::Gml},
     {"tablefile", fuzz::TableFile},
+#ifdef ZOREK5_FUZZ_HAS_EXCHANGE
+    {"tarvocsv", fuzz::TarvoCsv},
+#endif
 };
 
 }  // namespace

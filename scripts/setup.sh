@@ -11,6 +11,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   libxlsxwriter-dev
+  libtiff-dev libtiff-tools python3-pil qt6-image-formats-plugins
   python3 python3-olefile python3-ezdxf python3-shapely python3-openpyxl poppler-utils
 )
 missing=()

@@ -1,6 +1,7 @@
 #include "interfaces/vuxsub2/strokes/dib.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -61,7 +62,36 @@ bool CDib::ReadHeader(const std::string& b, int& w, int& h, int& bits) {
     }
     return false;
   }
-  if (n >= 8 && (b.compare(0, 4, "II*\0", 4) == 0 || b.compare(0, 4, "MM\0*", 4) == 0)) return true;  // size unknown
+  if (n >= 8 && (b.compare(0, 4, "II*\0", 4) == 0 || b.compare(0, 4, "MM\0*", 4) == 0)) {
+    // The first directory's width, height, bits per sample and samples per
+    // pixel; every offset is checked against the bytes there are.
+    const bool le = b[0] == 'I';
+    const auto u16 = [&](size_t i) { return le ? LE16(b, i) : BE16(b, i); };
+    const auto u32 = [&](size_t i) { return le ? LE32(b, i) : BE32(b, i); };
+    const size_t ifd = u32(4);
+    if (ifd > n || n - ifd < 2) return false;
+    const size_t count = u16(ifd);
+    int bitsPerSample = 1, samples = 1;
+    for (size_t k = 0; k < count; ++k) {
+      const size_t e = ifd + 2 + 12 * k;
+      if (e > n || n - e < 12) break;
+      const uint16_t tag = u16(e), type = u16(e + 2);
+      const uint32_t values = u32(e + 4);
+      // A value of type SHORT (3) or LONG (4); several SHORTs that do not
+      // fit the entry stand elsewhere, the first of them is taken.
+      size_t at = e + 8;
+      if (type == 3 && values > 2) at = u32(e + 8);
+      if (type != 3 && type != 4) continue;
+      if (at > n || n - at < (type == 3 ? 2u : 4u)) continue;
+      const uint32_t v = type == 3 ? u16(at) : u32(at);
+      if (tag == 256) w = int(std::min<uint32_t>(v, 0x7FFFFFFF));
+      else if (tag == 257) h = int(std::min<uint32_t>(v, 0x7FFFFFFF));
+      else if (tag == 258) bitsPerSample = int(std::min<uint32_t>(v, 64));
+      else if (tag == 277) samples = int(std::min<uint32_t>(v, 16));
+    }
+    bits = bitsPerSample * samples;
+    return w > 0 && h > 0;
+  }
   return false;
 }
 
@@ -155,6 +185,9 @@ bool CDib::IsDecodable(int maxSide) const {
 }
 
 BOOL CDib::LoadFile(const CString& path) {
+  // Only a file: reading a folder fails (and the stream library throws).
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path.str(), ec)) return FALSE;
   std::ifstream f(path.str(), std::ios::binary);
   if (!f) return FALSE;
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -423,3 +423,49 @@ TEST(StrokeCross, CrossingsTouchesAndCurves) {
   };
   for (const Case& c : cases) EXPECT_EQ(IsStrokeCross(c.x, c.y, 1e-4, c.mode), c.expected);
 }
+
+// The size of a TIFF picture comes from its first directory, in either
+// byte order; a directory pointing outside the bytes gives no size.
+TEST(Dib, TiffSizeAndDepthFromTheFirstDirectory) {
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t count, value;  // the value, or the offset of the values
+  };
+  // Header, the directory at byte 8, then three sample sizes of 8 (at byte
+  // 8 + 2 + 12 n + 4 for n entries).
+  auto tiff = [](bool little, const std::vector<Entry>& entries, uint32_t ifd = 8) {
+    std::string b = little ? std::string("II*\0", 4) : std::string("MM\0*", 4);
+    auto put = [&](uint32_t v, int bytes) {
+      for (int k = 0; k < bytes; ++k) b += char(little ? (v >> (8 * k)) & 0xFF : (v >> (8 * (bytes - 1 - k))) & 0xFF);
+    };
+    put(ifd, 4);
+    put(uint32_t(entries.size()), 2);
+    for (const Entry& e : entries) {
+      put(e.tag, 2);
+      put(e.type, 2);
+      put(e.count, 4);
+      if (e.type == 3 && e.count == 1) put(e.value << (little ? 0 : 16), 4);
+      else put(e.value, 4);
+    }
+    put(0, 4);
+    for (int k = 0; k < 3; ++k) put(8, 2);
+    return b;
+  };
+  int w, h, bits;
+  const std::string le = tiff(true, {{256, 3, 1, 640}, {257, 4, 1, 480}, {258, 3, 3, 8 + 2 + 12 * 4 + 4}, {277, 3, 1, 3}});
+  ASSERT_TRUE(CDib::ReadHeader(le, w, h, bits));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(bits, 24);
+  ASSERT_TRUE(CDib::ReadHeader(tiff(false, {{256, 4, 1, 2048}, {257, 3, 1, 1024}, {258, 3, 1, 8}, {277, 3, 1, 4}}), w, h,
+                               bits));
+  EXPECT_EQ(w, 2048);
+  EXPECT_EQ(h, 1024);
+  EXPECT_EQ(bits, 32);
+  // A directory beyond the end, or cut off before its entries: no size.
+  EXPECT_FALSE(CDib::ReadHeader(tiff(true, {{256, 3, 1, 10}}, 4000), w, h, bits));
+  EXPECT_FALSE(CDib::ReadHeader(le.substr(0, 14), w, h, bits));
+  // A folder is no picture (and reading it must not throw).
+  CDib dib;
+  EXPECT_FALSE(dib.LoadFile(CString(::testing::TempDir().c_str())));
+}
