@@ -127,7 +127,7 @@ constexpr Caption kCaptions[] = {
     {ID_TEMPLATE_REGISTER, "テンプレートへ登録"},
     {ID_IMPORT_VUXAD, "VUXAD 読込み(&N)..."},
     {ID_IMPORT_DWG, "DWG/DXF 読込み(&D)..."},
-    {ID_EXPORT_DWG, "DWG/DXF 書き出し(&W)..."},
+    {ID_EXPORT_DWG, "DWG/DXF 書込み(&W)..."},
     {ID_IMPORT_SXF, "sfc/p21 読込み(S)..."},
     {ID_EXPORT_SXF, "sfc/p21 書き出し(T)..."},
     {ID_CONVERT_SXF_ALL, "sfc/p21 一括変換"},

@@ -152,7 +152,7 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   static constexpr const char* kSlopeUnsaved = "のり面展開図データが保存されていません\n保存しますか？";
   static constexpr const char* kAnchorUnsaved = "アンカ－管理図データが保存されていません\n保存しますか？";
   static constexpr const char* kSlopeFilter = "法面ﾌｧｲﾙ (*.txn)|*.txn|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|全てのﾌｧｲﾙ (*.*)|*.*||";
-  static constexpr const char* kAnchorFilter = "ｱﾝｶｰﾌｧｲﾙ (*.zka)|*.zka|全てのﾌｧｲﾙ (*.*)|*.*||";
+  // The anchor files' filter is the anchor dialog's (CCom120_Dlg::kFilter).
   // The unsaved flags of the slope run state (slope/state/runstate.h).
   int IsSlopeDirty() const;
   int IsAnchorDirty() const;

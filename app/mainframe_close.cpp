@@ -13,6 +13,7 @@
 #include "interfaces/win/prompter.h"
 #include "slope/anchors/ancfile.h"
 #include "slope/anchors/com120.h"
+#include "slope/anchors/com120dlg.h"
 #include "slope/area/com100.h"
 #include "slope/area/triblock.h"
 #include "slope/area/txnfile.h"
@@ -85,10 +86,13 @@ BOOL CMainFrame::SaveAnchorDataOnClose() {
   SlopeAnchorsRun& anchors = CCom120::Run();
   if (!anchors.unsaved) return TRUE;
   CString path;
-  if (!AskWhereToSaveOnClose(kAnchorUnsaved, kAnchorFilter, "zka", anchors.m_strName, path)) return FALSE;
+  if (!AskWhereToSaveOnClose(kAnchorUnsaved, CCom120_Dlg::kFilter, "zka", anchors.m_strName, path)) return FALSE;
   if (path.IsEmpty()) return TRUE;
-  // The writer says how it went: a failed write is told and calls the close off.
-  const CAncFileResult result = WriteAncFile(path, anchors.m_anchor, anchors.m_ancType);
+  // The anchor dialog writes the file without a window; a failed write is
+  // told and calls the close off.
+  CCom120_Dlg writer;
+  writer.SetAncData(&anchors.m_anchor, &anchors.m_ancType, &anchors.m_ancSettei, 0);
+  const CAncFileResult result = writer.WriteAnc(path);
   if (!result.Result()) {
     CString text;
     for (const CString& m : result.messages) text += (text.IsEmpty() ? "" : "\n") + m;
@@ -96,7 +100,7 @@ BOOL CMainFrame::SaveAnchorDataOnClose() {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  anchors.m_strName = CString(std::filesystem::path(path.str()).filename().string());
+  anchors.m_strName = CString(std::filesystem::path(path.str()).stem().string());
   return TRUE;
 }
 

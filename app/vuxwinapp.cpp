@@ -46,6 +46,7 @@
 #include "commands/vuxsub4.h"
 #include "slope/library/vuxsub5.h"
 #include "framework/loadpart.h"
+#include "slope/anchors/calcprogressdlg.h"
 #include "slope/state/runstate.h"
 #include "view/vuxwinview.h"
 
@@ -76,6 +77,9 @@ void CVuxWinApp::RegisterStrings() {
   CString folder;
   GetAppFolder(folder);
   CLoadPart::SetProgramFolder(folder);
+  // Long anchor calculations let the window system repaint and take the
+  // progress window's cancel between their steps.
+  CalcProgressShared::Program().pump = [] { QCoreApplication::processEvents(); };
 }
 
 void CVuxWinApp::InstallViewLinks(CMainFrame* frame) {

@@ -25,13 +25,18 @@ bool CMyFileDialog::OnFileNameOK(const CString& path) {
 
 int CMyFileDialog::DoModal() {
   FileDialogRequest request = m_ofn;
+  int chosenFilter = request.filterIndex;
+  request.chosenFilter = &chosenFilter;
   for (;;) {
     CString path;
     if (!PromptFileName(request, path)) return IDCANCEL;
-    if (OnFileNameOK(path)) {
+    const CString typed = path;
+    if ((!m_nameCheck || m_nameCheck(path, chosenFilter)) && OnFileNameOK(path)) {
       m_path = path;
+      m_filterIndex = chosenFilter;
       return IDOK;
     }
-    request.initialName = path;  // the dialog comes back on the refused name
+    request.initialName = typed;  // the dialog comes back on the refused name,
+    request.filterIndex = chosenFilter;  // with the filter that was chosen
   }
 }

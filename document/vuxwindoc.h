@@ -189,6 +189,11 @@ class CVuxWinDoc {
   CCom105table* GetQuantityTable() { return &m_quantity; }
   CDPoint* GetCoordOriginPoint() { return &m_originPoint; }
   CDPoint* GetCoordOriginValue() { return &m_originValue; }
+  // The unit of this drawing's DXF coordinates: 1 millimetres (the
+  // default), 1000 metres, as its DXF import chose.  Each drawing keeps its
+  // own; its DXF export writes in it.  Not saved with the drawing.
+  double GetDxfUnitFactor() const { return m_dxfUnitFactor; }
+  void SetDxfUnitFactor(double factor) { m_dxfUnitFactor = factor == 1000.0 ? 1000.0 : 1.0; }
   // Hands a view's transform what this drawing is drawn with: its line types
   // (screen and print tables), its active sheet and its coordinate origin.
   // Nothing program-wide points into a document: a closed drawing leaves no
@@ -318,6 +323,7 @@ class CVuxWinDoc {
   CString m_strTitle[5];
   CDPoint m_originPoint{0, 0};
   CDPoint m_originValue{0, 0};
+  double m_dxfUnitFactor = 1.0;
   int m_nPrintBai = 0;
   std::unique_ptr<CObjManage> m_pObjManage;
   CPaperSpec* m_pActivePaper = nullptr;

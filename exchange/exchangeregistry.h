@@ -39,6 +39,15 @@ struct ExchangeFileDialog {
   const char* initialName = nullptr;  // proposed name ("*.dat"); null: none
 };
 
+// Where and how an export writes: the chosen file, the number of the save
+// dialog's filter it was chosen with (1-based; formats with several versions
+// pick one by it) and what the format's options dialog asked.
+struct ExchangeTarget {
+  CString path;
+  int filterIndex = 1;
+  double scale = 0.0;  // the drawing scale (denominator) when the format asks for one
+};
+
 struct ExchangeRegistration {
   // Short ASCII name of the format ("dxf", "sxf" …): the folder of its fuzz
   // corpus (fuzz/corpus/exchange/<key>) and the name tests use.
@@ -49,12 +58,17 @@ struct ExchangeRegistration {
   ImportResult (*read)(CVuxWinDoc& doc, const CString& path) = nullptr;
 
   // Export of the active drawing.  `checkExport` runs before the file
-  // dialog; false stops the export (it has said why).  `write` returns false
-  // when nothing was written (it has said why); a failed write leaves an
-  // existing file as it was.
+  // dialog; false stops the export (it has said why).  `checkName` looks at
+  // the name confirmed in the save dialog and may complete it; false refuses
+  // it (it has said why) and the dialog opens again.  `askOptions` runs after
+  // the file is chosen; false (the user cancelled) writes nothing.  `write`
+  // returns false when nothing was written (it has said why); a failed write
+  // leaves an existing file as it was.
   ExchangeFileDialog exportDialog = {};
   bool (*checkExport)(CVuxWinDoc& doc) = nullptr;
-  bool (*write)(CVuxWinDoc& doc, const CString& path) = nullptr;
+  bool (*checkName)(CString& path, int filterIndex) = nullptr;
+  bool (*askOptions)(CVuxWinDoc& doc, ExchangeTarget& target) = nullptr;
+  bool (*write)(CVuxWinDoc& doc, const ExchangeTarget& target) = nullptr;
   // The export item stays enabled without a drawing (it then does nothing).
   bool exportWithoutDrawing = false;
 

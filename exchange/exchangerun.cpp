@@ -58,9 +58,12 @@ void RunExport(const ExchangeRegistration& r, IExchangeHost& host) {
   CMyFileDialog dialog(FALSE);
   dialog.m_ofn = ExchangeFileRequest(r.exportDialog, false);
   dialog.m_ofn.confirmOverwrite = false;  // the dialog asks itself
+  if (r.checkName) dialog.m_nameCheck = r.checkName;
   if (dialog.DoModal() != IDOK) return;
+  ExchangeTarget target{dialog.GetPathName(), dialog.GetFilterIndex()};
+  if (r.askOptions && !r.askOptions(*doc, target)) return;
   WaitCursor wait(host);
-  r.write(*doc, dialog.GetPathName());
+  r.write(*doc, target);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ PKGS=(
   libxlsxwriter-dev
   libtiff-dev libtiff-tools python3-pil qt6-image-formats-plugins
   python3 python3-olefile python3-ezdxf python3-shapely python3-openpyxl poppler-utils
+  librecad libdxflib-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -585,6 +585,22 @@ void CDialog::GotoDlgCtrl(UINT id) {
   Notify_(DialogChange::Focus, id);
 }
 
+UINT CDialog::GetNextDlgTabItem(UINT id) const {
+  const auto takesFocus = [](const ControlState& c) {
+    return c.id != IDC_STATIC && c.enabled && c.visible && c.kind != ControlKind::Static && c.kind != ControlKind::Group;
+  };
+  const size_t n = m_controls.size();
+  size_t from = n;
+  for (size_t i = 0; i < n; ++i)
+    if (m_controls[i].id == id) from = i;
+  if (from == n) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    const ControlState& c = m_controls[(from + k) % n];
+    if (takesFocus(c)) return c.id;
+  }
+  return 0;
+}
+
 void CDialog::SetWindowText(const CString& caption) {
   m_caption = caption;
   Notify_(DialogChange::Caption);
@@ -816,16 +832,22 @@ void CDialog::SetSel(UINT id, int index, bool select) {
 }
 
 bool CDialog::UserEnter(UINT focusId) {
+  // The control with the focus (on a page: the page's) may take the key itself.
+  CDialog& owner = focusId != 0 ? ControlOwner(focusId) : *this;
   if (focusId != 0) {
-    // The field is done before the default button acts.
-    CDialog& owner = ControlOwner(focusId);
     const ControlState* f = owner.Control(focusId);
-    if (f && (f->kind == ControlKind::Edit || f->kind == ControlKind::ComboEdit)) owner.OnKillFocus(focusId);
+    if (!owner.UserAllowed(f, focusId, "Enter")) {
+      m_userError = owner.UserError();
+      return false;
+    }
+    owner.m_focus = focusId;
+    // The field is done before anything acts on the key.
+    if (f->kind == ControlKind::Edit || f->kind == ControlKind::ComboEdit) owner.OnKillFocus(focusId);
   }
-  if (focusId != 0) {
-    const ControlState* f = Control(focusId);
-    if (!UserAllowed(f, focusId, "Enter")) return false;
-    m_focus = focusId;
+  if (CSubclassedControl* focused = owner.GetSubclassed(owner.m_focus); focused && focused->OnEnterKey()) {
+    if (&owner != this) owner.AfterUserChange();
+    AfterUserChange();
+    return true;
   }
   // The default button: the one marked so, else OK.
   UINT id = IDOK;
@@ -880,6 +902,13 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
   return index >= 0 && size_t(index) < m_pages.size() ? m_pages[size_t(index)] : nullptr;
+}
+
+CDialog* CPropertySheet::GetPageDialog(int index) const { return GetPage(index); }
+
+CString CPropertySheet::GetTabText(int index) const {
+  const CPropertyPage* page = GetPage(index);
+  return page ? page->Template().caption : CString();
 }
 
 DialogTemplate CPropertySheet::Template() const {

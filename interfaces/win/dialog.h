@@ -76,7 +76,10 @@
 // Modal: DoModal().  Modeless tool windows: CreateModeless() once (by the
 // main frame, which owns them), ShowWindow(); closing hides them.  Property
 // sheets: CPropertySheet with CPropertyPage members; a page is created when
-// it is first shown, and OK applies only the pages that were created.
+// it is first shown, and OK applies only the pages that were created.  A
+// dialog with a tab control among controls of its own (Save, Open, …)
+// implements CTabPages: its pages are child dialogs, the tabs cover the
+// control it names, and ControlOwner hands the shown page's ids to the page.
 #include <functional>
 #include <map>
 #include <memory>
@@ -312,6 +315,9 @@ class CSubclassedControl {
   virtual bool OnLButtonDown(CPoint /*point*/, CSize /*client*/) { return false; }
   // True when holding the button down repeats the click (a spin's arrows).
   virtual bool RepeatsWhileHeld() const { return false; }
+  // The Enter key while the control has the focus; true when the control
+  // took it (the default button is then not pressed).
+  virtual bool OnEnterKey() { return false; }
   // Has the control drawn again.
   void Invalidate();
 
@@ -424,6 +430,9 @@ class CDialog : public ModalDialog {
 
   void GotoDlgCtrl(UINT id);
   UINT GetFocusId() const { return m_focus; }
+  // The control after `id` that takes the focus (enabled, shown, not a label
+  // or a frame), in template order and round to the first; 0 when none.
+  UINT GetNextDlgTabItem(UINT id) const;
   void SetWindowText(const CString& caption);
   CString GetWindowText() const { return m_caption; }
 
@@ -486,6 +495,27 @@ class CDialog : public ModalDialog {
   CString m_userError;
 };
 
+// ---------------------------------------------------------------- pages on tabs
+
+// A dialog that shows child dialogs as pages on tabs: a property sheet, or a
+// dialog with a tab control of its own among its other controls.  The
+// window puts the tabs over that control (or, for a sheet, above its
+// buttons) and each created page's controls on its tab; scripts choose a
+// tab through UserShowPage.
+class CTabPages {
+ public:
+  virtual ~CTabPages() = default;
+  virtual int GetPageCount() const = 0;
+  // The page dialog, or null.
+  virtual CDialog* GetPageDialog(int index) const = 0;
+  virtual CString GetTabText(int index) const = 0;
+  virtual int GetActiveIndex() const = 0;
+  // The user chooses a tab; false when the page stays (refused, bad index).
+  virtual bool UserShowPage(int index) = 0;
+  // The control whose rectangle the tabs cover; 0: the sheet's own place.
+  virtual UINT GetTabControlId() const { return 0; }
+};
+
 // ---------------------------------------------------------------- property sheets
 
 class CPropertySheet;
@@ -516,22 +546,24 @@ class CPropertyPage : public CDialog {
 // A property sheet: pages (owned by the subclass), an OK and a Cancel
 // button (Apply hidden).  Controls of the shown page are reached by id like
 // the sheet's own.
-class CPropertySheet : public CDialog {
+class CPropertySheet : public CDialog, public CTabPages {
  public:
   explicit CPropertySheet(const CString& caption, int startPage = 0);
   void AddPage(CPropertyPage* page);
   // The page shown first when the sheet opens.
   void SetStartPage(int index) { m_startPage = index; }
-  int GetPageCount() const { return int(m_pages.size()); }
+  int GetPageCount() const override { return int(m_pages.size()); }
   CPropertyPage* GetPage(int index) const;
-  int GetActiveIndex() const { return m_active; }
+  CDialog* GetPageDialog(int index) const override;
+  CString GetTabText(int index) const override;
+  int GetActiveIndex() const override { return m_active; }
   CPropertyPage* GetActivePage() const { return GetPage(m_active); }
   // Shows page `index`, creating it on first show.  The shown page must let
   // go first (OnKillActive); false when it refuses or the index is bad.
   bool SetActivePage(int index);
 
   // The user chooses a tab (false: the shown page refused to let go).
-  bool UserShowPage(int index);
+  bool UserShowPage(int index) override;
 
   DialogTemplate Template() const override;
   // The controls of the shown page are reached through the sheet.

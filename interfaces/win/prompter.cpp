@@ -248,10 +248,11 @@ ScriptedPrompter& ScriptedPrompter::AnswerMessageBox(int result, const CString& 
   return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::AnswerFile(const CString& path) {
+ScriptedPrompter& ScriptedPrompter::AnswerFile(const CString& path, int filterIndex) {
   auto a = std::make_unique<Answer>();
   a->kind = PromptRecord::Kind::FileDialog;
   a->path = path;
+  a->result = filterIndex;
   m_answers.push_back(std::move(a));
   return *this;
 }
@@ -362,6 +363,7 @@ bool ScriptedPrompter::FileDialog(const FileDialogRequest& request, CString& pat
     path = a.path;
     r.path = a.path;
     chosen = !a.path.IsEmpty();
+    if (chosen && request.chosenFilter) *request.chosenFilter = a.result > 0 ? a.result : request.filterIndex;
   }
   r.result = chosen ? 1 : 0;
   m_shown.push_back(r);
@@ -534,10 +536,10 @@ bool ScriptedPrompter::RunStep(CDialog& dialog, const DialogScript& script, size
       case K::ShowPage: {
         // A page that refuses to let go is the dialog's answer, not a fault
         // of the script (its message is answered, ExpectPage checks).
-        auto* sheet = dynamic_cast<CPropertySheet*>(&dialog);
-        if (sheet) {
-          sheet->UserShowPage(s.value);
-          done = sheet->GetPage(s.value) != nullptr;
+        auto* tabs = dynamic_cast<CTabPages*>(&dialog);
+        if (tabs) {
+          tabs->UserShowPage(s.value);
+          done = tabs->GetPageDialog(s.value) != nullptr;
         }
         break;
       }
@@ -546,7 +548,7 @@ bool ScriptedPrompter::RunStep(CDialog& dialog, const DialogScript& script, size
     }
     bool ok = true;
     if (!done)
-      ok = Check(false, name, what + ": " + (s.kind == K::ShowPage ? CString("no such page, or no property sheet") : dialog.UserError()));
+      ok = Check(false, name, what + ": " + (s.kind == K::ShowPage ? CString("no such page, or no pages on tabs") : dialog.UserError()));
     // Answers the action did not use.
     for (auto it = m_answers.begin(); it != m_answers.end();) {
       if ((*it)->tag == tag) {
@@ -605,8 +607,8 @@ bool ScriptedPrompter::RunStep(CDialog& dialog, const DialogScript& script, size
       return Check(open == (s.value != 0), name, open ? "still open" : "closed");
     }
     case K::ExpectPage: {
-      auto* sheet = dynamic_cast<CPropertySheet*>(&dialog);
-      const int page = sheet ? sheet->GetActiveIndex() : -1;
+      auto* tabs = dynamic_cast<CTabPages*>(&dialog);
+      const int page = tabs ? tabs->GetActiveIndex() : -1;
       return Check(page == s.value, name, CString::Formatted("page %d is shown, expected %d", page, s.value));
     }
     case K::Do:

@@ -99,6 +99,9 @@ struct FileDialogRequest {
   CString initialName;    // proposed file name or path
   CString initialDir;
   int filterIndex = 1;    // 1-based, as in the filter text
+  // When set: receives the 1-based number of the filter the user had chosen
+  // when the dialog was confirmed.
+  int* chosenFilter = nullptr;
   bool confirmOverwrite = true;  // save: the dialog itself asks before an existing file is chosen
   bool multiple = false;  // open: several files may be chosen (the answer lists them, one a line)
   bool folder = false;    // a folder is chosen instead of a file
@@ -286,7 +289,8 @@ class ScriptedPrompter : public PromptBackend {
   // Queue answers.  A non-empty `expectText` must be contained in the text
   // (message box) or equal the dialog name; otherwise the answer does not fit.
   ScriptedPrompter& AnswerMessageBox(int result, const CString& expectText = CString());
-  ScriptedPrompter& AnswerFile(const CString& path);
+  // `filterIndex`: the filter the user chose (0: the one the dialog proposed).
+  ScriptedPrompter& AnswerFile(const CString& path, int filterIndex = 0);
   ScriptedPrompter& CancelFile();
   ScriptedPrompter& AnswerDialog(int result, std::function<void(ModalDialog&)> fill = {},
                                  const CString& expectName = CString());

@@ -597,22 +597,27 @@ void DialogWidget::Init(QWidget* form) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   m_panel = form ? new DialogPanel(m_model, form, this) : new DialogPanel(m_model, this);
   m_panel->move(0, 0);
-  if (auto* sheet = dynamic_cast<CPropertySheet*>(&m_model)) {
-    // The tabs over the pages, then the sheet's own buttons below them.
-    m_tabs = new QTabWidget(m_panel);
-    m_tabs->setObjectName("tabs");
-    const DialogTemplate t = sheet->Template();
-    m_tabs->setGeometry(m_panel->ToPixels(7, 7, t.cx - 14, t.cy - 7 - 25 + 4));
-    for (int i = 0; i < sheet->GetPageCount(); ++i) {
-      auto* holder = new QWidget;
-      m_tabs->addTab(holder, Q(sheet->GetPage(i)->Template().caption));
+  if (auto* tabs = dynamic_cast<CTabPages*>(&m_model)) {
+    // The tabs over the pages: a sheet's above its own buttons, a dialog's
+    // over its tab control (whose plain frame they replace).
+    const DialogTemplate t = m_model.Template();
+    auto* area = tabs->GetTabControlId() ? qobject_cast<QFrame*>(m_panel->ControlWidget(tabs->GetTabControlId())) : nullptr;
+    if (area) {
+      area->setFrameShape(QFrame::NoFrame);
+      m_tabs = new QTabWidget(area);
+      m_tabs->setGeometry(area->rect());
+    } else {
+      m_tabs = new QTabWidget(m_panel);
+      m_tabs->setGeometry(m_panel->ToPixels(7, 7, t.cx - 14, t.cy - 7 - 25 + 4));
     }
+    m_tabs->setObjectName("tabs");
+    for (int i = 0; i < tabs->GetPageCount(); ++i) m_tabs->addTab(new QWidget, Q(tabs->GetTabText(i)));
     m_tabs->lower();
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this, sheet](int index) {
-      if (index != sheet->GetActiveIndex()) sheet->UserShowPage(index);
-      ShowPage(sheet->GetActiveIndex());
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
+      if (index != tabs->GetActiveIndex()) tabs->UserShowPage(index);
+      ShowPage(tabs->GetActiveIndex());
     });
-    ShowPage(sheet->GetActiveIndex());
+    ShowPage(tabs->GetActiveIndex());
   }
   setFixedSize(m_panel->PanelSize());
   m_model.SetSite(this);
@@ -622,15 +627,15 @@ void DialogWidget::Init(QWidget* form) {
 DialogWidget::~DialogWidget() {
   if (m_modelGone) return;
   if (m_model.GetSite() == this) m_model.SetSite(nullptr);
-  if (auto* sheet = dynamic_cast<CPropertySheet*>(&m_model))
+  if (auto* tabs = dynamic_cast<CTabPages*>(&m_model))
     for (auto& [index, panel] : m_pages)
-      if (CPropertyPage* page = sheet->GetPage(index); page && page->GetSite() == panel) page->SetSite(nullptr);
+      if (CDialog* page = tabs->GetPageDialog(index); page && page->GetSite() == panel) page->SetSite(nullptr);
 }
 
 void DialogWidget::ShowPage(int index) {
-  auto* sheet = dynamic_cast<CPropertySheet*>(&m_model);
-  if (!sheet || !m_tabs || index < 0) return;
-  CPropertyPage* page = sheet->GetPage(index);
+  auto* tabs = dynamic_cast<CTabPages*>(&m_model);
+  if (!tabs || !m_tabs || index < 0) return;
+  CDialog* page = tabs->GetPageDialog(index);
   if (!page) return;
   if (!m_pages.count(index) && page->IsCreated()) {
     QWidget* holder = m_tabs->widget(index);
@@ -651,8 +656,8 @@ void DialogWidget::ShowPage(int index) {
 QWidget* DialogWidget::ControlWidget(UINT id) const {
   if (m_modelGone) return nullptr;
   if (QWidget* w = m_panel->ControlWidget(id)) return w;
-  if (auto* sheet = dynamic_cast<CPropertySheet*>(&m_model)) {
-    auto it = m_pages.find(sheet->GetActiveIndex());
+  if (auto* tabs = dynamic_cast<CTabPages*>(&m_model)) {
+    auto it = m_pages.find(tabs->GetActiveIndex());
     if (it != m_pages.end()) return it->second->ControlWidget(id);
   }
   return nullptr;
@@ -705,7 +710,7 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
   for (QWidget* w = focusWidget(); w && w != this && !focusId; w = w->parentWidget()) {
     bool numeric = false;
     const UINT id = w->objectName().toUInt(&numeric);
-    if (numeric && m_model.Control(id)) focusId = id;
+    if (numeric && m_model.ControlOwner(id).Control(id)) focusId = id;
   }
   m_model.UserEnter(focusId);
   event->accept();

@@ -144,6 +144,10 @@ class QtPrompterBackend : public PromptBackend {
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty()) return false;
     path = request.multiple ? C(files.join('\n')) : C(files.front());
+    if (request.chosenFilter) {
+      const qsizetype chosen = filters.indexOf(dlg.selectedNameFilter());
+      *request.chosenFilter = chosen >= 0 ? int(chosen) + 1 : request.filterIndex;
+    }
     return true;
   }
 

@@ -17,6 +17,13 @@ CalcProgressShared& CalcProgressShared::Program() {
   return shared;
 }
 
+CalcProgressShared CalcProgressShared::Instant() {
+  CalcProgressShared shared;
+  shared.clock = [now = std::time_t(0)]() mutable { return now++; };
+  shared.pump = [] {};
+  return shared;
+}
+
 CCalcProgressDlg::CCalcProgressDlg(CalcProgressShared& shared) : CDialog(IDD), m_shared(shared) {}
 
 DialogTemplate CCalcProgressDlg::Template() const {

@@ -31,6 +31,9 @@ struct CalcProgressShared {
 
   // The program's own, for the run.
   static CalcProgressShared& Program();
+  // For tests and benchmarks: a clock whose second turns at every look and
+  // nothing to pump, so that no window waits for the clock.
+  static CalcProgressShared Instant();
 };
 
 class CCalcProgressDlg : public CDialog {

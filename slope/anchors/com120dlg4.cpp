@@ -45,7 +45,7 @@ class CCom120_Dlg_4::SurveyEvents : public IGridEvents {
 // ---------------------------------------------------------------- the page
 
 CCom120_Dlg_4::CCom120_Dlg_4()
-    : CPropertyPage(IDD), m_layoutEvents(std::make_unique<LayoutEvents>(*this)),
+    : CCom120Page(IDD), m_layoutEvents(std::make_unique<LayoutEvents>(*this)),
       m_surveyEvents(std::make_unique<SurveyEvents>(*this)) {
   m_layout.SetEvents(m_layoutEvents.get());
   m_survey.SetEvents(m_surveyEvents.get());
@@ -82,7 +82,7 @@ CGridCtrl* CCom120_Dlg_4::GridControl(UINT id) {
 void CCom120_Dlg_4::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_MODE_SET, m_nMode); }
 
 BOOL CCom120_Dlg_4::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+  CCom120Page::OnInitDialog();
   m_editTiers.Attach(IDC_TIERS, this, {CQ_Edit::Type::Integer, 0, 1.0, double(kMaxTiers)});
   m_editColumns.Attach(IDC_COLUMNS, this, {CQ_Edit::Type::Integer, 0, 1.0, double(kMaxColumns)});
   m_layout.SetText(0, 0, kCorner);
@@ -94,6 +94,8 @@ BOOL CCom120_Dlg_4::OnInitDialog() {
   ShowCountText();
   return TRUE;
 }
+
+void CCom120_Dlg_4::SetAncData(CAncArray* grid, CAncTypeArray*, CAncSettei*) { m_pAnc = grid; }
 
 void CCom120_Dlg_4::UpdateAncData(int flag) {
   if (flag == 0) {

@@ -23,12 +23,11 @@
 #include <memory>
 
 #include "interfaces/win/dialog.h"
+#include "slope/anchors/com120dlg.h"
 #include "slope/widgets/qedit.h"
 #include "slope/widgets/spreadsheet.h"
 
-class CAncArray;
-
-class CCom120_Dlg_4 : public CPropertyPage {
+class CCom120_Dlg_4 : public CCom120Page {
  public:
   enum : UINT {
     IDD = 192,
@@ -61,11 +60,12 @@ class CCom120_Dlg_4 : public CPropertyPage {
   CCom120_Dlg_4();
   ~CCom120_Dlg_4() override;
 
-  // The working grid of the dialog (not owned; null: nothing shown).
-  void SetAncData(CAncArray* grid) { m_pAnc = grid; }
+  // The working grid of the dialog (not owned; null: nothing shown); the
+  // page needs neither the types nor the settings.
+  void SetAncData(CAncArray* grid, CAncTypeArray* types = nullptr, CAncSettei* settei = nullptr) override;
   CAncArray* GetAncData() const { return m_pAnc; }
   // 0: the grid to the page (sorted by tier, then column); 1: the page to the grid.
-  void UpdateAncData(int flag);
+  void UpdateAncData(int flag) override;
 
   CSpreadSheet6& LayoutGrid() { return m_layout; }
   CSpreadSheet6& SurveyGrid() { return m_survey; }
@@ -82,8 +82,6 @@ class CCom120_Dlg_4 : public CPropertyPage {
   BOOL OnInitDialog() override;
   bool OnCommand(UINT id, Notify code) override;
   void OnKillFocus(UINT id) override;
-  void OnOK() override {}
-  void OnCancel() override {}
 
  private:
   class LayoutEvents;

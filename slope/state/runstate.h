@@ -39,9 +39,12 @@ struct SlopeAnchorsRun {
   CAncArray m_anchor;      // the anchor grid
   CAncTypeArray m_ancType; // the anchor types
   CAncSettei m_ancSettei;  // settings (also kept in the settings store)
-  CString m_strName;       // the anchor file last read or written
+  CString m_strName = "無題";  // title of the anchor file last read or written (no extension)
   int unsaved = 0;         // the grid or types differ from the file
-  // The dialog's page and tier range (dlgNo, m_stDan, m_edDan) join here.
+  int dlgNo = 0;           // the dialog's page to open (0 to 3)
+  int m_bAllDan = 1;       // "全段出力": every tier is output
+  int m_stDan = 0;         // first tier to output
+  int m_edDan = 0;         // last tier to output
 };
 
 // Slope areas (commands 100 and 108).

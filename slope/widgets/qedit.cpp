@@ -109,3 +109,10 @@ bool CQ_Edit::OnReflect(Notify code) {
   if (code == Notify::Changed && OnChange) OnChange();
   return false;
 }
+
+bool CQ_Edit::OnEnterKey() {
+  CDialog* parent = GetParent();
+  if (!parent) return false;
+  if (const UINT next = parent->GetNextDlgTabItem(GetDlgCtrlID())) parent->GotoDlgCtrl(next);
+  return true;
+}

@@ -9,6 +9,9 @@
 // number of its type, or lies outside the range, is not valid.  Numbers are
 // written and read in the C locale, whatever locale the program runs in.
 //
+// Enter in the field moves the focus to the next control of its dialog (or
+// page) and goes no further.
+//
 // A change typed by the user is reported through OnChange (the dialog's
 // OnCommand hears it as well); values set by code report nothing.
 #include <functional>
@@ -55,6 +58,9 @@ class CQ_Edit : public CSubclassedControl {
   std::function<void()> OnChange;
 
   bool OnReflect(Notify code) override;
+  // Enter moves the focus on to the next control instead of closing the
+  // dialog (or pressing its default button).
+  bool OnEnterKey() override;
   void DrawItem(CDC&, const CRect&, int, UINT) override {}
 
  private:

@@ -12,6 +12,7 @@
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "exchange/dxf/writedxfdlg.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -40,10 +41,10 @@ ImportResult ReadStandIn(CVuxWinDoc& doc, const CString& path) {
   return ImportResult::kRead;
 }
 
-bool WriteStandIn(CVuxWinDoc& doc, const CString& path) {
+bool WriteStandIn(CVuxWinDoc& doc, const ExchangeTarget& target) {
   ++g_log.writes;
   g_log.writeDoc = &doc;
-  g_log.writePath = path;
+  g_log.writePath = target.path;
   return true;
 }
 
@@ -56,7 +57,7 @@ class ExchangeItems : public MainWindowTest {
     r.key = "stand-in";
     r.importDialog = {.itemId = ID_IMPORT_VUXAD, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.read = ReadStandIn;
-    r.exportDialog = {.itemId = ID_EXPORT_DWG, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
+    r.exportDialog = {.itemId = ID_EXPORT_SXF, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.write = WriteStandIn;
     ASSERT_TRUE(RegisterExchange(r));
     frame->UpdateActions();
@@ -118,16 +119,35 @@ TEST_F(ExchangeItems, AnImportReadsTheChosenFileIntoANewDrawingWindow) {
 }
 
 TEST_F(ExchangeItems, AnExportWritesTheActiveDrawing) {
-  EXPECT_TRUE(Enabled(ID_EXPORT_DWG));
-  EXPECT_FALSE(Enabled(ID_EXPORT_SXF));
+  EXPECT_TRUE(Enabled(ID_EXPORT_SXF));
   const std::string path = dir / "out";
   TestPrompter prompts;
   prompts.AnswerFile(path.c_str());
-  frame->Action(ID_EXPORT_DWG)->trigger();
+  frame->Action(ID_EXPORT_SXF)->trigger();
   ASSERT_EQ(g_log.writes, 1);
   EXPECT_EQ(g_log.writeDoc, child->GetDocument());
   EXPECT_EQ(g_log.writePath, CString(path + ".sti"));
   EXPECT_FALSE(prompts.Shown().at(0).file.open);
+  EXPECT_FALSE(frame->IsCommandRunning());
+}
+
+// The DXF export from the menu: the drawing of the active window goes out
+// at the scale typed into the options dialog, in the version of the chosen
+// filter; the operation has ended afterwards.
+TEST_F(ExchangeItems, TheDxfExportWritesTheActiveDrawing) {
+  EXPECT_TRUE(Enabled(ID_EXPORT_DWG));
+  CVuxWinDoc* doc = child->GetDocument();
+  doc->GetLayerActivation()->GetLayer(0)->SetExportName("道路");
+  doc->GetObjManage()->AddTail(new CLine(CDPoint(0, 0), CDPoint(10, 0)), 0);
+  const std::string path = dir / "plan";
+  TestPrompter prompts;
+  prompts.AnswerFile(path.c_str(), 5)
+      .ExpectDialog(DialogScript("CWriteDxfDlg").SetText(CWriteDxfDlg::IDC_SCALE, "1:200").Press(IDOK));
+  frame->Action(ID_EXPORT_DWG)->trigger();
+  const std::string bytes = testsupport::ReadBytes(path + ".dxf");
+  EXPECT_NE(bytes.find("\r\n  1\r\nAC1015\r\n"), std::string::npos);
+  // Paper 10 mm at 1:200 is 2000 mm.
+  EXPECT_NE(bytes.find(" 11\r\n2000.0\r\n"), std::string::npos);
   EXPECT_FALSE(frame->IsCommandRunning());
 }
 

@@ -16,6 +16,7 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "slope/anchors/com120.h"
+#include "slope/anchors/com120dlg.h"
 #include "slope/area/com100.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
@@ -97,7 +98,7 @@ TEST_F(FrameClose, QuestionsAboutUnsavedSlopeAndAnchorData) {
   prompts.AnswerMessageBox(IDYES, "アンカ－管理図データ").AnswerFile(unwritable).AnswerMessageBox(IDOK);
   EXPECT_FALSE(frame->close());
   ASSERT_EQ(prompts.Shown().size(), 3u);
-  EXPECT_EQ(prompts.Shown()[1].file.filter, CString(CMainFrame::kAnchorFilter));
+  EXPECT_EQ(prompts.Shown()[1].file.filter, CString(CCom120_Dlg::kFilter));
   EXPECT_EQ(prompts.Shown()[1].file.defaultExt, CString("zka"));
   EXPECT_EQ(frame->IsAnchorDirty(), 1);
   frame->SetAnchorDirty(0);

@@ -14,6 +14,9 @@
 #include "framework/commandregistry.h"
 #include "framework/commandsset.h"
 #include "interfaces/win/messages.h"
+#include "interfaces/win/prompter_gtest.h"
+#include "slope/anchors/com120.h"
+#include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/app/widget_app.h"
 #include "view/vuxwinview.h"
@@ -68,6 +71,24 @@ TEST_F(FrameCommands, CtrlRStartsTheLastCommandAgain) {
   EXPECT_EQ(frame->IsCommandRunning(), 1);
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(view->GetCommands()->GetCurrent()->GetComCaption(), CString("直線"));
+}
+
+TEST_F(FrameCommands, TheAnchorChartItemOpensTheAnchorDialogOnItsLastPage) {
+  // Closing the dialog ends the command; the page shown last is not kept
+  // (only OK keeps it), and the dialog opens on the page of the run.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TestPrompter prompts;
+    prompts.ExpectDialog(DialogScript("CCom120_Dlg").ExpectPage(0).ShowPage(1).Press(IDCANCEL));
+    QAction* item = frame->Action(32937);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    Pump();
+    EXPECT_EQ(frame->GetCommandNumber(), 0);
+    EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
+    EXPECT_EQ(CCom120::Run().dlgNo, 0);
+  }
 }
 
 }  // namespace

@@ -18,122 +18,19 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"
 #include "interfaces/vuxsub2/strokes/text.h"
+#include "tests/exchange/ezdxf_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testsupport::ExpectNumbers;
+using testsupport::Hex;
+using testsupport::Numbers;
+using testsupport::ReadBack;
 using testsupport::ReadBytes;
+using testsupport::ReadWithEzdxf;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-
-// Reads the file with ezdxf and prints one fact per line: a key followed by
-// values.  Numbers go through repr, so nothing is rounded on the way.
-constexpr const char* kReader = R"PY(
-import sys, ezdxf, ezdxf.filemanagement
-from ezdxf.lldxf.encoding import decode_dxf_unicode
-doc = ezdxf.readfile(sys.argv[1])
-aud = doc.audit()
-print("audit", len(aud.errors), len(aud.fixes))
-for e in aud.errors: print("auditerror", e.message)
-for e in aud.fixes: print("auditfix", e.message)
-h = doc.header
-# ezdxf takes R13 files in as R2000: the version as written comes from the file itself.
-print("acadver", ezdxf.filemanagement.dxf_file_info(sys.argv[1]).version)
-print("codepage", h["$DWGCODEPAGE"])
-print("insunits", h["$INSUNITS"])
-for k in ("$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$PEXTMIN", "$PEXTMAX"):
-    v = h[k]
-    print(k, repr(v[0]), repr(v[1]))
-for lt in doc.linetypes:
-    p = [t.value for t in lt.pattern_tags.tags if t.code in (40, 49)]
-    print("ltype", lt.dxf.name, " ".join(repr(x) for x in p))
-    print("ltdesc", lt.dxf.name, lt.dxf.description.encode("utf-8").hex())
-for l in doc.layers:
-    print("layer", l.dxf.name, l.is_off(), l.color, l.dxf.linetype)
-msp = doc.modelspace()
-for e in msp:
-    t = e.dxftype()
-    pre = [t, e.dxf.layer, e.dxf.linetype, str(e.dxf.color)]
-    if t == "LINE":
-        v = [e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y]
-    elif t == "POLYLINE":
-        v = [1 if e.is_closed else 0]
-        for p in e.points(): v += [p[0], p[1]]
-    elif t == "CIRCLE":
-        v = [e.dxf.center.x, e.dxf.center.y, e.dxf.radius]
-    elif t == "ARC":
-        v = [e.dxf.center.x, e.dxf.center.y, e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle]
-        print("arcends", " ".join(repr(float(c)) for c in (e.start_point.x, e.start_point.y, e.end_point.x, e.end_point.y)))
-    elif t == "TEXT":
-        v = [e.dxf.insert.x, e.dxf.insert.y, e.dxf.height, e.dxf.rotation]
-        a = e.dxf.get("align_point")
-        print("textalign", e.dxf.halign, e.dxf.valign, e.dxf.width,
-              " ".join(repr(float(c)) for c in ((a.x, a.y) if a is not None else ())))
-        # ezdxf keeps DXF's "\\U+XXXX" escapes as they stand; its own decoder reads them.
-        print("text", decode_dxf_unicode(e.dxf.text).encode("utf-8").hex())
-    else:
-        v = []
-    print("entity", " ".join(pre), " ".join(repr(float(x)) for x in v))
-)PY";
-
-struct ReadBack {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-  std::string output;
-  // First line starting with key + " ", without the key.
-  std::string Get(const std::string& key) const {
-    for (const auto& l : lines)
-      if (l.rfind(key + " ", 0) == 0) return l.substr(key.size() + 1);
-    return {};
-  }
-  std::vector<std::string> All(const std::string& key) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.rfind(key + " ", 0) == 0) out.push_back(l.substr(key.size() + 1));
-    return out;
-  }
-};
-
-ReadBack ReadWithEzdxf(const TempDir& dir, const std::string& file) {
-  ReadBack r;
-  const std::string script = dir / "read_dxf.py";
-  WriteBytes(script, kReader);
-  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file + "' 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream in(r.output);
-  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
-  return r;
-}
-
-std::vector<double> Numbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> out;
-  for (double v; in >> v;) out.push_back(v);
-  return out;
-}
-
-// The hex of a text's UTF-8 bytes, as the reader prints it.
-std::string Hex(const std::string& s) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : s) {
-    std::snprintf(b, sizeof b, "%02x", c);
-    out += b;
-  }
-  return out;
-}
-
-void ExpectNumbers(const std::string& what, const std::string& text, const std::vector<double>& expected) {
-  std::vector<double> got = Numbers(text);
-  ASSERT_EQ(got.size(), expected.size()) << what << ": " << text;
-  for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_NEAR(got[i], expected[i], 1e-9 * (1 + std::abs(expected[i]))) << what << " value " << i;
-}
 
 // Placement used by the full fixture: paper (10, 20) stands for the real
 // point (100 m, 200 m), scale 1:250, DXF in millimetres.
@@ -157,60 +54,76 @@ dxf::Drawing Fixture() {
   return d;
 }
 
+// The fixture in every version: the same content read back from each.
 TEST(DxfWriter, FixtureReadsBackThroughEzdxf) {
-  TempDir dir;
-  const std::string file = dir / "plan.dxf";
-  CString error;
-  ASSERT_TRUE(dxf::WriteFile(Fixture(), file.c_str(), &error)) << error.view();
-  ReadBack r = ReadWithEzdxf(dir, file);
-  ASSERT_EQ(r.exitCode, 0) << "ezdxf (python3-ezdxf for /usr/bin/python3) must read the file:\n" << r.output;
+  for (dxf::Version version : dxf::kVersions) {
+    SCOPED_TRACE(dxf::VersionCode(version));
+    TempDir dir;
+    const std::string file = dir / "plan.dxf";
+    CString error;
+    dxf::Drawing fixture = Fixture();
+    fixture.version = version;
+    ASSERT_TRUE(dxf::WriteFile(fixture, file.c_str(), &error)) << error.view();
+    ReadBack r = ReadWithEzdxf(dir, file);
+    ASSERT_EQ(r.exitCode, 0) << "ezdxf (python3-ezdxf for /usr/bin/python3) must read the file:\n" << r.output;
 
-  EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
-  EXPECT_EQ(r.Get("acadver"), "AC1012");
-  EXPECT_EQ(r.Get("codepage"), "ANSI_932");
-  EXPECT_EQ(r.Get("insunits"), "4");
-  // x' = ((x − 10)·0.25 + 100)·1000, y' = ((y − 20)·0.25 + 200)·1000.
-  auto X = [](double x) { return ((x - 10) * 0.25 + 100) * 1000; };
-  auto Y = [](double y) { return ((y - 20) * 0.25 + 200) * 1000; };
-  // Extents over every entity: the polyline's (0, 0) to the arc's right end (18, 24) and
-  // the text at (14, 24); the circle's bounds (8, 18)-(12, 22) lie inside.
-  ExpectNumbers("$EXTMIN", r.Get("$EXTMIN"), {X(0), Y(0)});
-  ExpectNumbers("$EXTMAX", r.Get("$EXTMAX"), {X(18), Y(40)});
-  ExpectNumbers("$LIMMIN", r.Get("$LIMMIN"), {X(-210), Y(-148.5)});
-  ExpectNumbers("$LIMMAX", r.Get("$LIMMAX"), {X(210), Y(148.5)});
-  ExpectNumbers("$PEXTMIN", r.Get("$PEXTMIN"), {X(-210), Y(-148.5)});
-  ExpectNumbers("$PEXTMAX", r.Get("$PEXTMAX"), {X(210), Y(148.5)});
+    EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
+    EXPECT_EQ(r.Get("acadver"), dxf::VersionCode(version));
+    EXPECT_EQ(r.Get("codepage"), "ANSI_932");
+    EXPECT_EQ(r.Get("insunits"), "4");
+    // x' = ((x − 10)·0.25 + 100)·1000, y' = ((y − 20)·0.25 + 200)·1000.
+    auto X = [](double x) { return ((x - 10) * 0.25 + 100) * 1000; };
+    auto Y = [](double y) { return ((y - 20) * 0.25 + 200) * 1000; };
+    // Extents over every entity: the polyline's (0, 0) to the arc's right end (18, 24) and
+    // the text at (14, 24); the circle's bounds (8, 18)-(12, 22) lie inside.
+    ExpectNumbers("$EXTMIN", r.Get("$EXTMIN"), {X(0), Y(0)});
+    ExpectNumbers("$EXTMAX", r.Get("$EXTMAX"), {X(18), Y(40)});
+    ExpectNumbers("$LIMMIN", r.Get("$LIMMIN"), {X(-210), Y(-148.5)});
+    ExpectNumbers("$LIMMAX", r.Get("$LIMMAX"), {X(210), Y(148.5)});
+    ExpectNumbers("$PEXTMIN", r.Get("$PEXTMIN"), {X(-210), Y(-148.5)});
+    ExpectNumbers("$PEXTMAX", r.Get("$PEXTMAX"), {X(210), Y(148.5)});
+    // The sheet at full size in millimetres.
+    ExpectNumbers("$PLIMMIN", r.Get("$PLIMMIN"), {0, 0});
+    ExpectNumbers("$PLIMMAX", r.Get("$PLIMMAX"), {420, 297});
 
-  // Line type: the pattern with its total length, the description in CP932 read back.
-  std::string dashdot;
-  for (const auto& l : r.All("ltype"))
-    if (l.rfind("DASHDOT ", 0) == 0) dashdot = l.substr(8);
-  ExpectNumbers("DASHDOT pattern", dashdot, {50.4, 31.5, -6.3, 6.3, -6.3});
-  EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "ltdesc DASHDOT " + Hex("- ･ - ･ -")), r.lines.end())
-      << r.output;
+    // Line type: the pattern with its total length, the description in CP932 read back.
+    std::string dashdot;
+    for (const auto& l : r.All("ltype"))
+      if (l.rfind("DASHDOT ", 0) == 0) dashdot = l.substr(8);
+    ExpectNumbers("DASHDOT pattern", dashdot, {50.4, 31.5, -6.3, 6.3, -6.3});
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "ltdesc DASHDOT " + Hex("- ･ - ･ -")), r.lines.end())
+        << r.output;
 
-  std::vector<std::string> layers = r.All("layer");
-  EXPECT_NE(std::find(layers.begin(), layers.end(), "道路 False 1 DASHDOT"), layers.end()) << r.output;
-  EXPECT_NE(std::find(layers.begin(), layers.end(), "HIDDEN True 5 CONTINUOUS"), layers.end()) << r.output;
-  EXPECT_NE(std::find(layers.begin(), layers.end(), "0 False 7 CONTINUOUS"), layers.end()) << r.output;
+    std::vector<std::string> layers = r.All("layer");
+    EXPECT_NE(std::find(layers.begin(), layers.end(), "道路 False 1 DASHDOT"), layers.end()) << r.output;
+    EXPECT_NE(std::find(layers.begin(), layers.end(), "HIDDEN True 5 CONTINUOUS"), layers.end()) << r.output;
+    EXPECT_NE(std::find(layers.begin(), layers.end(), "0 False 7 CONTINUOUS"), layers.end()) << r.output;
 
-  // Entities in the order written, with their layer, line type and colour.
-  std::vector<std::string> ents = r.All("entity");
-  ASSERT_EQ(ents.size(), 6u) << r.output;
-  auto check = [&](size_t i, const std::string& head, const std::vector<double>& nums) {
-    ASSERT_EQ(ents[i].rfind(head + " ", 0), 0u) << ents[i];
-    ExpectNumbers(head, ents[i].substr(head.size() + 1), nums);
-  };
-  check(0, "LINE 道路 BYLAYER 256", {X(12.5), Y(40), X(10), Y(20)});
-  check(1, "POLYLINE HIDDEN DASHDOT 3", {1, X(0), Y(0), X(4), Y(0), X(4), Y(2), X(0), Y(2)});
-  check(2, "CIRCLE 0 BYLAYER 256", {X(10), Y(20), 2 * 250.0});
-  check(3, "ARC 0 BYLAYER 256", {X(14), Y(20), 4 * 250.0, 30, 120});
-  check(4, "TEXT 道路 BYLAYER 256", {X(14), Y(24), 2.5 * 250, 90});
-  check(5, "TEXT 道路 BYLAYER 256", {X(10), Y(20), 3 * 250, 0});
-  std::vector<std::string> texts = r.All("text");
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0], Hex("表示ソ①"));
-  EXPECT_EQ(texts[1], Hex("ñ"));
+    // Entities in the order written, with their layer, line type and colour.
+    std::vector<std::string> ents = r.All("entity");
+    ASSERT_EQ(ents.size(), 6u) << r.output;
+    auto check = [&](size_t i, const std::string& head, const std::vector<double>& nums) {
+      ASSERT_EQ(ents[i].rfind(head + " ", 0), 0u) << ents[i];
+      ExpectNumbers(head, ents[i].substr(head.size() + 1), nums);
+    };
+    check(0, "LINE 道路 BYLAYER 256", {X(12.5), Y(40), X(10), Y(20)});
+    check(1, "POLY HIDDEN DASHDOT 3", {1, X(0), Y(0), X(4), Y(0), X(4), Y(2), X(0), Y(2)});
+    check(2, "CIRCLE 0 BYLAYER 256", {X(10), Y(20), 2 * 250.0});
+    check(3, "ARC 0 BYLAYER 256", {X(14), Y(20), 4 * 250.0, 30, 120});
+    check(4, "TEXT 道路 BYLAYER 256", {X(14), Y(24), 2.5 * 250, 90});
+    check(5, "TEXT 道路 BYLAYER 256", {X(10), Y(20), 3 * 250, 0});
+    std::vector<std::string> texts = r.All("text");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], Hex("表示ソ①"));
+    EXPECT_EQ(texts[1], Hex("ñ"));
+    // Up to AC1018 the texts are CP932 (ñ escaped), later UTF-8 as they stand.
+    const std::string bytes = ReadBytes(file);
+    const bool utf8 = version >= dxf::Version::kAC1021;
+    EXPECT_EQ(bytes.find("\r\n\x95\x5c\x8e\xa6\x83\x5c\x87\x40\r\n") != std::string::npos, !utf8);
+    EXPECT_EQ(bytes.find("\r\n\\U+00F1\r\n") != std::string::npos, !utf8);
+    EXPECT_EQ(bytes.find("\r\n表示ソ①\r\n") != std::string::npos, utf8);
+    EXPECT_EQ(bytes.find("\r\nñ\r\n") != std::string::npos, utf8);
+  }
 }
 
 // A paper point lands where the placement puts it, in millimetres and in metres.
@@ -242,8 +155,7 @@ TEST(DxfWriter, PlacementAndUnits) {
     EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
     EXPECT_EQ(r.Get("insunits"), c.insunits);
     ASSERT_EQ(r.All("entity").size(), 1u) << r.output;
-    ExpectNumbers("line", r.Get("entity").substr(std::string("LINE 0 BYLAYER 256 ").size()),
-                  {c.x, c.y, c.x, c.y});
+    ExpectNumbers("line", r.Get("entity").substr(std::string("LINE 0 BYLAYER 256 ").size()), {c.x, c.y, c.x, c.y});
   }
 }
 
@@ -257,7 +169,8 @@ TEST(DxfWriter, PairsAndText) {
   w.Real(42, -6.3);
   w.Handle(5, 0x2AF);
   w.Text(1, "ソñ");
-  EXPECT_EQ(w.Bytes(), " 70\r\n4\r\n 40\r\n0.1\r\n 41\r\n1250.0\r\n 42\r\n-6.3\r\n  5\r\n2AF\r\n  1\r\n\x83\x5c\\U+00F1\r\n");
+  EXPECT_EQ(w.Bytes(),
+            " 70\r\n4\r\n 40\r\n0.1\r\n 41\r\n1250.0\r\n 42\r\n-6.3\r\n  5\r\n2AF\r\n  1\r\n\x83\x5c\\U+00F1\r\n");
   EXPECT_EQ(dxf::EncodeText("表①", dxf::Version::kAC1012), "\x95\x5c\x87\x40");
   EXPECT_EQ(dxf::EncodeText("a😀b", dxf::Version::kAC1012), "a\\U+1F600b");
 }
@@ -304,17 +217,21 @@ TEST(DxfWriter, StandardLinetypes) {
 // Strokes of a drawing become entities at the places their own points give:
 // the arc's ends where the stroke's start and end points are (x' = 100·x,
 // 1:100 in millimetres), a closed line as a closed polyline without its
-// repeated first point; a kind the writer does not know yet is counted.
+// repeated first point; a text of two lines as a TEXT a line, each at the
+// left end of its line's bottom (lines h high, 1.5·h apart, the block's
+// left end where the centre code puts it); a line of one point is left out
+// and counted.
 TEST(DxfWriter, StrokesBecomeEntities) {
   CStrokeList list;
   CLine two(CDPoint(1, 2), CDPoint(3, 5));
   CLine square({CDPoint(0, 0), CDPoint(4, 0), CDPoint(4, 4), CDPoint(0, 4), CDPoint(0, 0)});
   CArc circle(CDPoint(5, 5), 2.5);
-  CArc arc(CDPoint(-3, 1), 2, CArc::ARC, 5.5, 1.0);  // counter-clockwise across angle 0
-  CText text("A", CDPoint(0, 0), 2, 2, 0, 0);                        // centre, bottom
+  CArc arc(CDPoint(-3, 1), 2, CArc::ARC, 5.5, 1.0);                      // counter-clockwise across angle 0
+  CText text("A", CDPoint(0, 0), 2, 2, 0, 0);                            // centre, bottom
   CText turned("ソ", CDPoint(1, 1), 2, 3, 0, std::numbers::pi / 2, 18);  // right, middle
-  CText twoLines("a\nb", CDPoint(0, 0), 2, 2, 0, 0);                   // not written yet
-  for (CStroke* s : std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text, &turned, &twoLines})
+  CText twoLines("a\nb", CDPoint(0, 0), 2, 2, 0, 0);                     // centre, bottom; 1 mm wide
+  CLine point({CDPoint(7, 7)});
+  for (CStroke* s : std::initializer_list<CStroke*>{&two, &square, &circle, &arc, &text, &turned, &twoLines, &point})
     list.AddTail(s);
 
   dxf::Drawing d;
@@ -329,12 +246,12 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.Get("audit"), "0 0") << r.output;
   std::vector<std::string> ents = r.All("entity");
-  ASSERT_EQ(ents.size(), 6u) << r.output;
+  ASSERT_EQ(ents.size(), 8u) << r.output;
   const std::string head = "0 BYLAYER 256 ";
   EXPECT_EQ(ents[0].rfind("LINE " + head, 0), 0u);
   ExpectNumbers("line", ents[0].substr(5 + head.size()), {100, 200, 300, 500});
-  EXPECT_EQ(ents[1].rfind("POLYLINE " + head, 0), 0u);
-  ExpectNumbers("polyline", ents[1].substr(9 + head.size()), {1, 0, 0, 400, 0, 400, 400, 0, 400});
+  EXPECT_EQ(ents[1].rfind("POLY " + head, 0), 0u);
+  ExpectNumbers("polyline", ents[1].substr(5 + head.size()), {1, 0, 0, 400, 0, 400, 400, 0, 400});
   EXPECT_EQ(ents[2].rfind("CIRCLE " + head, 0), 0u);
   ExpectNumbers("circle", ents[2].substr(7 + head.size()), {500, 500, 250});
   EXPECT_EQ(ents[3].rfind("ARC " + head, 0), 0u);
@@ -345,13 +262,19 @@ TEST(DxfWriter, StrokesBecomeEntities) {
   ExpectNumbers("text", ents[4].substr(5 + head.size()), {0, 0, 200, 0});
   EXPECT_EQ(ents[5].rfind("TEXT " + head, 0), 0u);
   ExpectNumbers("turned text", ents[5].substr(5 + head.size()), {100, 100, 200, 90});
+  // The block of "a\nb" is 5 mm high from y = 0, and 1 mm wide about x = 0.
+  ExpectNumbers("first line", ents[6].substr(5 + head.size()), {-50, 300, 200, 0});
+  ExpectNumbers("second line", ents[7].substr(5 + head.size()), {-50, 0, 200, 0});
   std::vector<std::string> align = r.All("textalign");
-  ASSERT_EQ(align.size(), 2u);
+  ASSERT_EQ(align.size(), 4u);
   ExpectNumbers("alignment", align[0], {1, 1, 1, 0, 0});
   ExpectNumbers("turned alignment", align[1], {2, 2, 1.5, 100, 100});
+  ExpectNumbers("first line's alignment", align[2], {0, 1, 1, -50, 300});
   std::vector<std::string> texts = r.All("text");
-  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[1], Hex("ソ"));
+  EXPECT_EQ(texts[2], Hex("a"));
+  EXPECT_EQ(texts[3], Hex("b"));
 }
 
 // A write that cannot finish leaves the file that was there.

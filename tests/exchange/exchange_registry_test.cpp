@@ -29,7 +29,7 @@ constexpr UINT kImportItem = 61001;
 constexpr UINT kExportItem = 61002;
 constexpr UINT kToolItem = 61003;
 constexpr const char* kImportFilter = "試験ﾌｧｲﾙ (*.prb)|*.prb|全てのﾌｧｲﾙ(*.*)|*.*||";
-constexpr const char* kExportFilter = "試験ﾌｧｲﾙ (*.prb)|*.prb||";
+constexpr const char* kExportFilter = "試験ﾌｧｲﾙ (*.prb)|*.prb|全てのﾌｧｲﾙ(*.*)|*.*||";
 
 // What the probe format's functions saw, and how they answer.
 struct ProbeLog {
@@ -44,6 +44,7 @@ struct ProbeLog {
   int writes = 0;
   CVuxWinDoc* writeDoc = nullptr;
   CString writePath;
+  int writeFilter = 0;
   int tools = 0;
 };
 ProbeLog g_probe;
@@ -69,11 +70,12 @@ bool CheckProbe(CVuxWinDoc&) {
   return g_probe.exportAllowed;
 }
 
-bool WriteProbe(CVuxWinDoc& doc, const CString& path) {
+bool WriteProbe(CVuxWinDoc& doc, const ExchangeTarget& target) {
   ++g_probe.writes;
   g_probe.writeDoc = &doc;
-  g_probe.writePath = path;
-  return WriteBytes(path.c_str(), "probe");
+  g_probe.writePath = target.path;
+  g_probe.writeFilter = target.filterIndex;
+  return WriteBytes(target.path.c_str(), "probe");
 }
 
 void RunProbeTool() { ++g_probe.tools; }
@@ -277,7 +279,7 @@ TEST_F(ExchangeRun, AnExportWritesTheActiveDrawingAndAsksBeforeOverwriting) {
   ASSERT_TRUE(WriteBytes(taken, "old"));
   const std::string fresh = dir / "fresh";
   TestPrompter prompts;
-  prompts.AnswerFile(taken.c_str()).AnswerMessageBox(IDNO, "上書きしますか").AnswerFile(fresh.c_str());
+  prompts.AnswerFile(taken.c_str()).AnswerMessageBox(IDNO, "上書きしますか").AnswerFile(fresh.c_str(), 2);
   RunExchangeItem(kExportItem, host);
 
   ASSERT_EQ(prompts.Shown().size(), 3u);
@@ -289,6 +291,7 @@ TEST_F(ExchangeRun, AnExportWritesTheActiveDrawingAndAsksBeforeOverwriting) {
   ASSERT_EQ(g_probe.writes, 1);
   EXPECT_EQ(g_probe.writeDoc, &doc);
   EXPECT_EQ(g_probe.writePath, CString(fresh + ".prb"));  // the default extension
+  EXPECT_EQ(g_probe.writeFilter, 2);                      // the filter chosen with the name
   EXPECT_EQ(ReadBytes(taken), "old");
   EXPECT_EQ(ReadBytes(fresh + ".prb"), "probe");
   EXPECT_EQ(host.events, (Events{"busy", "wait", "wait end", "idle"}));

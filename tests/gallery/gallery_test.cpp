@@ -51,7 +51,10 @@ TEST(Gallery, EveryDialogOpensWithItsCaptionAndControlIds) {
     std::unique_ptr<DialogWidget> w(MakeDialogWidget(*model, nullptr));
     w->show();
     QApplication::processEvents();
-    EXPECT_EQ(w->windowTitle(), Q(t.caption));
+    // The window shows the model's caption: the template's, or one the
+    // dialog made from it when it opened ("アンカー管理図 - [無題]").
+    EXPECT_EQ(w->windowTitle(), Q(model->GetWindowText()));
+    EXPECT_TRUE(w->windowTitle().startsWith(Q(t.caption))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->objectName(), Q(r.className));
     // Each control of the template is a widget named by its id, and no
     // widget carries an id the template does not have.
@@ -61,13 +64,13 @@ TEST(Gallery, EveryDialogOpensWithItsCaptionAndControlIds) {
         ids.insert(QString::number(c.id));
         EXPECT_NE(w->findChild<QWidget*>(QString::number(c.id)), nullptr) << "control " << c.id;
       }
-    auto* sheet = dynamic_cast<CPropertySheet*>(model.get());
+    auto* tabs = dynamic_cast<CTabPages*>(model.get());
+    CDialog* shownPage = tabs ? tabs->GetPageDialog(tabs->GetActiveIndex()) : nullptr;
     for (QWidget* child : w->findChildren<QWidget*>()) {
       bool numeric = false;
       child->objectName().toUInt(&numeric);
       if (!numeric) continue;
-      const bool onPage = sheet && sheet->GetActivePage() &&
-                          sheet->GetActivePage()->Control(child->objectName().toUInt()) != nullptr;
+      const bool onPage = shownPage && shownPage->Control(child->objectName().toUInt()) != nullptr;
       EXPECT_TRUE(ids.count(child->objectName()) || onPage) << "widget " << child->objectName().toStdString();
     }
     for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;

@@ -1,7 +1,8 @@
 // The property sheets with every page shown, pictured as the user sees them:
 // gallery/CStrokePropertySheet_<n>.png for the object property sheet on a
 // selection of every stroke kind, one picture per page, and the same for
-// the dimension and leader settings sheet.
+// the dimension and leader settings sheet; gallery/CCom120_Dlg_<n>.png for
+// the pages of the anchor dialog on a grid of 3 tiers by 5 columns.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +37,11 @@
 #include "dialogs/strokepropertypages.h"
 #include "interfaces/win_qt/dialog_widget.h"
 #include "tests/gallery/layout_check.h"
+#include "slope/anchors/calcprogressdlg.h"
+#include "slope/anchors/com120.h"
+#include "slope/anchors/com120dlg.h"
+#include "slope/state/runstate.h"
+#include "tests/slope/anchors/anchor_fixtures.h"
 
 namespace {
 
@@ -216,6 +222,30 @@ TEST(PropertyGallery, EveryPageOfTheDimensionSettingsSheet) {
     ASSERT_TRUE(s.sheet.SetActivePage(i));
     Save(*s.w, s.sheet.GetPage(i)->DialogName().str());
   }
+}
+
+TEST(PropertyGallery, EveryPageOfTheAnchorDialogOnAThreeByFiveGrid) {
+  InstallSlopeRunState();
+  SlopeAnchorsRun& run = CCom120::Run();
+  CAncArray g = anctest::Face(3, 5);
+  g.m_strSteelKind = "SEEE F70TA";
+  g.m_strMethod = "永久アンカー";
+  g.m_dDesignLoad = 400.0;
+  g.m_nAngle = 45;
+  g.m_nDrillDia = 135;
+  run.m_anchor.Copy(&g);
+  CalcProgressShared progress = CalcProgressShared::Instant();
+  CCom120_Dlg dlg;
+  dlg.SetProgressShared(&progress);
+  dlg.SetAncData(&run.m_anchor, &run.m_ancType, &run.m_ancSettei, 0);
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(dlg, nullptr));
+  w->show();
+  for (int i = 0; i < dlg.GetPageCount(); ++i) {
+    ASSERT_TRUE(dlg.UserShowPage(i));
+    Save(*w, "CCom120_Dlg_" + std::to_string(i));
+  }
+  w->hide();
+  InstallSlopeRunState();
 }
 
 }  // namespace

@@ -29,4 +29,18 @@ inline void SetInput(CAncArray& g, int index, double thickness, double clay, dou
   g.UpdateDerived(index);
 }
 
+// A slope face: each tier has typed anchors in its first and last column
+// (thickness 0.3, clay and soft rock growing with the tier) and
+// interpolated ones between; the grid counts as interpolated.
+inline CAncArray Face(int tiers, int columns) {
+  CAncArray g = Grid(tiers, columns);
+  for (int t = 0; t < tiers; ++t) {
+    SetInput(g, t * columns, 0.3, 5.0 + t, 2.0);
+    SetInput(g, t * columns + columns - 1, 0.3, 8.0 + t, 3.0);
+  }
+  g.Interpolate();
+  g.m_bInterpolated = 1;
+  return g;
+}
+
 }  // namespace anctest

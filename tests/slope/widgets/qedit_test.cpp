@@ -164,3 +164,20 @@ TEST(QEdit, AttachesOnlyToAnEditOfADialog) {
 }
 
 }  // namespace
+
+TEST(QEdit, EnterMovesTheFocusOnInsteadOfClosingTheDialog) {
+  // Enter in the field goes to the next field (round to the first past the
+  // last control); Enter in a plain field still presses the default button.
+  Fixture f(Dbl(1));
+  ASSERT_TRUE(f.dlg.UserEnter(FieldDlg::IDC_FIELD));
+  EXPECT_EQ(f.dlg.GetFocusId(), UINT(FieldDlg::IDC_OTHER));
+  EXPECT_TRUE(f.dlg.IsOpen());
+  f.dlg.EnableControl(FieldDlg::IDC_OTHER, false);
+  ASSERT_TRUE(f.dlg.UserEnter(FieldDlg::IDC_FIELD));
+  EXPECT_EQ(f.dlg.GetFocusId(), UINT(IDOK));
+  EXPECT_TRUE(f.dlg.IsOpen());
+  f.dlg.EnableControl(FieldDlg::IDC_OTHER, true);
+  ASSERT_TRUE(f.dlg.UserEnter(FieldDlg::IDC_OTHER));
+  EXPECT_FALSE(f.dlg.IsOpen());
+  EXPECT_EQ(f.dlg.GetResult(), IDOK);
+}
