@@ -18,21 +18,52 @@
 //   Copy, Paste   the clipboard with 100 000 selected strokes (the private
 //                 format plus the SVG and PNG pictures; the paste with its
 //                 line-type merge, new group and drawing)
+// The figures above run in a process that has just made the same drawing
+// (a warm heap).  As a user meets them, in a fresh process (this program
+// started again as a child, the figure taken first thing in it), beside
+// the ratio to the yardstick of bench/support/dxf_yardstick.h (ten times
+// dxflib's parse of 100 000 entities of the same mix, measured in the same
+// run); each is the median of three children:
+//   FreshOpen       file -> document with its index
+//   FreshSave       document -> file (the drawing opened first, untimed)
+//   FreshOpenAndPaint file -> the first finished picture of a view
+//   FreshSelectAll, FreshMoveAll, FreshUndo  every stroke selected, all
+//                 moved (the move command's hand-over: erased, copies at
+//                 the target into the store, one undo step), that undone
+//   Window        the program itself under Xvfb (xdotool drives it): from
+//                 its start with the drawing named on the command line to
+//                 the first finished picture in its window, then one wheel
+//                 notch in and a middle-button pan, each until the picture
+//                 is finished again (the view logs its finished pictures
+//                 through ZOREK5_PAINT_LOG)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support/dxf_yardstick.h"
+#include "bench/support/move_selection.h"
 
 #include "document/vuxwindoc.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -295,6 +326,275 @@ void BM_MemoryPerLine(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerLine)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// ---- fresh processes ----
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// Processor seconds of this process (all its threads): on a loaded machine
+// a steadier figure than the time on the clock.
+double ProcessCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Runs argv (argv[0] looked up on PATH) with the extra environment; its
+// standard output is returned when out is given.  -1 when it could not run.
+int Run(const std::vector<std::string>& args, const std::vector<std::string>& env, std::string* out = nullptr,
+        pid_t* started = nullptr) {
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const std::string key = entry.substr(0, entry.find('=') + 1);
+    if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(key, 0) == 0; }))
+      envStore.push_back(entry);
+  }
+  for (const auto& e : env) envStore.push_back(e);
+  std::vector<char*> av, ev;
+  for (const auto& a : args) av.push_back(const_cast<char*>(a.c_str()));
+  av.push_back(nullptr);
+  for (const auto& e : envStore) ev.push_back(const_cast<char*>(e.c_str()));
+  ev.push_back(nullptr);
+  int pipeFd[2] = {-1, -1};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (out) {
+    if (pipe(pipeFd) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&fa, pipeFd[1], 1);
+    posix_spawn_file_actions_addclose(&fa, pipeFd[0]);
+  }
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, av[0], &fa, nullptr, av.data(), ev.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (out) close(pipeFd[1]);
+  if (rc != 0) {
+    if (out) close(pipeFd[0]);
+    return -1;
+  }
+  if (started) {  // left running: the caller ends it
+    *started = pid;
+    return 0;
+  }
+  if (out) {
+    char buf[4096];
+    ssize_t k;
+    while ((k = read(pipeFd[0], buf, sizeof buf)) > 0) out->append(buf, size_t(k));
+    close(pipeFd[0]);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Figures of one child: "name seconds" lines.
+std::map<std::string, double> Child(const std::string& mode, const std::string& path) {
+  std::string out;
+  std::map<std::string, double> got;
+  if (Run({"/proc/self/exe", "--zorek5-child", mode, path}, {}, &out) != 0) return got;
+  std::istringstream in(out);
+  std::string name;
+  double v = 0;
+  while (in >> name >> v) got[name] = v;
+  return got;
+}
+
+// Each repetition is one child; the figure is the child's own.
+void Fresh(benchmark::State& state, const char* mode, const char* figure) {
+  const std::string path = DrawingFile(int(state.range(0)), false);
+  const double yard = DxfYardstickSeconds();
+  for (auto _ : state) {
+    const auto got = Child(mode, path);
+    const auto it = got.find(figure);
+    if (it == got.end()) {
+      state.SkipWithError("the child process failed");
+      break;
+    }
+    state.SetIterationTime(it->second);
+    state.counters["ratio_to_10x_dxflib"] = yard > 0 ? it->second / yard : 0.0;
+    const auto cpu = got.find(std::string(figure) + "_cpu");
+    if (cpu != got.end()) {
+      state.counters["cpu_s"] = cpu->second;
+      const double yardCpu = DxfYardstickCpuSeconds();
+      state.counters["cpu_ratio_to_10x_dxflib"] = yardCpu > 0 ? cpu->second / yardCpu : 0.0;
+    }
+  }
+}
+
+#define FRESH(name, mode, figure)                                                    \
+  void BM_##name(benchmark::State& state) { Fresh(state, mode, figure); }             \
+  BENCHMARK(BM_##name)->Arg(1000000)->UseManualTime()->Iterations(1)->Repetitions(3) \
+      ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
+FRESH(FreshOpen, "open", "open");
+FRESH(FreshSave, "save", "save");
+FRESH(FreshOpenAndPaint, "paint", "paint");
+FRESH(FreshSelectAll, "edit", "select_all");
+FRESH(FreshMoveAll, "edit", "move_all");
+FRESH(FreshUndo, "edit", "undo");
+
+// The child's side: the figure first thing in the process.
+int ChildMain(const std::string& mode, const std::string& path) {
+  auto doc = std::make_unique<CVuxWinDoc>();
+  CString error;
+  auto t0 = Clock::now();
+  double c0 = ProcessCpu();
+  // "name seconds" and "name_cpu seconds" from t0 and c0 on.
+  auto put = [&](const char* name) {
+    std::printf("%s %.6f\n%s_cpu %.6f\n", name, Since(t0), name, ProcessCpu() - c0);
+    t0 = Clock::now();
+    c0 = ProcessCpu();
+  };
+  if (!doc->OnOpenDocument(CString(path), error)) return 2;
+  if (mode == "open") {
+    put("open");
+  } else if (mode == "save") {
+    const std::string to = path + ".saved-" + std::to_string(getpid()) + ".zrv";
+    t0 = Clock::now();
+    c0 = ProcessCpu();
+    const bool ok = doc->DoFileSave(CString(to), error);
+    if (!ok) return 2;
+    put("save");
+    std::error_code ec;
+    std::filesystem::remove(to, ec);
+  } else if (mode == "paint") {
+    CVuxWinView view(doc.get());
+    view.SetClientSize(kClientW, kClientH);
+    view.OnInitialUpdate();
+    view.OnDraw();
+    put("paint");
+  } else if (mode == "edit") {
+    CObjManage* store = doc->GetObjManage();
+    t0 = Clock::now();
+    c0 = ProcessCpu();
+    store->SetSnapRect(nullptr, 1, CVect(-1e6, -1e6, 1e6, 1e6), 2, 0);
+    store->SetSnapLev(1);
+    put("select_all");
+    MoveSelection(*store);
+    put("move_all");
+    store->OnUndo();
+    put("undo");
+    std::printf("count %zu\n", size_t(store->GetCount()));
+  } else {
+    return 2;
+  }
+  std::fflush(stdout);
+  doc->SetModifiedFlag(false);
+  return 0;
+}
+
+// ---- the program under Xvfb ----
+
+struct Paint {
+  double at = 0;  // seconds on the steady clock
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+std::vector<Paint> PaintLog(const std::string& path) {
+  std::vector<Paint> got;
+  std::ifstream in(path);
+  std::string word;
+  long long ns = 0;
+  Paint p;
+  while (in >> word >> ns >> p.x >> p.y >> p.w >> p.h) {
+    p.at = double(ns) / 1e9;
+    got.push_back(p);
+  }
+  return got;
+}
+
+double Now() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+// Waits for a finished picture after `after` and until none follows for
+// `quiet` seconds; returns it (at 0 when none came within the limit).
+Paint Settled(const std::string& log, double after, double limit, double quiet = 0.4) {
+  const double start = Now();
+  Paint last;
+  while (Now() - start < limit) {
+    const auto all = PaintLog(log);
+    if (!all.empty() && all.back().at > after) {
+      last = all.back();
+      if (Now() - last.at >= quiet) return last;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return last.at > after ? last : Paint{};
+}
+
+bool Xdo(const std::string& display, const std::vector<std::string>& args) {
+  std::vector<std::string> a{"xdotool"};
+  a.insert(a.end(), args.begin(), args.end());
+  return Run(a, {"DISPLAY=" + display}) == 0;
+}
+
+void BM_Window(benchmark::State& state) {
+  const std::string path = DrawingFile(int(state.range(0)), false);
+  const std::string program = std::string(ZOREK5_BIN_DIR) + "/zorek5";
+  const double yard = DxfYardstickSeconds();
+  for (auto _ : state) {
+    // A server of our own; it tells its display number through a pipe.
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    pid_t xvfb = 0;
+    Run({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {},
+        nullptr, &xvfb);
+    close(fds[1]);
+    char num[32] = {};
+    const ssize_t k = read(fds[0], num, sizeof num - 1);
+    close(fds[0]);
+    if (xvfb <= 0 || k <= 0) {
+      state.SkipWithError("Xvfb did not start");
+      break;
+    }
+    std::string display(1, ':');
+    display.append(num, std::strcspn(num, "\n"));
+    static int round = 0;
+    const auto home = Folder() / ("home-" + std::to_string(++round));
+    std::filesystem::create_directories(home);
+    const std::string log = (home / "paint.log").string();
+    pid_t prog = 0;
+    const double started = Now();
+    Run({program, path},
+        {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "ZOREK5_CONFIG_DIR=" + (home / "config").string(),
+         "HOME=" + home.string(), "ZOREK5_PAINT_LOG=" + log},
+        nullptr, &prog);
+    const Paint first = Settled(log, started, 120.0, 1.0);
+    double wheel = 0, pan = 0;
+    if (first.at > 0) {
+      const std::string cx = std::to_string(first.x + first.w / 2), cy = std::to_string(first.y + first.h / 2);
+      Xdo(display, {"mousemove", cx, cy});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      double t0 = Now();
+      Xdo(display, {"click", "4"});
+      const Paint z = Settled(log, t0, 60.0);
+      wheel = z.at > 0 ? z.at - t0 : 0;
+      t0 = Now();
+      Xdo(display, {"mousedown", "2", "mousemove_relative", "--", "80", "40", "mousemove_relative", "--", "80", "40",
+                    "mousemove_relative", "--", "80", "40", "mouseup", "2"});
+      const Paint p = Settled(log, t0, 60.0);
+      pan = p.at > 0 ? p.at - t0 : 0;
+    }
+    kill(prog, SIGKILL);
+    waitpid(prog, nullptr, 0);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    if (first.at <= 0) {
+      state.SkipWithError("the program showed no finished picture");
+      break;
+    }
+    const double start = first.at - started;
+    state.SetIterationTime(start);
+    state.counters["start_to_picture_s"] = start;
+    state.counters["start_ratio_to_10x_dxflib"] = yard > 0 ? start / yard : 0.0;
+    state.counters["wheel_notch_s"] = wheel;
+    state.counters["pan_s"] = pan;
+  }
+}
+BENCHMARK(BM_Window)->Arg(1000000)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -302,6 +602,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--zorek5-child") == 0) return ChildMain(argv[2], argv[3]);
+  DxfYardstickSeconds();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

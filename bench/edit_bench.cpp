@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/move_selection.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -84,16 +85,7 @@ void MoveHandOver(benchmark::State& state) {
     store->SetSnapLev(1);
     store->ClearUndoList();
     state.ResumeTiming();
-    CMyObList* work = store->MakeGroupFromSnap(CDPoint(10, 10), 1);
-    store->EraseSnapedStroke(1, 0, 1);
-    CMyObList* result = work->Copy(CDPoint(-50, -60));
-    store->SetSnapLev(1);
-    result->SetSnapAll(1);
-    store->AddTailList(result, 0);
-    store->CountOneUp();
-    result->RemoveAll();
-    delete result;
-    Free(work);
+    MoveSelection(*store);
     benchmark::DoNotOptimize(store->GetCount());
   }
 }

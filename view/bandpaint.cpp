@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <typeinfo>
@@ -46,27 +47,35 @@ bool DrawnInBands(const CStroke& s) {
          t == typeid(CClosedBezeirCurve);
 }
 
-// False for a stroke not drawn in bands.
-bool RowsOf(const CStroke& s, const CViewInfo& view, int height, Rows& out) {
-  if (!DrawnInBands(s)) return false;
+// The picture's pixels a stroke of a kind drawn in bands can touch:
+// [left, right) x [top, bottom), unbounded (infinite or NaN) when unknown.
+struct Reach {
+  double left, top, right, bottom;
+};
+Reach ReachOf(const CStroke& s, const CViewInfo& view) {
+  constexpr double kAll = std::numeric_limits<double>::infinity();
   CDPoint lo, hi;
-  if (!s.GetMinMax(lo, hi)) {
-    out = {0, height};
-    return true;
-  }
+  if (!s.GetMinMax(lo, hi)) return {-kAll, -kAll, kAll, kAll};
   double x0, y0, x1, y1;
   view.PapToViewD(lo, x0, y0);
   view.PapToViewD(hi, x1, y1);
   double margin = kMargin;
   // Glyphs may stand out of the text's block: a character height more.
   if (typeid(s) == typeid(CText)) margin += view.PapToViewLength(static_cast<const CText&>(s).GetHeight());
-  const double top = std::floor(std::min(y0, y1) - margin), bottom = std::ceil(std::max(y0, y1) + margin) + 1;
-  if (!std::isfinite(top) || !std::isfinite(bottom)) {
+  return {std::floor(std::min(x0, x1) - margin), std::floor(std::min(y0, y1) - margin),
+          std::ceil(std::max(x0, x1) + margin) + 1, std::ceil(std::max(y0, y1) + margin) + 1};
+}
+
+// False for a stroke not drawn in bands.
+bool RowsOf(const CStroke& s, const CViewInfo& view, int height, Rows& out) {
+  if (!DrawnInBands(s)) return false;
+  const Reach r = ReachOf(s, view);
+  if (!std::isfinite(r.top) || !std::isfinite(r.bottom)) {
     out = {0, height};
     return true;
   }
-  out.top = int(std::clamp(top, 0.0, double(height)));
-  out.bottom = int(std::clamp(bottom, 0.0, double(height)));
+  out.top = int(std::clamp(r.top, 0.0, double(height)));
+  out.bottom = int(std::clamp(r.bottom, 0.0, double(height)));
   return true;
 }
 
@@ -126,6 +135,13 @@ void RunThreads(int threads, Work work, const std::function<void()>& poll) {
 }
 
 }  // namespace
+
+bool CanReach(const CStroke& s, const CViewInfo& view, int x0, int y0, int x1, int y1) {
+  if (!DrawnInBands(s)) return true;
+  const Reach r = ReachOf(s, view);
+  // Comparisons with NaN are false: an unknown reach reaches.
+  return !(r.right <= x0 || r.left >= x1 || r.bottom <= y0 || r.top >= y1);
+}
 
 int DefaultThreads() {
   // Cores other programs keep busy are no help: a band that waits for its

@@ -30,6 +30,11 @@ enum Result {
 Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int threads,
              const std::function<bool()>& stop, int stopEvery);
 
+// Whether the stroke can touch a pixel of the rectangle [x0, x1) x [y0, y1)
+// of the picture (with the margins the bands use); true for a kind whose
+// reach is not known.
+bool CanReach(const CStroke& s, const CViewInfo& view, int x0, int y0, int x1, int y1);
+
 // Threads worth using for a paint on this machine now: its cores less its
 // load (at least 1, at most 8).
 int DefaultThreads();

@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <cstdlib>
 
 #include "settings/registry_settings.h"
 #include "document/cntritem.h"
@@ -549,57 +551,167 @@ void CVuxWinView::OnDraw() {
   CObjManage::printBai = 1.0;
   manage->SetStop(1);
   CSize size = dc->GetImageSize();
-  dc->FillSolidRect(0, 0, size.cx, size.cy, ViewColors::BackColor());
-  DrawSheets(dc);
-  DrawGrid(dc);
-  DrawItems(dc);
-  if (m_bShowOriginMark) DrawOriginMark(dc);
+  const uint64_t changes = manage->GetChangeCount();
+  // A pan at the same scale: the finished picture moves, only what it leaves
+  // uncovered is drawn (DrawMoved).
+  int dx = 0, dy = 0;
+  const bool movedOnly = PictureMovedOnly(dx, dy);
+  if (!movedOnly) DrawUnderStrokes(dc);
 
   // The paint stops early when the pointer moves meanwhile: the user is
-  // scrolling or zooming on, and the next paint starts from there.
+  // scrolling or zooming on, and the next paint starts from there.  Where
+  // the pointer is, the window system tells only by a round trip to its
+  // server: it is asked once every kStopAskEvery of painting (the clock,
+  // read at each check, costs next to nothing), not at every check.
   const QPoint pointer = QCursor::pos();
   auto previous = CMyObList::StopRequested;
-  CMyObList::StopRequested = stopRequested ? stopRequested : [pointer] { return QCursor::pos() != pointer; };
+  CMyObList::StopRequested = stopRequested
+                                 ? stopRequested
+                                 : std::function<bool()>([pointer, asked = std::chrono::steady_clock::now()]() mutable {
+                                     const auto now = std::chrono::steady_clock::now();
+                                     if (now - asked < kStopAskEvery) return false;
+                                     asked = now;
+                                     return QCursor::pos() != pointer;
+                                   });
   int stopped = UpdateWndRgn();
-  if (!stopped) stopped = DrawVisibleList(dc);
+  if (!stopped) stopped = movedOnly ? DrawMoved(dc, dx, dy) : DrawVisibleList(dc);
   CMyObList::StopRequested = previous;
   dc->SelectObject(oldBrush);
   dc->SelectObject(oldPen);
   if (stopped) {
     manage->SetStop(0);
     m_bInterrupted = true;
-    // Finish once the pointer rests.
-    QTimer::singleShot(0, this, [this] { Invalidate(); });
+    // Finish once the pointer rests (the saved picture stays what it was).
+    QTimer::singleShot(0, this, [this] {
+      m_bNeedsDraw = true;
+      update();
+    });
     return;
   }
   m_dcScreen.BitBlt(0, 0, size.cx, size.cy, &m_dcMem, 0, 0, SRCCOPY);
   DrawRuler(&m_dcScreen);
   m_ptSavedMin = m_viewInfo.ViewToPap(CPoint(0, 0));
   m_ptSavedMax = m_viewInfo.ViewToPap(CPoint(size.cx, size.cy));
+  m_ptSavedCorner = m_viewInfo.ViewToPap(CPoint(size.cx, 0));
   m_dcSaved.BitBlt(0, 0, size.cx, size.cy, &m_dcMem, 0, 0, SRCCOPY);
   m_bHasSaved = true;
+  m_bPanPicture = movedOnly;
+  m_bMovedByPan = false;
+  m_nSavedChanges = changes;
   m_pCommands->DrawTemp(&m_dcScreen);
 }
 
-int CVuxWinView::DrawVisibleList(CDC* dc) {
-  CObjManage* manage = m_pDoc->GetObjManage();
-  CMyObList* visible = manage->GetRgnList();
+void CVuxWinView::DrawUnderStrokes(CDC* dc) {
+  const CSize size = dc->GetImageSize();
+  dc->FillSolidRect(0, 0, size.cx, size.cy, ViewColors::BackColor());
+  DrawSheets(dc);
+  DrawGrid(dc);
+  DrawItems(dc);
+  if (m_bShowOriginMark) DrawOriginMark(dc);
+}
+
+bool CVuxWinView::PictureMovedOnly(int& dx, int& dy) const {
+  if (!m_bMovedByPan || !m_bHasSaved || m_nSavedChanges != m_pDoc->GetObjManage()->GetChangeCount()) return false;
+  const CSize size = m_dcMem.GetImageSize();
+  if (m_dcSaved.GetImageSize() != size) return false;
+  // The saved picture's corners, where they come now: the same picture
+  // when they moved by the same whole pixels.
+  double x0, y0, x1, y1, x2, y2;
+  m_viewInfo.PapToViewD(m_ptSavedMin, x0, y0);
+  m_viewInfo.PapToViewD(m_ptSavedMax, x1, y1);
+  m_viewInfo.PapToViewD(m_ptSavedCorner, x2, y2);
+  const double fx = std::round(x0), fy = std::round(y0);
+  constexpr double kEps = 1e-3;
+  const bool same = std::abs(x0 - fx) < kEps && std::abs(y0 - fy) < kEps && std::abs(x1 - (fx + size.cx)) < kEps &&
+                    std::abs(y1 - (fy + size.cy)) < kEps && std::abs(x2 - (fx + size.cx)) < kEps &&
+                    std::abs(y2 - fy) < kEps;
+  if (!same || std::abs(fx) >= size.cx || std::abs(fy) >= size.cy) return false;
+  dx = int(fx);
+  dy = int(fy);
+  return true;
+}
+
+int CVuxWinView::DrawMoved(CDC* dc, int dx, int dy) {
+  const CSize size = dc->GetImageSize();
+  const int w = size.cx, h = size.cy;
+  // The strips left uncovered: a column at the side the picture left, a row
+  // at the top or bottom.
+  std::vector<CRect> strips;
+  if (dx > 0) strips.emplace_back(0, 0, dx, h);
+  if (dx < 0) strips.emplace_back(w + dx, 0, w, h);
+  if (dy > 0) strips.emplace_back(0, 0, w, dy);
+  if (dy < 0) strips.emplace_back(0, h + dy, w, h);
+  if (!strips.empty()) {
+    // What the strips show, drawn as a full paint draws it: on a picture of
+    // the full size (each stroke meets the picture's edges where it would),
+    // every stroke that can reach a strip, in store order.
+    CDC* strip = &m_dcStrip;
+    if (strip->GetImageSize() != size) strip->CreateImage(w, h, ViewColors::BackColor());
+    strip->SetBkMode(TRANSPARENT);
+    CPen* oldPen = static_cast<CPen*>(strip->SelectStockObject(BLACK_PEN));
+    CBrush* oldBrush = static_cast<CBrush*>(strip->SelectStockObject(NULL_BRUSH));
+    DrawUnderStrokes(strip);
+    std::vector<CStroke*> reaching;
+    for (CStroke* s : m_pDoc->GetObjManage()->GetRgnList()->Items())
+      for (const CRect& r : strips)
+        if (bandpaint::CanReach(*s, m_viewInfo, r.left, r.top, r.right, r.bottom)) {
+          reaching.push_back(s);
+          break;
+        }
+    const int stopped = DrawStrokes(strip, reaching);
+    strip->SelectObject(oldBrush);
+    strip->SelectObject(oldPen);
+    if (stopped) return 1;
+  }
+  dc->BitBlt(dx, dy, w, h, &m_dcSaved, 0, 0, SRCCOPY);
+  for (const CRect& r : strips) dc->BitBlt(r.left, r.top, r.Width(), r.Height(), &m_dcStrip, r.left, r.top, SRCCOPY);
+  return 0;
+}
+
+int CVuxWinView::DrawStrokes(CDC* dc, const std::vector<CStroke*>& strokes) {
+  const bool canStop = m_pDoc->GetObjManage()->GetRgnList()->CanStop();
+  const std::function<bool()> stop = canStop ? CMyObList::StopRequested : std::function<bool()>();
   // A long list goes to several threads, each drawing a band of the picture.
   const int threads = m_nPaintThreads > 0 ? m_nPaintThreads : bandpaint::DefaultThreads();
-  if (visible->Items().size() >= kBandPaintMin && threads > 1) {
+  if (strokes.size() >= kBandPaintMin && threads > 1) {
     const bandpaint::Result r =
-        bandpaint::Paint(*dc, m_viewInfo, visible->Items(), threads,
-                         visible->CanStop() ? CMyObList::StopRequested : std::function<bool()>(),
-                         CMyObList::ViewRectCount);
+        bandpaint::Paint(*dc, m_viewInfo, strokes, threads, stop, CMyObList::ViewRectCount);
     if (r != bandpaint::kDeclined) return r == bandpaint::kStopped ? 1 : 0;
   }
-  return manage->Draw(dc, &m_viewInfo, CDPoint(0, 0));
+  const int every = std::max(CMyObList::ViewRectCount, 1);
+  int n = 0;
+  for (CStroke* s : strokes) {
+    if (stop && ++n % every == 0 && stop()) return 1;
+    CObjManage::DrawStroke(dc, &m_viewInfo, s);
+  }
+  return 0;
+}
+
+int CVuxWinView::DrawVisibleList(CDC* dc) { return DrawStrokes(dc, m_pDoc->GetObjManage()->GetRgnList()->Items()); }
+
+// ZOREK5_PAINT_LOG=<file>: every finished picture put on the screen appends
+// a line "full <monotonic ns> <x> <y> <width> <height>" (the view's place on
+// the screen), so that a benchmark can time the program as a user waits for
+// it.  Nothing is written without the variable.
+static void LogFinishedPicture(const QWidget& view) {
+  static const char* const path = std::getenv("ZOREK5_PAINT_LOG");
+  if (!path || !*path) return;
+  if (std::FILE* f = std::fopen(path, "a")) {
+    const QPoint at = view.mapToGlobal(QPoint(0, 0));
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(f, "full %lld %d %d %d %d\n", static_cast<long long>(ns), at.x(), at.y(), view.width(),
+                 view.height());
+    std::fclose(f);
+  }
 }
 
 void CVuxWinView::paintEvent(QPaintEvent*) {
+  const bool drew = m_bNeedsDraw;
   if (m_bNeedsDraw) OnDraw();
   QPainter painter(this);
   painter.drawImage(0, 0, ScreenImage());
+  if (drew && !m_bInterrupted) LogFinishedPicture(*this);
   if (IsTrackingItem()) {
     // Where the item goes while it is moved or resized.
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
@@ -649,6 +761,10 @@ void CVuxWinView::OnMButtonDown(CPoint client) {
 
 void CVuxWinView::OnMButtonUp() {
   m_bPanning = 0;
+  // The pictures of the pan were the finished one moved: its strokes cut at
+  // the old edges keep the dashes and grid dots they had there.  Once the
+  // pan ends the view is painted in full.
+  if (m_bPanPicture || m_bMovedByPan) Invalidate();
   releaseMouse();
   m_nShownCursor = -1;
   UpdateCursor();
@@ -669,7 +785,11 @@ void CVuxWinView::OnMouseMove(CPoint p) {
     const CDPoint start = m_viewInfo.ViewToPap(m_ptPanStart);
     const CDPoint now = m_viewInfo.ViewToPap(p);
     m_viewInfo.SetCenter(m_ptPanCentre + (start - now));
+    // Only the place changes: the picture painted so far still holds.
+    m_bMovingOnly = true;
     UpdateScrollBars();
+    m_bMovingOnly = false;
+    m_bMovedByPan = true;
     return;
   }
   if (FindActiveView() != this) return;
@@ -944,5 +1064,6 @@ bool CVuxWinView::IsShiftDown() const {
 
 void CVuxWinView::Invalidate() {
   m_bNeedsDraw = true;
+  if (!m_bMovingOnly) m_bMovedByPan = false;
   update();
 }

@@ -5,6 +5,7 @@
 // end and step-back commands to its command holder.
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -169,6 +170,9 @@ class CVuxWinView : public QWidget, public IVuxView {
   // the cores the machine has free at each paint.
   void SetPaintThreads(int n) { m_nPaintThreads = std::max(n, 0); }
   static constexpr size_t kBandPaintMin = 20000;
+  // How often a screen paint asks where the pointer is (a round trip to the
+  // window system's server each time).
+  static constexpr std::chrono::milliseconds kStopAskEvery{40};
 
   // ---- IVuxView ----
   void SnapModeChanged(CoordMode newMode, CoordMode prevMode) override;
@@ -266,6 +270,19 @@ class CVuxWinView : public QWidget, public IVuxView {
   void DrawItems(CDC* dc);
   int DrawVisibleList(CDC* dc);
   void QuickPreview();
+  // Whether the finished picture of m_dcSaved, moved by whole pixels
+  // (dx, dy), is the picture of the view now (a pan at the same scale,
+  // nothing else changed since).
+  bool PictureMovedOnly(int& dx, int& dy) const;
+  // m_dcMem as the saved picture moved by (dx, dy), the strips it leaves
+  // uncovered drawn anew; 1 when asked to stop.
+  int DrawMoved(CDC* dc, int dx, int dy);
+  // The background, sheets, grid, embedded items and origin mark: what a
+  // paint draws before the strokes.
+  void DrawUnderStrokes(CDC* dc);
+  // The strokes in their order (in bands by several threads when they are
+  // many); 1 when asked to stop.
+  int DrawStrokes(CDC* dc, const std::vector<CStroke*>& strokes);
   void UpdateCursor();
 
   CVuxWinDoc* m_pDoc;
@@ -291,7 +308,15 @@ class CVuxWinView : public QWidget, public IVuxView {
   CDC m_dcScreen;  // what the window shows (client DC surface)
   CDC m_dcSaved;   // the last finished picture
   bool m_bHasSaved = false;
-  CDPoint m_ptSavedMin, m_ptSavedMax;
+  CDPoint m_ptSavedMin, m_ptSavedMax, m_ptSavedCorner;
+  // Set by a middle-button pan, cleared by every other Invalidate and by a
+  // finished picture: while it holds, the saved picture moved is the view's
+  // picture but for the strips it leaves.
+  bool m_bMovedByPan = false;
+  bool m_bPanPicture = false;  // the finished picture was made by DrawMoved
+  bool m_bMovingOnly = false;
+  uint64_t m_nSavedChanges = 0;  // the store's change count the saved picture shows
+  CDC m_dcStrip;                 // the strips a pan uncovers, drawn at full size
   int m_nClientDCDepth = 0;
   int m_nSavedDC = 0;
   double m_dMainGrid = 100.0;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
@@ -22,9 +23,11 @@
 #include "framework/commandsset.h"
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/image.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/app/widget_app.h"
 #include "tests/support/temp_dir.h"
@@ -347,6 +350,65 @@ TEST_F(ViewTest, MiddleButtonPanKeepsTheGrabbedPointUnderTheCursor) {
   view->OnMButtonUp();
   view->OnMouseMove(CPoint(10, 10));
   EXPECT_TRUE(NearlyEqual(VI()->ViewToPap(CPoint(330, 90)), grabbed, 1e-9));
+}
+
+// While the middle button pans, each picture is the finished one moved,
+// with only the strips it uncovers drawn anew, as a full repaint draws them
+// (strokes crossing the strips' edges, texts, arcs, dashed types, the
+// dotted grid); once the button is let go the view is painted in full.
+TEST_F(ViewTest, APanMovesThePictureAndDrawsTheUncoveredStrips) {
+  AppFrameSettings().ShowMemori = 0;
+  std::mt19937 rng(5);
+  const CPaperSpec* sheet = Doc()->GetActivePaper();
+  std::uniform_real_distribution<double> ux(sheet->GetX() - 50, sheet->GetX() + sheet->GetWidth() + 50),
+      uy(sheet->GetY() - 50, sheet->GetY() + sheet->GetHeight() + 50), ud(-60.0, 60.0), ur(1.0, 30.0);
+  CObjManage* store = Doc()->GetObjManage();
+  for (int i = 0; i < 3000; ++i) {
+    const double x = ux(rng), y = uy(rng);
+    CStroke* s = nullptr;
+    if (i % 5 == 3) s = new CArc(CDPoint(x, y), ur(rng), CArc::ARC, 0.3, 4.0);
+    else if (i % 5 == 4) s = new CText(CString("No.12+5.0 測点"), CDPoint(x, y), 4.0, 4.0, 0.2, 0.0, 0);
+    else s = new CLine(CDPoint(x, y), CDPoint(x + ud(rng), y + ud(rng)));
+    s->SetProperty(PROP_LTYPE, i % 9);
+    store->AddTail(s);
+  }
+  view->OnMouseWheel(360, CPoint(400, 300));
+  view->OnDraw();
+  ASSERT_FALSE(view->LastPaintInterrupted());
+  QImage before = view->ScreenImage().copy();
+  struct Move { CPoint from, to; };
+  const Move moves[] = {{{400, 300}, {437, 277}}, {{437, 277}, {376, 291}}, {{376, 291}, {376, 340}}};
+  for (const Move& m : moves) {
+    view->OnMButtonDown(m.from);
+    view->OnMouseMove(m.to);
+    view->OnDraw();
+    ASSERT_FALSE(view->LastPaintInterrupted());
+    const QImage panned = view->ScreenImage().copy();
+    view->OnMButtonUp();
+    view->OnDraw();
+    const QImage full = view->ScreenImage().copy();
+    view->Invalidate();
+    view->OnDraw();
+    EXPECT_TRUE(full == view->ScreenImage()) << "not painted in full after the pan to " << m.to.x << ", " << m.to.y;
+    const int dx = m.to.x - m.from.x, dy = m.to.y - m.from.y;
+    const QRect old = before.rect();
+    int moved = 0, strip = 0, stripPixels = 0, stripInk = 0;
+    for (int y = 0; y < full.height(); ++y)
+      for (int x = 0; x < full.width(); ++x) {
+        if (old.contains(x - dx, y - dy)) {
+          moved += panned.pixel(x, y) != before.pixel(x - dx, y - dy);
+        } else {
+          ++stripPixels;
+          strip += panned.pixel(x, y) != full.pixel(x, y);
+          stripInk += full.pixel(x, y) != full.pixel(0, full.height() - 1);
+        }
+      }
+    EXPECT_EQ(moved, 0) << "pan to " << m.to.x << ", " << m.to.y;
+    EXPECT_EQ(strip, 0) << "pan to " << m.to.x << ", " << m.to.y;
+    EXPECT_GT(stripPixels, 0);
+    EXPECT_GT(stripInk, stripPixels / 20);  // the strips show strokes
+    before = full;
+  }
 }
 
 TEST_F(ViewTest, DroppedFiles) {

@@ -70,6 +70,7 @@ CObjManage::~CObjManage() {
 }
 
 void CObjManage::Tell(CStoreChange::Kind kind, bool modified, const CVect& area) {
+  ++m_nChanges;
   if (!m_onChange) return;
   CStoreChange c;
   c.kind = kind;
@@ -97,14 +98,36 @@ void CObjManage::IndexInsert(CStroke* s, uint64_t seq) { m_index->Insert(s, seq)
 
 void CObjManage::IndexRemove(CStroke* s) { m_index->Remove(s); }
 
-void CObjManage::RebuildIndex() {
+bool CObjManage::IndexBulk(size_t n) const { return n > 4096 && n * 4 > m_index->Size(); }
+
+void CObjManage::IndexRemoveMany(const std::vector<CStroke*>& strokes) {
+  if (!IndexBulk(strokes.size())) {
+    for (CStroke* s : strokes) IndexRemove(s);
+    return;
+  }
+  // What stays keeps its keys; what left is not in the new index.
+  RebuildIndex();
+}
+
+void CObjManage::IndexInsertMany(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs) {
+  if (!IndexBulk(strokes.size()) || m_bIndexDirty || m_index->Size() + strokes.size() != m_list.Items().size()) {
+    for (size_t k = 0; k < strokes.size(); ++k) IndexInsert(strokes[k], seqs[k]);
+    return;
+  }
+  // The strokes come back with their keys: their slots carry them into the
+  // rebuild (no stroke of the list but these is outside the index).
+  for (size_t k = 0; k < strokes.size(); ++k) strokes[k]->SetIndexSeq(seqs[k]);
+  RebuildIndex(true);
+}
+
+void CObjManage::RebuildIndex(bool keysInSlots) {
   std::vector<CStrokeIndex::Item> items;
   items.reserve(size_t(m_list.GetCount()));
   uint64_t last = 0;
   bool ordered = true;
   for (CStroke* s : m_list.Items()) {
     // Strokes new to the index (appended at the tail) get the next keys.
-    const uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : ++m_nextSeq;
+    const uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : keysInSlots ? s->IndexSeq() : ++m_nextSeq;
     if (seq <= last) ordered = false;
     last = seq;
     items.push_back({CStrokeIndex::BoxOf(s), s, seq});
@@ -123,12 +146,37 @@ void CObjManage::EnsureIndex() {
 
 std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
   EnsureIndex();
-  std::vector<CStrokeIndex::Item> found;
   CIndexBox q{std::min(box.start.x, box.end.x), std::min(box.start.y, box.end.y), std::max(box.start.x, box.end.x),
               std::max(box.start.y, box.end.y)};
+  std::vector<CStroke*> out;
+  // A box holding much of the drawing (a view zoomed in a little from fit
+  // or panned off it, a window round everything) meets most strokes:
+  // walking the store in its order and testing each stroke's box costs less
+  // than the tree's answer sorted back into store order.  The answer is the
+  // same.
+  CIndexBox all;
+  if (m_index->Bounds(all)) {
+    const double area = (all.x1 - all.x0) * (all.y1 - all.y0);
+    const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
+                         std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
+    if (area > 0 && shown * 8 > area) {
+      out.reserve(m_list.Items().size());
+      uint64_t last = 0;
+      bool ordered = true;
+      for (CStroke* s : m_list.Items()) {
+        if (!m_index->Answers(s, q)) continue;
+        const uint64_t seq = s->IndexSeq();
+        ordered = ordered && seq > last;
+        last = seq;
+        out.push_back(s);
+      }
+      if (ordered) return out;
+      out.clear();  // the store's order left the keys': the index decides
+    }
+  }
+  std::vector<CStrokeIndex::Item> found;
   m_index->Query(q, found);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.seq < b.seq; });
-  std::vector<CStroke*> out;
   out.reserve(found.size());
   for (const auto& it : found) out.push_back(it.stroke);
   return out;
@@ -144,8 +192,9 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       auto& v = m_list.Items();
       // Large batches (a loaded or imported drawing) rebuild the index in one
       // packed pass; small ones go in one by one.
-      const bool bulk = count > 4096 && count * 4 > m_index->Size();
+      const bool bulk = IndexBulk(count);
       std::unordered_set<const CStroke*> batch;
+      if (bulk) batch.reserve(count);
       // A stroke already in the store (or twice in the batch) is not taken again.
       std::vector<CStroke*> added;
       size_t w = first;
@@ -250,6 +299,7 @@ void CObjManage::AddTailList(CStrokeList* list, int /*flag*/) {
 
 int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
   std::unordered_set<const CStroke*> want;
+  want.reserve(strokes.size());
   for (CStroke* s : strokes)
     if (InStore(s)) want.insert(s);
   if (want.empty()) return 0;
@@ -271,7 +321,7 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
     }
   }
   v.swap(keep);
-  for (CStroke* s : op.strokes) IndexRemove(s);
+  IndexRemoveMany(op.strokes);
   DropFromSelectionAndRgn(op.strokes);
   const int n = int(op.strokes.size());
   OpenStep().ops.push_back(std::move(op));
@@ -421,8 +471,14 @@ void CObjManage::SetSnapLev(int level) {
 
 std::vector<CStroke*> CObjManage::GetSnapedList() {
   RefreshSelection();
-  std::vector<CStroke*> out = m_selected;
-  std::sort(out.begin(), out.end(), [this](CStroke* a, CStroke* b) { return SeqOf(a) < SeqOf(b); });
+  // Each stroke's key read once, then sorted where they lie together.
+  std::vector<std::pair<uint64_t, CStroke*>> keyed;
+  keyed.reserve(m_selected.size());
+  for (CStroke* s : m_selected) keyed.emplace_back(SeqOf(s), s);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<CStroke*> out;
+  out.reserve(keyed.size());
+  for (const auto& k : keyed) out.push_back(k.second);
   return out;
 }
 
@@ -1022,7 +1078,7 @@ void CObjManage::RemoveTail(const std::vector<CStroke*>& strokes) {
     std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
     v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
   }
-  for (CStroke* s : strokes) IndexRemove(s);
+  IndexRemoveMany(strokes);
   DropFromSelectionAndRgn(strokes);
 }
 
@@ -1038,10 +1094,9 @@ void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const s
   }
   while (src < v.size()) out.push_back(v[src++]);
   v.swap(out);
-  for (size_t k = 0; k < strokes.size(); ++k) {
-    IndexInsert(strokes[k], seqs[k]);
-    if (strokes[k]->GetSnap() > 0) m_selected.push_back(strokes[k]);
-  }
+  IndexInsertMany(strokes, seqs);
+  for (CStroke* s : strokes)
+    if (s->GetSnap() > 0) m_selected.push_back(s);
 }
 
 void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes) {
@@ -1062,7 +1117,7 @@ void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const s
     std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
     v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
   }
-  for (CStroke* s : strokes) IndexRemove(s);
+  IndexRemoveMany(strokes);
   DropFromSelectionAndRgn(strokes);
 }
 
@@ -1150,11 +1205,9 @@ void CObjManage::ApplyRedo(Step& step) {
     switch (op.kind) {
       case Op::ADD: {
         auto& v = m_list.Items();
-        for (size_t k = 0; k < op.strokes.size(); ++k) {
-          v.push_back(op.strokes[k]);
-          IndexInsert(op.strokes[k], op.seqs[k]);
-          AddBox(area, op.strokes[k]);
-        }
+        v.insert(v.end(), op.strokes.begin(), op.strokes.end());
+        IndexInsertMany(op.strokes, op.seqs);
+        for (CStroke* s : op.strokes) AddBox(area, s);
         break;
       }
       case Op::ERASE:

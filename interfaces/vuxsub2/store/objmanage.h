@@ -88,6 +88,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
 
   // ---- owner ----
   void SetOnChange(std::function<void(const CStoreChange&)> f) { m_onChange = std::move(f); }
+  // Grows with every change told (strokes, selection, visibility): a picture
+  // made at one count shows the store as it is while the count stays.
+  uint64_t GetChangeCount() const { return m_nChanges; }
   // Whoever keeps pointers to strokes of the store from one input event to
   // the next (a running command) registers a call that lets them go.  Undo,
   // redo and the erasing of a cut run the calls first (ReleaseBorrowers), so
@@ -217,7 +220,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // Strokes whose index box meets the box (start = min, end = max), store order.
   std::vector<CStroke*> QueryBox(const CVect& box);
   // Rebuilds the index from the list (after outside changes).
-  void RebuildIndex();
+  // keysInSlots: strokes of the list outside the index carry their keys in
+  // their slots (IndexInsertMany); else they get the next keys.
+  void RebuildIndex(bool keysInSlots = false);
 
   // ---- undo ----
   void CountOneUp();
@@ -260,6 +265,14 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // Index upkeep.
   void IndexInsert(CStroke* s, uint64_t seq);
   void IndexRemove(CStroke* s);
+  // Whether a batch of n strokes in or out of the index is one rebuild of
+  // it rather than n single changes (a large share of the drawing).
+  bool IndexBulk(size_t n) const;
+  // The index after strokes left the list (already out of it): one rebuild
+  // for a large batch, else one removal each.
+  void IndexRemoveMany(const std::vector<CStroke*>& strokes);
+  // The same for strokes put (back) into the list with their order keys.
+  void IndexInsertMany(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs);
   bool InStore(const CStroke* s) const;
   uint64_t SeqOf(const CStroke* s) const;
   void EnsureIndex();
@@ -290,6 +303,7 @@ class CObjManage : public CObject, private CStrokeListObserver {
   bool Pickable(const CStroke* s, int mode) const;
 
   void Tell(CStoreChange::Kind kind, bool modified, const CVect& area);
+  uint64_t m_nChanges = 0;
   static void AddBox(CVect& box, const CStroke* s);
 
   CMyObList m_list;

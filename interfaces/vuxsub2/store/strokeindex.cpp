@@ -79,11 +79,13 @@ bool MeetsExactly(const CStroke* s, const CIndexBox& q) {
   return Meets(CStrokeIndex::BoxOf(s), q);
 }
 
-double BoxDistance(const CStrokeIndexBox& b, double x, double y) {
-  const double dx = std::max({double(b.x0) - x, 0.0, x - double(b.x1)});
-  const double dy = std::max({double(b.y0) - y, 0.0, y - double(b.y1)});
-  return std::hypot(dx, dy);
+double BoxDistance(double x0, double y0, double x1, double y1, double x, double y) {
+  const double dx = std::max({x0 - x, 0.0, x - x1});
+  const double dy = std::max({y0 - y, 0.0, y - y1});
+  return dx == 0.0 ? dy : dy == 0.0 ? dx : std::hypot(dx, dy);
 }
+double BoxDistance(const CStrokeIndexBox& b, double x, double y) { return BoxDistance(b.x0, b.y0, b.x1, b.y1, x, y); }
+double BoxDistance(const CIndexBox& b, double x, double y) { return BoxDistance(b.x0, b.y0, b.x1, b.y1, x, y); }
 
 void Grow(CStrokeIndexBox& a, const CStrokeIndexBox& b) {
   a.x0 = std::min(a.x0, b.x0);
@@ -116,16 +118,49 @@ uint32_t HilbertKey(uint32_t x, uint32_t y) {
 // The strokes loaded at once, packed in the order of a Hilbert curve through
 // their centres into leaves of kFan entries, with a box per leaf and per
 // node above.  It never changes shape: a stroke taken out leaves a hole
-// (null) and the boxes as they were, until the next load.  Eight bytes per
-// stroke and a box per leaf.
+// (null) and the boxes as they were, until the next load.  Sixteen bytes
+// per stroke and a box per leaf.
+//
+// Each entry also keeps its box in eight bytes, in steps of 1/65535 of its
+// leaf's box, rounded outward: queries and nearest walks look at a leaf's
+// boxes here, in one place, and read a stroke's own slot only for entries
+// that the coarse box does not settle (reading the slots of every entry of
+// a leaf costs a cache miss each).
+struct CoarseBox {
+  uint16_t x0, y0, x1, y1;
+};
+
 struct Packed {
   std::vector<CStroke*> entries;
+  std::vector<CoarseBox> coarse;  // per entry
   std::vector<std::vector<CStrokeIndexBox>> levels;  // [0]: per leaf; [k]: per kFan nodes of level k - 1
 
   void Clear() {
     entries.clear();
     entries.shrink_to_fit();
+    coarse.clear();
+    coarse.shrink_to_fit();
     levels.clear();
+  }
+
+  static uint16_t StepDown(double v, double lo, double span) {
+    if (!(span > 0)) return 0;
+    const double t = std::floor((v - lo) / span * 65535.0) - 1.0;
+    return uint16_t(std::clamp(t, 0.0, 65535.0));
+  }
+  static uint16_t StepUp(double v, double lo, double span) {
+    if (!(span > 0)) return 65535;
+    const double t = std::ceil((v - lo) / span * 65535.0) + 1.0;
+    return uint16_t(std::clamp(t, 0.0, 65535.0));
+  }
+  // The coarse box of entry k: it holds the entry's box.
+  CIndexBox Coarse(size_t k) const {
+    const CStrokeIndexBox& leaf = levels[0][k / kFan];
+    const double sx = (double(leaf.x1) - leaf.x0) / 65535.0, sy = (double(leaf.y1) - leaf.y0) / 65535.0;
+    const CoarseBox& c = coarse[k];
+    // Ends of the range stay the leaf's own (no rounding past them).
+    return {c.x0 == 0 ? double(leaf.x0) : leaf.x0 + c.x0 * sx, c.y0 == 0 ? double(leaf.y0) : leaf.y0 + c.y0 * sy,
+            c.x1 == 65535 ? double(leaf.x1) : leaf.x0 + c.x1 * sx, c.y1 == 65535 ? double(leaf.y1) : leaf.y0 + c.y1 * sy};
   }
 
   void Build(std::vector<CStroke*> strokes) {
@@ -166,11 +201,24 @@ struct Packed {
     for (size_t i = 0; i < n; ++i) entries[i] = strokes[size_t(keys[i] & 0xFFFFFFFFu)];
     keys.reset();
     strokes = {};
-    // Leaf boxes, then the levels above up to a single node.
+    // Leaf boxes and the entries' coarse boxes, a leaf at a time (its
+    // strokes' slots read once, while they are at hand), then the levels
+    // above up to a single node.
     std::vector<CStrokeIndexBox> level((n + kFan - 1) / kFan);
+    coarse.resize(n);
     for (size_t j = 0; j < level.size(); ++j) {
-      level[j] = entries[j * kFan]->IndexBox();
-      for (size_t i = j * kFan + 1; i < std::min(n, (j + 1) * kFan); ++i) Grow(level[j], entries[i]->IndexBox());
+      const size_t from = j * kFan, to = std::min(n, (j + 1) * kFan);
+      CStrokeIndexBox own[kFan];
+      for (size_t i = from; i < to; ++i) own[i - from] = entries[i]->IndexBox();
+      CStrokeIndexBox& leaf = level[j];
+      leaf = own[0];
+      for (size_t i = 1; i < to - from; ++i) Grow(leaf, own[i]);
+      const double wx = double(leaf.x1) - leaf.x0, wy = double(leaf.y1) - leaf.y0;
+      for (size_t i = from; i < to; ++i) {
+        const CStrokeIndexBox& b = own[i - from];
+        coarse[i] = {StepDown(b.x0, leaf.x0, wx), StepDown(b.y0, leaf.y0, wy), StepUp(b.x1, leaf.x0, wx),
+                     StepUp(b.y1, leaf.y0, wy)};
+      }
     }
     levels.push_back(std::move(level));
     while (levels.back().size() > 1) {
@@ -214,7 +262,8 @@ struct Packed {
   void Query(const CIndexBox& q, F&& take) const {
     Walk([&](const CStrokeIndexBox& b) { return Meets(b, q); },
          [&](size_t k) {
-           if (CStroke* s = entries[k]) take(s);
+           if (CStroke* s = entries[k])
+             if (Meets(Coarse(k), q)) take(s);
            return false;
          });
   }
@@ -232,40 +281,58 @@ struct Packed {
     return found;
   }
 
-  // The k entries nearest (x, y) by their boxes, nearest first, appended to
-  // out with their distances.  Returns the number found.
-  size_t Nearest(double x, double y, size_t k, std::vector<std::pair<double, CStroke*>>& out) const {
-    if (levels.empty() || k == 0) return 0;
+  // The entries in order of their boxes' distance from (x, y), nearest
+  // first, taken a batch at a time: the walk goes on where the last batch
+  // left it, so that asking for more never walks the tree again.
+  class Cursor {
+   public:
+    Cursor(const Packed& p, double x, double y) : m_p(p), m_x(x), m_y(y) {
+      if (!p.levels.empty()) {
+        const size_t top = p.levels.size() - 1;
+        m_open.push({BoxDistance(p.levels[top][0], x, y), int(top), 0});
+      }
+    }
+    // Appends up to `want` more entries with their distances; returns how many.
+    size_t Take(size_t want, std::vector<std::pair<double, CStroke*>>& out) {
+      size_t found = 0;
+      while (!m_open.empty() && found < want) {
+        const Node n = m_open.top();
+        m_open.pop();
+        if (n.level == kExact) {
+          out.emplace_back(n.d, m_p.entries[n.i]);
+          ++found;
+          continue;
+        }
+        if (n.level == kCoarse) {
+          // Its coarse distance came first: now the entry's own.
+          m_open.push({BoxDistance(m_p.entries[n.i]->IndexBox(), m_x, m_y), kExact, n.i});
+          continue;
+        }
+        const auto L = size_t(n.level);
+        const size_t end = m_p.ChildEnd(L, n.i);
+        for (size_t c = n.i * kFan; c < end; ++c) {
+          if (L == 0) {
+            if (m_p.entries[c]) m_open.push({BoxDistance(m_p.Coarse(c), m_x, m_y), kCoarse, c});
+          } else {
+            m_open.push({BoxDistance(m_p.levels[L - 1][c], m_x, m_y), int(L) - 1, c});
+          }
+        }
+      }
+      return found;
+    }
+
+   private:
+    static constexpr int kExact = -1, kCoarse = -2;  // entries by their own box, by their coarse box
     struct Node {
       double d;
-      int level;  // -1: an entry
+      int level;  // a node's level, or kExact, kCoarse
       size_t i;
       bool operator>(const Node& o) const { return d > o.d; }
     };
-    std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
-    const size_t top = levels.size() - 1;
-    open.push({BoxDistance(levels[top][0], x, y), int(top), 0});
-    size_t found = 0;
-    while (!open.empty() && found < k) {
-      const Node n = open.top();
-      open.pop();
-      if (n.level < 0) {
-        out.emplace_back(n.d, entries[n.i]);
-        ++found;
-        continue;
-      }
-      const auto L = size_t(n.level);
-      const size_t end = ChildEnd(L, n.i);
-      for (size_t c = n.i * kFan; c < end; ++c) {
-        if (L == 0) {
-          if (const CStroke* s = entries[c]) open.push({BoxDistance(s->IndexBox(), x, y), -1, c});
-        } else {
-          open.push({BoxDistance(levels[L - 1][c], x, y), int(L) - 1, c});
-        }
-      }
-    }
-    return found;
-  }
+    const Packed& m_p;
+    double m_x, m_y;
+    std::priority_queue<Node, std::vector<Node>, std::greater<Node>> m_open;
+  };
 };
 }  // namespace
 
@@ -400,6 +467,8 @@ void CStrokeIndex::Query(const CIndexBox& box, std::vector<Item>& out) const {
   }
 }
 
+bool CStrokeIndex::Answers(const CStroke* s, const CIndexBox& box) const { return m->Holds(s) && MeetsExactly(s, box); }
+
 void CStrokeIndex::Nearest(double x, double y, const std::function<bool(const Item&, double)>& visit) const {
   if (m->count == 0 || !std::isfinite(x) || !std::isfinite(y)) return;
   const DPoint p(x, y);
@@ -410,14 +479,18 @@ void CStrokeIndex::Nearest(double x, double y, const std::function<bool(const It
   // rest come again in the next round.  Items already visited are skipped.
   std::unordered_set<const CStroke*> seen;
   std::vector<std::pair<double, CStroke*>> batch;
+  // The packed part gives its entries in order, on from where it stopped.
+  Packed::Cursor packed(m->packed, x, y);
+  std::vector<std::pair<double, CStroke*>> packedSoFar;
   for (size_t k = 16;; k *= 4) {
-    batch.clear();
     double cutoff = std::numeric_limits<double>::infinity();
     bool more = false;
-    if (m->packed.Nearest(x, y, k, batch) == k) {
-      cutoff = std::min(cutoff, batch.back().first);
+    packed.Take(k - packedSoFar.size(), packedSoFar);
+    if (packedSoFar.size() == k) {
+      cutoff = std::min(cutoff, packedSoFar.back().first);
       more = true;
     }
+    batch = packedSoFar;
     const size_t fromPacked = batch.size();
     if (!m->tree.empty()) {
       const size_t want = std::min(k, m->tree.size());

@@ -1,8 +1,9 @@
 #pragma once
 // Spatial index of a store's strokes.  The strokes of a load (BulkLoad) go
-// into a packed tree of our own (eight bytes a stroke); strokes inserted
-// later go into an R-tree (Boost.Geometry) beside it.  Neither holds boxes
-// of its own: each indexed stroke keeps its entry in its own slot
+// into a packed tree of our own (sixteen bytes a stroke: its pointer and a
+// coarse copy of its box); strokes inserted later go into an R-tree
+// (Boost.Geometry) beside it.  Neither holds exact boxes of its own: each
+// indexed stroke keeps its entry in its own slot
 // (CStroke::IndexBox and the stamp and order key beside it): the stamp of
 // the index holding it, its order key and the box it went in with, rounded
 // outward to floats, so that it can be found and taken out without a table
@@ -56,6 +57,10 @@ class CStrokeIndex {
   // Items whose box meets the query box (their box as the index keeps it,
   // rounded outward).
   void Query(const CIndexBox& box, std::vector<Item>& out) const;
+  // Whether Query(box) would answer the stroke: asked of every stroke of a
+  // list in turn, it gives the same answer without walking the tree, which
+  // is cheaper when the box holds most of the drawing.
+  bool Answers(const CStroke* s, const CIndexBox& box) const;
   // Items in order of their box's distance from (x, y); the visitor gets the
   // item (with its exact box) and that distance (at most the exact box's
   // distance) and returns false to stop.

@@ -40,6 +40,9 @@ void CStrokeList::Serialize(CArchive& ar) {
   }
   uint32_t n = ar.ReadCount();
   ar.CheckCount(n, 2);
+  // Each stroke is one entry of the reader's object table: room for them
+  // all at once (bounded by the bytes left, like the count itself).
+  ar.ReserveObjects(n);
   std::vector<CStroke*> read;
   read.reserve(n);
   try {

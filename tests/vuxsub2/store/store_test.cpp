@@ -442,6 +442,112 @@ TEST_F(VisibleList, BrokenStrokesAreTakenOutAndTheIndexFollows) {
   EXPECT_EQ(store.QueryBox(big).size(), 1u);
 }
 
+// A drawing of n short diagonal segments on a grid of 100 columns, 1 mm
+// apart, in store order; every fifth on layer 1.
+void FillGrid(CObjManage& store, int n) {
+  for (int i = 0; i < n; ++i) {
+    const double x = (i % 100) * 1.0, y = (i / 100) * 1.0;
+    store.AddTail(Seg(x, y, x + 0.5, y + 0.5, i % 5 == 0 ? 1 : 0), 0);
+  }
+  store.CountOneUp();
+}
+
+// The strokes of FillGrid whose box meets the rectangle, in store order,
+// worked out from the grid itself.
+std::vector<std::pair<double, double>> GridIn(int n, double x0, double y0, double x1, double y1, bool layer1) {
+  std::vector<std::pair<double, double>> out;
+  for (int i = 0; i < n; ++i) {
+    const double x = (i % 100) * 1.0, y = (i / 100) * 1.0;
+    if (!layer1 && i % 5 == 0) continue;
+    if (x <= x1 && x + 0.5 >= x0 && y <= y1 && y + 0.5 >= y0) out.emplace_back(x, y);
+  }
+  return out;
+}
+
+std::vector<std::pair<double, double>> Starts(const std::vector<CStroke*>& strokes) {
+  std::vector<std::pair<double, double>> out;
+  for (CStroke* s : strokes) out.emplace_back(s->GetDefPoint(0)->x, s->GetDefPoint(0)->y);
+  return out;
+}
+
+TEST_F(VisibleList, ViewsShowingMuchOrLittleOfTheDrawingListTheStrokesTheyMeet) {
+  constexpr int n = 6000;  // 100 x 60 mm
+  CLayerActivation layers;
+  FillGrid(store, n);
+  struct Case { double x0, y0, x1, y1; bool layer1; };
+  const Case cases[] = {
+      {0.25, 0.25, 99.2, 59.0, true},     // all but an edge: most strokes
+      {-5.0, 3.5, 80.0, 70.0, false},     // a pan off the drawing, layer 1 hidden
+      {10.0, 10.0, 90.5, 50.5, true},     // two thirds
+      {20.2, 30.2, 24.6, 33.1, true},     // a few strokes
+      {0.5, 0.5, 0.5, 0.5, true},         // a point on stroke ends
+      {200.0, 200.0, 300.0, 300.0, true}, // nothing
+  };
+  for (const Case& c : cases) {
+    layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
+    const CVect rect(CDPoint(c.x1, c.y1), CDPoint(c.x0, c.y0));  // corners in any order
+    store.SetWndRgnList(&rect, &layers, nullptr);
+    EXPECT_EQ(Starts(store.GetRgnList()->Items()), GridIn(n, c.x0, c.y0, c.x1, c.y1, c.layer1))
+        << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+  }
+}
+
+TEST_F(Undo, MovingAndErasingThousandsUndoAndRedoWithTheIndex) {
+  // Enough strokes for the index to be rebuilt once per change rather than
+  // changed stroke by stroke.
+  constexpr int n = 6000;
+  FillGrid(store, n);
+  const std::vector<CStroke*> originals = store.GetStrokeList()->Items();
+  CDPoint near;
+  double d = 0;
+  auto at = [&](double x, double y) { return store.GetSnapedStroke(CDPoint(x, y), near, d, 0, 1); };
+  auto inBox = [&](double x0, double y0, double x1, double y1) {
+    return Starts(store.QueryBox(CVect(CDPoint(x0, y0), CDPoint(x1, y1))));
+  };
+  // Six strokes meet this box (x 20..22, y 30..31); moved ones 1000 mm right.
+  const auto six = GridIn(n, 20.1, 30.1, 22.4, 31.4, true);
+  ASSERT_EQ(six.size(), 6u);
+  auto movedSix = six;
+  for (auto& p : movedSix) p.first += 1000;
+  // Everything selected and moved by (+1000, 0): erased, copies added, one step.
+  EXPECT_EQ(store.SetSnapRect(nullptr, 1, CVect(CDPoint(-10, -10), CDPoint(200, 200)), 2, 0), n);
+  store.SetSnapLev(1);
+  std::unique_ptr<CMyObList> work(store.MakeGroupFromSnap(CDPoint(), 1));
+  store.EraseSnapedStroke(1, 0, 1);
+  std::unique_ptr<CMyObList> moved(work->Copy(CDPoint(-1000, 0)));  // a copy taken back by (-1000, 0)
+  store.AddTailList(moved.get(), 0);
+  moved->RemoveAll();
+  store.CountOneUp();
+  work->DeleteAll();
+  ASSERT_EQ(store.GetCount(), n);
+  EXPECT_EQ(inBox(-10, -10, 200, 200).size(), 0u);
+  EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4), movedSix);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(store.OnUndo(), 1);
+    EXPECT_EQ(store.GetStrokeList()->Items(), originals);
+    EXPECT_EQ(inBox(20.1, 30.1, 22.4, 31.4), six);
+    EXPECT_EQ(inBox(990, -10, 1200, 200).size(), 0u);
+    EXPECT_EQ(at(57.3, 12.2), originals[1257]);
+    EXPECT_NEAR(d, std::hypot(0.3 - 0.25, 0.2 - 0.25), 1e-9);
+    EXPECT_EQ(inBox(-10, -10, 200, 200), GridIn(n, -10, -10, 200, 200, true));
+    ASSERT_EQ(store.OnRedo(), 1);
+    EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4), movedSix);
+    EXPECT_EQ(inBox(-10, -10, 200, 200).size(), 0u);
+    EXPECT_EQ(at(1057.3, 12.2)->GetDefPoint(0)->x, 1057.0);
+  }
+  // Everything erased, then back.
+  store.SetSnapRect(nullptr, 1, CVect(CDPoint(900, -10), CDPoint(1200, 200)), 2, 0);
+  store.SetSnapLev(1);
+  EXPECT_EQ(store.EraseSnapedStroke(1, 0, 0), n);
+  store.CountOneUp();
+  EXPECT_EQ(store.GetCount(), 0);
+  EXPECT_EQ(at(1057.3, 12.2), nullptr);
+  ASSERT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(store.GetCount(), n);
+  EXPECT_EQ(at(1057.3, 12.2)->GetDefPoint(0)->x, 1057.0);
+  EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4), movedSix);
+}
+
 using Notices = StoreTest;
 
 TEST_F(Notices, EveryChangeTellsTheOwner) {
