@@ -765,6 +765,18 @@ bool CDialog::UserClickAt(UINT id, CPoint point, CSize client) {
   return true;
 }
 
+bool CDialog::UserLeave(UINT id) {
+  ZOREK5_FORWARD_TO_OWNER(UserLeave(id));
+  const ControlState* c = Control(id);
+  if (!c || (c->kind != ControlKind::Edit && c->kind != ControlKind::ComboEdit)) {
+    m_userError = CString::Formatted("Leave: control %u is no edit field", id);
+    return false;
+  }
+  OnKillFocus(id);
+  AfterUserChange();
+  return true;
+}
+
 bool CDialog::UserSelectItems(UINT id, const std::vector<int>& items, int focus) {
   ZOREK5_FORWARD_TO_OWNER(UserSelectItems(id, items, focus));
   ControlState* c = MutableControl(id);
@@ -829,6 +841,8 @@ bool CDialog::UserEnter(UINT focusId) {
       return false;
     }
     owner.m_focus = focusId;
+    // The field is done before anything acts on the key.
+    if (f->kind == ControlKind::Edit || f->kind == ControlKind::ComboEdit) owner.OnKillFocus(focusId);
   }
   if (CSubclassedControl* focused = owner.GetSubclassed(owner.m_focus); focused && focused->OnEnterKey()) {
     if (&owner != this) owner.AfterUserChange();

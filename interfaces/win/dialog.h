@@ -280,6 +280,7 @@ bool ParseDialogInteger(const CString& text, long long& value);
 // ---------------------------------------------------------------- subclassed controls
 
 class CDC;
+class CGridCtrl;
 
 // A control that code of its own draws or answers (the core library's
 // owner-drawn combo and list boxes, the colour button).  It attaches to a
@@ -373,6 +374,9 @@ class CDialog : public ModalDialog {
   // A left click at `point` inside control `id` (a control the code draws
   // itself, CSubclassedControl::OnLButtonDown), whose client area is `client` pixels.
   bool UserClickAt(UINT id, CPoint point, CSize client);
+  // The focus leaves edit control `id` (another control or window takes it,
+  // or Enter moves it on): OnKillFocus.
+  bool UserLeave(UINT id);
   // A CS_MULTISEL list: the user leaves exactly `items` selected, the focus
   // on `focus` (-1: the last of items).
   bool UserSelectItems(UINT id, const std::vector<int>& items, int focus = -1);
@@ -381,7 +385,8 @@ class CDialog : public ModalDialog {
   // Esc or the close box.
   void UserClose() { UserPress(IDCANCEL); }
   // The Enter key with the focus on control `focusId` (0: where the dialog
-  // has it): the default button's click, the focus staying where it is.
+  // has it): the field is done (OnKillFocus of its dialog), then the
+  // default button's click, the focus staying where it is.
   bool UserEnter(UINT focusId = 0);
   // Why the last User… call was refused.
   const CString& UserError() const { return m_userError; }
@@ -436,6 +441,9 @@ class CDialog : public ModalDialog {
 
   // The code attached to control `id` (CSubclassedControl), or null.
   CSubclassedControl* GetSubclassed(UINT id) const;
+  // The spreadsheet grid (CGridCtrl) behind grid control `id`, or null when
+  // the control is a plain table of cells; the widget then shows that grid.
+  virtual CGridCtrl* GridControl(UINT /*id*/) { return nullptr; }
 
   // A message box owned by the dialog (through the prompter).
   int MessageBox(const CString& text, const CString& caption = CString(), UINT type = MB_OK);
@@ -450,6 +458,8 @@ class CDialog : public ModalDialog {
   virtual BOOL OnInitDialog();
   // Enabling rules: called after OnInitDialog and after every user change.
   virtual void UpdateEnabling() {}
+  // The focus left edit control `id` (UserLeave; also before Enter acts).
+  virtual void OnKillFocus(UINT /*id*/) {}
   // A modeless window is about to be shown (TRUE) or was hidden (FALSE).
   virtual void OnShowWindow(BOOL /*show*/) {}
   // IDOK: default validates and takes the fields (UpdateData) and ends with

@@ -35,6 +35,12 @@ std::string ToText(double v) {
   return std::string(buf, r.ptr);
 }
 
+std::string ToFixed(double v, int decimals) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals < 0 ? 0 : decimals > 15 ? 15 : decimals);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : ToText(v);
+}
+
 std::string ToText(long long v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);

@@ -8,6 +8,8 @@ namespace numtext {
 // Shortest text that reads back to the same double ("1.5", "0.1", "1e+300").
 std::string ToText(double v);
 std::string ToText(long long v);
+// "%.nf": `decimals` places (0 to 15); as ToText when the number needs more room.
+std::string ToFixed(double v, int decimals);
 
 // Whole-text parse (surrounding blanks allowed).  False on anything else.
 bool Parse(std::string_view text, double& v);

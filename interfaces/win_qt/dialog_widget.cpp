@@ -33,6 +33,7 @@
 
 #include "interfaces/win/dc.h"
 #include "interfaces/win/dc_qt.h"
+#include "interfaces/win_qt/gridwidget.h"
 
 namespace {
 
@@ -365,6 +366,10 @@ void DialogPanel::Build() {
       }
       case ControlKind::List: w = new QListWidget(this); break;
       case ControlKind::Grid: {
+        if (CGridCtrl* grid = m_model.GridControl(d.id)) {
+          w = new GridWidget(*grid, this);
+          break;
+        }
         auto* g = new QTableWidget(this);
         g->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
         w = g;
@@ -411,6 +416,10 @@ void DialogPanel::Connect(const ControlState& c, QWidget* w) {
   };
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     connect(e, &QLineEdit::textEdited, this, [=](const QString& s) { after(model->UserSetText(id, C(s))); });
+    // Enter or the focus gone elsewhere: the field is done.
+    connect(e, &QLineEdit::editingFinished, this, [=, this] {
+      if (!m_updating && !m_modelGone) model->UserLeave(id);
+    });
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     connect(e, &QPlainTextEdit::textChanged, this, [=, this] {
       if (!m_updating) after(model->UserSetText(id, C(e->toPlainText())));

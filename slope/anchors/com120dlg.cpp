@@ -9,6 +9,7 @@
 #include "interfaces/win/prompter.h"
 #include "slope/anchors/calcprogressdlg.h"
 #include "slope/anchors/com120.h"
+#include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120dlg5.h"
 #include "slope/state/runstate.h"
 
@@ -52,7 +53,8 @@ DialogTemplate CCom120BlankPage::Template() const {
 CCom120_Dlg::CCom120_Dlg()
     : CDialog(IDD), m_pAnc(std::make_unique<CAncArray>()), m_pType(std::make_unique<CAncTypeArray>()) {
   m_pages[0] = Slot(std::make_unique<CCom120_Dlg_5>());
-  for (int i = 1; i < kPageCount; ++i) m_pages[size_t(i)] = Slot(std::make_unique<CCom120BlankPage>(kPageTemplates[i]));
+  m_pages[1] = Slot(std::make_unique<CCom120_Dlg_4>());
+  for (int i = 2; i < kPageCount; ++i) m_pages[size_t(i)] = Slot(std::make_unique<CCom120BlankPage>(kPageTemplates[i]));
   SetData();
 }
 

@@ -22,6 +22,9 @@
 #include "interfaces/vuxsub2/widgets/ltypecombo.h"
 #include "interfaces/win/dialog.h"
 #include "interfaces/win_qt/dialog_widget.h"
+#include "interfaces/win_qt/gridwidget.h"
+#include "slope/anchors/anchor.h"
+#include "slope/anchors/com120dlg4.h"
 #include "tests/gallery/layout_check.h"
 
 namespace {
@@ -197,6 +200,36 @@ TEST(Gallery, LineTypeListForEditing) {
   EXPECT_NE(w->ControlWidget(CLtypeListDlg::IDC_ADD), nullptr);
   const QImage picture = w->grab().toImage();
   EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CLtypeListDlg-edit.png").string()), "PNG"));
+  w->hide();
+}
+
+// The anchor layout page on 3 tiers × 5 columns with input, edited and
+// interpolated anchors, an empty position and survey lines:
+// gallery/CCom120_Dlg_4-3x5.png.
+TEST(Gallery, AnchorLayoutPageOnThreeTiersByFiveColumns) {
+  CAncArray work;
+  work.SetGridSize(3, 5);
+  work.FindAnc(3, 1)->m_nKind = ANC_INPUT;
+  work.FindAnc(1, 5)->m_nKind = ANC_INPUT;
+  work.FindAnc(2, 3)->m_nKind = ANC_EDITED;
+  work.FindAnc(1, 2)->m_nKind = ANC_NONE;
+  for (int c = 1; c <= 5; ++c) work.SetSurveyLine(c, CString("No." + std::to_string(c)));
+  CCom120_Dlg_4 model;
+  model.SetAncData(&work);
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::processEvents();
+  for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+  auto* grid = dynamic_cast<GridWidget*>(w->ControlWidget(CCom120_Dlg_4::IDC_LAYOUT));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(dynamic_cast<GridWidget*>(w->ControlWidget(CCom120_Dlg_4::IDC_SURVEY)), nullptr);
+  // The input anchor of tier 3, column 1 is the top-left cell, in the input colour.
+  const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+  const QImage picture = w->grab().toImage();
+  const QPoint inCell = grid->viewport()->mapTo(w.get(), QPoint(cell.right() - 2, cell.center().y()));
+  EXPECT_EQ(picture.pixelColor(inCell), QColor(255, 163, 70));
+  EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CCom120_Dlg_4-3x5.png").string()), "PNG"));
   w->hide();
 }
 

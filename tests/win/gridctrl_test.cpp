@@ -59,4 +59,113 @@ TEST(GridCtrl, UserInputRaisesTheEventsInOrder) {
                                                     "dbl 1/5"}));
 }
 
+// Pasting takes a cell's text only where typing could have put it: locked,
+// read-only and owner-drawn cells, a choice outside its items, a number
+// outside its range or no number at all leave the cell as it was.
+TEST(GridCtrl, PasteWritesOnlyWhatACellCouldTake) {
+  CGridCtrl g;
+  struct Changes : IGridEvents {
+    std::vector<std::string> seen;
+    void OnGridChange(int col, int row) override { seen.push_back(std::to_string(col) + "/" + std::to_string(row)); }
+  } events;
+  g.SetEvents(&events);
+  g.SetMaxCols(5);
+  g.SetMaxRows(3);
+  for (int c = 1; c <= 5; ++c) g.SetText(c, 1, "old");
+  g.SetLock(2, 1, true);
+  g.SetCellItems(3, 1, {"切り上げ", "四捨五入"});
+  g.SetCellNumber(4, -1, 2, 0.0, 10.0);  // the whole column
+  g.SetColKind(5, CGridCtrl::CELL_READONLY);
+  struct {
+    const char* pasted;
+    const char* expected[5];
+  } const cases[] = {
+      {"a\tb\t四捨五入\t1.234\te", {"a", "old", "四捨五入", "1.23", "old"}},
+      {"a\tb\t四捨\t11\te", {"a", "old", "old", "old", "old"}},
+      {"x\ty\tz\tabc", {"x", "old", "old", "old", "old"}},
+      {"\t\t\t \t", {"", "old", "old", "", "old"}},  // an empty number cell is no number
+  };
+  for (const auto& k : cases) {
+    for (int c = 1; c <= 5; ++c)
+      if (c != 2) g.SetText(c, 1, "old");
+    g.SetActiveCell(1, 1);
+    g.ClearBlock();
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    ASSERT_TRUE(g.PasteText(k.pasted, c1, r1, c2, r2));
+    EXPECT_EQ(c1, 1);
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(g.GetText(c, 1), CString(k.expected[c - 1])) << k.pasted << " column " << c;
+  }
+  EXPECT_EQ(events.seen.front(), "1/1");
+  // Lines become rows from the block's corner on; what lies outside the grid is left out.
+  g.SelectBlock(4, 2, 5, 3);
+  int c1, r1, c2, r2;
+  ASSERT_TRUE(g.PasteText("1\t2\t3\r\n4\n5\n", c1, r1, c2, r2));
+  EXPECT_EQ(g.GetText(4, 2), CString("1.00"));
+  EXPECT_EQ(g.GetText(5, 2), CString());  // read-only
+  EXPECT_EQ(g.GetText(4, 3), CString("4.00"));
+  EXPECT_EQ(r2, 3);
+}
+
+TEST(GridCtrl, CopyAndCutTheBlockAsTabSeparatedText) {
+  CGridCtrl g;
+  g.SetMaxCols(3);
+  g.SetMaxRows(2);
+  const char* texts[2][3] = {{"a", "b", "c"}, {"d", "e", "f"}};
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 3; ++c) g.SetText(c, r, texts[r - 1][c - 1]);
+  g.SetLock(2, 2, true);
+  g.SetActiveCell(3, 2);
+  EXPECT_EQ(g.CopyText(), CString("f\r\n"));
+  g.SelectBlock(2, 1, 3, 2);
+  EXPECT_EQ(g.CopyText(), CString("b\tc\r\ne\tf\r\n"));
+  EXPECT_EQ(g.CutText(), CString("b\tc\r\ne\tf\r\n"));
+  EXPECT_EQ(g.GetText(2, 1), CString());
+  EXPECT_EQ(g.GetText(2, 2), CString("e"));  // locked
+  EXPECT_EQ(g.GetText(1, 1), CString("a"));
+}
+
+TEST(GridCtrl, TitlesByTheControlsNumbersAndTheirClicks) {
+  CGridCtrl g;
+  struct Clicks : IGridEvents {
+    std::vector<std::string> seen;
+    void OnGridClick(int col, int row) override { seen.push_back("click " + std::to_string(col) + "/" + std::to_string(row)); }
+    void OnGridRightClick(int type, int col, int row, int, int) override {
+      seen.push_back("right " + std::to_string(type) + " " + std::to_string(col) + "/" + std::to_string(row));
+    }
+    void OnGridKeyDown(int key, int shift) override { seen.push_back("key " + std::to_string(key) + " " + std::to_string(shift)); }
+    void OnGridTopLeftChange(int l0, int t0, int l1, int t1) override {
+      seen.push_back("scroll " + std::to_string(l0) + "/" + std::to_string(t0) + " " + std::to_string(l1) + "/" + std::to_string(t1));
+    }
+  } events;
+  g.SetEvents(&events);
+  g.SetMaxCols(3);
+  g.SetMaxRows(4);
+  g.SetText(-1000, -1000, "段＼列");
+  g.SetText(2, -999, "m");
+  g.SetText(-1000, 2, "3");
+  EXPECT_EQ(g.GetText(0, 0), CString("段＼列"));
+  EXPECT_EQ(g.GetText(2, -999), CString("m"));
+  EXPECT_EQ(g.GetText(0, 2), CString("3"));
+  g.SetCellKind(2, 2, CGridCtrl::CELL_CHECK);
+  g.SetText(2, 2, "0");
+  EXPECT_TRUE(g.UserClick(0, 0));
+  EXPECT_TRUE(g.UserClick(-1000, 3));
+  EXPECT_TRUE(g.UserClick(2, 2));
+  EXPECT_EQ(g.GetText(2, 2), CString("1"));  // a check cell toggles before the click is told
+  EXPECT_FALSE(g.UserClick(4, 1));
+  EXPECT_TRUE(g.UserRightClick(3, 4, 10, 10));
+  g.UserKeyDown(46);
+  g.UserScrollTo(2, 3);
+  g.UserScrollTo(2, 3);  // no change, no event
+  g.SetLeftCol(3);       // the dialog scrolls: no event
+  EXPECT_EQ(g.GetLeftCol(), 3);
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"click 0/0", "click 0/3", "click 2/2", "right 0 3/4", "key 46 0",
+                                                    "scroll 1/1 2/3"}));
+  // Hidden rows and columns, a locked check cell takes no click.
+  g.SetLock(2, 2, true);
+  EXPECT_FALSE(g.UserClickCheck(2, 2));
+  g.SetRowHidden(-1000, true);
+  EXPECT_TRUE(g.IsRowHidden(0));
+}
+
 }  // namespace

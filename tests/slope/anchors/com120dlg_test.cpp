@@ -17,6 +17,7 @@
 #include "slope/anchors/calcprogressdlg.h"
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
+#include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120dlg5.h"
 #include "slope/state/runstate.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
@@ -505,6 +506,38 @@ TEST(AnchorCommonPage, EnterMovesTheFocusOnAndClosesNothing) {
       .ExpectOpen()
       .Close();
   EXPECT_EQ(f.Run(0, s), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout page on tab 1: a typed number of tiers is taken when the field
+// is left (Enter here), a click on the grid at once, and Close writes both back.
+TEST(AnchorDialog, TheLayoutTabTakesTiersOnEnterAndClicksAtOnce) {
+  DialogFixture f;
+  FillGrid(f.run.m_anchor, 3, 5);
+  const int result = f.Run(1, DialogScript("CCom120_Dlg")
+                                  .SetText(CCom120_Dlg_4::IDC_TIERS, "1")
+                                  .Do([](CDialog& d) {
+                                    auto* dlg = static_cast<Dlg*>(&d);
+                                    EXPECT_EQ(dlg->GetWorkAnc()->m_nTiers, 3);  // "1" on the way to "12"
+                                  })
+                                  .SetText(CCom120_Dlg_4::IDC_TIERS, "12")
+                                  .Do([](CDialog& d) { d.UserEnter(CCom120_Dlg_4::IDC_TIERS); })
+                                  .Do([](CDialog& d) {
+                                    auto* dlg = static_cast<Dlg*>(&d);
+                                    EXPECT_EQ(dlg->GetWorkAnc()->m_nTiers, 12);
+                                    auto* page = static_cast<CCom120_Dlg_4*>(dlg->GetPageObject(1));
+                                    // The corner in mode 設置 on a full grid: every anchor out.
+                                    page->LayoutGrid().UserClick(0, 0);
+                                  })
+                                  .Close());
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(f.run.m_anchor.m_nTiers, 12);
+  EXPECT_EQ(f.run.m_anchor.GetSize(), 60);
+  EXPECT_EQ(f.run.m_anchor.CountPlaced(), 0);
+  EXPECT_EQ(f.frame.told, std::vector<int>{1});
 }
 
 }  // namespace
