@@ -31,21 +31,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The benchmark's files, removed when the program ends.
 const fs::path& Folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("zorek5-bench-pointcloud-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const struct Temp {
+    fs::path path = fs::temp_directory_path() / ("zorek5-bench-pointcloud-" + std::to_string(getpid()));
+    Temp() { fs::create_directories(path); }
+    ~Temp() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } folder;
+  return folder.path;
 }
-
-struct RemoveFolder {
-  ~RemoveFolder() {
-    std::error_code ec;
-    fs::remove_all(Folder(), ec);
-  }
-};
 
 // A point file of n points over 20 m x 10 m, as a survey program writes it
 // (x, y, z, intensity, two unused, red, green, blue): about 50 bytes a line.
@@ -151,8 +148,6 @@ void TwentySections(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * 20 * int64_t(fs::file_size(points)));
   state.counters["peak_rss_mb"] = PeakRssMb();
 }
-
-const RemoveFolder g_remove;
 
 }  // namespace
 
