@@ -2,7 +2,7 @@
 // Command 120, "アンカー管理図" (menu item 32937): the user's way into the
 // anchor data of the run.  It opens the anchor dialog (CCom120_Dlg) on the
 // page that was open last time and ends when the dialog is left.  The
-// tables that OK on the spec-list and type pages adds to the drawing come
+// tables that OK on the standards-list and type pages adds to the drawing come
 // with their builders; until then OK keeps the page and the settings and
 // ends the command like Close.
 //

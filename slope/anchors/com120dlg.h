@@ -17,7 +17,7 @@
 // (SetAncData) and shows them or reads them back (UpdateAncData).  The
 // dialog holds each page as a CCom120PageSlot: the page's dialog and those
 // two operations, so that a page of any class can stand on a tab.  The
-// layout page is CCom120_Dlg_4 (tab 1).  The spec-list page (tab 2),
+// layout page is CCom120_Dlg_4 (tab 1).  The standards-list page (tab 2),
 // the type page (tab 3) and the buttons "出力項目の設定", "アンカーチェック
 // シート出力" and "TALVENにデータを転送し数量計算書を作成" are not built yet:
 // the tabs show empty pages and the buttons stay disabled.

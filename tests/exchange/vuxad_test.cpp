@@ -47,11 +47,11 @@ class VuxadImport : public ::testing::Test {
   void SetUp() override { SetVuxadDataFolder(CString(dir.path().string())); }
   void TearDown() override { SetVuxadDataFolder(CString()); }
 
-  // Writes the drawing of the spec (see the script) as <name>.dat / .str.
-  std::string Write(const std::string& name, const std::string& spec) {
+  // Writes the drawing described in JSON (see the script) as <name>.dat / .str.
+  std::string Write(const std::string& name, const std::string& described) {
     const std::string base = dir / name;
-    const ProcessResult r = RunProcess("/usr/bin/python3", {ZOREK5_TESTDATA_DIR "/vuxad_fixture.py", base, spec}, 60000);
-    EXPECT_TRUE(r.exited && r.exitCode == 0) << spec;
+    const ProcessResult r = RunProcess("/usr/bin/python3", {ZOREK5_TESTDATA_DIR "/vuxad_fixture.py", base, described}, 60000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << described;
     return base;
   }
 
@@ -179,10 +179,10 @@ TEST_F(VuxadImport, ThePaperRecordSetsTheSheetTheOffsetAndTheScale) {
   };
   for (const Case& c : {Case{420, 297, 100, 3}, Case{500, 500, 250, 13}, Case{1189, 841, 1, 0}}) {
     SCOPED_TRACE(c.width);
-    const std::string spec = "{\"records\": [[0, 0, 0, 40, 40, 1, 3], [" + std::to_string(c.width) + ", " +
+    const std::string described = "{\"records\": [[0, 0, 0, 40, 40, 1, 3], [" + std::to_string(c.width) + ", " +
                              std::to_string(c.height) + ", 0, 0, 0, 51, " + std::to_string(c.scale) +
                              "], [0, 0, 0, 40, 40, 1, 3]]}";
-    const std::string base = Write("paper" + std::to_string(c.width), spec);
+    const std::string base = Write("paper" + std::to_string(c.width), described);
     CVuxWinDoc doc;
     ASSERT_EQ(Read(doc, base + ".dat"), ImportResult::kRead);
     const std::vector<CStroke*> s = Strokes(doc);
@@ -329,9 +329,9 @@ TEST_F(VuxadImport, APartialLastRecordIsLeftAndAReadOnlyDrawingIsRead) {
 }
 
 TEST_F(VuxadImport, TheExtensionIsComparedWithoutRegardToCase) {
-  const std::string spec = R"({"records": [[0, 0, 0, 40, 40, 1, 1]], "ext": "EXT"})";
+  const std::string described = R"({"records": [[0, 0, 0, 40, 40, 1, 1]], "ext": "EXT"})";
   for (const char* ext : {".dat", ".DAT", ".Dat"}) {
-    std::string s = spec;
+    std::string s = described;
     s.replace(s.find("EXT"), 3, ext);
     const std::string base = Write(std::string("case") + (ext + 1), s);
     CVuxWinDoc doc;

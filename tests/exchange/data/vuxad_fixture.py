@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Writes an older drawing for the import tests, with the struct module.
 
-    vuxad_fixture.py OUT_BASE SPEC_JSON
+    vuxad_fixture.py OUT_BASE DRAWING_JSON
 
 OUT_BASE is the path without extension: OUT_BASE.dat (records) and, unless
-the spec says "no_str", OUT_BASE.str (texts) are written.  The spec (JSON):
+the drawing says "no_str", OUT_BASE.str (texts) are written.  The drawing (JSON):
 
     records  [[attributes, a, b, c, d, kind, group], ...]: 22-byte records,
              little-endian: uint16, four int32, int16, int16
@@ -22,15 +22,15 @@ import sys
 
 
 def main():
-    base, spec = sys.argv[1], json.loads(sys.argv[2])
-    ext = spec.get("ext", ".dat")
+    base, drawing = sys.argv[1], json.loads(sys.argv[2])
+    ext = drawing.get("ext", ".dat")
     with open(base + ext, "wb") as f:
-        for attributes, a, b, c, d, kind, group in spec.get("records", []):
+        for attributes, a, b, c, d, kind, group in drawing.get("records", []):
             f.write(struct.pack("<HiiiihH" if group > 32767 else "<Hiiiihh", attributes, a, b, c, d, kind, group))
-        f.write(b"\x07" * spec.get("tail", 0))
-    if not spec.get("no_str"):
+        f.write(b"\x07" * drawing.get("tail", 0))
+    if not drawing.get("no_str"):
         with open(base + ".str", "wb") as f:
-            for piece in spec.get("str", []):
+            for piece in drawing.get("str", []):
                 if piece[0] == "pad":
                     f.write(b"x" * piece[1])
                 elif piece[0] == "text":
@@ -39,7 +39,7 @@ def main():
                     f.write(bytes.fromhex(piece[1]))
                 elif piece[0] == "zero":
                     f.write(b"\0")
-    lin = spec.get("lin")
+    lin = drawing.get("lin")
     if lin is not None:
         data = struct.pack("<H", lin.get("head", 0xFFFF))
         entries = lin.get("entries", {})
@@ -47,7 +47,7 @@ def main():
             kind, mask = entries.get(str(i), [7, 0xFFFF])
             data += struct.pack("<hH", kind, mask)
         data = data[: lin.get("size", len(data))]
-        with open(spec["lin_path"], "wb") as f:
+        with open(drawing["lin_path"], "wb") as f:
             f.write(data)
 
 
