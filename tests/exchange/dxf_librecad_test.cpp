@@ -15,23 +15,14 @@
 #include <vector>
 
 #include "exchange/dxf/dxfwriter.h"
+#include "tests/exchange/ezdxf_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using testsupport::ReadBytes;
+using testsupport::RunCommand;
 using testsupport::TempDir;
-
-int RunCommand(const std::string& command, std::string* output = nullptr) {
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  std::string out;
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A greyscale picture read from a binary PGM.
 struct Picture {

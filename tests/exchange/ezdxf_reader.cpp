@@ -92,17 +92,22 @@ std::vector<std::string> ReadBack::All(const std::string& key) const {
   return out;
 }
 
+int RunCommand(const std::string& command, std::string* output) {
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  std::string out;
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  const int status = pclose(p);
+  if (output) *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 ReadBack ReadWithEzdxf(const TempDir& dir, const std::string& file) {
   ReadBack r;
   const std::string script = dir / "read_dxf.py";
   WriteBytes(script, kReader);
-  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file + "' 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.exitCode = RunCommand("/usr/bin/python3 '" + script + "' '" + file + "'", &r.output);
   std::istringstream in(r.output);
   for (std::string l; std::getline(in, l);) r.lines.push_back(l);
   return r;

@@ -1,13 +1,18 @@
 #pragma once
 // Reading a DXF file back with ezdxf (Debian's python3-ezdxf for the system
 // Python): one fact per line, a key followed by values.  Numbers go through
-// repr, so nothing is rounded on the way.
+// repr, so nothing is rounded on the way.  Also how the exchange tests run
+// an outside checker (ezdxf, LibreCAD, tiffinfo, Pillow) for its output.
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {
+
+// Runs a shell command line with its error output joined to its output;
+// the exit code (-1 when it could not run or was ended by a signal).
+int RunCommand(const std::string& command, std::string* output = nullptr);
 
 struct ReadBack {
   int exitCode = -1;

@@ -2,7 +2,6 @@
 // files, the pictures (read back by tiffinfo and Pillow, Debian's system
 // Python) and the sheet, stroke by stroke against values worked out by hand.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -31,6 +30,7 @@
 #include "interfaces/win/cp932.h"
 #include "interfaces/win/numtext.h"
 #include "interfaces/win/prompter_gtest.h"
+#include "tests/exchange/ezdxf_reader.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,22 +39,6 @@ namespace {
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-
-// Output and exit code of a shell command line.
-struct Run {
-  int exitCode = -1;
-  std::string output;
-};
-Run Shell(const std::string& cmd) {
-  Run r;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 // A JSON section object.
 std::string Section(const std::string& name, const std::string& point, const std::string& line, double lo, double hi,
@@ -323,9 +307,8 @@ struct PictureFacts {
 PictureFacts ReadPicture(const TempDir& dir, const std::string& path, const std::vector<std::pair<int, int>>& at,
                          const std::string& background) {
   PictureFacts f;
-  const Run info = Shell("tiffinfo '" + path + "'");
-  EXPECT_EQ(info.exitCode, 0) << "tiffinfo (libtiff-tools) must read the file:\n" << info.output;
-  f.tiffinfo = info.output;
+  EXPECT_EQ(testsupport::RunCommand("tiffinfo '" + path + "'", &f.tiffinfo), 0)
+      << "tiffinfo (libtiff-tools) must read the file:\n" << f.tiffinfo;
   std::string script = "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n";
   script += "print('size', im.size[0], im.size[1], im.mode)\n";
   for (const auto& [x, y] : at)
@@ -333,9 +316,10 @@ PictureFacts ReadPicture(const TempDir& dir, const std::string& path, const std:
               std::to_string(x) + ", " + std::to_string(y) + "))))\n";
   script += "bg = " + background + "\nprint('others', sum(n for n, c in im.getcolors(1 << 24) if c != bg))\n";
   WriteBytes(dir / "pixels.py", script);
-  const Run py = Shell("/usr/bin/python3 '" + (dir / "pixels.py") + "' '" + path + "'");
-  EXPECT_EQ(py.exitCode, 0) << "Pillow (python3-pil for /usr/bin/python3) must read the picture:\n" << py.output;
-  std::istringstream in(py.output);
+  std::string py;
+  EXPECT_EQ(testsupport::RunCommand("/usr/bin/python3 '" + (dir / "pixels.py") + "' '" + path + "'", &py), 0)
+      << "Pillow (python3-pil for /usr/bin/python3) must read the picture:\n" << py;
+  std::istringstream in(py);
   for (std::string l; std::getline(in, l);) {
     std::istringstream ls(l);
     std::string key;

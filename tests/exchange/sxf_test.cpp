@@ -40,6 +40,7 @@
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/cp932.h"
 #include "interfaces/win/prompter.h"
+#include "tests/exchange/ezdxf_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -102,15 +103,10 @@ std::vector<const sxf::Feature*> Named(const sxf::File& f, const std::string& na
 
 // The counts of the independent Python reader.
 std::map<std::string, int> PythonCounts(const std::string& path, bool* endOk) {
-  const std::string cmd = "/usr/bin/python3 " + std::string(ZOREK5_SOURCE_DIR) + "/tests/exchange/sxf_count.py '" +
-                          path + "' 2>&1";
   std::map<std::string, int> counts;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return counts;
-  char buf[512];
   std::string out;
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
+  testsupport::RunCommand(
+      "/usr/bin/python3 " + std::string(ZOREK5_SOURCE_DIR) + "/tests/exchange/sxf_count.py '" + path + "'", &out);
   std::istringstream in(out);
   std::string name, value;
   *endOk = false;
