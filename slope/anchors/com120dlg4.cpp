@@ -5,6 +5,7 @@
 
 #include "interfaces/win/textclipboard.h"
 #include "slope/anchors/anchor.h"
+#include "slope/anchors/com120input.h"
 
 ZOREK5_REGISTER_DIALOG(CCom120_Dlg_4);
 
@@ -224,6 +225,12 @@ bool CCom120_Dlg_4::OnCommand(UINT id, Notify code) {
     case IDC_MODE_INPUT:
     case IDC_MODE_EDIT:
       if (code == Notify::Clicked) UpdateData(TRUE);
+      return true;
+    case IDC_HOWTO:
+      if (code == Notify::Clicked) {
+        CCom120_KaisetuHaitiDlg howTo;
+        howTo.DoModal();
+      }
       return true;
     case IDC_TIERS:
     case IDC_COLUMNS:
