@@ -22,7 +22,7 @@ const char* const kTitles[Dlg3::kCols] = {
     "アンカータイプ\n(呼び名)", "本数\n(本)", "全長\n(テンドン長)\n(m)", "アンカー長\n(m)", "反力体等の\n厚さ\n(m)",
     "削孔長\n(m)", "削孔土質 (m)", "", "", "", ""};
 const char* const kSoilTitles[SOIL_COUNT] = {"砂質土・\n粘性土", "レキ質土", "玉石混り土", "軟岩", "硬岩"};
-const double kWidths[Dlg3::kCols] = {14, 5, 12, 11, 10, 11, 10, 10, 10, 10, 10};
+const double kWidths[Dlg3::kCols] = {13, 5, 13, 13, 11, 13, 13, 11, 11, 11, 11};
 
 const char* const kMsgSelectSeveral = "複数のアンカータイプを選択してください。";
 const char* const kMsgUnequalLength =
