@@ -297,7 +297,7 @@ BOOL CCom120_HokanDlg::OnInitDialog() {
   for (int c = 1; c <= kCols; ++c) {
     m_table.SetText(c, CGridCtrl::kTitleRow, kHokanCols[c - 1].title);
     m_table.SetText(c, CGridCtrl::kTitleRow2, kHokanCols[c - 1].title2);
-    m_table.SetColWidth(c, c <= 2 ? 4 : c == 3 || c == 5 ? 8 : 6);
+    m_table.SetColWidth(c, c <= 2 ? 4 : c == 3 || c == 5 || c == 6 ? 8 : 6);
   }
   m_table.SetReDraw(true);
   m_table.SetTopRow(m_nTopRow);
