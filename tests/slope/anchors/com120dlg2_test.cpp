@@ -235,6 +235,35 @@ TEST(AnchorSpecList, OnlyChangesTheInterpolationWasMadeFromClearItsFlag) {
   EXPECT_NEAR(f.run.m_anchor.FindAnc(1, 1)->m_dAncLen, 9.3, kEps);
 }
 
+// A new kind clears the flag when the interpolation would come out otherwise.
+TEST(AnchorSpecList, KindChangesThatMoveInputsOrInterpolationsClearTheFlag) {
+  const struct {
+    int from;
+    const char* to;
+    int flag;
+  } cases[] = {{ANC_INPUT, "補間", 0},  {ANC_INPUT, "－", 0},      {ANC_INTERPOLATED, "入力", 0},
+               {ANC_INTERPOLATED, "編集", 1}, {ANC_INTERPOLATED, "－", 1}, {ANC_EDITED, "入力", 0},
+               {ANC_EDITED, "補間", 0}, {ANC_EDITED, "－", 1},       {ANC_NONE, "補間", 0},
+               {ANC_NONE, "編集", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " → " + c.to);
+    SpecFixture f;
+    f.run.m_anchor = anctest::Face(1, 3);
+    f.run.m_anchor.FindAnc(1, 2)->m_nKind = c.from;
+    f.Run(2, DialogScript("CCom120_Dlg")
+                 .Do([&](CDialog& d) {
+                   Type(d, Page::COL_KIND, 2, c.to);
+                   EXPECT_EQ(Work(d).m_bInterpolated, c.flag);
+                   EXPECT_EQ(PageOf(d).List().GetLock(Page::COL_HOLE, 2), CString(c.to) == "－");
+                 })
+                 .Close());
+    EXPECT_EQ(f.run.m_anchor.FindAnc(1, 2)->m_nKind, CString(c.to) == "入力"   ? ANC_INPUT
+                                                     : CString(c.to) == "補間" ? ANC_INTERPOLATED
+                                                     : CString(c.to) == "編集" ? ANC_EDITED
+                                                                               : ANC_NONE);
+  }
+}
+
 TEST(AnchorSpecList, TotalsFollowTheDecimalsOfTheExtraTensionLength) {
   const struct {
     double extra;
