@@ -519,6 +519,10 @@ TEST(AnchorSpecList, BulkThicknessWithoutAPresetShowsZero) {
     prompts.ExpectDialog(DialogScript("CCom120_InputHanDlg")
                              .ExpectText(CCom120_InputHanDlg::IDC_THICKNESS, "0.0")
                              .ExpectChecked(CCom120_InputHanDlg::IDC_FROM_CURSOR, 0)
+                             // Enter in the field moves on and closes nothing.
+                             .Do([](CDialog& d) { d.UserEnter(CCom120_InputHanDlg::IDC_THICKNESS); })
+                             .ExpectOpen()
+                             .ExpectFocus(CCom120_InputHanDlg::IDC_FROM_CURSOR)
                              .Press(IDOK));
     ASSERT_EQ(dlg.DoModal(), IDOK);
     double t = -1;
