@@ -209,6 +209,12 @@ class DisabledDialog {
   std::vector<std::pair<CDialog*, UINT>> m_ids;
 };
 
+// The progress window of a wait, with its cancel button: shown from the
+// first turn (its value first at the start, then just past it, so that the
+// window's own clock is not started anew at every turn).  False once the user
+// cancelled.
+bool Waiting(const char* text, int turn) { return ReportProgress(text, turn == 0 ? 0 : 1); }
+
 // The exchange running now (one at a time: the page's conversation flag).
 Channel* g_exchange = nullptr;
 
@@ -335,9 +341,9 @@ void Apply(CCom120_Dlg_5& page, const Material& m) {
                        CCom120_Dlg_5::IDC_DESIGNATION};
   for (size_t i = 0; i < 4; ++i) page.SetDlgItemText(ids[i], m.texts[i]);
   page.SetDlgItemText(CCom120_Dlg_5::IDC_EXTRALEN,
-                      m.extraLen ? CString::Formatted("%.3f", *m.extraLen) : CString());
+                      CString(m.extraLen ? Fixed(*m.extraLen, 3) : std::string()));
   page.SetDlgItemText(CCom120_Dlg_5::IDC_DRILLDIA,
-                      m.drillDia ? CString::Formatted("%.0f", *m.drillDia) : CString());
+                      CString(m.drillDia ? Fixed(*m.drillDia, 0) : std::string()));
   page.UpdateAncData(1);
 }
 
@@ -376,10 +382,17 @@ void FetchMaterial(CCom120_Dlg_5& page) {
   {
     DisabledDialog disabled(page.GetOwner());
     const auto end = Clock::now() + std::chrono::milliseconds(Env().connectLimitMs);
-    bool connected = false;
-    while (!(connected = c.Connect(server)) && Clock::now() < end) Slice();
+    bool connected = false, cancelled = false;
+    for (int turn = 0; !(connected = c.Connect(server)) && Clock::now() < end; ++turn) {
+      if (!Waiting(kMsgStarting, turn)) {
+        cancelled = true;
+        break;
+      }
+      Slice();
+    }
+    ReportProgress(kMsgStarting, -1);
     if (!connected) {
-      page.MessageBox(kMsgTimedOut, CString(), MB_OK | MB_ICONWARNING);
+      if (!cancelled) page.MessageBox(kMsgTimedOut, CString(), MB_OK | MB_ICONWARNING);
       page.m_bConversation = 0;
       return;
     }
@@ -396,7 +409,7 @@ void FetchMaterial(CCom120_Dlg_5& page) {
     c.Send("ADVISE " + item + " " + Encode(CString(material)));
     const std::string prefix = "DATA " + item + " ";
     std::string line;
-    for (;;) {
+    for (int turn = 0;; ++turn) {
       const Channel::Read r = c.ReadLine(line);
       if (r == Channel::Read::Line) {
         if (line.compare(0, prefix.size(), prefix) == 0) {
@@ -406,7 +419,7 @@ void FetchMaterial(CCom120_Dlg_5& page) {
         continue;
       }
       if (r != Channel::Read::Nothing) break;  // the peer went away or sent too much
-      if (!ReportProgress(kMsgWaiting, 0)) break;
+      if (!Waiting(kMsgWaiting, turn)) break;
       Pump();
     }
     ReportProgress(kMsgWaiting, -1);

@@ -87,7 +87,9 @@ inline constexpr const char* kMsgWriteFailed = "TALVENへの転送ファイル�
 // Ours: the runtime folder is not the user's own.
 inline constexpr const char* kMsgUnsafeFolder =
     "TALVENとの通信フォルダが安全ではありません(他のユーザーが書き込めます)。\n通信を中止しました。";
-// Ours: the progress text while TALVEN's answer is awaited (its button cancels).
+// Ours: the progress texts while TALVEN starts and while its answer is
+// awaited (their button cancels the exchange).
+inline constexpr const char* kMsgStarting = "TALVENの起動を待っています。";
 inline constexpr const char* kMsgWaiting = "TALVENでアンカー材料を選択してください。";
 
 }  // namespace talven

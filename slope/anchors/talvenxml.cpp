@@ -74,22 +74,19 @@ int Utf8ToCp932(unsigned char* out, int* outlen, const unsigned char* in, int* i
 // libxml2 finds registered handlers before its own iconv ones: "Shift_JIS"
 // then reads and writes code page 932 ("－", "～" and the NEC and IBM rows
 // included) everywhere in the program, which only widens what it accepts.
+// Registered again should anything have cleaned libxml2's handlers up.
 void RegisterCp932() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    xmlInitParser();
-    xmlNewCharEncodingHandler(kXmlEncoding, Cp932ToUtf8, Utf8ToCp932);
-  });
+  static std::mutex lock;
+  const std::lock_guard<std::mutex> guard(lock);
+  xmlInitParser();
+  xmlCharEncodingHandlerPtr h = xmlFindCharEncodingHandler(kXmlEncoding);
+  if (h && h->output == Utf8ToCp932) return;
+  if (h) xmlCharEncCloseFunc(h);  // libxml2's own, made for this look-up
+  xmlNewCharEncodingHandler(kXmlEncoding, Cp932ToUtf8, Utf8ToCp932);
 }
 
 // ------------------------------------------------- values
 
-// Locale-independent fixed formats.
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return std::string(buf, r.ptr);
-}
 std::string Number(double v, int decimals) { return slope::HasValue(v) ? Fixed(v, decimals) : std::string(); }
 std::string Integer(int v) { return slope::HasValue(v) ? std::to_string(v) : std::string(); }
 
@@ -141,6 +138,12 @@ void Head(Writer& w, const char* root) {
 }
 
 }  // namespace
+
+std::string Fixed(double v, int decimals) {
+  char buf[400];  // the widest double in fixed notation with a few decimals
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
 
 std::string TransferXml(const CAncArray& grid, const CAncTypeArray& types) {
   Writer w;

@@ -28,6 +28,9 @@ bool WriteXmlFile(const CString& path, const std::string& bytes, CString* error)
 // libxml2's messages in `errors`.
 bool ValidateXmlFile(const CString& path, const CString& xsdPath, std::string* errors = nullptr);
 
+// `v` with `decimals` decimals, whatever the locale ("1.500").
+std::string Fixed(double v, int decimals);
+
 // The file of `name` in `folder` (a separator is added when missing).
 CString InFolder(const CString& folder, const char* name);
 

@@ -39,6 +39,7 @@
 #include "slope/anchors/talvenxml.h"
 #include "slope/state/runstate.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
+#include "tests/support/comma_locale.h"
 
 namespace {
 
@@ -172,6 +173,14 @@ TEST(TalvenXml, DeclaresShiftJisAndHoldsCodePage932WithMarkupEscaped) {
   EXPECT_NE(utf8.find("<KOUHOU>A&amp;B&lt;工法&gt;</KOUHOU>"), std::string::npos);
   EXPECT_EQ(Texts(bytes, "ANCTYPE"), std::vector<std::string>{"12.5m <タイプ> & 枝－1"});
   EXPECT_EQ(Texts(bytes, "KOUHOU"), std::vector<std::string>{"A&B<工法>"});
+}
+
+TEST(TalvenXml, ACharacterWithoutACodePage932FormBecomesAReference) {
+  CAncArray g = anctest::Face(1, 2);
+  g.m_strSpecName = "規格한1";
+  const std::string bytes = talven::TransferXml(g, Types(1));
+  EXPECT_NE(bytes.find("&#54620;1</KIKAKU>"), std::string::npos);
+  EXPECT_EQ(Texts(bytes, "KIKAKU"), std::vector<std::string>{"規格한1"});
 }
 
 TEST(TalvenXml, TheSystemFileHoldsTheNumberingAndTheTypeNaming) {
@@ -542,6 +551,23 @@ TEST(TalvenMaterial, NoConnectionWithinTheLimitTimesOutAndEnablesTheDialog) {
   EXPECT_EQ(MessageIcon(f.prompts), MB_ICONWARNING);
 }
 
+TEST(TalvenMaterial, CancellingWhileTalvenStartsEndsWithoutAMessage) {
+  LinkFixture f;
+  talven::Env().connectLimitMs = 3600 * 1000;  // only the cancel ends the wait
+  f.prompts.CancelProgressAfter(2);
+  f.Run(0, DialogScript("CCom120_Dlg")
+               .Press(Page0::IDC_FROMTALVEN)
+               .ExpectEnabled(Page0::IDC_FROMTALVEN)
+               .ExpectEnabled(IDCANCEL)
+               .Do([&](CDialog& d) {
+                 EXPECT_EQ(static_cast<Page0*>(static_cast<Dlg&>(d).GetPageObject(0))->m_bConversation, 0);
+               })
+               .Close());
+  EXPECT_EQ(MessageIcon(f.prompts), ~0u);  // no message box
+  EXPECT_TRUE(f.prompts.ProgressClosed());
+  EXPECT_EQ(f.Starts(1).size(), 1u);
+}
+
 TEST(TalvenMaterial, ASecondClickDuringTheExchangeOnlyAsksToRaiseTalven) {
   LinkFixture f;
   Exchange x(f.sockets.Path(), nullptr);
@@ -611,6 +637,22 @@ TEST(TalvenLink, ASocketFolderOthersMayEnterIsNotUsed) {
   EXPECT_FALSE(fs::exists(f.Xml()));
   ASSERT_EQ(::chmod(f.sockets.Path().c_str(), 0700), 0);
   EXPECT_FALSE(talven::SocketPath("TALVEN").IsEmpty());
+}
+
+// Under a decimal-comma locale the files and the page still get points.
+class TalvenCommaLocale : public testsupport::CommaLocaleTest {};
+
+TEST_F(TalvenCommaLocale, NumbersKeepTheirPoint) {
+  CAncArray g = anctest::Face(1, 2);
+  g.m_dDesignLoad = 245.5;
+  const std::string bytes = talven::TransferXml(g, Types(1));
+  EXPECT_EQ(Texts(bytes, "YOTYOU"), std::vector<std::string>{"1.500"});
+  EXPECT_EQ(Texts(bytes, "KAJYUU"), std::vector<std::string>{"245.5"});
+  EXPECT_EQ(Texts(bytes, "NENSEIDO_SASHITUDO"), std::vector<std::string>{"5.5"});
+  LinkFixture f;
+  Exchange x(f.sockets.Path(), "A,B,C,D,2250,0,0,0,90,");
+  f.Run(0, DialogScript("CCom120_Dlg").Press(Page0::IDC_FROMTALVEN).ExpectText(Page0::IDC_EXTRALEN, "2.250").Close());
+  EXPECT_DOUBLE_EQ(f.run.m_anchor.m_dExtraLen, 2.25);
 }
 
 }  // namespace
