@@ -411,14 +411,12 @@ void FetchMaterial(CCom120_Dlg_5& page) {
     std::string line;
     for (int turn = 0;; ++turn) {
       const Channel::Read r = c.ReadLine(line);
-      if (r == Channel::Read::Line) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-          answer = Decode(std::string_view(line).substr(prefix.size()));
-          break;
-        }
-        continue;
+      if (r == Channel::Read::Line && line.compare(0, prefix.size(), prefix) == 0) {
+        answer = Decode(std::string_view(line).substr(prefix.size()));
+        break;
       }
-      if (r != Channel::Read::Nothing) break;  // the peer went away or sent too much
+      // Other lines are not ours to read; the event loop turns between them.
+      if (r == Channel::Read::Closed || r == Channel::Read::TooLong) break;  // the peer went away or sent too much
       if (!Waiting(kMsgWaiting, turn)) break;
       Pump();
     }

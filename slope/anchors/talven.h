@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "interfaces/win/cstring.h"
+#include "slope/anchors/talvennames.h"
 
 class CDialog;
 class CAncArray;
@@ -34,7 +35,7 @@ struct LinkEnv {
   // The folder of the socket files; empty: the user's runtime folder.
   CString socketFolder;
   // How long connecting to the exchange may take.
-  int connectLimitMs = 25000;
+  int connectLimitMs = kConnectLimitMs;
   // One turn of the event loop; empty: the application's (or the posted
   // calls when there is no application).
   std::function<void()> pump;

@@ -64,7 +64,7 @@ inline constexpr int kConnectLimitMs = 25000;     // connecting to the exchange
 inline constexpr int kCountReplyMs = 1000;        // the instance count's answer
 inline constexpr int kNoticeWriteMs = 2000;       // handing over the ready notice
 inline constexpr int kSliceMs = 20;               // a wait's step between two event-loop turns
-inline constexpr int kMaxLineBytes = 4096;        // one line of a peer
+inline constexpr int kMaxLineBytes = 16384;       // one line of a peer (an answer percent-encoded fits)
 inline constexpr int kMaxAnswerBytes = 999;       // the answer's fields (code page 932 bytes)
 inline constexpr int kAnswerFields = 9;           // four texts, five numbers
 

@@ -463,11 +463,13 @@ TEST(TalvenMaterial, AnswersThatAreNotToBeTakenChangeNothing) {
   };
   const std::string longText(1000, 'x');
   const std::string tooLong = "A," + longText + ",C,D,1500,0,0,0,90,";
+  const std::string hugeLine = "A,B,C,D,1500,0,0,0,90," + std::string(20000, ' ');
   const Case cases[] = {
       {"first field empty", ",B,C,D,1500,0,0,0,90,"},
       {"blank first field", "  ,B,C,D,1500,0,0,0,90,"},
       {"ten fields", "A,B,C,D,1500,0,0,0,90,7,"},
       {"longer than the fields", tooLong.c_str()},
+      {"a line past the peer's limit", hugeLine.c_str()},
       {"closed without answer", nullptr},
   };
   for (const Case& c : cases) {
