@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interfaces/win/prompter_gtest.h"
+#include "interfaces/win/textclipboard.h"
 #include "slope/anchors/anctype.h"
 #include "slope/anchors/calcprogressdlg.h"
 #include "slope/anchors/com120.h"
@@ -345,6 +346,31 @@ TEST(AnchorTypePage, DesignationsAreTypedDeletedAndMadeInBulk) {
   EXPECT_EQ(f.run.m_ancSettei.ancName, 1);
   EXPECT_EQ(f.run.m_ancSettei.yobina, CString("型"));
   EXPECT_EQ(f.run.m_ancType.GetType(1)->m_strName, CString("11.0m型"));
+}
+
+// Pasted designations reach the types; the locked columns take nothing.
+TEST(AnchorTypePage, DesignationsArePastedAndCut) {
+  TypeFixture f;
+  SetTypes(f.run.m_ancType, {MakeType("a", 1, 12.0, 0.3, {11.7}), MakeType("b", 1, 11.0, 0.3, {10.7})});
+  SetClipboardText("甲\t99\r\n乙\t99\r\n");
+  f.Run(DialogScript("CCom120_Dlg")
+            .Do([](CDialog& d) {
+              CSpreadSheet6& g = PageOf(d).Types();
+              TestPrompter menus;
+              menus.AnswerMenu(Page::ID_PASTE).AnswerMenu(Page::ID_CUT);
+              g.SetActiveCell(1, 1);
+              ASSERT_TRUE(g.UserRightClick(1, 1, 0, 0));
+              EXPECT_EQ(Types(d).GetType(0)->m_strName, CString("甲"));
+              EXPECT_EQ(Types(d).GetType(1)->m_strName, CString("乙"));
+              EXPECT_EQ(g.GetText(2, 1), CString("1"));
+              ASSERT_TRUE(g.UserSelectBlock(1, 2, 1, 2));
+              ASSERT_TRUE(g.UserRightClick(1, 2, 0, 0));
+              EXPECT_EQ(Types(d).GetType(1)->m_strName, CString());
+            })
+            .Close());
+  EXPECT_EQ(GetClipboardText(), CString("乙\r\n"));
+  EXPECT_EQ(f.run.m_ancType.GetType(0)->m_strName, CString("甲"));
+  SetClipboardText(CString());
 }
 
 TEST(AnchorTypePage, CancelledSettingsDialogsWriteNothing) {
