@@ -172,10 +172,10 @@ void CCom103::OnCommandChoice() {
   ReSetEnough();
   DispGuideString(m_strGuide[0]);
   CCom103Settings& s = Settings();
-  if (s.cFONT.IsEmpty()) s.cFONT = CText::GetCurFontname();
-
   CCom103_Dlg dlg;
   dlg.m_set = s;
+  // No font yet: the current text font is offered (and kept only on OK).
+  if (dlg.m_set.cFONT.IsEmpty()) dlg.m_set.cFONT = CText::GetCurFontname();
   IVuxView* view = FindActiveView();
   dlg.m_pLTypeArray = view ? view->GetLTypeArray() : nullptr;
   CheckLastBalloonText();

@@ -424,6 +424,7 @@ TEST_F(Com103, SettingsDialogRefusesAFarLeaderAndCancelChangesNothing) {
   EXPECT_EQ(s.dHANARE, before.dHANARE);
   EXPECT_EQ(s.bONEPOINT, before.bONEPOINT);
   EXPECT_EQ(s.nBALLOONTYPE, before.nBALLOONTYPE);
+  EXPECT_EQ(s.cFONT, before.cFONT);
   EXPECT_EQ(CCom103::BalloonLabels().m_nStyle, seq.m_nStyle);
 }
 
