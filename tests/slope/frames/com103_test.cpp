@@ -138,6 +138,9 @@ TEST_F(Com103, RubberBandLeavesNothingBehind) {
   const std::vector<COLORREF> before = view.Pixels();
   for (const CDPoint& p : {CDPoint(200, 75), CDPoint(150, 20), CDPoint(0, 60), CDPoint(90, 140)}) view.Move(p.x, p.y);
   EXPECT_NE(view.Pixels(), before) << "the balloons are shown";
+  // A repaint in between: the next moves draw the balloons anew.
+  view.Paint();
+  for (const CDPoint& p : {CDPoint(220, 75), CDPoint(30, 160)}) view.Move(p.x, p.y);
   view.Escape();
   EXPECT_EQ(view.Pixels(), before);
   bench.Pump();
