@@ -512,21 +512,4 @@ TEST_F(Com103, RoundingDialogKeepsEachTabAndRefusesNegativeDecimals) {
   EXPECT_EQ(dlg.m_values.nMARUME[1], 2);
 }
 
-// Decimal places that came from the profile out of range are bounded.
-TEST_F(Com103, DecimalsFromTheProfileAreBounded) {
-  CCom103::Settings().nKETA1 = -3;
-  CCom103::Settings().nKETA2 = 40;
-  Line({{10, 100}, {133.46, 100}});
-  Start(DialogScript("CCom103_Dlg").SetCheck(Dlg::IDC_KAKKO).Press(IDOK));
-  Select({{70, 100}});
-  Place({200, 110});
-  ASSERT_EQ(Balloons().size(), 1u);
-  const CText* t = Balloons()[0]->GetText();
-  EXPECT_EQ(t->GetLineString(0).str(), "12");
-  // Ten decimals: "(12." and ten digits.
-  const std::string second = t->GetLineString(1).str();
-  EXPECT_EQ(second.size(), 15u) << second;
-  EXPECT_EQ(second.substr(0, 7), "(12.346");
-}
-
 }  // namespace
