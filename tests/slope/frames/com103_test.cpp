@@ -224,6 +224,13 @@ TEST_F(Com103, LabelsFollowThePlacesOfTheBalloons) {
       {"equal heights", {{{60, 80}, {100, 80}}, {{10, 80}, {40, 80}}, {{10, 150}, {43, 150}}}, false, {"2", "3", "1"}},
       // x within 0.01 of each other: list order.
       {"x within 0.01", {{{30.005, 0}, {30.005, 40}}, {{30, 50}, {30, 80}}, {{80, 10}, {80, 45}}}, false, {"1", "2", "3"}},
+      // A chain of x each within 0.01 of the next but not of the one after:
+      // the counted ranks repeat (1, 1, 1, 3); every balloon still gets a
+      // label of its own, in list order among the tied ones.
+      {"chain of near x",
+       {{{30.016, 0}, {30.016, 10}}, {{30.008, 20}, {30.008, 31}}, {{30, 40}, {30, 52}}, {{100, 0}, {100, 13}}},
+       false,
+       {"1", "2", "3", "4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,6 +254,23 @@ TEST_F(Com103, LabelsFollowThePlacesOfTheBalloons) {
     bench.Pump();
     Clear();
   }
+}
+
+// Enter while placing drops the balloons: nothing reaches the drawing and
+// the labels stay where they were.
+TEST_F(Com103, EnterWhilePlacingDropsTheBalloons) {
+  Line({{10, 100}, {60, 100}});
+  Start();
+  Select({{20, 100}});
+  view.Move(100, 120);
+  const int count = view.StrokeCount();
+  view.Enter();
+  bench.Pump();
+  EXPECT_EQ(view.StrokeCount(), count);
+  EXPECT_EQ(CCom103::BalloonLabels().m_nStartNumber, 1);
+  ASSERT_NE(Command(), nullptr);
+  view.Move(120, 130);
+  EXPECT_EQ(view.StrokeCount(), count);
 }
 
 // Per line the label's text is two widths over its bytes; the one-place
