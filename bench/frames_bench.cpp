@@ -23,6 +23,7 @@
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/app_init.h"
 #include "interfaces/win/prompter.h"
 #include "slope/frames/com101.h"
 #include "slope/frames/com103.h"
@@ -126,6 +127,7 @@ void StartPlacing(CommandBench& bench, ScriptedPrompter& prompts) {
 }
 
 void BM_BalloonsFollowTheMouse(benchmark::State& state) {
+  EnsureGuiApplication();  // the texts are painted too
   InstallSlopeRunState();
   AttachVuxsub5();
   ScriptedPrompter prompts;
@@ -146,6 +148,7 @@ void BM_BalloonsFollowTheMouse(benchmark::State& state) {
 BENCHMARK(BM_BalloonsFollowTheMouse)->Unit(benchmark::kMillisecond);
 
 void BM_BalloonHandOver(benchmark::State& state) {
+  EnsureGuiApplication();
   InstallSlopeRunState();
   AttachVuxsub5();
   ScriptedPrompter prompts;
