@@ -1,6 +1,5 @@
 #include "slope/anchors/com120input.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -22,55 +21,15 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kVariantOn = RGB(208, 0, 0);
-constexpr COLORREF kVariantOff = RGB(0, 0, 208);
-
-// Blanks at both ends removed (ASCII and the ideographic space).
-CString TrimBlanks(const CString& text) {
-  std::string s = text.str();
-  const std::string wide = "\xE3\x80\x80";
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1), changed = true;
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back(), changed = true;
-    if (s.rfind(wide, 0) == 0) s.erase(0, wide.size()), changed = true;
-    if (s.size() >= wide.size() && s.compare(s.size() - wide.size(), wide.size(), wide) == 0)
-      s.erase(s.size() - wide.size()), changed = true;
-  }
-  return CString(s);
-}
-
-// The leading digits of a text as a number (an optional sign first); 0 when there are none.
-int LeadingNumber(const CString& text) {
-  const std::string s = text.str();
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  long long n = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < 1000000000; ++i) n = n * 10 + (s[i] - '0');
-  return int(negative ? -n : n);
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------- 孔番号の入力
 
-class CCom120_InputKou::GridEvents : public IGridEvents {
- public:
-  explicit GridEvents(CCom120_InputKou& dlg) : m_dlg(dlg) {}
-  void OnGridClick(int col, int row) override { m_dlg.OnClick(col, row); }
-  void OnGridChange(int col, int row) override { m_dlg.OnChange(col, row); }
+CCom120_InputKou::CCom120_InputKou()
+    : CDialog(IDD), m_labelGrid(std::make_unique<CLabelSequenceGrid>(m_grid, &m_labels)) {}
 
- private:
-  CCom120_InputKou& m_dlg;
-};
-
-CCom120_InputKou::CCom120_InputKou() : CDialog(IDD), m_events(std::make_unique<GridEvents>(*this)) {
-  m_grid.SetEvents(m_events.get());
-}
-
-CCom120_InputKou::~CCom120_InputKou() { m_grid.SetEvents(nullptr); }
+CCom120_InputKou::~CCom120_InputKou() = default;
 
 DialogTemplate CCom120_InputKou::Template() const {
   return DialogTemplate{"孔番号の入力", 196, 96, "MS UI Gothic", 9}
@@ -81,25 +40,6 @@ DialogTemplate CCom120_InputKou::Template() const {
 }
 
 BOOL CCom120_InputKou::OnInitDialog() {
-  m_grid.SetMaxCols(3);
-  m_grid.SetMaxRows(3);
-  m_grid.SetColWidth(0, 8);
-  m_grid.SetColWidth(1, 5);
-  m_grid.SetColWidth(2, 10);
-  m_grid.SetColWidth(3, 9);
-  m_grid.SetText(1, 0, "選択");
-  m_grid.SetText(2, 0, "開始文字");
-  m_grid.SetText(3, 0, "表記");
-  m_grid.SetText(0, 1, "数字");
-  m_grid.SetText(0, 2, "英字");
-  m_grid.SetText(0, 3, "いろは");
-  // Columns 1 and 3 answer clicks; only the start values are typed.
-  for (int r = 1; r <= 3; ++r) {
-    m_grid.SetLock(1, r, true);
-    m_grid.SetLock(3, r, true);
-    m_grid.SetCellAlign(1, r, 2);
-    m_grid.SetCellAlign(3, r, 2);
-  }
   if (m_pSettei) {
     m_labels.m_nStyle = m_pSettei->useKind;
     m_labels.m_nStartNumber = m_pSettei->start_Num;
@@ -109,50 +49,8 @@ BOOL CCom120_InputKou::OnInitDialog() {
     m_labels.m_bKatakana = m_pSettei->katakana;
   }
   m_grid.SetActiveCell(1, 2);
-  m_labels.Normalize();
-  Fill();
+  m_labelGrid->Refresh(true);
   return CDialog::OnInitDialog();
-}
-
-void CCom120_InputKou::Fill() {
-  const int col = m_grid.GetCurrentCol(), row = m_grid.GetCurrentRow();
-  m_grid.SetReDraw(false);
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 3; ++c) {
-      m_grid.SetText(c, r, CString());
-      m_grid.SetForeColor(c, r, CGridCtrl::kDefaultColor);
-    }
-  m_grid.SetText(0, 0, "項目名");
-  if (m_labels.m_nStyle >= 1 && m_labels.m_nStyle <= 3) m_grid.SetText(1, m_labels.m_nStyle, "●");
-  m_grid.SetText(2, 1, CString::Formatted("%ld", long(m_labels.m_nStartNumber)));
-  m_grid.SetText(2, 2, m_labels.m_strStartLetter);
-  m_grid.SetText(2, 3, m_labels.m_strStartIroha);
-  m_grid.SetText(3, 1, "-");
-  m_grid.SetText(3, 2, m_labels.m_bLowerCase ? "小文字" : "大文字");
-  m_grid.SetForeColor(3, 2, m_labels.m_bLowerCase ? kVariantOn : kVariantOff);
-  m_grid.SetText(3, 3, m_labels.m_bKatakana ? "カタカナ" : "ひらがな");
-  m_grid.SetForeColor(3, 3, m_labels.m_bKatakana ? kVariantOn : kVariantOff);
-  m_grid.SetReDraw(true);
-  m_grid.SetActiveCell(col, row);
-}
-
-void CCom120_InputKou::OnClick(int col, int row) {
-  if (col == 1 && row > 0 && row <= 3) {
-    m_labels.m_nStyle = row;
-    Fill();
-  } else if (col == 3) {
-    if (row == 2) m_labels.m_bLowerCase = m_labels.m_bLowerCase ? 0 : 1;
-    if (row == 3) m_labels.m_bKatakana = m_labels.m_bKatakana ? 0 : 1;
-    Fill();
-  }
-}
-
-void CCom120_InputKou::OnChange(int col, int row) {
-  if (col != 2) return;
-  const CString text = TrimBlanks(m_grid.GetText(col, row));
-  if (row == 1) m_labels.m_nStartNumber = LeadingNumber(text);
-  if (row == 2) m_labels.m_strStartLetter = text;
-  if (row == 3) m_labels.m_strStartIroha = text;
 }
 
 void CCom120_InputKou::OnOK() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "interfaces/win/dialog.h"
+#include "slope/frames/labelgrid.h"
 #include "slope/frames/labelsequence.h"
 #include "slope/widgets/qedit.h"
 #include "slope/widgets/spreadsheet.h"
@@ -17,9 +18,9 @@
 class CAncArray;
 class CAncSettei;
 
-// "孔番号の入力": the label grid over the three styles (numbers, letters,
-// iroha kana); the settings change only on OK, and the caller then takes
-// the hole numbers from Labels().
+// "孔番号の入力": the label grid of a label sequence (CLabelSequenceGrid)
+// over the six hole-number settings; the settings change only on OK, and
+// the caller then takes the hole numbers from Labels().
 class CCom120_InputKou : public CDialog {
  public:
   enum : UINT { IDD = 175, IDC_GRID = 1131 };
@@ -39,16 +40,10 @@ class CCom120_InputKou : public CDialog {
   void OnOK() override;
 
  private:
-  class GridEvents;
-  friend class GridEvents;
-  void Fill();
-  void OnClick(int col, int row);
-  void OnChange(int col, int row);
-
   CSpreadSheet6 m_grid;
   CLabelSequence m_labels;
   CAncSettei* m_pSettei = nullptr;
-  std::unique_ptr<GridEvents> m_events;
+  std::unique_ptr<CLabelSequenceGrid> m_labelGrid;
 };
 
 // "反力体等の厚さの一括入力": a thickness and whether it goes into the rows
