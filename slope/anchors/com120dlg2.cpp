@@ -27,7 +27,7 @@ const char* const kTitles[Dlg2::COL_COUNT] = {
     "アンカー\n長\n(m)", "自由長\n(m)", "アンカー\n体長\n(m)", "反力体等\nの厚さ\n(m)", "削孔長\n(m)",
     "削孔土質 (m)", "", "", "", "", "備　考"};
 const char* const kSoilTitles[SOIL_COUNT] = {"砂質土・\n粘性土", "レキ質土", "玉石\n混り土", "軟岩", "硬岩"};
-const double kColWidths[Dlg2::COL_COUNT] = {4, 4, 7, 8, 8, 7, 7, 6, 6, 6, 7, 6, 7, 6, 6, 6, 6, 10};
+const double kColWidths[Dlg2::COL_COUNT] = {4, 4, 6, 8, 7, 7, 7, 6, 6, 6, 7, 6, 7, 6, 6, 6, 6, 9};
 
 const char* const kMsgNoInput =
     "「入力」設定が存在しないため、補間ができない段があります。\n「入力・補間設定」欄を確認してください。";
