@@ -1,6 +1,7 @@
 #include "slope/frames/com106.h"
 
 #include "framework/commandregistry.h"
+#include "framework/groupid.h"
 #include "framework/resstring.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
@@ -36,15 +37,6 @@ CText* NewText(const CString& text, double x, double y, int align, double spacin
 
 void HLine(CMyObList& list, double y) {
   list.AddTail(new CLine(CDPoint(0.0, y), CDPoint(CCom106::kColumnX[5], y)));
-}
-
-// A group id one above every id in use; ids are tidied first when the
-// next one would not fit.
-int NextGroupID(CObjManage* manage) {
-  if (!manage) return 1;
-  int base = manage->GetMaxGroupID();
-  if (base >= CObjManage::MAX_GROUP_ID - 1) base = manage->TidyGroupID();
-  return base >= CObjManage::MAX_GROUP_ID - 1 ? 0 : base + 1;
 }
 }  // namespace
 
@@ -124,7 +116,7 @@ CStroke* CCom106::OnEntryStroke() {
     PostSetCommand(0);
     return nullptr;
   }
-  m_pTable->SetGroupID(NextGroupID(GetManage()));
+  m_pTable->SetGroupID(NewGroupID(GetManage()));
   m_pTable->Offset(&m_ptPlace, 1);
   view->EntryStrokeList(m_pTable, 0);
   if (CDC* dc = view->GetClientDC()) {

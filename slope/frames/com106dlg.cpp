@@ -719,6 +719,14 @@ UINT CCom106_Dlg3::ReadFields() {
 }
 
 void CCom106_Dlg3::OnOK() {
+  // Enter with the focus on a field or a list (not on a button) moves the
+  // focus on instead of closing the dialog.
+  if (const ControlState* f = GetFocusId() ? Control(GetFocusId()) : nullptr;
+      f && f->kind != ControlKind::Button && f->kind != ControlKind::DefButton && f->kind != ControlKind::Check &&
+      f->kind != ControlKind::Radio) {
+    if (const UINT next = GetNextDlgTabItem(f->id)) GotoDlgCtrl(next);
+    return;
+  }
   if (!UpdateData(TRUE)) return;
   const UINT bad = ReadFields();
   if (bad || !CheckInputData(m_input, m_bSeparate)) {

@@ -213,6 +213,11 @@ TEST(Com106Dialog, EnterInAFieldMovesTheFocusOn) {
       .Do([](CDialog& d) { EXPECT_TRUE(d.UserEnter(D::IDC_N)); })
       .ExpectOpen()
       .ExpectFocus(D::IDC_B)
+      // A list takes Enter the same way.
+      .SetCheck(D::IDC_GROUP_MORTAR)
+      .Do([](CDialog& d) { EXPECT_TRUE(d.UserEnter(D::IDC_REBAR)); })
+      .ExpectOpen()
+      .ExpectFocus(D::IDC_WM)
       .Press(IDCANCEL);
   EXPECT_EQ(Open(s), IDCANCEL);
 }
@@ -454,8 +459,10 @@ class Com106 : public testsupport::CommandTest {
     bench.Pump();
     ASSERT_NE(Command(), nullptr) << "the table waits for its place";
     EXPECT_EQ(Guide(), CString("数量表の表示位置を指定してください。"));
+    const int repaints = view.invalidations;
     for (const CDPoint& p : moves) view.Move(p.x, p.y);
     EXPECT_EQ(view.StrokeCount(), m_before) << "the moving table is not in the drawing";
+    EXPECT_EQ(view.invalidations, repaints) << "the moving table never repaints the drawing";
     view.Click(at.x, at.y);
     bench.Pump();
     EXPECT_EQ(Command(), nullptr) << "one placement ends the command";
