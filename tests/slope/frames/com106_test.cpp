@@ -463,6 +463,13 @@ class Com106 : public testsupport::CommandTest {
     for (const CDPoint& p : moves) view.Move(p.x, p.y);
     EXPECT_EQ(view.StrokeCount(), m_before) << "the moving table is not in the drawing";
     EXPECT_EQ(view.invalidations, repaints) << "the moving table never repaints the drawing";
+    if (!moves.empty()) {
+      // The table's right edge stands at the mouse, its old places are gone.
+      EXPECT_TRUE(view.Lit(moves.back().x + 220.0, moves.back().y - 10.0));
+      if (moves.size() > 1 && moves.front().x != moves.back().x) {
+        EXPECT_FALSE(view.Lit(moves.front().x + 220.0, moves.front().y - 10.0));
+      }
+    }
     view.Click(at.x, at.y);
     bench.Pump();
     EXPECT_EQ(Command(), nullptr) << "one placement ends the command";
@@ -650,7 +657,7 @@ TEST_F(Com106, PlacedOnTheSnappedPointAsOneGroupAndOneUndoStep) {
   view.SnapModeChanged(COORD_OLDPOINT, previous);
   DialogScript s("CCom106_Dlg3");
   s.SetCheck(D::IDC_SEPARATE, 0).SetText(D::IDC_LO, "50").SetText(D::IDC_N, "2").SetText(D::IDC_B, "200").SetText(D::IDC_H, "200").Press(IDOK);
-  Place(s, CDPoint(126, 459), {{300, 300}, {126, 459}});
+  Place(s, CDPoint(126, 459), {{300, 300}, {200, 250}});
   const CDPoint snapped(123.4, 456.7);
   ExpectOutline(snapped, 33.0);
   std::set<int> groups;
