@@ -15,18 +15,30 @@
 //    drawing.  Target: under 0.2 s.
 //  - BM_EndPointsToOnePlace: Enter after a window round 10 000 end points:
 //    the points moved, the strokes replaced, one undo step.  Target: under 0.2 s.
+//
+// The quantity table (command 106) in a drawing of 1 000 000 strokes: one
+// frame of the table following the mouse (its old place erased, the new one
+// drawn, in XOR; the drawing is never repainted; target: 30 per second or
+// more), and the opening of its input dialog (target: under 0.2 s).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 
+#include "framework/viewdefaults.h"
+#include "interfaces/vuxsub2/base/drawhelpers.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/app_init.h"
+#include "interfaces/win/dc.h"
 #include "interfaces/win/prompter.h"
 #include "slope/frames/com101.h"
 #include "slope/frames/com103.h"
+#include "slope/frames/com106.h"
+#include "slope/frames/com106dlg.h"
 #include "slope/library/vuxsub5.h"
 #include "slope/state/runstate.h"
 #include "tests/support/fake_view.h"
@@ -96,6 +108,87 @@ void BM_BeamUnion(benchmark::State& state) {
   centre->DeleteAll();
 }
 BENCHMARK(BM_BeamUnion)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A view over a drawing of `n` short lines on an A1 sheet, its picture in
+// memory; installed as the active view for the life of the object.
+class BigDrawingView : public VuxViewDefaults {
+ public:
+  explicit BigDrawingView(int n) : m_pen(PS_SOLID, 1, RGB(255, 255, 255)) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> ux(0.0, 841.0), uy(0.0, 594.0), ud(-5.0, 5.0);
+    for (int i = 0; i < n; ++i) {
+      const double x = ux(rng), y = uy(rng);
+      m_store.AddTail(new CLine(CDPoint(x, y), CDPoint(x + ud(rng), y + ud(rng))), 0);
+    }
+    m_info.SetClientSize(1200, 900);
+    m_info.SetZoomFactor(1.0);
+    m_info.SetCenter(CDPoint(420, 297));
+    m_dc.CreateImage(1200, 900, RGB(0, 0, 0));
+    ViewLinks links;
+    links.activeView = [this]() -> IVuxView* { return this; };
+    links.post = [](std::function<void()>) {};
+    SetViewLinks(links);
+  }
+  ~BigDrawingView() override { SetViewLinks({}); }
+  CViewInfo* GetViewInfo() override { return &m_info; }
+  CObjManage* GetObjManage() override { return &m_store; }
+  CPen* GetPenObject(PenKind, int) override { return &m_pen; }
+  CDC* GetClientDC() override { return &m_dc; }
+  CDC& Screen() { return m_dc; }
+
+ private:
+  CObjManage m_store;
+  CViewInfo m_info;
+  CDC m_dc;
+  CPen m_pen;
+};
+
+// A complete input: every quantity group on, the table of fifteen items.
+DialogScript FullInput() {
+  using D = CCom106_Dlg3;
+  DialogScript s("CCom106_Dlg3");
+  s.SetText(D::IDC_LA, "60.5").SetText(D::IDC_LB, "40.25").SetText(D::IDC_N, "12").SetText(D::IDC_B, "300");
+  s.SetText(D::IDC_H, "150").SetCheck(D::IDC_GROUP_MORTAR).Select(D::IDC_REBAR, 1).SetText(D::IDC_NM, "2");
+  s.SetCheck(D::IDC_GROUP_ANCHOR).Select(D::IDC_MAIN_DIA, 3).SetText(D::IDC_MAIN_LEN, "800").SetText(D::IDC_NA, "40");
+  s.Select(D::IDC_SUB_DIA, 1).SetText(D::IDC_SUB_LEN, "500").SetText(D::IDC_NB, "30");
+  s.SetCheck(D::IDC_GROUP_AREA).SetText(D::IDC_AO, "250").SetCheck(D::IDC_GROUP_MIZUKIRI);
+  s.SetText(D::IDC_SLOPE_N, "1.5").SetText(D::IDC_LF, "10").Press(IDOK);
+  return s;
+}
+
+void BM_QuantityTableFollowsTheMouse(benchmark::State& state) {
+  BigDrawingView view(int(state.range(0)));
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  prompts.ExpectDialog(FullInput());
+  CCom106 command;
+  command.OnCommandChoice();
+  CDC& dc = view.Screen();
+  XORmode(&dc);
+  double x = 0.0;
+  for (auto _ : state) {
+    x = std::fmod(x + 3.0, 300.0);
+    command.OnMouseMove(&dc, CDPoint(200.0 + x, 400.0));
+  }
+  PSETmode(&dc);
+  state.counters["strokes"] = double(view.GetObjManage()->GetCount());
+  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_QuantityTableFollowsTheMouse)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_QuantityDialogOpens(benchmark::State& state) {
+  BigDrawingView view(int(state.range(0)));
+  WAKU_INPUTDATA input;
+  CWakuSuuryouHyouData table;
+  for (auto _ : state) {
+    CCom106_Dlg3 dlg;
+    dlg.SetSuuryouHyouData(&table);
+    dlg.SetInputData(&input);
+    dlg.Create();
+    benchmark::DoNotOptimize(dlg.IsCreated());
+  }
+}
+BENCHMARK(BM_QuantityDialogOpens)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
