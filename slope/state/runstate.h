@@ -10,7 +10,7 @@
 // store and tables through the view in hand).
 //
 // The classes of the commands hand out their parts under their defined
-// names: CCom100::Run() / Settings(), CCom101::Settings(), CCom103::Settings(), CCom107::cPathName(),
+// names: CCom100::Run() / Settings(), CCom101::Settings(), CCom102::Settings(), CCom103::Settings(), CCom107::cPathName(),
 // CCom120::Run(), CCom130Setting::ProfileStrings(), AreaEngine().
 #include <memory>
 
@@ -23,11 +23,13 @@
 #include "slope/area/com130setting.h"
 #include "slope/area/triblock.h"
 #include "slope/frames/com101settings.h"
+#include "slope/frames/com102settings.h"
 #include "slope/frames/com103.h"
 
 // Slope frames (commands 101-107).
 struct SlopeFramesRun {
   CCom101Settings centreFrames;              // frames from centre lines (command 101)
+  CCom102Settings outlineFrames;             // frames in an outline (command 102)
   CCom103Settings balloon;                   // frame-length balloons (command 103)
   CString cPathName = "独立板\\Rzt\\";  // the part browser of command 107
   // The balloon labels, the plate pitches and the quantity-sheet records
