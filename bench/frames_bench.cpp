@@ -6,12 +6,16 @@
 // so that growth faster than the size shows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/widgets/progressdlg.h"
 #include "slope/frames/com101.h"
+#include "slope/frames/com102.h"
 
 namespace {
 
@@ -78,6 +82,74 @@ void BM_BeamUnion(benchmark::State& state) {
   centre->DeleteAll();
 }
 BENCHMARK(BM_BeamUnion)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- command 102
+
+// Frames in an outline over the same slope (the outline 1 m outside the
+// slope), every option on, anchors staggered with two auxiliary anchors
+// per span: the build after Enter (target under 3 s at full size, the
+// longest gap between two looks at the progress window under 0.1 s) and
+// one preview of the drag (target under 50 ms: 20 frames a second).
+class OutlineBuilder : public CCom102 {
+ public:
+  explicit OutlineBuilder(int percent) {
+    const double length = 300000.0 / kScale * percent / 100.0;
+    const double m = 1000.0 / kScale;
+    m_pOutline = new CLine({CDPoint(-m, -m), CDPoint(length + m, -m), CDPoint(length + m, kHeight + m),
+                            CDPoint(-m, kHeight + m), CDPoint(-m, -m)});
+    m_pSelectList = new CMyObList;
+    m_dWidth = 300.0 / kScale;
+    m_dPitchV = m_dPitchH = kPitch;
+    m_bAnchor = m_bHaunch = m_bMizukiri = m_bCenterLine = m_bSubAnc = 1;
+    m_nAncPlace = m_bStagger = 1;
+    m_nSubAncPerSpan = 2;
+    m_dAncDiameter = 200.0 / kScale;
+    m_dHaunch = 141.0 / kScale;
+    m_dMizuHeight = 200.0 / kScale;
+    m_nAncLType = 1;
+    m_nCenterLType = 6;
+    m_nCenterLayer = 15;
+    m_Origin = CDPoint(-m, -m);
+    m_pInner = SpecialParaLine(m_pOutline, 2, 0);
+  }
+};
+
+void BM_Command102(benchmark::State& state) {
+  size_t strokes = 0;
+  double longestGap = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    OutlineBuilder command(int(state.range(0)));
+    auto last = std::chrono::steady_clock::now();
+    command.Progress()->pump = [&](CProgressDlg&) {
+      const auto now = std::chrono::steady_clock::now();
+      longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+      last = now;
+    };
+    state.ResumeTiming();
+    last = std::chrono::steady_clock::now();
+    std::unique_ptr<CMyObList> frames(command.BuildGridFrames(0));
+    state.PauseTiming();
+    strokes = frames ? size_t(frames->GetCount()) : 0;
+    if (frames) frames->DeleteAll();
+    if (command.Progress()->IsCreated()) command.Progress()->DestroyWindow();
+    state.ResumeTiming();
+  }
+  state.counters["strokes"] = double(strokes);
+  state.counters["longest_gap_ms"] = longestGap * 1000.0;
+}
+BENCHMARK(BM_Command102)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_Command102Preview(benchmark::State& state) {
+  OutlineBuilder command(int(state.range(0)));
+  double a = 0.0;
+  for (auto _ : state) {
+    a += 0.001;
+    command.SetTempData(a, CDPoint(1.0, 1.0));
+  }
+  state.counters["strokes"] = double(command.m_pTempList->GetCount());
+}
+BENCHMARK(BM_Command102Preview)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -450,6 +450,41 @@ TEST_F(Com102, StaggeredAnchorsAlternateAlongEveryGridLine) {
       EXPECT_NE(has(xs[i], ys[j]), has(xs[i], ys[j + 1])) << xs[i] << "," << ys[j];
 }
 
+// The checkerboard goes on onto the boundary frames however far the
+// outline reaches from the origin (hundreds of pitches either way).
+TEST_F(Com102, StaggeredBoundaryAnchorsAlternateFarFromTheOrigin) {
+  for (double originX : {5.0, 2990.0}) {
+    SCOPED_TRACE(originX);
+    Offsets o(Rect(0, 0, 3000, 60));
+    CCom102& c = o.c;
+    c.m_dPitchV = c.m_dPitchH = 15.0;
+    c.m_dAncDiameter = 2.0;
+    c.m_Origin = CDPoint(originX, 5);
+    c.m_pInner = c.SpecialParaLine(c.m_pOutline, 2, 0);
+    std::unique_ptr<CMyObList> inside(c.MakeAncMark(&c.m_Origin, 0.0, 1));
+    std::unique_ptr<CMyObList> edge(c.MakeAncMarkEdge(&c.m_Origin, 0.0, 1));
+    std::vector<CDPoint> all;
+    for (CMyObList* l : {inside.get(), edge.get()})
+      for (CStroke* s : l->Items()) all.push_back(static_cast<CArc*>(s)->GetOri());
+    auto has = [&](double x, double y) {
+      return std::any_of(all.begin(), all.end(), [&](const CDPoint& p) { return Hypot(p, CDPoint(x, y)) < 1e-6; });
+    };
+    const double qx = originX + 1.5, qy = 6.5;
+    std::vector<double> xs = {1.5};
+    for (double x = qx - 15 * std::floor((qx - 1.5) / 15); x < 2998.5; x += 15) xs.push_back(x);
+    xs.push_back(2998.5);
+    ASSERT_GT(xs.size(), 200u);
+    for (double y = qy; y < 58.5; y += 15)
+      for (size_t i = 0; i + 1 < xs.size(); ++i) ASSERT_NE(has(xs[i], y), has(xs[i + 1], y)) << xs[i] << "," << y;
+    for (size_t i = 1; i + 1 < xs.size(); ++i) {
+      EXPECT_NE(has(xs[i], 1.5), has(xs[i], qy)) << xs[i];
+      EXPECT_NE(has(xs[i], 58.5), has(xs[i], 51.5)) << xs[i];
+    }
+    inside->DeleteAll();
+    edge->DeleteAll();
+  }
+}
+
 // Two auxiliary anchors per span at a third and two thirds of each span
 // of the horizontal frames, inside the inner outline.
 TEST_F(Com102, AuxiliaryAnchorsAtThirdsOfEverySpan) {
