@@ -32,6 +32,9 @@ struct SlopeFramesRun {
   CCom102Settings outlineFrames;             // frames in an outline (command 102)
   CCom103Settings balloon;                   // frame-length balloons (command 103)
   CString cPathName = "独立板\\Rzt\\";  // the part browser of command 107
+  double fMagnification = 1.0;          // … its scale factor
+  double platePitchH = 3000.0;          // command 107: 横ピッチ, real mm
+  double platePitchV = 3000.0;          // command 107: 縦ピッチ, real mm
   // The balloon labels, the plate pitches and the quantity-sheet records
   // (command 106) join here when their commands are built.
 };

@@ -26,7 +26,11 @@
 #include "slope/area/com100.h"
 #include "slope/frames/com102.h"
 #include "slope/frames/com102dlg.h"
+#include "slope/frames/com107.h"
+#include "framework/partfile.h"
+#include "interfaces/vuxsub2/strokes/dib.h"
 #include "slope/library/vuxsub5.h"
+#include "slope/state/runstate.h"
 #include "tests/support/command_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -675,6 +679,148 @@ TEST_F(Com102, AGridBeyondTheBoundIsRefusedBeforeBuilding) {
   view.Click(10000, 0);
   bench.Pump();
   EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(view.StrokeCount(), m_before);
+}
+
+// ---------------------------------------------------------------- command 107
+
+// Independent plates: a square plate 4 mm across (at 100 %) from a part
+// file, 3000 mm pitches at 1:100 (30 mm on paper) in the outline
+// (0, 0)-(100, 60) from the origin (10, 10): rows 10 and 40, columns 10,
+// 40 and 70, six plates.
+class Com107 : public Com102 {
+ protected:
+  void SetUp() override {
+    Com102::SetUp();
+    CMyObList plate;
+    plate.AddTail(new CLine(Rect(-2, -2, 2, 2)));
+    CString error;
+    ASSERT_TRUE(partfile::Write(CString(dir / "plate.zrp"), CDib(), CDPoint(-2, -2), CDPoint(2, 2), plate,
+                                view.GetLTypeArray(), view.GetLayerActivation(), error));
+    plate.DeleteAll();
+    CCom107::cPathName() = CString(dir / "plate.zrp");
+  }
+  // Up to the adjusting step; `pitch` as typed into both fields.
+  void StartPlates(const CDPoint& origin, const CDPoint& direction, DialogScript pitch) {
+    DrawOutline(Rect(0, 0, 100, 60));
+    Choose(107);
+    for (const CDPoint& p : m_picks) view.Click(p.x, p.y);
+    view.Enter();
+    ASSERT_EQ(Guide(), CString("独立板の作図原点を指定してください。"));
+    view.Click(origin.x, origin.y);
+    view.Move(direction.x, direction.y);
+    TestPrompter prompts;
+    prompts.ExpectDialog(DialogScript("CLoadPart").Press(IDOK));
+    prompts.ExpectDialog(std::move(pitch));
+    view.Click(direction.x, direction.y);
+  }
+  static DialogScript Pitch(const char* text = "3000") {
+    return DialogScript("CCom107_Dlg")
+        .ExpectText(CCom107_Dlg::IDC_NAME, "plate.zrp")
+        .SetText(CCom107_Dlg::IDC_PITCH_H, text)
+        .SetText(CCom107_Dlg::IDC_PITCH_V, text)
+        .Press(IDOK);
+  }
+  // The centres of the placed plates by group id.
+  std::vector<std::pair<int, CDPoint>> Plates() {
+    std::vector<std::pair<int, CDPoint>> out;
+    for (CStroke* s : Added()) {
+      const CLine* l = static_cast<CLine*>(s);
+      if (s->GetStrokeType() == STROKE_LINE) out.emplace_back(s->GetGroupID(), l->GetJuushin());
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    return out;
+  }
+  testsupport::TempDir dir;
+};
+
+TEST_F(Com107, SixPlatesThirtyMillimetresApartOneGroupEachInWalkOrder) {
+  StartPlates({10, 10}, {50, 0}, Pitch());
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_EQ(Guide(), CString("独立板の位置と角度を調整してください。よければ「確定」"));
+  view.Enter();
+  EXPECT_EQ(Guide(), CString("独立板の個々の角度を左ﾎﾞﾀﾝで指定、または「確定 Enter」してください。"));
+  view.Move(60, 40);
+  view.Enter();  // unturned
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  const auto plates = Plates();
+  const CDPoint want[] = {{10, 10}, {40, 10}, {70, 10}, {10, 40}, {40, 40}, {70, 40}};
+  ASSERT_EQ(plates.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(Hypot(plates[i].second, want[i]), 0.0, 1e-9) << i;
+    EXPECT_EQ(plates[i].first, plates[0].first + int(i)) << "one group per plate, in walk order";
+    const CLine* l = static_cast<CLine*>(Added()[0]);
+    EXPECT_NEAR(std::abs(l->GetArea()), 16.0, 1e-9) << "unturned, full size";
+  }
+  ExpectScreenIsARepaint();
+  ASSERT_TRUE(view.Store().OnUndo());
+  EXPECT_EQ(view.StrokeCount(), m_before) << "one undo step";
+  EXPECT_EQ(SlopeRun().frames.platePitchH, 3000.0);
+}
+
+// A click in the own-angle step turns every plate about its own centre by
+// the angle from the grid's direction to the click.
+TEST_F(Com107, AClickTurnsEveryPlate) {
+  StartPlates({10, 10}, {50, 0}, Pitch());
+  view.Enter();
+  view.Move(30, 20);
+  view.Click(30, 30);  // 45 degrees from the origin
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  const auto plates = Plates();
+  ASSERT_EQ(plates.size(), 6u);
+  const CLine* l = static_cast<CLine*>(Added()[0]);
+  const CDPoint c = l->GetJuushin();
+  for (const CDPoint& p : l->Points()) {
+    const double a = std::atan2(p.y - c.y, p.x - c.x);
+    EXPECT_NEAR(std::fmod(std::abs(a), M_PI / 2), 0.0, 1e-9) << "the corners lie on the axes: turned by 45°";
+  }
+  ExpectScreenIsARepaint();
+}
+
+TEST_F(Com107, PitchesNotAboveZeroAreRefused) {
+  for (const char* text : {"0", "-3000"}) {
+    SCOPED_TRACE(text);
+    StartPlates({10, 10}, {50, 0},
+                DialogScript("CCom107_Dlg")
+                    .SetText(CCom107_Dlg::IDC_PITCH_H, text)
+                    .Press(IDOK)
+                    .ExpectMessage("ピッチには0より大きい値を入力してください。")
+                    .ExpectFocus(CCom107_Dlg::IDC_PITCH_H)
+                    .Press(IDCANCEL));
+    bench.Pump();
+    EXPECT_EQ(Command(), nullptr);
+    EXPECT_EQ(view.StrokeCount(), m_before);
+    EXPECT_EQ(SlopeRun().frames.platePitchH, 3000.0);
+    ExpectScreenIsARepaint();
+    Clear();
+  }
+}
+
+TEST_F(Com107, ACancelledBrowserAddsNothing) {
+  DrawOutline(Rect(0, 0, 100, 60));
+  Choose(107);
+  for (const CDPoint& p : m_picks) view.Click(p.x, p.y);
+  view.Enter();
+  view.Click(10, 10);
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CLoadPart").Press(IDCANCEL));
+  view.Click(50, 0);
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(view.StrokeCount(), m_before);
+  ExpectScreenIsARepaint();
+}
+
+// The grid's direction from a side pointing left is turned by half a turn.
+TEST_F(Com107, ASidePointingLeftGivesAnUnturnedGrid) {
+  StartPlates({10, 10}, {50, 60}, Pitch());
+  auto* c = dynamic_cast<CCom107*>(Command());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->m_dFrameAngle, 0.0);
+  view.Escape();
+  bench.Pump();
   EXPECT_EQ(view.StrokeCount(), m_before);
 }
 
