@@ -22,7 +22,10 @@
 #include "interfaces/win/dc.h"
 #include "interfaces/win/prompter.h"
 #include "slope/area/com100.h"
+#include "slope/frames/framelists.h"
 #include "slope/state/runstate.h"
+
+using namespace framelists;
 
 namespace {
 const CommandRegistrar kRegistration({
@@ -48,23 +51,6 @@ constexpr double kTouching = 1e-6;       // opening pieces whose ends are this n
 
 const char* const kIncomplete = "線の指定が完全ではありません。\n線の指定を再度行ってください。";
 const char* const kTooLarge = "ﾌﾚｰﾑの格子が多すぎます。\nﾋﾟｯﾁを大きくするか、範囲を小さくしてください。";
-
-void FreeList(CMyObList*& list) {
-  if (!list) return;
-  list->DeleteAll();
-  delete list;
-  list = nullptr;
-}
-
-void AppendAndDrop(CMyObList* to, CMyObList*& from) {
-  if (!from) return;
-  to->AddTailList(from, 0);
-  from->RemoveAll();
-  delete from;
-  from = nullptr;
-}
-
-CLine* AsLine(CStroke* s) { return s && s->GetStrokeType() == STROKE_LINE ? static_cast<CLine*>(s) : nullptr; }
 
 CDPoint Normal(double t, double d) { return CDPoint(std::cos(t) * d, std::sin(t) * d); }
 
@@ -209,19 +195,7 @@ unsigned long CCom102::OnLButtonDown(CDC* dc, CDPoint pt) {
     }
     case CT_DIRECTION: {
       if (!m_pOutline || !view) break;
-      // The highlighted side goes; the clicked one becomes the reference.
-      if (dc && GetMoveStat() == MOVE_DRAWN) {
-        const int rop = BeginXor(dc);
-        CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-        CPen* old = dc->SelectObject(&red);
-        MyLine(dc, view->GetViewInfo(), m_RefSeg);
-        dc->SelectObject(old);
-        EndXor(dc, rop);
-      }
-      SetMoveStat(MOVE_NONE);
-      CDPoint near = pt;
-      m_pOutline->GetOnlineNear(near, nullptr, nullptr, nullptr, &m_RefSeg);
-      AddCT();
+      TakeReferenceSide(dc, pt);
       DispGuideString(m_strGuide[CT_DIALOG]);
       const int s = view->GetDrawingValue(DV_SCALE) > 0 ? view->GetDrawingValue(DV_SCALE) : 1;
       bool ok = false;
@@ -244,15 +218,7 @@ unsigned long CCom102::OnLButtonDown(CDC* dc, CDPoint pt) {
       delete m_pInner;
       m_pInner = SpecialParaLine(m_pOutline, CCom100::Settings().defLType2, 0);
       AddCT();
-      SetTempData(m_dFrameAngle, CDPoint());
-      // The origin mark is on the screen already: only the preview is added.
-      if (dc && m_pTempList) {
-        const int rop = BeginXor(dc);
-        m_pTempList->Draw(dc, view->GetViewInfo(), CDPoint(), 1, 0);
-        EndXor(dc, rop);
-      }
-      m_dlgMove.Create();
-      SetEnough();
+      StartAdjusting(dc);
       break;
     }
     case CT_ADJUST:
@@ -275,21 +241,16 @@ void CCom102::OnMouseMove(CDC* dc, CDPoint pt) {
   CViewInfo* vi = view ? view->GetViewInfo() : nullptr;
   if (GetCT() < CT_DIRECTION || !vi || !dc) return;
   if (GetCT() == CT_DIRECTION && m_pOutline) {
-    const int rop = BeginXor(dc);
-    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-    CPen* old = dc->SelectObject(&red);
     const MoveStat stat = GetMoveStat();
-    if (stat != MOVE_NONE) MyLine(dc, vi, m_RefSeg);
+    if (stat != MOVE_NONE) DrawSide(dc);
     if (stat == MOVE_ERASE) {
       SetMoveStat(MOVE_NONE);
     } else {
       CDPoint near = pt;
       m_pOutline->GetOnlineNear(near, nullptr, nullptr, nullptr, &m_RefSeg);
-      MyLine(dc, vi, m_RefSeg);
+      DrawSide(dc);
       SetMoveStat(MOVE_DRAWN);
     }
-    dc->SelectObject(old);
-    EndXor(dc, rop);
     return;
   }
   if (GetCT() != CT_ADJUST || !m_bDragging) return;
@@ -350,20 +311,44 @@ void CCom102::DrawFigure(CDC* dc) {
   EndXor(dc, rop);
 }
 
+void CCom102::StartAdjusting(CDC* dc) {
+  SetTempData(m_dFrameAngle, CDPoint());
+  // The origin mark is on the screen already: only the preview is added.
+  IVuxView* view = FindActiveView();
+  if (dc && view && m_pTempList) {
+    const int rop = BeginXor(dc);
+    m_pTempList->Draw(dc, view->GetViewInfo(), CDPoint(), 1, 0);
+    EndXor(dc, rop);
+  }
+  m_dlgMove.Create();
+  SetEnough();
+}
+
+void CCom102::DrawSide(CDC* dc) {
+  IVuxView* view = FindActiveView();
+  if (!dc || !view) return;
+  const int rop = BeginXor(dc);
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+  CPen* old = dc->SelectObject(&red);
+  MyLine(dc, view->GetViewInfo(), m_RefSeg);
+  dc->SelectObject(old);
+  EndXor(dc, rop);
+}
+
+void CCom102::TakeReferenceSide(CDC* dc, const CDPoint& pt) {
+  // The highlighted side goes; the clicked one becomes the reference.
+  if (GetMoveStat() == MOVE_DRAWN) DrawSide(dc);
+  SetMoveStat(MOVE_NONE);
+  CDPoint near = pt;
+  m_pOutline->GetOnlineNear(near, nullptr, nullptr, nullptr, &m_RefSeg);
+  AddCT();
+}
+
 void CCom102::DrawTemp(CDC* dc) {
   if (m_bBuilding) return;
   DrawFigure(dc);
   // After a repaint the highlighted side is drawn again too.
-  if (GetCT() == CT_DIRECTION && GetMoveStat() == MOVE_DRAWN && dc) {
-    IVuxView* view = FindActiveView();
-    if (!view) return;
-    const int rop = BeginXor(dc);
-    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-    CPen* old = dc->SelectObject(&red);
-    MyLine(dc, view->GetViewInfo(), m_RefSeg);
-    dc->SelectObject(old);
-    EndXor(dc, rop);
-  }
+  if (GetCT() == CT_DIRECTION && GetMoveStat() == MOVE_DRAWN) DrawSide(dc);
 }
 
 void CCom102::SetTempData(double angle, CDPoint offset) {
@@ -447,6 +432,16 @@ CMyObList* CCom102::BuildGridFrames(int maxGroupID) {
     if (progress) progress->SetPos(pos);
   };
   auto cancelled = [&]() { return progress && progress->CheckCancelButton() == 1; };
+  // A cancel point: the user's キャンセル drops `F`; otherwise 20 further.
+  auto cancelPoint = [&](CMyObList*& F) {
+    if (cancelled()) {
+      FreeList(F);
+      return true;
+    }
+    m_nProgressPos += 20;
+    setPos(m_nProgressPos);
+    return false;
+  };
   auto status = [&](const char* text) {
     if (progress) progress->SetStatus(text);
   };
@@ -490,13 +485,10 @@ CMyObList* CCom102::BuildGridFrames(int maxGroupID) {
     return nullptr;
   }
   AppendAndDrop(C, E);
-  if (cancelled()) {
+  if (cancelPoint(C)) {
     OnCancel(V, H, W);
-    FreeList(C);
     return nullptr;
   }
-  m_nProgressPos += 20;
-  setPos(m_nProgressPos);
 
   status("ﾗｲﾝ接続ﾌﾟﾛｾｽ...");
   // The pieces meet where the beam edges were cut at the inner outline and
@@ -529,12 +521,7 @@ CMyObList* CCom102::BuildGridFrames(int maxGroupID) {
     AppendAndDrop(F, X);
   }
   OnCancel(V, H, W);
-  if (cancelled()) {
-    FreeList(F);
-    return nullptr;
-  }
-  m_nProgressPos += 20;
-  setPos(m_nProgressPos);
+  if (cancelPoint(F)) return nullptr;
 
   if (m_bAnchor) {
     status("ｱﾝｶｰ作成ﾌﾟﾛｾｽ...");
@@ -553,12 +540,7 @@ CMyObList* CCom102::BuildGridFrames(int maxGroupID) {
   }
   const int g = maxGroupID + 1;
   F->SetGroupID(g);
-  if (cancelled()) {
-    FreeList(F);
-    return nullptr;
-  }
-  m_nProgressPos += 20;
-  setPos(m_nProgressPos);
+  if (cancelPoint(F)) return nullptr;
 
   if (m_bCenterLine) {
     status("中心線作成ﾌﾟﾛｾｽ...");
@@ -791,16 +773,10 @@ CMyObList* CCom102::MakeBoolListEdge(CMyObList* horizontalBeams, CMyObList* vert
 }
 
 void CCom102::DelSmallPoly(CMyObList* list, double minArea) {
-  if (!list) return;
-  std::vector<CStroke*> keep;
-  for (CStroke* s : list->Items()) {
+  DeleteIf(list, [&](CStroke* s) {
     const CLine* l = AsLine(s);
-    if (l && std::fabs(l->GetArea()) < minArea)
-      delete s;
-    else
-      keep.push_back(s);
-  }
-  list->Items() = std::move(keep);
+    return l && std::fabs(l->GetArea()) < minArea;
+  });
 }
 
 // ---------------------------------------------------------------- anchors
@@ -890,15 +866,10 @@ CMyObList* CCom102::CreateAncEdge(double x1, double y1, double x2, double y2, CL
 }
 
 void CCom102::ClipAncMark(CMyObList* list) {
-  if (!list || !m_pInner) return;
-  std::vector<CStroke*> keep;
-  for (CStroke* s : list->Items()) {
-    if (s->GetStrokeType() == STROKE_ARC && !m_pInner->PolyRgn(static_cast<CArc*>(s)->GetOri()))
-      delete s;
-    else
-      keep.push_back(s);
-  }
-  list->Items() = std::move(keep);
+  if (!m_pInner) return;
+  DeleteIf(list, [&](CStroke* s) {
+    return s->GetStrokeType() == STROKE_ARC && !m_pInner->PolyRgn(static_cast<CArc*>(s)->GetOri());
+  });
 }
 
 std::vector<double> CCom102::SubAncXs(const FrameGrid& g) {

@@ -131,6 +131,14 @@ class CCom102 : public CCom101 {
   static double AngleOf(const CVect& segment);
   // The mark of the origin and the preview, in XOR.
   void DrawFigure(CDC* dc);
+  // The outline side m_RefSeg in XOR (the highlight of the direction step).
+  void DrawSide(CDC* dc);
+  // The direction click: the highlight goes, the side nearest `pt` becomes
+  // m_RefSeg and the counter goes on.
+  void TakeReferenceSide(CDC* dc, const CDPoint& pt);
+  // After the dialogs: the preview at the frame angle shown, the move
+  // dialog opened, the figure confirmable.
+  void StartAdjusting(CDC* dc);
 
  public:
   // From the dialogs (paper mm).

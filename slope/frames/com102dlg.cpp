@@ -2,17 +2,13 @@
 
 #include <cstdlib>
 
-#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/widgets/ltypecombo.h"
+#include "slope/frames/framedlgparts.h"
 #include "slope/frames/com102.h"
 
 ZOREK5_REGISTER_DIALOG(CCom102_Dlg1);
 ZOREK5_REGISTER_DIALOG(CCom102_Dlg2);
 ZOREK5_REGISTER_DIALOG(CCom102_Dlg3);
-
-namespace {
-const char* const kWidths[] = {"150", "200", "300", "400", "500", "600"};
-}  // namespace
 
 // ---------------------------------------------------------------- options (143)
 
@@ -63,26 +59,11 @@ BOOL CCom102_Dlg3::OnInitDialog() {
   m_bSubAnc = s.subAnchorOn;
   m_nPerSpan = s.subAnchorPerSpan;
   m_dMizuHeight = s.mizukiriHeight;
-  struct Pick {
-    CLTypeCombo*& combo;
-    UINT id;
-    int lineType;
-  };
-  for (const Pick& p : {Pick{m_pAncLType, IDC_ANC_LTYPE, s.anchorLType},
-                        Pick{m_pCentreLType, IDC_CENTRE_LTYPE, s.centreLType},
-                        Pick{m_pMizuLType, IDC_MIZU_LTYPE, s.mizukiriLType}}) {
-    delete p.combo;
-    p.combo = new CLTypeCombo;
-    p.combo->SubclassDlgItem(p.id, this);
-    p.combo->SetComboItems(m_pLTypeArray);
-    p.combo->SetLineType(p.lineType);
-  }
-  ResetContent(IDC_LAYER);
-  for (int i = 0; i < CLayerActivation::LAYER_COUNT; ++i) {
-    const CLayer* layer = m_pLayerActivation ? m_pLayerActivation->GetLayer(i) : nullptr;
-    AddString(IDC_LAYER, CString::Formatted("%d [ %s ]", i + 1, layer ? layer->GetName().c_str() : ""));
-  }
-  SetCurSel(IDC_LAYER, s.centreLayer);
+  framedlg::AttachLTypeCombos(*this, m_pLTypeArray,
+                              {{m_pAncLType, IDC_ANC_LTYPE, s.anchorLType},
+                               {m_pCentreLType, IDC_CENTRE_LTYPE, s.centreLType},
+                               {m_pMizuLType, IDC_MIZU_LTYPE, s.mizukiriLType}});
+  framedlg::FillLayerCombo(*this, IDC_LAYER, m_pLayerActivation, s.centreLayer);
   return CDialog::OnInitDialog();
 }
 
@@ -107,13 +88,9 @@ void CCom102_Dlg3::OnOK() {
   if (m_nPlacement == 0 || m_nPlacement == 1) s.placement = m_nPlacement;
   s.subAnchorOn = m_bSubAnc;
   s.subAnchorPerSpan = m_nPerSpan;
-  auto store = [](int& setting, const CLTypeCombo* combo) {
-    const int lineType = combo ? combo->GetLineType() : -2;
-    if (lineType >= -1) setting = lineType;
-  };
-  store(s.anchorLType, m_pAncLType);
-  store(s.centreLType, m_pCentreLType);
-  store(s.mizukiriLType, m_pMizuLType);
+  framedlg::StoreLineType(s.anchorLType, m_pAncLType);
+  framedlg::StoreLineType(s.centreLType, m_pCentreLType);
+  framedlg::StoreLineType(s.mizukiriLType, m_pMizuLType);
   if (GetCurSel(IDC_LAYER) >= 0) s.centreLayer = GetCurSel(IDC_LAYER);
   EndDialog(IDOK);
 }
@@ -152,7 +129,7 @@ BOOL CCom102_Dlg1::OnInitDialog() {
   m_bMizukiri = s.mizukiriOn;
   m_bCentre = s.centreLineOn;
   ResetContent(IDC_WIDTH);
-  for (const char* w : kWidths) AddString(IDC_WIDTH, w);
+  for (const char* w : framedlg::kWidths) AddString(IDC_WIDTH, w);
   return CDialog::OnInitDialog();  // the stored text goes into the edit field
 }
 

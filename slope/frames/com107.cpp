@@ -17,7 +17,10 @@
 #include "interfaces/win/dc.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter.h"
+#include "slope/frames/framelists.h"
 #include "slope/state/runstate.h"
+
+using framelists::FreeList;
 
 ZOREK5_REGISTER_DIALOG(CCom107_Dlg);
 
@@ -41,12 +44,6 @@ constexpr int kGuidePitch = 6;
 const char* const kBadPitch = "ピッチには0より大きい値を入力してください。";
 const char* const kTooMany = "独立板の数が多すぎます。\nﾋﾟｯﾁを大きくするか、範囲を小さくしてください。";
 
-void FreeList(CMyObList*& list) {
-  if (!list) return;
-  list->DeleteAll();
-  delete list;
-  list = nullptr;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- pitch dialog (231)
@@ -197,18 +194,7 @@ unsigned long CCom107::OnLButtonDown(CDC* dc, CDPoint pt) {
     case CT_DIRECTION: {
       ReSetEnough();
       if (!m_pOutline || !view) break;
-      if (dc && GetMoveStat() == MOVE_DRAWN) {
-        const int rop = BeginXor(dc);
-        CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-        CPen* old = dc->SelectObject(&red);
-        MyLine(dc, view->GetViewInfo(), m_RefSeg);
-        dc->SelectObject(old);
-        EndXor(dc, rop);
-      }
-      SetMoveStat(MOVE_NONE);
-      CDPoint near = pt;
-      m_pOutline->GetOnlineNear(near, nullptr, nullptr, nullptr, &m_RefSeg);
-      AddCT();
+      TakeReferenceSide(dc, pt);
       DispGuideString(m_strGuide[CT_PLATES]);
       CLoadPart browser(view, "独立板の選択", "zrp", cPathName());
       browser.SetScale(fMagnification());
@@ -252,14 +238,7 @@ unsigned long CCom107::OnLButtonDown(CDC* dc, CDPoint pt) {
         break;
       }
       m_pEdgeList = CreatePartsEdge(m_pPartList);
-      SetTempData(m_dFrameAngle, CDPoint());
-      if (dc && m_pTempList) {  // the origin mark is shown already
-        const int rop = BeginXor(dc);
-        m_pTempList->Draw(dc, view->GetViewInfo(), CDPoint(), 1, 0);
-        EndXor(dc, rop);
-      }
-      m_dlgMove.Create();
-      SetEnough();
+      StartAdjusting(dc);
       break;
     }
     case CT_OWN_ANGLE: {

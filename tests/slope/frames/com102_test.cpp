@@ -417,16 +417,20 @@ TEST_F(Com102, AnchorsOnEveryGridPointAndOnTheBoundaryFrames) {
   EXPECT_EQ(edge, 22);
 }
 
+// The frame dialog with anchors and one check of the options set.
+DialogScript AnchorsWith(UINT option) {
+  return DialogScript("CCom102_Dlg1")
+      .SetCheck(CCom102_Dlg1::IDC_ANCHOR)
+      .Press(CCom102_Dlg1::IDC_OPTIONS)
+      .ExpectDialog(DialogScript("CCom102_Dlg3").SetCheck(option).Press(IDOK))
+      .Press(IDOK);
+}
+
 // Staggered: a checkerboard holding the base point (6.5, 6.5), carried on
 // to the boundary frames so that along every grid line anchors alternate.
 TEST_F(Com102, StaggeredAnchorsAlternateAlongEveryGridLine) {
   DrawOutline(Rect(0, 0, 100, 60));
-  Run({5, 5}, {50, 0},
-      DialogScript("CCom102_Dlg1")
-          .SetCheck(CCom102_Dlg1::IDC_ANCHOR)
-          .Press(CCom102_Dlg1::IDC_OPTIONS)
-          .ExpectDialog(DialogScript("CCom102_Dlg3").SetCheck(CCom102_Dlg3::IDC_STAGGER).Press(IDOK))
-          .Press(IDOK));
+  Run({5, 5}, {50, 0}, AnchorsWith(CCom102_Dlg3::IDC_STAGGER));
   std::vector<CDPoint> inside, edge;
   for (CArc* a : Circles(1.0)) {
     const CDPoint c = a->GetOri();
@@ -493,12 +497,7 @@ TEST_F(Com102, StaggeredBoundaryAnchorsAlternateFarFromTheOrigin) {
 // of the horizontal frames, inside the inner outline.
 TEST_F(Com102, AuxiliaryAnchorsAtThirdsOfEverySpan) {
   DrawOutline(Rect(0, 0, 100, 60));
-  Run({5, 5}, {50, 0},
-      DialogScript("CCom102_Dlg1")
-          .SetCheck(CCom102_Dlg1::IDC_ANCHOR)
-          .Press(CCom102_Dlg1::IDC_OPTIONS)
-          .ExpectDialog(DialogScript("CCom102_Dlg3").SetCheck(CCom102_Dlg3::IDC_SUBANC).Press(IDOK))
-          .Press(IDOK));
+  Run({5, 5}, {50, 0}, AnchorsWith(CCom102_Dlg3::IDC_SUBANC));
   int onRows = 0;
   for (CArc* a : Circles(0.25)) {
     const CDPoint c = a->GetOri();
