@@ -1,21 +1,28 @@
-// Slope frames from centre lines (command 101) on the centre lines of a
-// 300 m x 80 m slope at 1:200 with 1.5 m pitches (255 lines, about 11 000
-// crossings), every part of the frame on: the whole construction after the
-// dialog, and the union of the beams alone.  Targets at full size: under
-// 2 s and under 0.5 s.  Run at 10 %, 50 % and 100 % of the slope's length,
-// so that growth faster than the size shows.
+// The slope frame commands.  Frames from centre lines (command 101) on the
+// centre lines of a 300 m x 80 m slope at 1:200 with 1.5 m pitches (255
+// lines, about 11 000 crossings), every part of the frame on: the whole
+// construction after the dialog, and the union of the beams alone.  Targets
+// at full size: under 2 s and under 0.5 s.  Run at 10 %, 50 % and 100 % of
+// the slope's length, so that growth faster than the size shows.  Frames in
+// an outline (command 102) and independent plates (command 107) below.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/widgets/progressdlg.h"
 #include "slope/frames/com101.h"
 #include "slope/frames/com102.h"
+#include "slope/frames/com107.h"
+#include "framework/viewdefaults.h"
+#include "framework/viewlink.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/arc.h"
 
 namespace {
 
@@ -150,6 +157,70 @@ void BM_Command102Preview(benchmark::State& state) {
   state.counters["strokes"] = double(command.m_pTempList->GetCount());
 }
 BENCHMARK(BM_Command102Preview)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// MakeSkelton over a drawing of 100 000 strokes, half of them grid-point
+// marks where the new ones fall (the de-duplication goes through the
+// store's index; target under 0.2 s at full size).
+class StoreView : public VuxViewDefaults {
+ public:
+  explicit StoreView(int percent) {
+    const double length = 300000.0 / kScale * percent / 100.0;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> ux(0.0, length), uy(0.0, kHeight);
+    CMyObList list;
+    for (int i = 0; i < 100000; ++i) {
+      const double x = ux(rng), y = uy(rng);
+      if (i % 2 == 0) {
+        auto* mark = new CArc(CDPoint(x, y), 2.0);
+        mark->SetProperty(PROP_LTYPE, 6);
+        list.CStrokeList::AddTail(mark);
+      } else {
+        list.CStrokeList::AddTail(new CLine(CDPoint(x, y), CDPoint(x + 1, y + 1)));
+      }
+    }
+    store.AddTailList(&list, 0);
+    store.ClearUndoList();
+  }
+  CObjManage* GetObjManage() override { return &store; }
+  CObjManage store;
+};
+
+void BM_Command102Skelton(benchmark::State& state) {
+  auto view = std::make_unique<StoreView>(int(state.range(0)));
+  ViewLinks links;
+  links.activeView = [&] { return static_cast<IVuxView*>(view.get()); };
+  SetViewLinks(std::move(links));
+  OutlineBuilder command(int(state.range(0)));
+  size_t strokes = 0;
+  for (auto _ : state) {
+    std::unique_ptr<CMyObList> lines(command.MakeSkelton(0, 40));
+    strokes = size_t(lines->GetCount());
+    lines->DeleteAll();
+  }
+  state.counters["strokes"] = double(strokes);
+  SetViewLinks({});
+}
+BENCHMARK(BM_Command102Skelton)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Independent plates: 2 700 plates (60 by 45) of 50 strokes each placed
+// (target under 1 s).
+void BM_Command107Plates(benchmark::State& state) {
+  CCom107 command;
+  command.m_pOutline = new CLine({CDPoint(0, 0), CDPoint(1500, 0), CDPoint(1500, 400), CDPoint(0, 400), CDPoint(0, 0)});
+  command.m_pPartList = new CMyObList;
+  for (int i = 0; i < 50; ++i) command.m_pPartList->AddTail(new CLine(CDPoint(-1, i * 0.1), CDPoint(1, i * 0.1)));
+  command.m_pEdgeList = CCom107::CreatePartsEdge(command.m_pPartList);
+  command.m_dPitchV = 1500.0 / 60.0;
+  command.m_dPitchH = 400.0 / 45.0;
+  command.m_Origin = CDPoint(1, 1);
+  size_t strokes = 0;
+  for (auto _ : state) {
+    command.MakeBlock(0.1, CDPoint(), 0, 1);
+    strokes = size_t(command.m_pTempList->GetCount());
+  }
+  state.counters["strokes"] = double(strokes);
+}
+BENCHMARK(BM_Command107Plates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
