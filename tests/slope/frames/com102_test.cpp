@@ -273,6 +273,23 @@ TEST_F(Com102, CollinearSidesOfTwoKindsStepByHalfTheWidth) {
   EXPECT_TRUE(HasPoint(*centre, 98.5, 0));
 }
 
+// Sides whose moved lines do not cross (a side that turns straight back)
+// take the rule of sides in line: every point of the offset is computed.
+TEST_F(Com102, SidesThatTurnStraightBackStillGiveEveryPoint) {
+  const Points spike = {{0, 0}, {100, 0}, {100, 60}, {60, 60}, {60, 90}, {60, 60}, {0, 60}, {0, 0}};
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Offsets o(spike);
+    std::unique_ptr<CLine> inner(o.c.SpecialParaLine(o.c.m_pOutline, 2, mode));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_GE(inner->GetSize(), int(spike.size()));
+    for (const CDPoint& p : inner->Points()) {
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+      EXPECT_TRUE(p.x > -1 && p.x < 101 && p.y > -1 && p.y < 91) << p.x << "," << p.y;
+    }
+  }
+}
+
 // With ordinary sides only, the inner outline is GEOS's mitred inward
 // buffer, for polygons with reflex corners and either orientation.
 TEST_F(Com102, InnerOutlineIsTheMitreBufferOfOrdinarySides) {
@@ -794,6 +811,14 @@ TEST_F(Com107, PitchesNotAboveZeroAreRefused) {
     EXPECT_EQ(SlopeRun().frames.platePitchH, 3000.0);
     ExpectScreenIsARepaint();
     Clear();
+  }
+}
+
+TEST(Com107Dialog, ThePartNameFollowsTheLastSeparatorOfEitherKind) {
+  for (auto [path, name] : {std::pair{"独立板\\Rzt\\板A.zrp", "板A.zrp"}, {"/home/u/parts/plate.zrp", "plate.zrp"},
+                            {"独立板\\Rzt/x.zrp", "x.zrp"}, {"plate.zrp", "plate.zrp"}, {"独立板\\Rzt\\", ""}}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(CCom107_Dlg::PartName(path), CString(name));
   }
 }
 
