@@ -1,10 +1,21 @@
-// The slope frame commands.  Frames from centre lines (command 101) on the
-// centre lines of a 300 m x 80 m slope at 1:200 with 1.5 m pitches (255
-// lines, about 11 000 crossings), every part of the frame on: the whole
-// construction after the dialog, and the union of the beams alone.  Targets
-// at full size: under 2 s and under 0.5 s.  Run at 10 %, 50 % and 100 % of
-// the slope's length, so that growth faster than the size shows.  Frames in
-// an outline (command 102) and independent plates (command 107) below.
+// Slope frames from centre lines (command 101) on the centre lines of a
+// 300 m x 80 m slope at 1:200 with 1.5 m pitches (255 lines, about 11 000
+// crossings), every part of the frame on: the whole construction after the
+// dialog, and the union of the beams alone.  Targets at full size: under
+// 2 s and under 0.5 s.  Run at 10 %, 50 % and 100 % of the slope's length,
+// so that growth faster than the size shows.  Frames in an outline
+// (command 102) and independent plates (command 107) further down.
+//
+// Also frame-length balloons (command 103) and end points to one place (command
+// 104), driven as a user drives them through the command holder of the
+// fake view (800 x 600 pixels, 1:100):
+//  - BM_BalloonsFollowTheMouse: 1 000 selected centre lines in the per-line
+//    mode; one mouse move (the balloons erased, rebuilt, labelled in order
+//    and drawn again in XOR).  Target: 20 moves a second or more (50 ms).
+//  - BM_BalloonHandOver: the click that puts the 1 000 balloons into the
+//    drawing.  Target: under 0.2 s.
+//  - BM_EndPointsToOnePlace: Enter after a window round 10 000 end points:
+//    the points moved, the strokes replaced, one undo step.  Target: under 0.2 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,16 +24,22 @@
 #include <memory>
 #include <random>
 
-#include "interfaces/vuxsub2/store/myoblist.h"
-#include "interfaces/vuxsub2/strokes/line.h"
-#include "interfaces/vuxsub2/widgets/progressdlg.h"
-#include "slope/frames/com101.h"
-#include "slope/frames/com102.h"
-#include "slope/frames/com107.h"
 #include "framework/viewdefaults.h"
 #include "framework/viewlink.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
+#include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/widgets/progressdlg.h"
+#include "interfaces/win/app_init.h"
+#include "interfaces/win/prompter.h"
+#include "slope/frames/com101.h"
+#include "slope/frames/com102.h"
+#include "slope/frames/com103.h"
+#include "slope/frames/com107.h"
+#include "slope/library/vuxsub5.h"
+#include "slope/state/runstate.h"
+#include "tests/support/fake_view.h"
 
 namespace {
 
@@ -187,6 +204,7 @@ class StoreView : public VuxViewDefaults {
 
 void BM_Command102Skelton(benchmark::State& state) {
   auto view = std::make_unique<StoreView>(int(state.range(0)));
+  const ViewLinks before = GetViewLinks();
   ViewLinks links;
   links.activeView = [&] { return static_cast<IVuxView*>(view.get()); };
   SetViewLinks(std::move(links));
@@ -198,7 +216,7 @@ void BM_Command102Skelton(benchmark::State& state) {
     lines->DeleteAll();
   }
   state.counters["strokes"] = double(strokes);
-  SetViewLinks({});
+  SetViewLinks(before);
 }
 BENCHMARK(BM_Command102Skelton)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -221,6 +239,123 @@ void BM_Command107Plates(benchmark::State& state) {
   state.counters["strokes"] = double(strokes);
 }
 BENCHMARK(BM_Command107Plates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using testsupport::CommandBench;
+
+// 1 000 centre lines of a frame, 40 by 25, their ends in a band near the top.
+void FrameCentreLines(CommandBench& bench) {
+  bench.view.SetScale(100);
+  CObjManage& store = bench.view.Store();
+  for (int i = 0; i < 1000; ++i) {
+    const double x = 20.0 + (i % 40) * 9.0, y = 40.0 + (i / 40) * 12.0;
+    auto* l = new CLine(CDPoint(x, y), CDPoint(x + 4.0, y + 8.0));
+    l->SetProperties(0, 0, 100);
+    store.AddTail(l, 0);
+  }
+  store.CountOneUp();
+}
+
+// Command 103 with its dialog answered OK, every line taken by a window.
+void StartPlacing(CommandBench& bench, ScriptedPrompter& prompts) {
+  prompts.AnswerDialog(IDOK);
+  bench.Choose(103);
+  bench.frame.selectMode = SELECT_RECT;
+  bench.view.Click(5, 5);
+  bench.view.Click(395, 395);
+  bench.view.Enter();
+}
+
+void BM_BalloonsFollowTheMouse(benchmark::State& state) {
+  EnsureGuiApplication();  // the texts are painted too
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  FrameCentreLines(bench);
+  StartPlacing(bench, prompts);
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    bench.view.Move(420.0 + (k % 7), 300.0 + (k % 5));
+  }
+  state.counters["balloons"] = double(CCom103::BalloonLabelCount());
+  state.counters["moves/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  bench.view.Escape();
+  bench.Pump();
+}
+BENCHMARK(BM_BalloonsFollowTheMouse)->Unit(benchmark::kMillisecond);
+
+void BM_BalloonHandOver(benchmark::State& state) {
+  EnsureGuiApplication();
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  FrameCentreLines(bench);
+  size_t added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartPlacing(bench, prompts);
+    bench.view.Move(420, 300);
+    const int before = bench.view.StrokeCount();
+    state.ResumeTiming();
+    bench.view.Click(420, 300);
+    state.PauseTiming();
+    added = size_t(bench.view.StrokeCount() - before);
+    bench.view.Escape();
+    bench.Pump();
+    bench.view.Store().OnUndo();
+    state.ResumeTiming();
+  }
+  state.counters["balloons"] = double(added);
+}
+BENCHMARK(BM_BalloonHandOver)->Unit(benchmark::kMillisecond);
+
+void BM_EndPointsToOnePlace(benchmark::State& state) {
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  CObjManage& store = bench.view.Store();
+  // 10 000 lines from a ring to within 5 mm of (200, 200).
+  for (int i = 0; i < 10000; ++i) {
+    const double a = i * 2.0 * M_PI / 10000.0, r = 1.0 + (i % 4);
+    store.AddTail(new CLine(CDPoint(200 + 150 * std::cos(a), 200 + 150 * std::sin(a)),
+                            CDPoint(200 + r * std::cos(a), 200 + r * std::sin(a))),
+                  0);
+  }
+  store.CountOneUp();
+  bench.view.Paint();
+  int steps = 0, moved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!bench.view.Holder().GetCurrent()) bench.Choose(104);
+    bench.view.Click(194, 194);
+    bench.view.Move(200, 200);
+    bench.view.Click(206, 206);
+    const int undo = store.GetSubOpCount();
+    state.ResumeTiming();
+    bench.view.Enter();
+    state.PauseTiming();
+    steps = store.GetSubOpCount() - undo;
+    const CDPoint end = bench.view.LineAt(store.GetCount() - 1)->Points().back();
+    moved = std::hypot(end.x - 200.0, end.y - 200.0) < 1e-6 ? 1 : 0;
+    store.OnUndo();
+    state.ResumeTiming();
+  }
+  state.counters["undo steps"] = double(steps);
+  state.counters["at the mean"] = double(moved);
+  bench.view.Escape();
+  bench.Pump();
+}
+BENCHMARK(BM_EndPointsToOnePlace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,17 +25,21 @@
 #include "slope/frames/com101settings.h"
 #include "slope/frames/com102settings.h"
 #include "slope/frames/com103.h"
+#include "slope/frames/labelsequence.h"
 
 // Slope frames (commands 101-107).
 struct SlopeFramesRun {
   CCom101Settings centreFrames;              // frames from centre lines (command 101)
   CCom102Settings outlineFrames;             // frames in an outline (command 102)
   CCom103Settings balloon;                   // frame-length balloons (command 103)
+  CLabelSequence balloonLabels;              // … the sequence naming the balloons
+  CString lastBalloonLabel;                  // … the label it gave last
+  int balloonLabelCount = 0;                 // … labels of the balloons under construction
   CString cPathName = "独立板\\Rzt\\";  // the part browser of command 107
   double fMagnification = 1.0;          // … its scale factor
   double platePitchH = 3000.0;          // command 107: 横ピッチ, real mm
   double platePitchV = 3000.0;          // command 107: 縦ピッチ, real mm
-  // The balloon labels, the plate pitches and the quantity-sheet records
+  // The quantity-sheet records
   // (command 106) join here when their commands are built.
 };
 
