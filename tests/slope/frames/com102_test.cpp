@@ -27,6 +27,7 @@
 #include "slope/frames/com102.h"
 #include "slope/frames/com102dlg.h"
 #include "slope/frames/com107.h"
+#include "framework/loadpart.h"
 #include "framework/partfile.h"
 #include "interfaces/vuxsub2/strokes/dib.h"
 #include "slope/library/vuxsub5.h"
@@ -820,6 +821,27 @@ TEST(Com107Dialog, ThePartNameFollowsTheLastSeparatorOfEitherKind) {
     SCOPED_TRACE(path);
     EXPECT_EQ(CCom107_Dlg::PartName(path), CString(name));
   }
+}
+
+// The browser opened on the folder: the plate picked there is the name the
+// pitch dialog shows, and the path kept for the next run.
+TEST_F(Com107, ThePitchDialogNamesThePlatePickedInTheBrowser) {
+  CCom107::cPathName() = CString(dir / "");
+  DrawOutline(Rect(0, 0, 100, 60));
+  Choose(107);
+  for (const CDPoint& p : m_picks) view.Click(p.x, p.y);
+  view.Enter();
+  view.Click(10, 10);
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CLoadPart").Do([](CDialog& d) { static_cast<CLoadPart&>(d).OnClickSlot(0); }).Press(IDOK));
+  prompts.ExpectDialog(Pitch());
+  view.Click(50, 0);
+  ASSERT_NE(Command(), nullptr);
+  view.Enter();
+  view.Enter();
+  bench.Pump();
+  EXPECT_EQ(Plates().size(), 6u);
+  EXPECT_EQ(CCom107_Dlg::PartName(CCom107::cPathName()), CString("plate.zrp"));
 }
 
 TEST_F(Com107, ACancelledBrowserAddsNothing) {
