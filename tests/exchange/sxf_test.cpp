@@ -17,6 +17,7 @@
 #include "dialogs/overwritedlg.h"
 #include "document/vuxwindoc.h"
 #include "exchange/exchangeregistry.h"
+#include "exchange/sxf/sxfap202.h"
 #include "exchange/sxf/sxfconvertall.h"
 #include "exchange/sxf/sxfdocument.h"
 #include "exchange/sxf/sxffile.h"
@@ -165,14 +166,15 @@ TEST(SxfForm, ATextWithoutACp932FormIsRefused) {
   EXPECT_NE(error.str().find("😀"), std::string::npos);
 }
 
-TEST(SxfForm, P21IsRefusedInAnyLetterCase) {
+TEST(SxfForm, P21PathsTakeTheAp202FormInAnyLetterCase) {
   CString error;
-  EXPECT_EQ(sxf::FormForPath("/tmp/a.P21", error), nullptr);
-  EXPECT_NE(error.str().find(".p21"), std::string::npos);
+  EXPECT_EQ(sxf::FormForPath("/tmp/a.P21", error), &sxf::Ap202Form());
+  EXPECT_EQ(sxf::FormForPath("/tmp/a.p21", error), &sxf::Ap202Form());
   EXPECT_EQ(sxf::FormForPath("/tmp/a.SFC", error), &sxf::FeatureCommentForm());
-  // reading one, even with feature comments inside, changes nothing
+  // one without a sheet is refused and changes nothing
   TempDir dir("sxf");
-  ASSERT_TRUE(WriteBytes(dir / "a.p21", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n"));
+  ASSERT_TRUE(WriteBytes(dir / "a.p21", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\nENDSEC;\n"
+                                        "DATA;\nENDSEC;\nEND-ISO-10303-21;\n"));
   CVuxWinDoc doc;
   const int ltypes = doc.GetLTypeArray()->GetSize();
   EXPECT_FALSE(sxf::ReadSxfFile(doc, (dir / "a.p21").c_str(), error));
@@ -483,10 +485,6 @@ TEST(SxfExport, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   EXPECT_FALSE(sxf::WriteSxfFile(*doc, (dir / "none/x.sfc").c_str(), error));
   EXPECT_FALSE(error.IsEmpty());
   EXPECT_FALSE(fs::exists(dir / "none"));
-  // a .p21 path: refused, nothing written, an old file kept
-  ASSERT_TRUE(WriteBytes(dir / "old.p21", "old"));
-  EXPECT_FALSE(sxf::WriteSxfFile(*doc, (dir / "old.p21").c_str(), error));
-  EXPECT_EQ(ReadBytes(dir / "old.p21"), "old");
   // a text without a CP932 form: refused, the old file kept, no temporary left
   ASSERT_TRUE(WriteBytes(dir / "old.sfc", "old"));
   auto* t = new CText;
@@ -496,7 +494,7 @@ TEST(SxfExport, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(ReadBytes(dir / "old.sfc"), "old");
   int files = 0;
   for (auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 1);
   // through the menu item: the message
   ScriptedPrompter prompts;
   ScopedPrompter scope(prompts);
@@ -718,7 +716,7 @@ TEST(SxfBatch, SfcBeforeP21AndFoldersSkipped) {
   const auto shown = run.Run();
   EXPECT_TRUE(fs::exists(dir / "zrv/a.zrv"));
   EXPECT_TRUE(fs::exists(dir / "zrv/z.zrv"));
-  EXPECT_FALSE(fs::exists(dir / "zrv/b.zrv"));  // the .p21 form cannot be read yet
+  EXPECT_FALSE(fs::exists(dir / "zrv/b.zrv"));  // a feature-comment file named .p21 is no AP202 file
   EXPECT_EQ(run.dlg.Converted(), 2);
   ASSERT_EQ(run.dlg.Failed().size(), 1u);
   ASSERT_EQ(shown.size(), 2u);
@@ -739,8 +737,8 @@ TEST(SxfBatch, CollidingOutputsAskSkipOverwriteAllAbort) {
   ASSERT_TRUE(WriteBytes(dir / "zrv/y.zrv", "old"));
   // Inputs in order: x.sfc, y.sfc, x.p21; the cases run one after the
   // other in one folder.  x.sfc asks only once x.zrv is there (not in the
-  // first case); y.sfc meets the old y.zrv; x.p21 (whose form cannot be
-  // read) meets x.zrv.  Closing the question without an answer skips.
+  // first case); y.sfc meets the old y.zrv; x.p21 (a feature-comment file,
+  // which the AP202 form refuses) meets x.zrv.  Closing the question without an answer skips.
   struct Case {
     const char* what;
     std::vector<UINT> answers;  // the overwrite questions' buttons, in order
