@@ -17,12 +17,24 @@ void Model::Clear() {
   instances.clear();
   values.clear();
   text.clear();
-  m_index.clear();
+  m_increasing = true;
+  m_sorted.clear();
 }
 
-const Instance* Model::Find(int64_t id) const {
-  auto it = m_index.find(id);
-  return it == m_index.end() ? nullptr : &instances[it->second];
+int64_t Model::Find(int64_t id) const {
+  if (m_increasing) {
+    size_t lo = 0, hi = instances.size();
+    while (lo < hi) {
+      const size_t mid = (lo + hi) / 2;
+      if (instances[mid].id < id)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo < instances.size() && instances[lo].id == id ? int64_t(lo) : -1;
+  }
+  auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), std::make_pair(id, uint32_t(0)));
+  return it != m_sorted.end() && it->first == id ? int64_t(it->second) : -1;
 }
 
 std::vector<uint32_t> Model::Items(uint32_t at) const {
@@ -260,6 +272,14 @@ class Reader {
     m.text.append(s);
     return at;
   }
+  // A name is kept once, however often it comes.
+  uint32_t Name(const std::string& s) {
+    auto it = m_names.find(s);
+    if (it != m_names.end()) return it->second;
+    const uint32_t at = Pool(s);
+    m_names.emplace(s, at);
+    return at;
+  }
 
   // ---------------------------------------------------------- sections
   bool ReadAll() {
@@ -279,7 +299,7 @@ class Reader {
         break;
       }
       Instance in;
-      in.name = Pool(word);
+      in.name = Name(word);
       in.nameLength = uint32_t(word.size());
       if (!Expect('(', word.c_str())) return false;
       in.first = uint32_t(m.values.size());
@@ -308,7 +328,7 @@ class Reader {
         Get();
         const size_t mark = m.values.size();
         if (!List(0)) return false;
-        m.values.resize(mark);
+        m.values.shrink(mark);
       }
       if (!Expect(';', "DATA")) return false;
       if (!Instances()) return false;
@@ -384,7 +404,7 @@ class Reader {
           const size_t typed = m.values.size();
           m.values.emplace_back();
           m.values[typed].kind = Kind::kTyped;
-          m.values[typed].a = Pool(word);
+          m.values[typed].a = Name(word);
           m.values[typed].integer = int64_t(word.size());
           if (!Expect('(', word.c_str())) return false;
           if (!List(1)) return false;
@@ -396,14 +416,17 @@ class Reader {
         m.values[list].b = uint32_t(m.values.size() - list - 1);
       } else {
         if (!Keyword(word)) return Peek() < 0 ? FailEnd() : Fail("#" + std::to_string(in.id) + " に実体名がありません");
-        in.name = Pool(word);
+        in.name = Name(word);
         in.nameLength = uint32_t(word.size());
         if (!Expect('(', word.c_str())) return false;
         if (!List(0)) return false;
       }
       if (!Expect(';', "インスタンスの終わり")) return false;
-      if (!m.m_index.emplace(in.id, uint32_t(m.instances.size())).second)
-        return Fail("インスタンス番号 #" + std::to_string(in.id) + " が二度使われています");
+      if (!m.instances.empty() && in.id <= m.instances[m.instances.size() - 1].id) {
+        if (in.id == m.instances[m.instances.size() - 1].id)
+          return Fail("インスタンス番号 #" + std::to_string(in.id) + " が二度使われています");
+        m.m_increasing = false;
+      }
       if (m.instances.size() >= 0xFFFFFFF0u || m.values.size() >= 0xFFFFFFF0u) return Fail("インスタンスが多すぎます");
       m.instances.push_back(in);
     }
@@ -495,7 +518,7 @@ class Reader {
       }
       if (s.empty() || Get() != '.') return Fail("列挙値が「.」で閉じていません");
       v.kind = Kind::kEnum;
-      v.a = Pool(s);
+      v.a = Name(s);
       v.b = uint32_t(s.size());
     } else if (c == '(') {
       Get();
@@ -542,7 +565,7 @@ class Reader {
       const size_t typed = m.values.size();
       m.values.emplace_back();
       m.values[typed].kind = Kind::kTyped;
-      m.values[typed].a = Pool(s);
+      m.values[typed].a = Name(s);
       m.values[typed].integer = int64_t(s.size());
       if (!Expect('(', s.c_str())) return false;
       if (!Param(depth + 1)) return false;
@@ -559,18 +582,29 @@ class Reader {
   // ---------------------------------------------------------- references
   bool Resolve() {
     m_line = 0;
+    if (!m.m_increasing) {
+      m.m_sorted.reserve(m.instances.size());
+      for (uint32_t i = 0; i < m.instances.size(); ++i) m.m_sorted.emplace_back(m.instances[i].id, i);
+      std::sort(m.m_sorted.begin(), m.m_sorted.end());
+      for (size_t i = 1; i < m.m_sorted.size(); ++i)
+        if (m.m_sorted[i].first == m.m_sorted[i - 1].first) {
+          m_error = "インスタンス番号 #" + std::to_string(m.m_sorted[i].first) + " が二度使われています";
+          return false;
+        }
+    }
     // One pass: every reference gets the index of its instance.
-    for (const Instance& in : m.instances) {
+    for (uint32_t k = 0; k < m.instances.size(); ++k) {
+      const Instance& in = m.instances[k];
       const uint32_t end = m.Next(in.first);
       for (uint32_t i = in.first; i < end; ++i) {
         Value& v = m.values[i];
         if (v.kind != Kind::kRef) continue;
-        auto it = m.m_index.find(v.id);
-        if (it == m.m_index.end()) {
+        const int64_t to = m.Find(v.id);
+        if (to < 0) {
           m_error = "#" + std::to_string(in.id) + " が参照する #" + std::to_string(v.id) + " がありません";
           return false;
         }
-        v.a = it->second;
+        v.a = uint32_t(to);
       }
     }
     // No cycles: a depth-first walk with its own stack.
@@ -617,6 +651,7 @@ class Reader {
   bool m_eof = false;
   int m_line = 1;
   std::string m_error;
+  std::unordered_map<std::string, uint32_t> m_names;
 };
 
 bool ReadStream(std::istream& in, Model& model, std::string& error, size_t window) {

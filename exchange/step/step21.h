@@ -68,19 +68,51 @@ struct Instance {
   bool complex = false;
 };
 
+// A vector in fixed chunks: it grows without ever copying what it holds
+// (no doubling that would hold the old and the new storage at once).
+template <class T>
+class Chunked {
+ public:
+  static constexpr size_t kShift = 14, kChunk = size_t(1) << kShift, kMask = kChunk - 1;
+  size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  T& operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
+  const T& operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+  void push_back(const T& v) {
+    if ((m_size >> kShift) == m_chunks.size()) m_chunks.emplace_back(new T[kChunk]);
+    (*this)[m_size++] = v;
+  }
+  T& emplace_back() {
+    push_back(T());
+    return (*this)[m_size - 1];
+  }
+  // Drops the items from n on (never grows).
+  void shrink(size_t n) {
+    if (n < m_size) m_size = n;
+  }
+  void clear() {
+    m_chunks.clear();
+    m_size = 0;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> m_chunks;
+  size_t m_size = 0;
+};
+
 class Model {
  public:
   std::vector<Instance> header;     // FILE_DESCRIPTION, FILE_NAME, FILE_SCHEMA, …
-  std::vector<Instance> instances;  // in the order of the file
-  std::vector<Value> values;
-  std::string text;                 // names and strings
+  Chunked<Instance> instances;      // in the order of the file
+  Chunked<Value> values;
+  std::string text;                 // names (each once) and strings
 
   void Clear();
   std::string_view Text(uint32_t at, uint32_t length) const { return std::string_view(text).substr(at, length); }
   std::string_view Name(const Instance& in) const { return Text(in.name, in.nameLength); }
   std::string_view Str(const Value& v) const { return Text(v.a, v.b); }
-  // The instance of a number, or null.
-  const Instance* Find(int64_t id) const;
+  // The index of the instance of a number, or -1.
+  int64_t Find(int64_t id) const;
   // The index of the item after the subtree at `at`.
   uint32_t Next(uint32_t at) const {
     const Value& v = values[at];
@@ -95,7 +127,10 @@ class Model {
 
  private:
   friend class Reader;
-  std::unordered_map<int64_t, uint32_t> m_index;
+  // Instance numbers in the order of the file are looked up there; others
+  // through this list of (number, index) sorted by number.
+  bool m_increasing = true;
+  std::vector<std::pair<int64_t, uint32_t>> m_sorted;
 };
 
 // Reads a whole exchange structure.  False with `error` (Japanese, naming the

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -205,11 +206,20 @@ class Ap202Writer {
   int64_t Source(const char* what) { return w.Shared("EXTERNAL_SOURCE", "IDENTIFIER(" + StringText(what) + ")"); }
 
   int64_t CurveStyle(long long c, long long t, long long wd) {
+    const auto key = std::make_tuple(c, t, wd);
+    if (auto it = m_curveStyles.find(key); it != m_curveStyles.end()) return it->second;
+    return m_curveStyles[key] = NewCurveStyle(c, t, wd);
+  }
+  int64_t NewCurveStyle(long long c, long long t, long long wd) {
     const int64_t style =
         w.Shared("CURVE_STYLE", "''," + Ref(Font(t)) + "," + Ref(Width(wd)) + "," + Ref(Colour(c)));
     return w.Shared("PRESENTATION_STYLE_ASSIGNMENT", "(" + Ref(style) + ")");
   }
   int64_t SymbolStyle(long long c) {
+    if (auto it = m_symbolStyles.find(c); it != m_symbolStyles.end()) return it->second;
+    return m_symbolStyles[c] = NewSymbolStyle(c);
+  }
+  int64_t NewSymbolStyle(long long c) {
     const int64_t colour = w.Shared("SYMBOL_COLOUR", Ref(Colour(c)));
     const int64_t style = w.Shared("SYMBOL_STYLE", "''," + Ref(colour));
     return w.Shared("PRESENTATION_STYLE_ASSIGNMENT", "(" + Ref(style) + ")");
@@ -518,6 +528,8 @@ class Ap202Writer {
   std::map<long long, int64_t> m_curves;       // composite curve feature → COMPOSITE_CURVE
   std::map<std::string, int64_t> m_symbols;    // part name → SYMBOL_REPRESENTATION_MAP
   std::unordered_map<std::string, int64_t> m_textStyles;
+  std::map<std::tuple<long long, long long, long long>, int64_t> m_curveStyles;
+  std::map<long long, int64_t> m_symbolStyles;
 };
 
 // ================================================================ reading
@@ -610,10 +622,10 @@ class Ap202Reader {
 
   // ---------------------------------------------------------- geometry
   void XY(uint32_t point, double& x, double& y) const {
-    const std::vector<uint32_t> c = List(point, P(point, 1));
-    if (c.size() < 2) Refuse(m.instances[point], "座標が 2 つありません");
-    x = Num(point, c[0]);
-    y = Num(point, c[1]);
+    const uint32_t list = P(point, 1);
+    if (m.values[list].kind != Kind::kList || m.values[list].a < 2) Refuse(m.instances[point], "座標が 2 つありません");
+    x = Num(point, list + 1);
+    y = Num(point, m.Next(list + 1));
   }
   // Position and angle (degrees) of an AXIS2_PLACEMENT_2D.
   void Place(uint32_t owner, uint32_t vi, double& x, double& y, double& degrees) const {
@@ -1285,6 +1297,7 @@ class Ap202FormImpl : public Form {
 
   bool Write(const File& file, std::string& bytes, CString&) const override {
     bytes.clear();
+    bytes.reserve(file.features.size() * 256 + 4096);
     step::Writer w([&bytes](std::string_view s) {
       bytes += s;
       return true;
