@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -100,14 +101,35 @@ CVuxWinDoc& Drawing() {
   return *doc;
 }
 
-const std::string& SfcPath() {
-  static const std::string path = [] {
-    const std::string p = Folder() + "/bench.sfc";
+// The drawing written once in the form of `ext`.
+const std::string& SamplePath(const char* ext) {
+  static std::map<std::string, std::string> paths;
+  auto it = paths.find(ext);
+  if (it != paths.end()) return it->second;
+  const std::string p = Folder() + "/bench" + ext;
+  CString error;
+  sxf::WriteSxfFile(Drawing(), p.c_str(), error);
+  return paths[ext] = p;
+}
+
+// Reads the file into a new drawing on each round; the seconds of the
+// fastest round, and the counter "import_peak_per_drawing".
+double ImportRounds(benchmark::State& state, const std::string& path) {
+  double ratio = 0, best = 1e300;
+  for (auto _ : state) {
+    auto doc = std::make_unique<CVuxWinDoc>();
+    const long long before = g_heapNow.load();
+    g_heapPeak = before;
     CString error;
-    sxf::WriteSxfFile(Drawing(), p.c_str(), error);
-    return p;
-  }();
-  return path;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!sxf::ReadSxfFile(*doc, path.c_str(), error)) state.SkipWithError(error.c_str());
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
+    ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
+    if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
+  }
+  state.counters["import_peak_per_drawing"] = ratio;
+  return best;
 }
 
 void BM_SxfExport(benchmark::State& state) {
@@ -122,21 +144,7 @@ void BM_SxfExport(benchmark::State& state) {
 }
 BENCHMARK(BM_SxfExport)->Unit(benchmark::kMillisecond);
 
-void BM_SxfImport(benchmark::State& state) {
-  const std::string& path = SfcPath();
-  double ratio = 0;
-  for (auto _ : state) {
-    auto doc = std::make_unique<CVuxWinDoc>();
-    const long long before = g_heapNow.load();
-    g_heapPeak = before;
-    CString error;
-    if (!sxf::ReadSxfFile(*doc, path.c_str(), error)) state.SkipWithError(error.c_str());
-    const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
-    ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
-    if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
-  }
-  state.counters["import_peak_per_drawing"] = ratio;
-}
+void BM_SxfImport(benchmark::State& state) { ImportRounds(state, SamplePath(".sfc")); }
 BENCHMARK(BM_SxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Our own AC1015 DXF export of the drawing.
@@ -180,32 +188,8 @@ void BM_P21Export(benchmark::State& state) {
 }
 BENCHMARK(BM_P21Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-const std::string& P21Path() {
-  static const std::string path = [] {
-    const std::string p = Folder() + "/bench.p21";
-    CString error;
-    sxf::WriteSxfFile(Drawing(), p.c_str(), error);
-    return p;
-  }();
-  return path;
-}
-
 void BM_P21Import(benchmark::State& state) {
-  const std::string& path = P21Path();
-  double ratio = 0, best = 1e300;
-  for (auto _ : state) {
-    auto doc = std::make_unique<CVuxWinDoc>();
-    const long long before = g_heapNow.load();
-    g_heapPeak = before;
-    CString error;
-    best = std::min(best, Seconds([&] {
-                      if (!sxf::ReadSxfFile(*doc, path.c_str(), error)) state.SkipWithError(error.c_str());
-                    }));
-    const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
-    ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
-    if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
-  }
-  state.counters["import_peak_per_drawing"] = ratio;
+  const double best = ImportRounds(state, SamplePath(".p21"));
   if (const double dxflib = DxflibParseSeconds(); dxflib > 0) state.counters["per_dxflib_parse"] = best / dxflib;
 }
 BENCHMARK(BM_P21Import)->Unit(benchmark::kMillisecond)->Iterations(3);

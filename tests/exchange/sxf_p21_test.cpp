@@ -36,6 +36,7 @@
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/prompter.h"
 #include "tests/exchange/ezdxf_reader.h"
+#include "tests/exchange/sxf_sample.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -197,83 +198,24 @@ TEST(Step21Writer, NumbersStringsAndInstancesAsTheStandardLaysThemOut) {
 
 // ---------------------------------------------------------------- the drawing
 
-// A drawing with named layers ready to be exported.
-std::unique_ptr<CVuxWinDoc> NewDrawing() {
-  auto doc = std::make_unique<CVuxWinDoc>();
-  for (int i = 0; i < 256; ++i) {
-    CLayer* l = doc->GetLayerActivation()->GetLayer(i);
-    l->SetName(CString::Formatted("レイヤ%d", i + 1));
-    l->SetExportName(CString::Formatted("L%d", i + 1));
-    l->SetVisible(1);
-  }
-  return doc;
-}
+using sxftest::Add;
+using sxftest::NewDrawing;
 
-CStroke* Add(CVuxWinDoc& doc, CStroke* s, int layer = 0, int ltype = 0) {
-  s->SetProperty(PROP_LAYER, layer);
-  s->SetProperty(PROP_LTYPE, ltype);
-  doc.GetObjManage()->AddTail(s);
-  return s;
-}
-
-// Every stroke kind, on two layers (one hidden), with user line types,
-// a fill, a hatch, a part, a picture, texts, callouts and a dimension.
+// Every stroke kind, and a turned part, a text with quotes, a free sheet and
+// an author besides.
 std::unique_ptr<CVuxWinDoc> EveryKind(const TempDir& dir) {
-  auto doc = NewDrawing();
-  CLTypeArray& lt = *doc->GetLTypeArray();
-  const int red = lt.RegistLineType("赤 太", RGB(255, 0, 0), 0.5);
-  const int dashed = lt.RegistLineType("破線", RGB(0, 0, 255), 0.35);
-  lt.GetLtype(dashed)->SetKind(1);
-  const double dash[2] = {3.0, 1.5}, gap[2] = {1.0, 0.5};
-  const int user = lt.RegistLineType("ユーザ", RGB(10, 20, 30), 0.8, 2, dash, gap);
-  doc->GetLayerActivation()->GetLayer(5)->SetVisible(0);
-  doc->GetLayerActivation()->GetLayer(5)->SetExportName("見えない");
-  Add(*doc, new CLine(CDPoint(0, 0), CDPoint(10, 0)), 0, red);
-  Add(*doc, new CLine(std::vector<CDPoint>{{0, 0}, {5, 5}, {10, 0}}), 5, dashed);
-  Add(*doc, new CArc(CDPoint(5, 5), 2.0), 0, user);
-  Add(*doc, new CArc(CDPoint(5, 5), 3.0, CArc::ARC, 0.5, 2.0), 0, red);
-  Add(*doc, new CEllipse(CDPoint(20, 20), 0.3, 0, 0.0, 2 * M_PI, 8.0, 4.0));
-  Add(*doc, new CEllipse(CDPoint(20, 20), 0.3, 1, 0.2, 1.7, 8.0, 4.0));
-  auto* sp = new CSpline;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 5.0}, {20.0, 0.0}, {25.0, 3.0}}) sp->AddPt(x, y);
-  Add(*doc, sp);
-  auto* filled = new CClosedSpline;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {5.0, 8.0}}) filled->AddPt(x, y);
-  filled->SetFillColor(RGB(0, 200, 100));
-  Add(*doc, filled, 0, red);
+  auto doc = sxftest::EveryStrokeKind(dir);
   auto* text = new CText;
-  text->SetString("測点 No.1 'A'");
-  text->SetOri(CDPoint(30, 40));
-  text->SetHeight(5.0);
-  text->SetWidth(4.0);
-  text->SetAngle(0.25);
-  text->SetPosition(6 + 16);
+  text->SetString("'A' 測点");
+  text->SetOri(CDPoint(3, 4));
   Add(*doc, text);
-  CLine leader(std::vector<CDPoint>{{0, 0}, {10, 10}, {20, 10}});
-  CText label;
-  label.SetString("引出");
-  Add(*doc, new CPulloutLine(&leader, &label));
-  Add(*doc, new CPulloutBalloon(&leader, CPulloutBalloon::BALLOON_CIRCLE, "1", ""));
-  Add(*doc, new CSizeObj(CDPoint(0, 0), CDPoint(30, 0), CDPoint(0, 10)));
-  Add(*doc, new CPointMark(CDPoint(7, 8), 3, 12));
-  auto* hatch = new CHatch;
-  CLine outline(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
-  EXPECT_TRUE(hatch->Create(&outline, "_ANSI31", 45.0, 2.0, 2.0));
-  Add(*doc, hatch);
   CStrokeList partStrokes;
-  partStrokes.AddTail(new CLine(CDPoint(0, 0), CDPoint(1, 1)));
-  partStrokes.AddTail(new CArc(CDPoint(0, 0), 1.0));
-  auto* part = new CBlock("部品", &partStrokes);
+  partStrokes.AddTail(new CLine(CDPoint(0, 0), CDPoint(2, 1)));
+  auto* part = new CBlock("回転", &partStrokes);
   part->SetInsertPoint(CDPoint(50, 60));
   part->SetBlockAngle(M_PI / 6);
-  Add(*doc, part);
-  EXPECT_TRUE(WriteBytes(dir / "pic.bmp", "x"));
-  auto* img = new CImageObject;
-  img->SetFilePath((dir / "pic.bmp").c_str());
-  img->SetLeftBottom(CDPoint(1, 2));
-  img->SetRightTop(CDPoint(11, 22));
-  Add(*doc, img);
-  doc->Title(1) = "平面図";
+  part->SetBlockScale(2.0, 0.5);
+  Add(*doc, part, 5);
   doc->Title(2) = "山田";
   doc->GetActivePaper()->SetSizeIndex(7);
   doc->GetActivePaper()->SetWidth(515);
@@ -397,7 +339,7 @@ TEST(SxfP21, EveryStrokeKindComesBackAsFromTheSfcForm) {
     EXPECT_EQ(back.Title(2), "山田");
   }
   ExpectSameDumps(viaForm[0], viaForm[1]);
-  EXPECT_EQ(viaForm[1].size(), 19u);  // 16 strokes, the part's two, the sheet
+  EXPECT_EQ(viaForm[1].size(), 22u);  // 18 strokes, the parts' three, the sheet
   // The file as an independent reader sees it.
   std::vector<std::string> twice;
   const auto counts = PythonCheck(dir / "out/r.P21", &twice);
@@ -407,7 +349,7 @@ TEST(SxfP21, EveryStrokeKindComesBackAsFromTheSfcForm) {
   EXPECT_EQ(counts.at("CURVE_STYLE_FONT"), 1);
   EXPECT_EQ(counts.at("LINEAR_DIMENSION"), 1);
   EXPECT_EQ(counts.at("LEADER_DIRECTED_CALLOUT"), 2);
-  EXPECT_EQ(counts.at("SYMBOL_REPRESENTATION"), 1);
+  EXPECT_EQ(counts.at("SYMBOL_REPRESENTATION"), 2);
   EXPECT_EQ(counts.at("DRAWING_SHEET_REVISION"), 1);
   EXPECT_EQ(counts.at("PRESENTATION_LAYER_ASSIGNMENT"), 2);
   EXPECT_EQ(counts.at("INVISIBILITY"), 1);
@@ -514,20 +456,9 @@ TEST(SxfP21Import, HandWrittenFilesAndDamagedOnes) {
       {SmallP21(line).substr(0, SmallP21(line).size() - 30), "END-ISO-10303-21"},
       {Frame("#1=CARTESIAN_POINT('',(0.,0.));\n", "AUTOMOTIVE_DESIGN"), "ASSOCIATIVE_DRAUGHTING"},
   };
-  const fs::path before = fs::current_path();
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteBytes(path, c.bytes));
-    CVuxWinDoc doc;
-    const int ltypes = doc.GetLTypeArray()->GetSize();
-    const double width = doc.GetActivePaper()->GetWidth();
-    CString error;
-    EXPECT_FALSE(sxf::ReadSxfFile(doc, path.c_str(), error)) << c.says;
-    EXPECT_NE(error.str().find(c.says), std::string::npos) << error.str();
-    EXPECT_NE(error.str().find("ファイルを読み込めませんでした。(-1)"), std::string::npos) << error.str();
-    EXPECT_EQ(doc.GetObjManage()->GetCount(), 0);
-    EXPECT_EQ(doc.GetLTypeArray()->GetSize(), ltypes);
-    EXPECT_EQ(doc.GetActivePaper()->GetWidth(), width);
-    EXPECT_EQ(fs::current_path(), before);
+    sxftest::ExpectRefusedWhole(path, c.says);
   }
 }
 

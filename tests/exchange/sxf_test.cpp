@@ -42,6 +42,7 @@
 #include "interfaces/win/cp932.h"
 #include "interfaces/win/prompter.h"
 #include "tests/exchange/ezdxf_reader.h"
+#include "tests/exchange/sxf_sample.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -57,24 +58,8 @@ std::string Cp932(const char* utf8) {
   return out;
 }
 
-// A drawing with named layers (1…) ready to be exported.
-std::unique_ptr<CVuxWinDoc> NewDrawing() {
-  auto doc = std::make_unique<CVuxWinDoc>();
-  for (int i = 0; i < 256; ++i) {
-    CLayer* l = doc->GetLayerActivation()->GetLayer(i);
-    l->SetName(CString::Formatted("レイヤ%d", i + 1));
-    l->SetExportName(CString::Formatted("L%d", i + 1));
-    l->SetVisible(1);
-  }
-  return doc;
-}
-
-CStroke* Add(CVuxWinDoc& doc, CStroke* s, int layer = 0, int ltype = 0) {
-  s->SetProperty(PROP_LAYER, layer);
-  s->SetProperty(PROP_LTYPE, ltype);
-  doc.GetObjManage()->AddTail(s);
-  return s;
-}
+using sxftest::Add;
+using sxftest::NewDrawing;
 
 std::vector<CStroke*> Strokes(CVuxWinDoc& doc) {
   const auto& items = doc.GetObjManage()->GetStrokeList()->Items();
@@ -371,20 +356,9 @@ TEST(SxfImport, DamagedFilesAreRefusedWithNothingHalfRead) {
       {std::string("not an SXF file"), "ISO-10303-21"},
       {SheetFile("", "line_feature('1','1','1','1','0.0','0.0','1.0','0.0')"), "drawing_sheet_feature"},
   };
-  const fs::path before = fs::current_path();
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteBytes(path, c.bytes));
-    CVuxWinDoc doc;
-    const int ltypes = doc.GetLTypeArray()->GetSize();
-    const double width = doc.GetActivePaper()->GetWidth();
-    CString error;
-    EXPECT_FALSE(sxf::ReadSxfFile(doc, path.c_str(), error)) << c.says;
-    EXPECT_NE(error.str().find(c.says), std::string::npos) << error.str();
-    EXPECT_NE(error.str().find("ファイルを読み込めませんでした。(-1)"), std::string::npos) << error.str();
-    EXPECT_EQ(doc.GetObjManage()->GetCount(), 0);
-    EXPECT_EQ(doc.GetLTypeArray()->GetSize(), ltypes);
-    EXPECT_EQ(doc.GetActivePaper()->GetWidth(), width);
-    EXPECT_EQ(fs::current_path(), before);
+    sxftest::ExpectRefusedWhole(path, c.says);
   }
 }
 
@@ -541,62 +515,7 @@ TEST(SxfExport, PicturesOfOneNameFromTwoFoldersGetTwoNames) {
 
 TEST(SxfRoundTrip, EveryStrokeKindComesBack) {
   TempDir dir("sxf");
-  auto doc = NewDrawing();
-  CLTypeArray& lt = *doc->GetLTypeArray();
-  const int red = lt.RegistLineType("赤 太", RGB(255, 0, 0), 0.5);
-  const int dashed = lt.RegistLineType("破線", RGB(0, 0, 255), 0.35);
-  lt.GetLtype(dashed)->SetKind(1);
-  const double dash[2] = {3.0, 1.5}, gap[2] = {1.0, 0.5};
-  const int user = lt.RegistLineType("ユーザ", RGB(10, 20, 30), 0.8, 2, dash, gap);
-  doc->GetLayerActivation()->GetLayer(5)->SetVisible(0);
-  doc->GetLayerActivation()->GetLayer(5)->SetExportName("見えない");
-
-  Add(*doc, new CLine(CDPoint(0, 0), CDPoint(10, 0)), 0, red);
-  Add(*doc, new CLine(std::vector<CDPoint>{{0, 0}, {5, 5}, {10, 0}}), 5, dashed);
-  Add(*doc, new CArc(CDPoint(5, 5), 2.0), 0, user);
-  Add(*doc, new CArc(CDPoint(5, 5), 3.0, CArc::ARC, 0.5, 2.0), 0, red);
-  Add(*doc, new CEllipse(CDPoint(20, 20), 0.3, 0, 0.0, 2 * M_PI, 8.0, 4.0));
-  Add(*doc, new CEllipse(CDPoint(20, 20), 0.3, 1, 0.2, 1.7, 8.0, 4.0));
-  auto* sp = new CSpline;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 5.0}, {20.0, 0.0}}) sp->AddPt(x, y);
-  Add(*doc, sp);
-  auto* filled = new CClosedSpline;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {5.0, 8.0}}) filled->AddPt(x, y);
-  filled->SetFillColor(RGB(0, 200, 100));
-  Add(*doc, filled, 0, red);
-  auto* text = new CText;
-  text->SetString("測点 No.1");
-  text->SetOri(CDPoint(30, 40));
-  text->SetHeight(5.0);
-  text->SetWidth(4.0);
-  text->SetAngle(0.25);
-  text->SetPosition(6 + 16);
-  Add(*doc, text);
-  CLine leader(std::vector<CDPoint>{{0, 0}, {10, 10}, {20, 10}});
-  CText label;
-  label.SetString("引出");
-  Add(*doc, new CPulloutLine(&leader, &label));
-  Add(*doc, new CPulloutBalloon(&leader, CPulloutBalloon::BALLOON_CIRCLE, "1", ""));
-  Add(*doc, new CSizeObj(CDPoint(0, 0), CDPoint(30, 0), CDPoint(0, 10)));
-  Add(*doc, new CPointMark(CDPoint(7, 8), 3, 12));
-  auto* hatch = new CHatch;
-  CLine outline(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
-  ASSERT_TRUE(hatch->Create(&outline, "_ANSI31", 45.0, 2.0, 2.0));
-  Add(*doc, hatch);
-  CStrokeList partStrokes;
-  partStrokes.AddTail(new CLine(CDPoint(0, 0), CDPoint(1, 1)));
-  partStrokes.AddTail(new CArc(CDPoint(0, 0), 1.0));
-  auto* part = new CBlock("部品", &partStrokes);
-  part->SetInsertPoint(CDPoint(50, 60));
-  Add(*doc, part);
-  ASSERT_TRUE(WriteBytes(dir / "pic.bmp", "x"));
-  auto* img = new CImageObject;
-  img->SetFilePath((dir / "pic.bmp").c_str());
-  img->SetLeftBottom(CDPoint(1, 2));
-  img->SetRightTop(CDPoint(11, 22));
-  Add(*doc, img);
-  doc->Title(1) = "平面図";
-  doc->GetActivePaper()->SetSizeIndex(2);
+  auto doc = sxftest::EveryStrokeKind(dir);
 
   fs::create_directories(dir.path() / "out");
   const std::string path = dir / "out/r.sfc";
