@@ -666,16 +666,36 @@ bool ReadText(std::string_view bytes, Model& model, std::string& error) {
 
 // ================================================================ writing
 
+namespace {
+
+// The real's text into buf (at least 64 bytes); its length.
+size_t RealInto(double v, char* buf) {
+  if (!std::isfinite(v) || v == 0.0) {
+    buf[0] = '0';
+    buf[1] = '.';
+    return 2;
+  }
+  char raw[40];
+  const auto r = std::to_chars(raw, raw + sizeof raw, v);
+  const size_t n = size_t(r.ptr - raw);
+  size_t e = 0;
+  bool dot = false;
+  while (e < n && raw[e] != 'e') dot |= raw[e++] == '.';
+  size_t k = 0;
+  for (size_t i = 0; i < e; ++i) buf[k++] = raw[i];
+  if (!dot) buf[k++] = '.';
+  if (e < n) {
+    buf[k++] = 'E';
+    for (size_t i = e + 1; i < n; ++i) buf[k++] = raw[i];
+  }
+  return k;
+}
+
+}  // namespace
+
 std::string RealText(double v) {
-  if (!std::isfinite(v) || v == 0.0) return "0.";
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
-  const size_t e = s.find('e');
-  std::string mant = e == std::string::npos ? s : s.substr(0, e);
-  if (mant.find('.') == std::string::npos) mant += '.';
-  if (e == std::string::npos) return mant;
-  return mant + "E" + s.substr(e + 1);
+  return std::string(buf, RealInto(v, buf));
 }
 
 std::string StringText(std::string_view utf8) {
@@ -784,22 +804,37 @@ void Writer::Header(std::string_view description, std::string_view fileName, std
   m_data = true;
 }
 
-int64_t Writer::Add(std::string_view entity, std::string_view params) {
+int64_t Writer::Begin(std::string_view entity) {
   const int64_t id = m_next++;
-  Put("#");
-  Put(std::to_string(id));
+  Id(id);
   Put("=");
   Put(entity);
   Put("(");
+  return id;
+}
+
+void Writer::Id(int64_t id) {
+  char buf[24];
+  buf[0] = '#';
+  const auto r = std::to_chars(buf + 1, buf + sizeof buf, id);
+  Put(std::string_view(buf, size_t(r.ptr - buf)));
+}
+
+void Writer::Real(double v) {
+  char buf[64];
+  Put(std::string_view(buf, RealInto(v, buf)));
+}
+
+int64_t Writer::Add(std::string_view entity, std::string_view params) {
+  const int64_t id = Begin(entity);
   Put(params);
-  Put(");\n");
+  End();
   return id;
 }
 
 int64_t Writer::AddComplex(const std::vector<std::string>& records) {
   const int64_t id = m_next++;
-  Put("#");
-  Put(std::to_string(id));
+  Id(id);
   Put("=(");
   for (const std::string& r : records) Put(r);
   Put(");\n");

@@ -161,6 +161,13 @@ class Writer {
   // The same instance text written once: a second Add of the same entity and
   // parameters returns the first number.
   int64_t Shared(std::string_view entity, std::string_view params);
+  // The same piece by piece, without building the parameters' text first:
+  // Begin writes "#n=ENTITY(" and returns n, then the parameters, then End.
+  int64_t Begin(std::string_view entity);
+  void Text(std::string_view s) { Put(s); }
+  void Real(double v);
+  void Id(int64_t id);
+  void End() { Put(");\n"); }
   // Ends the data section and the file; false when the sink refused.
   bool Finish();
   bool Ok() const { return m_ok; }

@@ -225,19 +225,53 @@ class Ap202Writer {
     return w.Shared("PRESENTATION_STYLE_ASSIGNMENT", "(" + Ref(style) + ")");
   }
 
-  int64_t Point(double x, double y) { return w.Add("CARTESIAN_POINT", "'',(" + RealText(x) + "," + RealText(y) + ")"); }
+  int64_t Point(double x, double y) {
+    const int64_t id = w.Begin("CARTESIAN_POINT");
+    w.Text("'',(");
+    w.Real(x);
+    w.Text(",");
+    w.Real(y);
+    w.Text(")");
+    w.End();
+    return id;
+  }
   int64_t Placement(double x, double y, double degrees) {
     std::string dir = "$";
     if (degrees != 0) {
       const double r = degrees * std::numbers::pi / 180;
       dir = Ref(w.Shared("DIRECTION", "'',(" + RealText(std::cos(r)) + "," + RealText(std::sin(r)) + ")"));
     }
-    return w.Add("AXIS2_PLACEMENT_2D", "''," + Ref(Point(x, y)) + "," + dir);
+    const int64_t point = Point(x, y);
+    const int64_t id = w.Begin("AXIS2_PLACEMENT_2D");
+    w.Text("'',");
+    w.Id(point);
+    w.Text(",");
+    w.Text(dir);
+    w.End();
+    return id;
   }
   int64_t Polyline(const std::vector<double>& xs, const std::vector<double>& ys) {
-    std::vector<int64_t> pts;
-    for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) pts.push_back(Point(xs[i], ys[i]));
-    return w.Add("POLYLINE", "''," + RefList(pts));
+    m_points.clear();
+    for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) m_points.push_back(Point(xs[i], ys[i]));
+    const int64_t id = w.Begin("POLYLINE");
+    w.Text("'',(");
+    for (size_t i = 0; i < m_points.size(); ++i) {
+      if (i) w.Text(",");
+      w.Id(m_points[i]);
+    }
+    w.Text(")");
+    w.End();
+    return id;
+  }
+  // An occurrence of a curve or text: "'',(#style),#item".
+  int64_t Occurrence(const char* entity, int64_t style, int64_t item) {
+    const int64_t id = w.Begin(entity);
+    w.Text("'',(");
+    w.Id(style);
+    w.Text("),");
+    w.Id(item);
+    w.End();
+    return id;
   }
   int64_t Target(double x, double y, double degrees, double sx, double sy) {
     return w.Add("SYMBOL_TARGET", "''," + Ref(Placement(x, y, degrees)) + "," + RealText(sx) + "," + RealText(sy));
@@ -355,7 +389,7 @@ class Ap202Writer {
         "''," + StringText(a.T(i + 1)) + "," + Ref(Placement(a.R(i + 2), a.R(i + 3), angle)) + "," +
             StringText(kAlignments[base >= 1 && base <= 9 ? base - 1 : 0]) + "," + (a.I(i + 10) == 2 ? ".DOWN." : ".RIGHT.") +
             "," + Ref(TextFont(a.I(i))) + "," + Ref(extent));
-    return w.Add("ANNOTATION_TEXT_OCCURRENCE", "'',(" + Ref(style) + ")," + Ref(literal));
+    return Occurrence("ANNOTATION_TEXT_OCCURRENCE", style, literal);
   }
 
   void Item(int64_t id, long long layer) {
@@ -379,7 +413,7 @@ class Ap202Writer {
       return;
     }
     if (const int64_t c = Curve(f)) {
-      Item(w.Add("ANNOTATION_CURVE_OCCURRENCE", "'',(" + Ref(CurveStyle(a.I(1), a.I(2), a.I(3))) + ")," + Ref(c)), a.I(0));
+      Item(Occurrence("ANNOTATION_CURVE_OCCURRENCE", CurveStyle(a.I(1), a.I(2), a.I(3)), c), a.I(0));
     } else if (n == "text_string_feature") {
       Item(Text(a, 2, a.I(1)), a.I(0));
     } else if (n == "point_marker_feature") {
@@ -524,6 +558,7 @@ class Ap202Writer {
   std::vector<int64_t> m_items;  // occurrences since the last symbol or sheet
   std::vector<int64_t> m_invisible;
   std::vector<int64_t> m_curveMembers;
+  std::vector<int64_t> m_points;
   long long m_curveLayer = 1;
   std::map<long long, int64_t> m_curves;       // composite curve feature → COMPOSITE_CURVE
   std::map<std::string, int64_t> m_symbols;    // part name → SYMBOL_REPRESENTATION_MAP
