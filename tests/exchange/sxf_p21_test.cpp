@@ -462,6 +462,32 @@ TEST(SxfP21Import, HandWrittenFilesAndDamagedOnes) {
   }
 }
 
+TEST(SxfP21Import, AnglesOfManyTurnsAreTakenForTheirPlaceOnTheCircle) {
+  // In either form; the drawing saved afterwards opens again.
+  TempDir dir("p21");
+  const std::string arc = "#10=CARTESIAN_POINT('',(0.,0.));\n#11=AXIS2_PLACEMENT_2D('',#10,$);\n#12=CIRCLE('',#11,5.);\n"
+                          "#13=TRIMMED_CURVE('',#12,(PARAMETER_VALUE(1.E300)),(PARAMETER_VALUE(90.)),.T.,.PARAMETER.);\n"
+                          "#30=ANNOTATION_CURVE_OCCURRENCE('',(#6),#13);\n";
+  const std::string sfc = "ISO-10303-21;\nHEADER;\nFILE_NAME('x','t',(''),(''),'','','');\nENDSEC;\nDATA;\n"
+                          "/*SXF\n#10 = arc_feature('1','1','1','1','0.0','0.0','5.0','1','1e300','90.0')\nSXF*/\n"
+                          "/*SXF\n#20 = drawing_sheet_feature('S','3','1','0','0')\nSXF*/\nENDSEC;\nEND-ISO-10303-21;\n";
+  for (const auto& [name, bytes] : {std::pair{"a.p21", SmallP21(arc)}, std::pair{"a.sfc", sfc}}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WriteBytes(dir / name, bytes));
+    CVuxWinDoc doc;
+    CString error;
+    ASSERT_TRUE(sxf::ReadSxfFile(doc, (dir / name).c_str(), error)) << error.str();
+    const auto* a = dynamic_cast<const CArc*>(doc.GetObjManage()->GetStrokeList()->GetHead());
+    ASSERT_NE(a, nullptr);
+    EXPECT_NEAR(a->GetStartAngle(), std::fmod(1e300, 360.0) * M_PI / 180, 1e-9);
+    EXPECT_NEAR(a->GetEndAngle(), M_PI / 2, 1e-12);
+    ASSERT_TRUE(doc.OnSaveDocument((dir / "a.zrv").c_str(), error)) << error.str();
+    CVuxWinDoc again;
+    ASSERT_TRUE(again.OnOpenDocument((dir / "a.zrv").c_str(), error)) << error.str();
+    EXPECT_EQ(again.GetObjManage()->GetCount(), 1);
+  }
+}
+
 TEST(SxfP21Export, AFailedWriteLeavesTheOldFile) {
   TempDir dir("p21");
   auto doc = NewDrawing();
