@@ -716,7 +716,15 @@ class Ap202Reader {
       return Add("ellipse_feature", std::move(a));
     }
     if (n == "TRIMMED_CURVE") {
-      const uint32_t basis = Want(c, P(c, 1), {"CIRCLE", "ELLIPSE"});
+      const uint32_t basis = Want(c, P(c, 1), {"CIRCLE", "ELLIPSE", "LINE", "POLYLINE", "B_SPLINE_CURVE_WITH_KNOTS", "TRIMMED_CURVE"});
+      if (Name(basis) == "LINE") {
+        // A bounded piece of a line (as other writers give straight lines).
+        double ends[2][2];
+        for (int k = 0; k < 2; ++k) LinePoint(c, P(c, 2 + k), basis, ends[k][0], ends[k][1]);
+        for (double v : {ends[0][0], ends[0][1], ends[1][0], ends[1][1]}) a.push_back(sxf::Real(v));
+        return Add("line_feature", std::move(a));
+      }
+      if (Name(basis) != "CIRCLE" && Name(basis) != "ELLIPSE") return false;  // a trim of other curves: not taken
       const double from = Trim(c, P(c, 2), basis), to = Trim(c, P(c, 3), basis);
       const bool ccw = Enum(c, P(c, 4)) != "F";
       Place(basis, P(basis, 1), x, y, deg);
@@ -752,6 +760,34 @@ class Ap202Reader {
     }
     return false;
   }
+  // A trim of a LINE(name, point, VECTOR(name, DIRECTION, magnitude)): its
+  // point, given as one or by its parameter.
+  void LinePoint(uint32_t owner, uint32_t vi, uint32_t line, double& x, double& y) const {
+    for (uint32_t t : List(owner, vi))
+      if (m.values[t].kind == Kind::kRef) {
+        XY(Want(owner, t, {"CARTESIAN_POINT"}), x, y);
+        return;
+      }
+    for (uint32_t t : List(owner, vi)) {
+      uint32_t at = t;
+      if (m.values[at].kind != Kind::kTyped || m.Text(m.values[at].a, uint32_t(m.values[at].integer)) != "PARAMETER_VALUE")
+        continue;
+      const double u = Num(owner, at);
+      double px, py;
+      XY(Want(line, P(line, 1), {"CARTESIAN_POINT"}), px, py);
+      const uint32_t vec = Want(line, P(line, 2), {"VECTOR"});
+      const uint32_t dir = Want(vec, P(vec, 1), {"DIRECTION"});
+      const std::vector<uint32_t> r = List(dir, P(dir, 1));
+      if (r.size() < 2) Refuse(m.instances[dir], "方向が 2 つの数値ではありません");
+      const double dx = Num(dir, r[0]), dy = Num(dir, r[1]), len = std::hypot(dx, dy), mag = Num(vec, P(vec, 2));
+      if (!(len > 0)) Refuse(m.instances[dir], "方向の長さが 0 です");
+      x = px + u * mag * dx / len;
+      y = py + u * mag * dy / len;
+      return;
+    }
+    Refuse(m.instances[owner], "線分の端がありません");
+  }
+
   // A trim of a circle or ellipse as an angle in degrees.
   double Trim(uint32_t owner, uint32_t vi, uint32_t basis) const {
     for (uint32_t t : List(owner, vi)) {
@@ -938,8 +974,11 @@ class Ap202Reader {
     const std::string_view n = Name(item);
     const long long layer = LayerOf(item);
     if (n == "ANNOTATION_CURVE_OCCURRENCE") {
-      const uint32_t c = Want(item, P(item, 2), {"POLYLINE", "CIRCLE", "ELLIPSE", "TRIMMED_CURVE", "B_SPLINE_CURVE_WITH_KNOTS", "COMPOSITE_CURVE"});
-      if (Name(c) != "COMPOSITE_CURVE") CurveFeature(c, CurveCodes(item, layer));
+      // A curve of a kind this mapping does not take places nothing.
+      const uint32_t cv = P(item, 2);
+      if (m.values[cv].kind != Kind::kRef) Refuse(m.instances[item], "曲線の参照がありません");
+      const uint32_t c = m.values[cv].a;
+      if (!m.instances[c].complex && Name(c) != "COMPOSITE_CURVE") CurveFeature(c, CurveCodes(item, layer));
     } else if (n == "ANNOTATION_TEXT_OCCURRENCE") {
       long long colour = 1;
       std::vector<std::string> part = TextPart(item, colour);

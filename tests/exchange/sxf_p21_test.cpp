@@ -439,6 +439,22 @@ TEST(SxfP21Import, HandWrittenFilesAndDamagedOnes) {
     EXPECT_EQ(doc.GetActivePaper()->GetSizeIndex(), 3);
     EXPECT_EQ(doc.GetLayerActivation()->GetLayer(0)->GetExportName(), "外形");
   }
+  // A straight line as other writers give it: a trimmed LINE.
+  {
+    ASSERT_TRUE(WriteBytes(path, SmallP21("#10=CARTESIAN_POINT('',(1.,2.));\n#11=DIRECTION('',(3.,4.));\n"
+                                          "#12=VECTOR('',#11,2.);\n#13=LINE('',#10,#12);\n#14=CARTESIAN_POINT('',(7.,8.));\n"
+                                          "#15=TRIMMED_CURVE('',#13,(PARAMETER_VALUE(0.5)),(#14),.T.,.PARAMETER.);\n"
+                                          "#30=ANNOTATION_CURVE_OCCURRENCE('',(#6),#15);\n")));
+    CVuxWinDoc doc;
+    CString error;
+    ASSERT_TRUE(sxf::ReadSxfFile(doc, path.c_str(), error)) << error.str();
+    const auto* l = dynamic_cast<const CLine*>(doc.GetObjManage()->GetStrokeList()->GetHead());
+    ASSERT_NE(l, nullptr);
+    // (1, 2) + 0.5 · 2 · (0.6, 0.8)
+    EXPECT_NEAR(l->GetPt(0)->x, 1.6, 1e-12);
+    EXPECT_NEAR(l->GetPt(0)->y, 2.8, 1e-12);
+    EXPECT_EQ(l->GetPt(1)->x, 7.0);
+  }
   std::string spline =
       "#10=CARTESIAN_POINT('',(0.,0.));\n#11=CARTESIAN_POINT('',(10.,0.));\n"
       "#12=B_SPLINE_CURVE_WITH_KNOTS('',1,(#10,#11),.UNSPECIFIED.,.F.,.F.,(2147483648,2),(0.,1.),.UNSPECIFIED.);\n"
