@@ -58,7 +58,12 @@ class ExchangeItems : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     g_log = StandInLog{};
-    // The stand-in takes an import item that no format of the program holds.
+    // The SXF format is set aside for the while: the stand-in takes its
+    // export item, and an import item that no format of the program holds.
+    if (const ExchangeRegistration* sxf = FindExchange("sxf")) {
+      m_sxf = *sxf;
+      UnregisterExchange("sxf");
+    }
     for (UINT id : {ID_IMPORT_SXF, ID_IMPORT_DWG, ID_IMPORT_TARVO, ID_IMPORT_VUXAD})
       if (!FindExchangeItem(id)) {
         importItem = id;
@@ -69,11 +74,6 @@ class ExchangeItems : public MainWindowTest {
     r.key = "stand-in";
     r.importDialog = {.itemId = importItem, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.read = ReadStandIn;
-    // and the SXF export's item, the format set aside for the while
-    if (const ExchangeRegistration* sxf = FindExchange("sxf")) {
-      m_sxf = *sxf;
-      UnregisterExchange("sxf");
-    }
     r.exportDialog = {.itemId = ID_EXPORT_SXF, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.write = WriteStandIn;
     ASSERT_TRUE(RegisterExchange(r));
