@@ -44,7 +44,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kLimit = 1e12;  // a coordinate beyond this is absurd
 constexpr int kMaxDepth = 32;    // block nesting
-constexpr size_t kMaxStrokes = 20'000'000;
+constexpr size_t kMaxStrokes = 10'000'000;  // strokes of one file, blocks expanded
 constexpr const char* kDefaultFont = "ＭＳ ゴシック";
 
 bool Good(double v) { return v >= -kLimit && v <= kLimit; }  // false for NaN
@@ -345,13 +345,21 @@ class Reader {
       else
         SkipSection();
     }
-    if (!anySection) throw PairError("DXFのセクションがありません", 1, m_in.IsBinary());
+    if (!anySection) throw PairError("DXFのセクションがありません", -1, false);
   }
 
   // Everything read goes into the document.
   void Commit(ImportSummary& summary) {
     CMyObList list;
     m_groupBase = m_doc.GetObjManage()->GetMaxGroupID();
+    // What the inserts would make is counted before anything is copied: a
+    // file of a few nested blocks cannot ask for more than the limit.
+    double total = double(m_model.strokes.size());
+    for (const InsertRef& ins : m_model.inserts) {
+      std::vector<std::string> stack;
+      total += double(ins.rows) * ins.columns * CountOf(ins.block, 0, stack);
+    }
+    if (total > double(kMaxStrokes)) throw PairError("ブロックを展開した図形が多すぎます", -1, false);
     std::vector<Made> out;
     size_t next = 0;
     for (size_t i = 0; i < m_model.inserts.size(); ++i) {
@@ -1309,6 +1317,25 @@ class Reader {
     }
   }
 
+  // The strokes a block makes, nested blocks included; refuses a block that
+  // inserts itself and nesting beyond the limit.
+  double CountOf(const std::string& name, int depth, std::vector<std::string>& stack) {
+    const auto known = m_counts.find(name);
+    if (known != m_counts.end()) return known->second;
+    const auto it = m_blocks.find(name);
+    if (it == m_blocks.end()) return 0.0;
+    if (std::find(stack.begin(), stack.end(), name) != stack.end())
+      throw PairError("ブロック「" + name + "」が自分自身を挿入しています", -1, false);
+    if (depth >= kMaxDepth) throw PairError("ブロックの入れ子が深すぎます", -1, false);
+    stack.push_back(name);
+    double n = double(it->second.space.strokes.size());
+    for (const InsertRef& inner : it->second.space.inserts)
+      n = std::min(1e18, n + double(inner.rows) * inner.columns * CountOf(inner.block, depth + 1, stack));
+    stack.pop_back();
+    m_counts.emplace(name, n);
+    return n;
+  }
+
   void Expand(const InsertRef& ins, const std::vector<Step>& outer, int group, int depth,
               std::vector<std::string>& stack, std::vector<Made>& out) {
     const auto it = m_blocks.find(ins.block);
@@ -1317,8 +1344,8 @@ class Reader {
       return;
     }
     if (std::find(stack.begin(), stack.end(), ins.block) != stack.end())
-      throw PairError("ブロック「" + ins.block + "」が自分自身を挿入しています", m_in.Where(), m_in.IsBinary());
-    if (depth >= kMaxDepth) throw PairError("ブロックの入れ子が深すぎます", m_in.Where(), m_in.IsBinary());
+      throw PairError("ブロック「" + ins.block + "」が自分自身を挿入しています", -1, false);
+    if (depth >= kMaxDepth) throw PairError("ブロックの入れ子が深すぎます", -1, false);
     const BlockDef& def = it->second;
     stack.push_back(ins.block);
     for (int row = 0; row < ins.rows; ++row)
@@ -1340,7 +1367,7 @@ class Reader {
             if (props.layer == "0") props.layer = ins.props.layer;  // layer 0 takes the insert's
             out.push_back({std::unique_ptr<CStroke>(s), props, group});
             if (++m_made > kMaxStrokes)
-              throw PairError("ブロックを展開した図形が多すぎます", m_in.Where(), m_in.IsBinary());
+              throw PairError("ブロックを展開した図形が多すぎます", -1, false);
           }
         };
         for (const InsertRef& inner : def.space.inserts) {
@@ -1362,6 +1389,7 @@ class Reader {
   Space m_model;
   std::unordered_map<std::string, BlockDef> m_blocks;
   std::unordered_set<std::string> m_dimensionBlocks;
+  std::unordered_map<std::string, double> m_counts;
   std::unordered_map<std::string, LayerDef> m_layers;
   std::unordered_map<std::string, int> m_linetypeKinds;
   std::map<std::tuple<int, unsigned, int>, int> m_ltypeCache;
@@ -1374,6 +1402,7 @@ class Reader {
 };
 
 CString Where(const PairError& e) {
+  if (e.Where() < 0) return CString(e.what());
   return e.Binary() ? CString::Formatted("%s (%lld バイト目)", e.what(), e.Where())
                     : CString::Formatted("%s (%lld 行目)", e.what(), e.Where());
 }

@@ -326,11 +326,29 @@ TEST_F(DxfImport, BrokenFilesAreRefusedWithTheirReason) {
              {20, "0"}, {11, "1"}, {21, "1"}, {0, "INSERT"}, {2, "A"}, {10, "5"}, {20, "0"}, {0, "ENDBLK"},
              {0, "ENDSEC"}}) +
       Entities(Pairs({{0, "INSERT"}, {2, "A"}, {10, "0"}, {20, "0"}}));
+  // Blocks nested 40 deep; blocks each placing the one before 10 000 times.
+  std::string deep = Pairs({{0, "SECTION"}, {2, "BLOCKS"}}), wide = deep;
+  for (int i = 0; i < 40; ++i) {
+    deep += Pairs({{0, "BLOCK"}, {2, "N" + std::to_string(i)}, {10, "0"}, {20, "0"}});
+    deep += i == 0 ? Line(0, 0, 1, 1) : Pairs({{0, "INSERT"}, {2, "N" + std::to_string(i - 1)}, {10, "0"}, {20, "0"}});
+    deep += Pairs({{0, "ENDBLK"}});
+  }
+  for (int i = 0; i < 4; ++i) {
+    wide += Pairs({{0, "BLOCK"}, {2, "W" + std::to_string(i)}, {10, "0"}, {20, "0"}});
+    wide += i == 0 ? Line(0, 0, 1, 1)
+                   : Pairs({{0, "INSERT"}, {2, "W" + std::to_string(i - 1)}, {10, "0"}, {20, "0"}, {70, "100"},
+                            {71, "100"}, {44, "1"}, {45, "1"}});
+    wide += Pairs({{0, "ENDBLK"}});
+  }
+  deep += Pairs({{0, "ENDSEC"}}) + Entities(Pairs({{0, "INSERT"}, {2, "N39"}, {10, "0"}, {20, "0"}}));
+  wide += Pairs({{0, "ENDSEC"}}) + Entities(Pairs({{0, "INSERT"}, {2, "W3"}, {10, "0"}, {20, "0"}}));
   struct Case {
     const char* name;
     std::string bytes;
     const char* reason;
   } cases[] = {
+      {"deep", deep, "ブロックの入れ子が深すぎます"},
+      {"wide", wide, "ブロックを展開した図形が多すぎます"},
       {"code", "0\nSECTION\n2\nENTITIES\n0\nLINE\nabc\n0\n", "グループコード「abc」が数ではありません (7 行目)"},
       {"real", Entities(Pairs({{0, "LINE"}, {10, "1.5x"}})), "グループコード 10 の値「1.5x」が数値ではありません (7 行目)"},
       {"integer", Entities(Pairs({{0, "LWPOLYLINE"}, {90, "many"}})),
@@ -417,6 +435,45 @@ TEST_F(DxfImport, DwgIsRefusedDxfInAnyCaseIsRead) {
     EXPECT_EQ(dxf::ImportDxfFile(doc, CString(Write(c.name, c.bytes)), AsTheyStand()),
               c.read ? ImportResult::kRead : ImportResult::kRefused);
     EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetCount(), c.read ? 1 : 0);
+  }
+}
+
+// The fuzz corpus's well-formed file: every entity kind the reader knows,
+// a block placed 2 × 2 times holding a block of three strokes, a hatch of a
+// bulged polyline loop and an edge loop, a layer off with its line type
+// and weight.
+TEST_F(DxfImport, CorpusFileWithEveryKind) {
+  CVuxWinDoc doc;
+  TestPrompter prompts;
+  ASSERT_EQ(dxf::ImportDxfFile(doc, CString(ZOREK5_SOURCE_DIR "/fuzz/corpus/exchange/dxf/good.dxf"), AsTheyStand()),
+            ImportResult::kRead);
+  std::map<int, std::vector<CStroke*>> groups;
+  std::map<int, int> kinds;
+  for (CStroke* s : Strokes(doc)) {
+    ++kinds[s->GetStrokeType()];
+    if (s->GetGroupID()) groups[s->GetGroupID()].push_back(s);
+  }
+  std::multiset<size_t> sizes;
+  for (const auto& [id, members] : groups) sizes.insert(members.size());
+  // The closed bulged polyline (a line and an arc), the R12 polyline (an
+  // arc and a line), the insert (4 × 3).
+  EXPECT_EQ(sizes, (std::multiset<size_t>{2, 2, 12}));
+  EXPECT_EQ(kinds[STROKE_HATCH], 1);
+  EXPECT_EQ(kinds[STROKE_ELLIPSE], 1);
+  EXPECT_EQ(kinds[STROKE_SPLINE], 1);
+  EXPECT_EQ(kinds[STROKE_POINTMARK], 1);
+  EXPECT_EQ(kinds[STROKE_TEXT], 2);
+  for (CStroke* s : Strokes(doc)) {
+    if (const auto* h = dynamic_cast<CHatch*>(s)) {
+      EXPECT_EQ(h->GetLoops().size(), 2u);
+      EXPECT_TRUE(h->IsFilled());
+    }
+    if (LayerName(doc, *s) == "LINE") {
+      const CLayer* layer = doc.GetLayerActivation()->GetLayer(s->GetProperty(PROP_LAYER));
+      EXPECT_FALSE(layer->IsVisible());
+      EXPECT_EQ(LineTypeOf(doc, *s)->GetKind(), 1);  // the layer's DASHED
+      EXPECT_EQ(LineTypeOf(doc, *s)->GetWidth(), CLineType2::WidthClassOfMM(0.5));  // the line's own weight
+    }
   }
 }
 

@@ -1,0 +1,215 @@
+// Reading a DXF into a new drawing: the program's DXF import against
+// dxflib's bare parse of the same file (Debian's libdxflib, linked here
+// only) and against ezdxf's read (the system Python; timed in the script,
+// around the read alone).  The file is made by ezdxf as R2000 (seed 1): in
+// turn a line of up to ±500 in x and y, a circle and an arc of radius
+// 10–300, and a LWPOLYLINE (0, 0), (100, 0), (100, 50), (0, 80), each at a
+// uniform point of 84 100 × 59 400.  100 000 entities are about 19 MB;
+// 10 000 and 100 000 always, 1 000 000 with ZOREK5_BENCH_1M=1 (ezdxf takes
+// minutes to write it).
+//
+// Counters: "xDxflib" is dxflib's parse time over ours (the import's goal
+// is at least 5, the parse's alone at least 10); "peakPerDoc" the peak
+// memory the import adds over the memory the finished drawing keeps.
+#include <benchmark/benchmark.h>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "document/vuxwindoc.h"
+#include "exchange/dxf/dxfimport.h"
+#include "exchange/dxf/dxfpairs.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/strokelist.h"
+
+namespace {
+
+constexpr const char* kEzdxfWrite = R"PY(
+import random, sys, ezdxf
+n = int(sys.argv[1])
+random.seed(1)
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+for i in range(n):
+    x, y = random.uniform(0, 84100), random.uniform(0, 59400)
+    k = i % 4
+    if k == 0: msp.add_line((x, y), (x + random.uniform(-500, 500), y + random.uniform(-500, 500)))
+    elif k == 1: msp.add_circle((x, y), random.uniform(10, 300))
+    elif k == 2: msp.add_arc((x, y), random.uniform(10, 300), 30, 200)
+    else: msp.add_lwpolyline([(x, y), (x + 100, y), (x + 100, y + 50), (x, y + 80)])
+doc.saveas(sys.argv[2])
+)PY";
+
+constexpr const char* kEzdxfRead = R"PY(
+import sys, time, ezdxf
+t = time.perf_counter()
+doc = ezdxf.readfile(sys.argv[1])
+print(time.perf_counter() - t)
+)PY";
+
+std::string Folder() {
+  static const std::string f = [] {
+    const std::string p = "/tmp/zorek5-dxf-import-bench-" + std::to_string(::getpid());
+    std::system(("mkdir -p " + p).c_str());
+    return p;
+  }();
+  return f;
+}
+
+struct Cleanup {
+  ~Cleanup() { std::system(("rm -rf " + Folder()).c_str()); }
+} g_cleanup;
+
+std::string Script(const char* name, const char* text) {
+  const std::string path = Folder() + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+// The ezdxf file of n entities, made once per process.
+const std::string& File(long n) {
+  static std::map<long, std::string> files;
+  auto it = files.find(n);
+  if (it != files.end()) return it->second;
+  const std::string path = Folder() + "/e" + std::to_string(n) + ".dxf";
+  const std::string cmd =
+      "/usr/bin/python3 " + Script("write.py", kEzdxfWrite) + " " + std::to_string(n) + " " + path;
+  if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "ezdxf could not write %s\n", path.c_str());
+  return files.emplace(n, path).first->second;
+}
+
+long PeakKilobytes() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+long ResidentKilobytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class NoOp : public DL_CreationAdapter {
+ public:
+  void addLine(const DL_LineData&) override { ++count; }
+  void addArc(const DL_ArcData&) override { ++count; }
+  void addCircle(const DL_CircleData&) override { ++count; }
+  void addPolyline(const DL_PolylineData&) override { ++count; }
+  void addVertex(const DL_VertexData&) override { ++count; }
+  long count = 0;
+};
+
+double DxflibSeconds(long n) {
+  static std::map<long, double> seconds;
+  auto it = seconds.find(n);
+  if (it != seconds.end()) return it->second;
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    NoOp adapter;
+    DL_Dxf dxf;
+    dxf.in(File(n), &adapter);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return seconds.emplace(n, best).first->second;
+}
+
+void BM_ImportDxf(benchmark::State& state) {
+  const std::string& path = File(state.range(0));
+  dxf::ImportOptions options;
+  options.autoScale = true;
+  options.centre = true;
+  double seconds = 0;
+  long grown = 0, kept = 0;
+  size_t strokes = 0;
+  for (auto _ : state) {
+    const long residentBefore = ResidentKilobytes();
+    auto doc = std::make_unique<CVuxWinDoc>();
+    const long peakBefore = PeakKilobytes();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (dxf::ImportDxfFile(*doc, CString(path), options) != ImportResult::kRead) state.SkipWithError("not read");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    grown = PeakKilobytes() - peakBefore;
+    kept = ResidentKilobytes() - residentBefore;
+    strokes = size_t(doc->GetObjManage()->GetStrokeList()->GetCount());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.counters["strokes"] = double(strokes);
+  state.counters["xDxflib"] = DxflibSeconds(state.range(0)) / seconds;
+  state.counters["peakPerDoc"] = kept > 0 ? double(std::max(grown, kept)) / double(kept) : 0.0;
+}
+
+void BM_ParseOnly(benchmark::State& state) {
+  const std::string& path = File(state.range(0));
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    long pairs = 0;
+    {
+      dxf::PairReader in(f);
+      while (in.Next()) ++pairs;
+    }
+    std::fclose(f);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(pairs);
+  }
+  state.counters["xDxflib"] = DxflibSeconds(state.range(0)) / seconds;
+}
+
+void BM_DxflibParse(benchmark::State& state) {
+  const std::string& path = File(state.range(0));
+  for (auto _ : state) {
+    NoOp adapter;
+    DL_Dxf dxf;
+    if (!dxf.in(path, &adapter)) state.SkipWithError("dxflib could not read the file");
+    benchmark::DoNotOptimize(adapter.count);
+  }
+}
+
+void BM_EzdxfRead(benchmark::State& state) {
+  const std::string& path = File(state.range(0));
+  for (auto _ : state) {
+    const std::string cmd = "/usr/bin/python3 " + Script("read.py", kEzdxfRead) + " " + path;
+    FILE* p = popen(cmd.c_str(), "r");
+    double seconds = -1;
+    if (p) {
+      if (std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
+      pclose(p);
+    }
+    if (seconds < 0) {
+      state.SkipWithError("ezdxf (python3-ezdxf) did not read");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000);
+  if (const char* big = std::getenv("ZOREK5_BENCH_1M"); big && *big == '1') b->Arg(1000000);
+}
+
+BENCHMARK(BM_ImportDxf)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnly)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxflibParse)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EzdxfRead)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
