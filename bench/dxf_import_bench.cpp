@@ -56,18 +56,17 @@ doc = ezdxf.readfile(sys.argv[1])
 print(time.perf_counter() - t)
 )PY";
 
-std::string Folder() {
-  static const std::string f = [] {
-    const std::string p = "/tmp/zorek5-dxf-import-bench-" + std::to_string(::getpid());
-    std::system(("mkdir -p " + p).c_str());
-    return p;
-  }();
-  return f;
-}
+// The benchmark's folder, removed when the process ends.
+struct TempFolder {
+  std::string path = "/tmp/zorek5-dxf-import-bench-" + std::to_string(::getpid());
+  TempFolder() { std::system(("mkdir -p " + path).c_str()); }
+  ~TempFolder() { std::system(("rm -rf " + path).c_str()); }
+};
 
-struct Cleanup {
-  ~Cleanup() { std::system(("rm -rf " + Folder()).c_str()); }
-} g_cleanup;
+const std::string& Folder() {
+  static const TempFolder folder;
+  return folder.path;
+}
 
 std::string Script(const char* name, const char* text) {
   const std::string path = Folder() + "/" + name;

@@ -234,6 +234,7 @@ struct Props {
   std::string ltype = "BYLAYER";
   int colour = 256;
   int lineWeight = -1;
+  bool operator==(const Props&) const = default;
 };
 
 struct Vertex {
@@ -292,7 +293,7 @@ struct InsertRef {
 
 struct Made {
   std::unique_ptr<CStroke> stroke;
-  Props props;
+  uint32_t props = 0;  // the reader's table of the properties met
   int group = 0;  // local group of the space (pieces of one polyline)
 };
 
@@ -351,6 +352,7 @@ class Reader {
   // Everything read goes into the document.
   void Commit(ImportSummary& summary) {
     CMyObList list;
+    list.Items().reserve(m_model.strokes.size());
     m_groupBase = m_doc.GetObjManage()->GetMaxGroupID();
     // What the inserts would make is counted before anything is copied: a
     // file of a few nested blocks cannot ask for more than the limit.
@@ -361,6 +363,8 @@ class Reader {
     }
     if (total > double(kMaxStrokes)) throw PairError("ブロックを展開した図形が多すぎます", -1, false);
     std::vector<Made> out;
+    if (m_model.inserts.empty()) out.swap(m_model.strokes);
+    else out.reserve(m_model.strokes.size());
     size_t next = 0;
     for (size_t i = 0; i < m_model.inserts.size(); ++i) {
       const InsertRef& ins = m_model.inserts[i];
@@ -369,7 +373,8 @@ class Reader {
       const int group = ++m_groups;
       Expand(ins, {}, group, 0, stack, out);
     }
-    for (; next < m_model.strokes.size(); ++next) out.push_back(std::move(m_model.strokes[next]));
+    if (!m_model.inserts.empty())
+      for (; next < m_model.strokes.size(); ++next) out.push_back(std::move(m_model.strokes[next]));
 
     // Scale and placement.
     const CPaperSpec* sheet = m_doc.GetActivePaper();
@@ -417,11 +422,19 @@ class Reader {
       *m_doc.GetCoordOriginPoint() = CDPoint(0.0, 0.0);
       *m_doc.GetCoordOriginValue() = CDPoint(0.0, 0.0);
     }
+    // k·p + shift in one step: the scaling about the point it leaves in place.
+    // Near k = 1 that point is far away: two steps keep the digits.
+    const bool oneStep = std::fabs(1 - k) >= 0.01;
+    const CDPoint fixedPoint = oneStep ? CDPoint(shift.x / (1 - k), shift.y / (1 - k)) : CDPoint(0.0, 0.0);
+    const bool moved = shift.x != 0.0 || shift.y != 0.0;
     for (Made& m : out) {
-      if (k != 1.0) m.stroke->Magnify(CDPoint(k, k), CDPoint(0.0, 0.0), 1);
-      if (shift.x != 0.0 || shift.y != 0.0) m.stroke->Move(shift);
-      m.stroke->SetProperty(PROP_LAYER, LayerIndex(m.props.layer));
-      m.stroke->SetProperty(PROP_LTYPE, LineTypeOf(m.props));
+      if (k != 1.0) m.stroke->Magnify(CDPoint(k, k), fixedPoint, 1);
+      if (moved && !oneStep) m.stroke->Move(shift);
+      if (m_resolved.size() < m_props.size()) m_resolved.resize(m_props.size(), {-1, -1});
+      auto& r = m_resolved[m.props];
+      if (r.first < 0) r = {LayerIndex(m_props[m.props].layer), LineTypeOf(m_props[m.props])};
+      m.stroke->SetProperty(PROP_LAYER, r.first);
+      m.stroke->SetProperty(PROP_LTYPE, r.second);
       if (m.group) m.stroke->SetGroupID(m_groupBase + m.group);
       list.AddTail(m.stroke.release());
     }
@@ -739,8 +752,23 @@ class Reader {
     return true;
   }
 
+  // Strokes name their properties by number: most entities in a row share
+  // them.
+  uint32_t PropsId(const Props& p) {
+    if (!m_props.empty() && m_props[m_lastProps] == p) return m_lastProps;
+    std::string key = p.layer;
+    key += '\0';
+    key += p.ltype;
+    key += '\0';
+    key += std::to_string(p.colour) + "/" + std::to_string(p.lineWeight);
+    const auto [it, added] = m_propsIndex.emplace(std::move(key), uint32_t(m_props.size()));
+    if (added) m_props.push_back(p);
+    m_lastProps = it->second;
+    return m_lastProps;
+  }
+
   void Put(Space& space, CStroke* s, const Props& props, int group = 0) {
-    space.strokes.push_back({std::unique_ptr<CStroke>(s), props, group});
+    space.strokes.push_back({std::unique_ptr<CStroke>(s), PropsId(props), group});
     if (++m_made > kMaxStrokes) m_in.Fail("図形が多すぎます");
   }
 
@@ -1363,8 +1391,12 @@ class Reader {
             const Made& m = def.space.strokes[next];
             CStroke* s = m.stroke->Clone();
             Apply(s, steps);
-            Props props = m.props;
-            if (props.layer == "0") props.layer = ins.props.layer;  // layer 0 takes the insert's
+            uint32_t props = m.props;
+            if (m_props[props].layer == "0") {  // layer 0 takes the insert's
+              Props p = m_props[props];
+              p.layer = ins.props.layer;
+              props = PropsId(p);
+            }
             out.push_back({std::unique_ptr<CStroke>(s), props, group});
             if (++m_made > kMaxStrokes)
               throw PairError("ブロックを展開した図形が多すぎます", -1, false);
@@ -1390,6 +1422,10 @@ class Reader {
   std::unordered_map<std::string, BlockDef> m_blocks;
   std::unordered_set<std::string> m_dimensionBlocks;
   std::unordered_map<std::string, double> m_counts;
+  std::vector<Props> m_props;
+  std::unordered_map<std::string, uint32_t> m_propsIndex;
+  uint32_t m_lastProps = 0;
+  std::vector<std::pair<int, int>> m_resolved;  // layer index and line type of each
   std::unordered_map<std::string, LayerDef> m_layers;
   std::unordered_map<std::string, int> m_linetypeKinds;
   std::map<std::tuple<int, unsigned, int>, int> m_ltypeCache;
