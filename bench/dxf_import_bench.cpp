@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/script_seconds.h"
 #include "document/vuxwindoc.h"
 #include "exchange/dxf/dxfimport.h"
 #include "exchange/dxf/dxfpairs.h"
@@ -185,12 +186,7 @@ void BM_EzdxfRead(benchmark::State& state) {
   const std::string& path = File(state.range(0));
   for (auto _ : state) {
     const std::string cmd = "/usr/bin/python3 " + Script("read.py", kEzdxfRead) + " " + path;
-    FILE* p = popen(cmd.c_str(), "r");
-    double seconds = -1;
-    if (p) {
-      if (std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
-      pclose(p);
-    }
+    const double seconds = ScriptSeconds(cmd);
     if (seconds < 0) {
       state.SkipWithError("ezdxf (python3-ezdxf) did not read");
       break;

@@ -620,6 +620,18 @@ class Reader {
   }
 
   // ---- entities
+  // The current pair when it is one of the properties every entity has.
+  bool TakeProps(Props& p, bool& paperSpace) {
+    switch (m_in.Code()) {
+      case 6: p.ltype = m_text.Decode(m_in.Text()); return true;
+      case 8: p.layer = m_text.Decode(m_in.Text()); return true;
+      case 62: p.colour = int(std::clamp<long long>(m_in.Integer(), -1000, 1000)); return true;
+      case 67: paperSpace = m_in.Integer() == 1; return true;
+      case 370: p.lineWeight = int(std::clamp<long long>(m_in.Integer(), -3, 211)); return true;
+      default: return false;
+    }
+  }
+
   Entity& ReadEntity(std::string_view name) {
     Entity& e = m_entity;
     e.Reset(name);
@@ -637,11 +649,9 @@ class Reader {
           if (e.name == "MTEXT") e.chunks += m_text.Decode(m_in.Text());  // the parts before the last
           continue;
         case 2: e.block = m_text.Decode(m_in.Text()); continue;
-        case 6: e.props.ltype = m_text.Decode(m_in.Text()); continue;
-        case 8: e.props.layer = m_text.Decode(m_in.Text()); continue;
-        case 62: e.props.colour = int(std::clamp<long long>(m_in.Integer(), -1000, 1000)); break;
-        case 67: e.paperSpace = m_in.Integer() == 1; break;
-        case 370: e.props.lineWeight = int(std::clamp<long long>(m_in.Integer(), -3, 211)); continue;
+        case 6: case 8: case 62: case 67: case 370:
+          TakeProps(e.props, e.paperSpace);
+          break;
         case 230: e.extrusionZ = m_in.Real(); continue;
         case 10: e.v10.push_back({m_in.Real(), 0.0, 0.0}); break;
         case 20:
@@ -1170,14 +1180,7 @@ class Reader {
         m_in.Unread();
         break;
       }
-      switch (code) {
-        case 8: props.layer = m_text.Decode(m_in.Text()); continue;
-        case 6: props.ltype = m_text.Decode(m_in.Text()); continue;
-        case 62: props.colour = int(std::clamp<long long>(m_in.Integer(), -1000, 1000)); continue;
-        case 370: props.lineWeight = int(std::clamp<long long>(m_in.Integer(), -3, 211)); continue;
-        case 67: paper = m_in.Integer() == 1; continue;
-        default: break;
-      }
+      if (TakeProps(props, paper)) continue;
       switch (state) {
         case kHead:
           if (code == 70) solid = m_in.Integer() & 1;
@@ -1522,6 +1525,15 @@ ImportResult ImportDxfFile(CVuxWinDoc& doc, const CString& path, const ImportOpt
   std::fclose(f);
   if (!read) {
     AfxMessageBox(CString::Formatted(kCannotRead, error.c_str()), MB_OK | MB_ICONEXCLAMATION);
+    return ImportResult::kRefused;
+  }
+  if (summary.strokes == 0) {
+    // Read through, but nothing to show: said, as for a file that cannot be read.
+    CString why = "読み込める図形がありません";
+    if (summary.skipped + summary.unsupported > 0)
+      why += CString::Formatted(" (使えない値の要素 %zu 個、読めない種類の要素 %zu 個)", summary.skipped,
+                                summary.unsupported);
+    AfxMessageBox(CString::Formatted(kCannotRead, why.c_str()), MB_OK | MB_ICONEXCLAMATION);
     return ImportResult::kRefused;
   }
   if (summary.skipped > 0)

@@ -1,6 +1,7 @@
 #include "exchange/dxf/readdxfdlg.h"
 
 #include "document/vuxwindoc.h"
+#include "exchange/dxf/writedxfdlg.h"
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/base/scalelist.h"
 
@@ -48,7 +49,7 @@ DialogTemplate CReadDxfDlg::Template() const {
       .Button(IDCANCEL, "ｷｬﾝｾﾙ", 163, 122, 50, 14);
 }
 
-CString CReadDxfDlg::BadScaleMessage(const CString& text) { return "「" + text + "」" + " この縮尺は指定できません。"; }
+CString CReadDxfDlg::BadScaleMessage(const CString& text) { return CWriteDxfDlg::BadScaleMessage(text); }
 
 void CReadDxfDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, IDC_METRES, m_nUnit);

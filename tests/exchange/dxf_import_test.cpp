@@ -358,6 +358,8 @@ TEST_F(DxfImport, BrokenFilesAreRefusedWithTheirReason) {
       {"no section", "0\nLINE\n", "DXFのセクションがありません"},
       {"self insert", selfInsert, "ブロック「A」が自分自身を挿入しています"},
       {"empty", "", "DXFのセクションがありません"},
+      {"nothing drawn", Entities(Pairs({{0, "LINE"}, {10, "nan"}, {20, "0"}, {11, "1"}, {21, "1"}, {0, "RAY"}})),
+       "読み込める図形がありません (使えない値の要素 1 個、読めない種類の要素 1 個)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -576,12 +578,16 @@ class Host : public IExchangeHost {
   std::vector<std::string> events;
 };
 
-// Typed 1:300 with automatic scale off, metres: the new drawing's scale
-// list gets 1:300, its DXF unit is metres (another drawing keeps its own)
-// and the dimensions' length unit is metres; the file's metres are paper
+// Typed 1:300 with automatic scale off, metres, an A3 sheet chosen in the
+// paper dialog: the new drawing's scale list gets 1:300 and its sheet is
+// A3, its DXF unit is metres (another drawing keeps its own) and the
+// dimensions' length unit is metres; the file's metres are paper
 // millimetres at 1:300.
 TEST_F(DxfImport, MenuItemWithTheOptionsDialog) {
-  const int lunitBefore = CSizeObj::defTextLUnit;
+  struct KeepLengthUnit {
+    int unit = CSizeObj::defTextLUnit;
+    ~KeepLengthUnit() { CSizeObj::defTextLUnit = unit; }
+  } keep;
   const std::string path = Write("site.dxf", Entities(Line(0, 0, 3, 0)));
   Host host;
   CVuxWinDoc other;
@@ -598,6 +604,9 @@ TEST_F(DxfImport, MenuItemWithTheOptionsDialog) {
                         .Press(IDOK)
                         .ExpectMessage(CReadDxfDlg::BadScaleMessage("300x"))
                         .SetText(CReadDxfDlg::IDC_SCALE, "1/300")
+                        .Press(CReadDxfDlg::IDC_PAPER)
+                        .ExpectDialog(DialogScript("CSetPaper").Select(CSetPaper::IDC_SIZE, 3).Press(IDOK))
+                        .ExpectText(CReadDxfDlg::IDC_PAPER_NAME, PaperSizeTable[3].name)
                         .SetCheck(CReadDxfDlg::IDC_METRES, 1)
                         .SetCheck(CReadDxfDlg::IDC_CENTRE, 0)
                         .Press(IDOK));
@@ -608,10 +617,11 @@ TEST_F(DxfImport, MenuItemWithTheOptionsDialog) {
   EXPECT_EQ(doc.GetScaleList()->GetCaption(doc.GetScaleList()->GetCurrent()), CString("1:300"));
   EXPECT_EQ(doc.GetDxfUnitFactor(), 1000.0);
   EXPECT_EQ(other.GetDxfUnitFactor(), 1.0);
+  EXPECT_EQ(doc.GetActivePaper()->GetWidth(), 420.0);
+  EXPECT_EQ(doc.GetActivePaper()->GetHeight(), 297.0);
   EXPECT_EQ(CSizeObj::defTextLUnit, 2);
   const auto* l = dynamic_cast<CLine*>(Strokes(doc).at(0));
   EXPECT_NEAR(l->GetPt(1)->x, 10.0, 1e-12);  // 3 m at 1:300
-  CSizeObj::defTextLUnit = lunitBefore;
 }
 
 // Cancel in the options dialog closes the new drawing.
