@@ -1496,25 +1496,32 @@ bool ReadDxf(CVuxWinDoc& doc, PairReader& in, const ImportOptions& options, CStr
   return false;
 }
 
-ImportResult ImportDxfFile(CVuxWinDoc& doc, const CString& path, const ImportOptions& options) {
-  if (EndsWithNoCase(path.view(), ".dwg")) {
-    AfxMessageBox(kDwgRefused, MB_OK | MB_ICONEXCLAMATION);
-    return ImportResult::kRefused;
+namespace {
+
+// A DWG by its name or its first bytes: said, true.
+bool RefuseDwg(const CString& path) {
+  bool dwg = EndsWithNoCase(path.view(), ".dwg");
+  if (!dwg) {
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      char head[8] = {};
+      dwg = LooksLikeDwg(std::string_view(head, std::fread(head, 1, sizeof head, f)));
+      std::fclose(f);
+    }
   }
+  if (dwg) AfxMessageBox(kDwgRefused, MB_OK | MB_ICONEXCLAMATION);
+  return dwg;
+}
+
+}  // namespace
+
+ImportResult ImportDxfFile(CVuxWinDoc& doc, const CString& path, const ImportOptions& options) {
+  if (RefuseDwg(path)) return ImportResult::kRefused;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     AfxMessageBox(CString::Formatted(kCannotRead, (CString(std::strerror(errno)) + ": " + path).c_str()),
                   MB_OK | MB_ICONEXCLAMATION);
     return ImportResult::kRefused;
   }
-  char head[8] = {};
-  const size_t got = std::fread(head, 1, sizeof head, f);
-  if (LooksLikeDwg(std::string_view(head, got))) {
-    std::fclose(f);
-    AfxMessageBox(kDwgRefused, MB_OK | MB_ICONEXCLAMATION);
-    return ImportResult::kRefused;
-  }
-  std::rewind(f);
   CString error;
   ImportSummary summary;
   bool read;
@@ -1545,6 +1552,8 @@ ImportResult ImportDxfFile(CVuxWinDoc& doc, const CString& path, const ImportOpt
 }
 
 ImportResult ImportDwgDxfFile(CVuxWinDoc& doc, const CString& path) {
+  // A DWG is refused before its options are asked for.
+  if (RefuseDwg(path)) return ImportResult::kRefused;
   CReadDxfDlg dlg(&doc);
   if (dlg.DoModal() != IDOK) return ImportResult::kCancelled;
   ImportOptions options;
