@@ -1065,8 +1065,9 @@ class Reader {
 
   // ---- hatches, read pair by pair: their codes repeat by loop and edge
   static void ArcPoints(std::vector<CDPoint>& out, CDPoint c, double rx, double ry, double axis, double a0, double a1) {
-    double sweep = a1 - a0;
-    const int n = std::clamp(int(std::ceil(std::fabs(sweep) / (2 * kPi) * 72)), 2, 720);
+    const double sweep = a1 - a0;
+    const double steps = std::fabs(sweep) / (2 * kPi) * 72;  // NaN: the most, and the points tell
+    const int n = steps < 720 ? std::max(2, int(std::ceil(steps))) : 720;
     for (int i = 0; i <= n; ++i) {
       const double t = a0 + sweep * i / n;
       const double x = rx * std::cos(t), y = ry * std::sin(t);
@@ -1091,6 +1092,11 @@ class Reader {
 
   void EndEdge(HatchEdge& e, std::vector<CDPoint>& loop, bool& bad) {
     std::vector<CDPoint> pts;
+    if (!Good(e.r50) || !Good(e.r51) || !std::all_of(e.r40.begin(), e.r40.end(), Good) ||
+        !std::all_of(e.r42.begin(), e.r42.end(), Good)) {
+      bad = true;
+      return;
+    }
     switch (e.type) {
       case 1:
         if (e.p10.empty() || e.p11.empty()) return;
@@ -1394,6 +1400,12 @@ class Reader {
             const Made& m = def.space.strokes[next];
             CStroke* s = m.stroke->Clone();
             Apply(s, steps);
+            CDPoint lo, hi;
+            if (s->GetMinMax(lo, hi) && !(Good(lo.x) && Good(lo.y) && Good(hi.x) && Good(hi.y))) {
+              delete s;  // placed beyond any drawing by its insert's scale
+              ++m_skipped;
+              continue;
+            }
             uint32_t props = m.props;
             if (m_props[props].layer == "0") {  // layer 0 takes the insert's
               Props p = m_props[props];

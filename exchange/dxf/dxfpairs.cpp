@@ -48,6 +48,10 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The integer part of a real value; 0 where it has none (NaN, beyond the
+// range of a 64-bit integer).
+long long IntegerOf(double v) { return v > -9.2e18 && v < 9.2e18 ? static_cast<long long>(v) : 0; }
+
 template <typename T>
 T LittleEndian(const char* p) {
   T v;
@@ -136,7 +140,7 @@ void PairReader::ParseNumber(std::string_view text) {
     if (t.empty() || r.ec != std::errc() || r.ptr != end)
       Fail("グループコード " + std::to_string(m_code) + " の値「" + std::string(text.substr(0, 40)) +
            "」が数値ではありません");
-    m_integer = static_cast<long long>(m_real);
+    m_integer = IntegerOf(m_real);
     return;
   }
   const auto r = std::from_chars(t.data(), end, m_integer);
@@ -227,7 +231,7 @@ bool PairReader::NextBinary() {
     }
     case ValueKind::kReal:
       m_real = LittleEndian<double>(fixed(8));
-      m_integer = static_cast<long long>(m_real);
+      m_integer = IntegerOf(m_real);
       break;
     case ValueKind::kBool: m_integer = static_cast<unsigned char>(*fixed(1)); break;
     case ValueKind::kBytes: {

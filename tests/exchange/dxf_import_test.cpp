@@ -412,6 +412,18 @@ TEST_F(DxfImport, UnusableEntitiesAreSkippedAndCounted) {
   prompts.AnswerMessageBox(IDOK, "使えない値を持つ 3 個の要素を読み飛ばしました。");
   ASSERT_EQ(dxf::ImportDxfFile(doc, CString(Write("nan.dxf", Entities(body))), AsTheyStand()), ImportResult::kRead);
   EXPECT_EQ(doc.GetObjManage()->GetStrokeList()->GetCount(), 2);
+
+  // A block placed at a scale that throws its strokes beyond any drawing.
+  const std::string blocks = Pairs({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
+                             Line(0, 0, 1e6, 1e6) + Line(0, 0, 1, 1) + Pairs({{0, "ENDBLK"}, {0, "ENDSEC"}});
+  CVuxWinDoc huge;
+  prompts.AnswerMessageBox(IDOK, "使えない値を持つ 1 個の要素を読み飛ばしました。");
+  ASSERT_EQ(dxf::ImportDxfFile(huge,
+                               CString(Write("huge.dxf", blocks + Entities(Pairs({{0, "INSERT"}, {2, "B"}, {10, "0"},
+                                                                                  {20, "0"}, {41, "1e9"}, {42, "1e9"}})))),
+                               AsTheyStand()),
+            ImportResult::kRead);
+  EXPECT_EQ(huge.GetObjManage()->GetStrokeList()->GetCount(), 1);
 }
 
 // DWG is refused by its name in any letter case and by its content under
