@@ -9,12 +9,10 @@
 // minutes to write it).
 //
 // Counters: "xDxflib" is dxflib's parse time over ours (the import's goal
-// is at least 5, the parse's alone at least 10); "peakPerDoc" the peak
-// memory the import adds over the memory the finished drawing keeps.
+// is at least 5, the parse's alone at least 10); "docMB" the heap the
+// finished drawing holds, "peakPerDoc" the import's peak heap over it.
 #include <benchmark/benchmark.h>
-#include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/dxflib_count.h"
+#include "bench/support/heap_count.h"
 #include "bench/support/script_seconds.h"
 #include "document/vuxwindoc.h"
 #include "exchange/dxf/dxfimport.h"
@@ -87,30 +87,8 @@ const std::string& File(long n) {
   return files.emplace(n, path).first->second;
 }
 
-long PeakKilobytes() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
-long ResidentKilobytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
 
-class NoOp : public DL_CreationAdapter {
- public:
-  void addLine(const DL_LineData&) override { ++count; }
-  void addArc(const DL_ArcData&) override { ++count; }
-  void addCircle(const DL_CircleData&) override { ++count; }
-  void addPolyline(const DL_PolylineData&) override { ++count; }
-  void addVertex(const DL_VertexData&) override { ++count; }
-  long count = 0;
-};
 
 double DxflibSeconds(long n) {
   static std::map<long, double> seconds;
@@ -119,7 +97,7 @@ double DxflibSeconds(long n) {
   double best = 1e9;
   for (int i = 0; i < 3; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    NoOp adapter;
+    DxflibCount adapter;
     DL_Dxf dxf;
     dxf.in(File(n), &adapter);
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -133,17 +111,17 @@ void BM_ImportDxf(benchmark::State& state) {
   options.autoScale = true;
   options.centre = true;
   double seconds = 0;
-  long grown = 0, kept = 0;
+  long long held = 0, peak = 0;
   size_t strokes = 0;
   for (auto _ : state) {
-    const long residentBefore = ResidentKilobytes();
+    const long long before = g_heapNow.load();
+    g_heapPeak = before;
     auto doc = std::make_unique<CVuxWinDoc>();
-    const long peakBefore = PeakKilobytes();
     const auto t0 = std::chrono::steady_clock::now();
     if (dxf::ImportDxfFile(*doc, CString(path), options) != ImportResult::kRead) state.SkipWithError("not read");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    grown = PeakKilobytes() - peakBefore;
-    kept = ResidentKilobytes() - residentBefore;
+    held = g_heapNow.load() - before;
+    peak = g_heapPeak.load() - before;
     strokes = size_t(doc->GetObjManage()->GetStrokeList()->GetCount());
     state.PauseTiming();
     doc.reset();
@@ -151,7 +129,8 @@ void BM_ImportDxf(benchmark::State& state) {
   }
   state.counters["strokes"] = double(strokes);
   state.counters["xDxflib"] = DxflibSeconds(state.range(0)) / seconds;
-  state.counters["peakPerDoc"] = kept > 0 ? double(std::max(grown, kept)) / double(kept) : 0.0;
+  state.counters["docMB"] = double(held) / (1024.0 * 1024.0);
+  state.counters["peakPerDoc"] = held > 0 ? double(peak) / double(held) : 0.0;
 }
 
 void BM_ParseOnly(benchmark::State& state) {
@@ -175,7 +154,7 @@ void BM_ParseOnly(benchmark::State& state) {
 void BM_DxflibParse(benchmark::State& state) {
   const std::string& path = File(state.range(0));
   for (auto _ : state) {
-    NoOp adapter;
+    DxflibCount adapter;
     DL_Dxf dxf;
     if (!dxf.in(path, &adapter)) state.SkipWithError("dxflib could not read the file");
     benchmark::DoNotOptimize(adapter.count);
