@@ -11,6 +11,7 @@
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120dlg5.h"
+#include "slope/anchors/talven.h"
 #include "slope/state/runstate.h"
 
 ZOREK5_REGISTER_DIALOG(CCom120_Dlg);
@@ -128,8 +129,8 @@ BOOL CCom120_Dlg::OnInitDialog() {
   tier.max = 999;
   m_edStDan.Attach(IDC_STDAN, this, tier);
   m_edEdDan.Attach(IDC_EDDAN, this, tier);
-  // Output items, the check sheet and the exchange with TALVEN come later.
-  for (UINT id : {IDC_OUTITEMS, IDC_CHECKSHEET, IDC_TALVEN}) EnableControl(id, false);
+  // Output items and the check sheet come later.
+  for (UINT id : {IDC_OUTITEMS, IDC_CHECKSHEET}) EnableControl(id, false);
   SetPage();
   SetFileName();
   SetShowBotton();
@@ -310,6 +311,7 @@ bool CCom120_Dlg::OnCommand(UINT id, Notify code) {
     case IDC_OPEN: OnOpen(); return true;
     case IDC_NEW: OnNew(); return true;
     case IDC_ALLDAN: OnAllDan(); return true;
+    case IDC_TALVEN: OnBnClickedButtonTalven(); return true;
     default: return false;
   }
 }
@@ -391,4 +393,9 @@ void CCom120_Dlg::OnAllDan() {
     ShowTierRange();
   }
   SetEnableDan();
+}
+
+void CCom120_Dlg::OnBnClickedButtonTalven() {
+  UpdateAncData(1);
+  talven::SendToTalven(*this, *m_pAnc, *m_pType);
 }
