@@ -724,6 +724,7 @@ class Reader {
     const Props props = head.props;
     const int flags = head.I(70);
     const bool paper = head.paperSpace;
+    const bool fromBelow = head.extrusionZ < 0;
     std::vector<Vertex> vertices;
     bool bad = false;
     while (NextIn()) {
@@ -753,7 +754,17 @@ class Reader {
       ++m_skipped;
       return;
     }
-    AddPolyline(space, props, vertices, flags & 1);
+    AddPolyline(space, props, fromBelow ? Mirrored(vertices) : vertices, flags & 1);
+  }
+
+  // A 2-D polyline seen from below (extrusion (0, 0, −1), as a mirrored
+  // drawing has it): its own x runs the other way, and so do its bulges.
+  static std::vector<Vertex> Mirrored(std::vector<Vertex> v) {
+    for (Vertex& x : v) {
+      x.x = -x.x;
+      x.bulge = -x.bulge;
+    }
+    return v;
   }
 
   static bool Finite(const Entity& e, std::initializer_list<int> codes) {
@@ -839,6 +850,10 @@ class Reader {
     } else if (n == "LWPOLYLINE") {
       for (const Vertex& v : e.v10)
         if (!Good(v.x) || !Good(v.y) || !Good(v.bulge)) return Skip();
+      if (e.extrusionZ < 0) {
+        AddPolyline(space, e.props, Mirrored(e.v10), e.I(70) & 1);
+        return;
+      }
       AddPolyline(space, e.props, e.v10, e.I(70) & 1);
     } else if (n == "LEADER" || n == "MLINE") {
       std::vector<CDPoint> pts;

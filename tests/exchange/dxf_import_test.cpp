@@ -491,6 +491,55 @@ TEST_F(DxfImport, CorpusFileWithEveryKind) {
   }
 }
 
+// Entities seen from below (extrusion (0, 0, −1), a mirrored drawing): the
+// arc's centre and the polyline's vertices where ezdxf puts them in world
+// coordinates.
+TEST_F(DxfImport, MirroredEntitiesInWorldCoordinates) {
+  const std::string path = dir / "mirror.dxf";
+  const std::string script = dir / "mirror.py";
+  WriteBytes(script,
+             "import sys, ezdxf\n"
+             "doc = ezdxf.new('R2000')\n"
+             "m = doc.modelspace()\n"
+             "m.add_arc((10, 5), 3, 0, 90, dxfattribs={'extrusion': (0, 0, -1)})\n"
+             "m.add_lwpolyline([(1, 0, 0), (4, 0, 0.5), (4, 2, 0)], format='xyb', dxfattribs={'extrusion': (0, 0, -1)})\n"
+             "doc.saveas(sys.argv[1])\n"
+             "arc = m.query('ARC')[0]\n"
+             "c = arc.ocs().to_wcs(arc.dxf.center)\n"
+             "print('arc', repr(c.x), repr(c.y))\n"
+             "p = m.query('LWPOLYLINE')[0]\n"
+             "for v in p.ocs().points_to_wcs([(x, y, 0) for x, y in p.vertices()]):\n"
+             "    print('vertex', repr(v.x), repr(v.y))\n"
+             "for e in p.virtual_entities():\n"
+             "    if e.dxftype() == 'ARC':\n"
+             "        c = e.ocs().to_wcs(e.dxf.center)\n"
+             "        print('bulge', repr(c.x), repr(c.y), repr(e.dxf.radius))\n");
+  std::string out;
+  ASSERT_EQ(RunCommand("/usr/bin/python3 '" + script + "' '" + path + "'", &out), 0) << out;
+  const auto facts = Facts(out);
+  CVuxWinDoc doc;
+  TestPrompter prompts;
+  ASSERT_EQ(dxf::ImportDxfFile(doc, CString(path), AsTheyStand()), ImportResult::kRead);
+  std::vector<CDPoint> centres, vertices;
+  for (CStroke* s : Strokes(doc)) {
+    if (const auto* a = dynamic_cast<CArc*>(s)) {
+      centres.push_back(a->GetOri());
+      for (double t : {a->GetStartAngle(), a->GetEndAngle()})  // the ends of a bulged side
+        vertices.emplace_back(a->GetOri().x + a->GetRad() * std::cos(t), a->GetOri().y + a->GetRad() * std::sin(t));
+    }
+    if (const auto* l = dynamic_cast<CLine*>(s); l && s->GetStrokeType() == STROKE_LINE)
+      for (int i = 0; i < l->GetSize(); ++i) vertices.push_back(*l->GetPt(i));
+  }
+  auto near = [](const std::vector<CDPoint>& pts, const std::vector<double>& xy) {
+    return std::any_of(pts.begin(), pts.end(),
+                       [&](const CDPoint& p) { return std::fabs(p.x - xy[0]) < 1e-9 && std::fabs(p.y - xy[1]) < 1e-9; });
+  };
+  EXPECT_TRUE(near(centres, Numbers(facts.find("arc")->second))) << out;
+  EXPECT_TRUE(near(centres, Numbers(facts.find("bulge")->second))) << out;
+  for (auto [it, end] = facts.equal_range("vertex"); it != end; ++it)
+    EXPECT_TRUE(near(vertices, Numbers(it->second))) << it->second;
+}
+
 // ---------------------------------------------------------------- texts
 
 TEST(DxfPairs, CodesValuesAndTheirKinds) {
