@@ -289,6 +289,7 @@ struct InsertRef {
   int columns = 1, rows = 1;
   double columnSpacing = 0.0, rowSpacing = 0.0;
   size_t position = 0;  // strokes of its space before it
+  int group = 0;        // given when it has attributes, which share it
 };
 
 struct Made {
@@ -370,7 +371,7 @@ class Reader {
       const InsertRef& ins = m_model.inserts[i];
       for (; next < ins.position && next < m_model.strokes.size(); ++next) out.push_back(std::move(m_model.strokes[next]));
       std::vector<std::string> stack;
-      const int group = ++m_groups;
+      const int group = ins.group ? ins.group : ++m_groups;
       Expand(ins, {}, group, 0, stack, out);
     }
     if (!m_model.inserts.empty())
@@ -695,16 +696,21 @@ class Reader {
         continue;
       }
       if (e.name == "INSERT" && e.I(66) == 1) {
-        const Entity copy = e;
-        SkipUntilSeqend();
-        AddEntity(space, copy);
+        // Its attributes follow: their texts join the insert's group.
+        const size_t before = space.inserts.size();
+        AddEntity(space, e);
+        int group = 0;
+        if (space.inserts.size() > before) group = space.inserts.back().group = ++m_groups;
+        ReadAttributes(space, group);
         continue;
       }
       AddEntity(space, e);
     }
   }
 
-  void SkipUntilSeqend() {
+  // The ATTRIB entities after an INSERT, up to its SEQEND: the visible ones
+  // as texts (they stand where the insert put them).
+  void ReadAttributes(Space& space, int group) {
     while (NextIn()) {
       if (m_in.Code() != 0) continue;
       const std::string name(m_in.Text());
@@ -712,11 +718,12 @@ class Reader {
         ReadEntity(name);
         return;
       }
-      if (name != "VERTEX" && name != "ATTRIB") {
+      if (name != "ATTRIB") {
         m_in.Unread();
         return;
       }
-      ReadEntity(name);
+      Entity& a = ReadEntity(name);
+      if (group && !(a.I(70) & 1) && !a.paperSpace) AddText(space, a, group);
     }
   }
 
@@ -943,9 +950,9 @@ class Reader {
     space.inserts.push_back(std::move(ins));
   }
 
-  void AddText(Space& space, const Entity& e) {
+  void AddText(Space& space, const Entity& e, int group = 0) {
     if (!Finite(e, {10, 20, 40, 41, 50}) || !(e.R(40) > 0)) return Skip();
-    const int h = e.I(72), v = e.I(73);
+    const int h = e.I(72), v = e.name == "ATTRIB" ? e.I(74) : e.I(73);
     const bool aligned = (h != 0 || v != 0) && !e.v11.empty();
     CDPoint at = aligned ? e.v11.front() : e.P(10);
     if (!Good(at.x) || !Good(at.y)) return Skip();
@@ -954,7 +961,7 @@ class Reader {
     const double height = e.R(40), width = height * (e.Has(41) && e.R(41) > 0 ? e.R(41) : 1.0);
     auto* t = new CText(CString(SpecialCharacters(e.text)), at, height, width, 0.0, e.R(50) * kPi / 180, hc + vc);
     Dress(*t);
-    Put(space, t, e.props);
+    Put(space, t, e.props, group);
   }
 
   void AddMText(Space& space, const Entity& e) {

@@ -34,7 +34,8 @@
 //   HATCH                    a hatch of its loops (line, arc, ellipse,
 //                            spline and polyline edges), solid or lines
 //   INSERT, MINSERT          the block's strokes placed, nested blocks
-//                            included, under one new group id per insert
+//                            included, under one new group id per insert;
+//                            its visible attributes as texts in that group
 //   DIMENSION                the strokes of its block, under one group id
 // Other entities are skipped and counted.
 //

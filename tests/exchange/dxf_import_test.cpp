@@ -491,6 +491,40 @@ TEST_F(DxfImport, CorpusFileWithEveryKind) {
   }
 }
 
+// An insert's visible attributes become texts in its group; hidden ones
+// and the definitions' ATTDEF show nothing.
+TEST_F(DxfImport, AttributesJoinTheirInsertsGroup) {
+  const std::string blocks =
+      Pairs({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "T"}, {10, "0"}, {20, "0"}}) + Line(0, 0, 10, 0) +
+      Pairs({{0, "ATTDEF"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, ""}, {2, "NO"}, {3, "番号"}, {0, "ENDBLK"},
+             {0, "ENDSEC"}});
+  const std::string insert =
+      Pairs({{0, "INSERT"}, {66, "1"}, {2, "T"}, {10, "100"}, {20, "50"}, {0, "ATTRIB"}, {10, "101"}, {20, "51"},
+             {40, "2.5"}, {1, "No.1"}, {2, "NO"}, {70, "0"}, {0, "ATTRIB"}, {10, "101"}, {20, "55"}, {40, "2.5"},
+             {1, "hidden"}, {2, "H"}, {70, "1"}, {0, "SEQEND"}}) +
+      Line(0, 0, 1, 1);
+  CVuxWinDoc doc;
+  TestPrompter prompts;
+  ASSERT_EQ(dxf::ImportDxfFile(doc, CString(Write("attrib.dxf", blocks + Entities(insert))), AsTheyStand()),
+            ImportResult::kRead);
+  const std::vector<CStroke*> s = Strokes(doc);
+  ASSERT_EQ(s.size(), 3u);
+  int texts = 0;
+  for (CStroke* x : s)
+    if (const auto* t = dynamic_cast<CText*>(x)) {
+      ++texts;
+      EXPECT_EQ(t->GetString(), CString("No.1"));
+      EXPECT_EQ(t->GetOri(), CDPoint(101, 51));
+    }
+  EXPECT_EQ(texts, 1);
+  // The block's line and the attribute share one group; the line after the
+  // insert has none.
+  std::map<int, int> groups;
+  for (CStroke* x : s) ++groups[x->GetGroupID()];
+  EXPECT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0], 1);
+}
+
 // Entities seen from below (extrusion (0, 0, −1), a mirrored drawing): the
 // arc's centre and the polyline's vertices where ezdxf puts them in world
 // coordinates.
