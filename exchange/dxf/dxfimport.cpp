@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -102,6 +103,36 @@ class TextDecoder {
       } else {
         out += '\\';
         ++i;
+      }
+    }
+    return Savable(out);
+  }
+
+  // The drawing's own file keeps texts in CP932: a character CP932 cannot
+  // hold stays as the escape "\U+XXXX" that DXF itself uses for it (the
+  // DXF export writes it back as that character); a character beyond the
+  // escape's four digits becomes "〓", the mark the drawing's reader uses.
+  static std::string Savable(const std::string& utf8) {
+    if (cp932::Representable(utf8)) return utf8;
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      const std::string_view ch(utf8.data() + i, std::min(n, utf8.size() - i));
+      i += ch.size();
+      if (ch.size() == 1 || cp932::Representable(ch)) {
+        out += ch;
+        continue;
+      }
+      char32_t c = 0;
+      if (ch.size() == 2) c = ((b & 0x1F) << 6) | (ch[1] & 0x3F);
+      else if (ch.size() == 3) c = ((b & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F);
+      if (c >= 0x80 && c <= 0xFFFF) {
+        char esc[10];
+        std::snprintf(esc, sizeof esc, "\\U+%04X", unsigned(c));
+        out += esc;
+      } else {
+        out += "〓";
       }
     }
     return out;
@@ -215,7 +246,7 @@ std::string SpecialCharacters(std::string s) {
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size() && s[i + 1] == '%') {
       const char k = char(std::tolower(static_cast<unsigned char>(s[i + 2])));
-      if (k == 'c') { out += "\xC3\x98"; i += 2; continue; }   // Ø
+      if (k == 'c') { out += "φ"; i += 2; continue; }  // the diameter, as Japanese drawings write it
       if (k == 'd') { out += "\xC2\xB0"; i += 2; continue; }   // °
       if (k == 'p') { out += "\xC2\xB1"; i += 2; continue; }   // ±
       if (k == '%') { out += '%'; i += 2; continue; }

@@ -33,6 +33,7 @@
 #include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/strokelist.h"
 #include "interfaces/vuxsub2/strokes/text.h"
+#include "interfaces/win/archive.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "tests/exchange/ezdxf_reader.h"
 #include "tests/support/temp_dir.h"
@@ -623,7 +624,8 @@ TEST(DxfPairs, CodesValuesAndTheirKinds) {
 }
 
 // Texts by code page up to AC1018, UTF-8 after; escapes resolved; MTEXT's
-// formatting codes gone.
+// formatting codes gone; what CP932 cannot hold kept so that the drawing
+// can be saved.
 TEST_F(DxfImport, TextsDecodedByVersionAndCodePage) {
   struct Case {
     const char* version;
@@ -634,10 +636,11 @@ TEST_F(DxfImport, TextsDecodedByVersionAndCodePage) {
   } cases[] = {
       {"AC1015", "ANSI_932", "\x93\xb9\x98\x48", "TEXT", "道路"},
       {"AC1018", "ANSI_932", "\x95\x5c\x8e\xa6\x83\x5c\\U+2460", "TEXT", "表示ソ①"},  // 0x5C as second bytes
-      {"AC1018", "ANSI_1252", "caf\xe9", "TEXT", "café"},
+      {"AC1018", "ANSI_1252", "caf\xe9 \xb1", "TEXT", "caf\\U+00E9 ±"},  // é has no CP932 form: kept as DXF's escape
       {"AC1027", "ANSI_1252", "道路", "TEXT", "道路"},
+      {"AC1032", "", "ñ😀道", "TEXT", "\\U+00F1〓道"},
       {"AC1015", "ANSI_932", "\\U+9053\\M+19848", "TEXT", "道路"},
-      {"AC1027", "", "%%c50 %%d", "TEXT", "Ø50 °"},
+      {"AC1027", "", "%%c50 %%d", "TEXT", "φ50 °"},
       {"AC1027", "", "{\\fArial|b0;一行目}\\P\\H2.5x;二\\~行目 \\S1^2;", "MTEXT", "一行目\n二 行目 1/2"},
   };
   for (const Case& c : cases) {
@@ -651,6 +654,9 @@ TEST_F(DxfImport, TextsDecodedByVersionAndCodePage) {
               ImportResult::kRead);
     ASSERT_EQ(Strokes(doc).size(), 1u);
     EXPECT_EQ(dynamic_cast<CText*>(Strokes(doc)[0])->GetString(), CString(c.expected));
+    // and the drawing can be saved in the program's own file
+    CArchive out;
+    EXPECT_NO_THROW(doc.Serialize(out));
   }
 }
 
