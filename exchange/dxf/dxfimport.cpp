@@ -115,19 +115,27 @@ class TextDecoder {
   static std::string Savable(const std::string& utf8) {
     if (cp932::Representable(utf8)) return utf8;
     std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     for (size_t i = 0; i < utf8.size();) {
-      const auto b = static_cast<unsigned char>(utf8[i]);
-      const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      const std::string_view ch(utf8.data() + i, std::min(n, utf8.size() - i));
-      i += ch.size();
-      if (ch.size() == 1 || cp932::Representable(ch)) {
+      const size_t n = SequenceLength(p + i, utf8.size() - i);
+      if (n == 0) {
+        // Not UTF-8: the byte read as Latin-1, in the escape.
+        char esc[10];
+        std::snprintf(esc, sizeof esc, "\\U+%04X", unsigned(p[i]));
+        out += esc;
+        ++i;
+        continue;
+      }
+      const std::string_view ch(utf8.data() + i, n);
+      i += n;
+      if (n == 1 || cp932::Representable(ch)) {
         out += ch;
         continue;
       }
-      char32_t c = 0;
-      if (ch.size() == 2) c = ((b & 0x1F) << 6) | (ch[1] & 0x3F);
-      else if (ch.size() == 3) c = ((b & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F);
-      if (c >= 0x80 && c <= 0xFFFF) {
+      const char32_t c = n == 2 ? char32_t(((ch[0] & 0x1F) << 6) | (ch[1] & 0x3F))
+                         : n == 3 ? char32_t(((ch[0] & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F))
+                                  : char32_t(0x10000);
+      if (c <= 0xFFFF) {
         char esc[10];
         std::snprintf(esc, sizeof esc, "\\U+%04X", unsigned(c));
         out += esc;
@@ -135,7 +143,49 @@ class TextDecoder {
         out += "〓";
       }
     }
+    // A byte kept from a broken CP932 text may have found a neighbour that
+    // makes another character of it: then every character not ASCII goes
+    // into the escape.
+    if (!cp932::Representable(out)) {
+      std::string all;
+      for (size_t i = 0; i < out.size();) {
+        const auto* q = reinterpret_cast<const unsigned char*>(out.data());
+        const size_t n = std::max<size_t>(1, SequenceLength(q + i, out.size() - i));
+        if (n == 1 && q[i] < 0x80) {
+          all += out[i];
+        } else {
+          const std::string_view ch(out.data() + i, n);
+          const char32_t c = n == 2 ? char32_t(((ch[0] & 0x1F) << 6) | (ch[1] & 0x3F))
+                             : n == 3 ? char32_t(((ch[0] & 0x0F) << 12) | ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F))
+                                      : char32_t(0x10000);
+          char esc[10];
+          std::snprintf(esc, sizeof esc, "\\U+%04X", unsigned(c <= 0xFFFF ? c : 0xFFFD));
+          all += esc;
+        }
+        i += n;
+      }
+      return all;
+    }
     return out;
+  }
+
+  // The length of the well-formed UTF-8 sequence at p, 0 when there is none.
+  static size_t SequenceLength(const unsigned char* p, size_t left) {
+    const unsigned char b = p[0];
+    auto cont = [&](size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+      return k < left && p[k] >= lo && p[k] <= hi;
+    };
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+      const bool second = b == 0xE0 ? cont(1, 0xA0) : b == 0xED ? cont(1, 0x80, 0x9F) : cont(1);
+      return second && cont(2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+      const bool second = b == 0xF0 ? cont(1, 0x90) : b == 0xF4 ? cont(1, 0x80, 0x8F) : cont(1);
+      return second && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
   }
 
  private:

@@ -639,6 +639,7 @@ TEST_F(DxfImport, TextsDecodedByVersionAndCodePage) {
       {"AC1018", "ANSI_1252", "caf\xe9 \xb1", "TEXT", "caf\\U+00E9 ±"},  // é has no CP932 form: kept as DXF's escape
       {"AC1027", "ANSI_1252", "道路", "TEXT", "道路"},
       {"AC1032", "", "ñ😀道", "TEXT", "\\U+00F1〓道"},
+      {"AC1032", "", "a\xff\xc3(", "TEXT", "a\\U+00FF\\U+00C3("},  // not UTF-8: the bytes as Latin-1
       {"AC1015", "ANSI_932", "\\U+9053\\M+19848", "TEXT", "道路"},
       {"AC1027", "", "%%c50 %%d", "TEXT", "φ50 °"},
       {"AC1027", "", "{\\fArial|b0;一行目}\\P\\H2.5x;二\\~行目 \\S1^2;", "MTEXT", "一行目\n二 行目 1/2"},
