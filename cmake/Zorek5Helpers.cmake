@@ -55,6 +55,11 @@ function(zorek5_test name)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${Z_DIR})
+  # The test code itself only calls into the libraries: -O1 compiles it a
+  # good deal faster than -O2 and runs it as fast for what it does.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ZOREK5_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZOREK5_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/${Z_DIR}/data"
