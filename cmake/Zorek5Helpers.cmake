@@ -26,8 +26,13 @@ function(zorek5_library name kind)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   # The standard library's headers make most of what every source of ours
   # reads before its own code: compiled once per library, they halve the
-  # compile time of a typical command source.
-  target_precompile_headers(${name} PRIVATE ${ZOREK5_LIBRARY_PCH})
+  # compile time of a typical command source where parsing is most of it,
+  # the unoptimised (sanitizer) build.  Optimised builds go without: there
+  # GCC 12 reports false -Warray-bounds warnings inside std::string when its
+  # headers come precompiled.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_precompile_headers(${name} PRIVATE ${ZOREK5_LIBRARY_PCH})
+  endif()
   target_link_libraries(${name} PUBLIC ${Z_LIBS} PRIVATE ${Z_PRIVATE_LIBS})
 endfunction()
 
