@@ -6,14 +6,21 @@
 //                      types made, merged, named and sorted (the progress
 //                      window's clock turns at once, so only the work counts)
 //   LayoutPageFilledAndReadBack  the layout page filled and read back
+// and the check sheet, whose target is a second for the workbook:
+//   CheckSheet200      a check sheet of 200 anchors (200 pages, 200 charts)
+//                      written to a file through libxlsxwriter
+//   CheckSheetCount    the count of anchors that the 200-anchor limit checks,
+//                      over every tier of the face (meant to answer at once)
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "slope/anchors/calcprogressdlg.h"
+#include "slope/anchors/checksheetbook.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/anchors/com120dlg4.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
@@ -95,5 +102,28 @@ void LayoutPageFilledAndReadBack(benchmark::State& state) {
 BENCHMARK(LayoutPageFilledAndReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void CheckSheet200(benchmark::State& state) {
+  Face face;
+  const std::vector<const CAnchor*> anchors = CheckSheetAnchors(face.grid, 1, 4);  // 4 tiers of 50
+  const CString path(std::filesystem::temp_directory_path() /
+                     ("zorek5_checksheet_bench_" + std::to_string(::getpid()) + ".xlsx"));
+  for (auto _ : state) {
+    if (WriteCheckSheetBook(path, face.grid, anchors, 1) != CheckSheetWrite::Written)
+      state.SkipWithError("workbook not written");
+  }
+  state.counters["anchors"] = double(anchors.size());
+  state.counters["bytes"] = double(std::filesystem::file_size(path.str()));
+  std::filesystem::remove(path.str());
+}
+BENCHMARK(CheckSheet200)->Unit(benchmark::kMillisecond);
+
+void CheckSheetCount(benchmark::State& state) {
+  Face face;
+  int n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(n = face.grid.CountPlacedInTiers(1, kTiers));
+  state.counters["anchors"] = n;
+}
+BENCHMARK(CheckSheetCount)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include "framework/viewlink.h"
 #include "interfaces/win/prompter.h"
 #include "slope/anchors/calcprogressdlg.h"
+#include "slope/anchors/checksheet.h"
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120dlg5.h"
@@ -128,8 +129,8 @@ BOOL CCom120_Dlg::OnInitDialog() {
   tier.max = 999;
   m_edStDan.Attach(IDC_STDAN, this, tier);
   m_edEdDan.Attach(IDC_EDDAN, this, tier);
-  // Output items, the check sheet and the exchange with TALVEN come later.
-  for (UINT id : {IDC_OUTITEMS, IDC_CHECKSHEET, IDC_TALVEN}) EnableControl(id, false);
+  // Output items and the exchange with TALVEN come later.
+  for (UINT id : {IDC_OUTITEMS, IDC_TALVEN}) EnableControl(id, false);
   SetPage();
   SetFileName();
   SetShowBotton();
@@ -310,6 +311,7 @@ bool CCom120_Dlg::OnCommand(UINT id, Notify code) {
     case IDC_OPEN: OnOpen(); return true;
     case IDC_NEW: OnNew(); return true;
     case IDC_ALLDAN: OnAllDan(); return true;
+    case IDC_CHECKSHEET: OnCheckSheet(); return true;
     default: return false;
   }
 }
@@ -391,4 +393,12 @@ void CCom120_Dlg::OnAllDan() {
     ShowTierRange();
   }
   SetEnableDan();
+}
+
+void CCom120_Dlg::OnCheckSheet() {
+  if (!CheckAnchor()) return;
+  CCom120_CheckSheet sheet;
+  sheet.SetAncData(m_pAnc.get(), m_pSettei ? m_pSettei : &m_ownSettei);
+  sheet.SetProgressShared(m_pProgress);
+  sheet.DoModal();
 }
