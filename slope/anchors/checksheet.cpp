@@ -54,26 +54,26 @@ void CCom120_CheckSheet::SetAncData(CAncArray* grid, CAncSettei* settei) {
 CGridCtrl* CCom120_CheckSheet::GridControl(UINT id) { return id == IDC_GROUT ? &m_grout : nullptr; }
 
 DialogTemplate CCom120_CheckSheet::Template() const {
-  return DialogTemplate{"アンカーチェックシート", 262, 206, "MS UI Gothic", 9}
-      .Group("注入工の設定", 7, 5, 248, 110)
+  return DialogTemplate{"アンカーチェックシート", 262, 194, "MS UI Gothic", 9}
+      .Group("注入工の設定", 7, 5, 248, 98)
       .Static("工事名", 15, 20, 30, 8)
       .Edit(IDC_PROJECT, 50, 18, 197, 12)
-      .Grid(IDC_GROUT, 15, 36, 232, 40)
-      .Static("(1m3あたり)", 15, 79, 60, 8)
-      .Static("水セメント", 15, 96, 38, 8)
-      .Edit(IDC_WCRATIO, 55, 94, 32, 12)
-      .Static("(%)", 90, 96, 14, 8)
-      .Static("ロス率", 140, 96, 26, 8)
-      .Edit(IDC_LOSS, 168, 94, 40, 12)
-      .Group("出力する段", 7, 120, 248, 44)
-      .Check(IDC_ALLDAN, "全段出力", 15, 133, 60, 10)
-      .Edit(IDC_STDAN, 15, 147, 30, 12)
-      .Static("段目 ～", 48, 149, 30, 8)
-      .Edit(IDC_EDDAN, 80, 147, 30, 12)
-      .Static("段目出力", 113, 149, 40, 8)
-      .Check(IDC_ZISSOKU, "実測値に設計値を代入する", 15, 170, 150, 10)
-      .DefButton(IDOK, "エクセル出力", 138, 186, 58, 14)
-      .Button(IDCANCEL, "閉じる", 200, 186, 55, 14);
+      .Grid(IDC_GROUT, 15, 36, 232, 30)
+      .Static("(1m3あたり)", 15, 69, 60, 8)
+      .Static("水セメント", 15, 86, 44, 8)
+      .Edit(IDC_WCRATIO, 61, 84, 32, 12)
+      .Static("(%)", 96, 86, 14, 8)
+      .Static("ロス率", 140, 86, 26, 8)
+      .Edit(IDC_LOSS, 168, 84, 40, 12)
+      .Group("出力する段", 7, 108, 248, 44)
+      .Check(IDC_ALLDAN, "全段出力", 15, 121, 60, 10)
+      .Edit(IDC_STDAN, 15, 135, 30, 12)
+      .Static("段目 ～", 48, 137, 30, 8)
+      .Edit(IDC_EDDAN, 80, 135, 30, 12)
+      .Static("段目出力", 113, 137, 40, 8)
+      .Check(IDC_ZISSOKU, "実測値に設計値を代入する", 15, 158, 150, 10)
+      .DefButton(IDOK, "エクセル出力", 138, 174, 58, 14)
+      .Button(IDCANCEL, "閉じる", 200, 174, 55, 14);
 }
 
 void CCom120_CheckSheet::DoDataExchange(CDataExchange* pDX) {
@@ -92,7 +92,7 @@ BOOL CCom120_CheckSheet::OnInitDialog() {
   m_grout.SetText(0, 1, "使用量");
   m_grout.SetColWidth(0, 10);
   for (int c = kCement; c <= kAdmixture; ++c) {
-    m_grout.SetColWidth(c, 12);
+    m_grout.SetColWidth(c, 14);
     SetTypeNum(&m_grout, c, 1, kGroutDecimals, 0.0, 99999.9999);
   }
   m_edWCRatio.Attach(IDC_WCRATIO, this, {CQ_Edit::Type::Integer, 0, 0.0, 999.0});
