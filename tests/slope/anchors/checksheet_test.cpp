@@ -39,35 +39,39 @@ const char* const kTooMany = "出力の合計本数が200本を超えていま�
 
 // ---------------------------------------------------------------- reading back
 
+// Reads every workbook named after the output file, each after a line "B:".
 const char* const kReader = R"PY(
 import sys, re, zipfile, openpyxl
-book, out = sys.argv[1], sys.argv[2]
-wb = openpyxl.load_workbook(book)
-lines = ['S:' + '|'.join(wb.sheetnames)]
-ws = wb.worksheets[0]
-for row in ws.iter_rows():
-    for c in row:
-        if c.value is None:
-            continue
-        kind = 's' if isinstance(c.value, str) else 'n'
-        value = c.value if kind == 's' else repr(float(c.value))
-        lines.append('L:%s\t%s\t%s' % (c.coordinate, kind, str(value).replace('\n', '\\n')))
-for r in ws.merged_cells.ranges:
-    lines.append('M:' + str(r))
-p = wb.worksheets[1]
-used = [c for row in p.iter_rows() for c in row if c.value is not None]
-lines.append('P:rows\t%d' % (max([c.row for c in used]) if used else 0))
-lines.append('P:cols\t%d' % (max([c.column for c in used]) if used else 0))
-z = zipfile.ZipFile(book)
-for name in sorted(z.namelist()):
-    if re.match(r'xl/charts/chart\d+\.xml$', name):
-        xml = z.read(name).decode('utf-8')
-        m = re.search(r'<c:title>.*?<a:t>(.*?)</a:t>', xml, re.S)
-        lines.append('C:title\t' + (m.group(1) if m else ''))
-    if re.match(r'xl/drawings/drawing\d+\.xml$', name):
-        xml = z.read(name).decode('utf-8')
-        for row in re.findall(r'<xdr:from>.*?<xdr:row>(\d+)</xdr:row>', xml, re.S):
-            lines.append('D:row\t' + row)
+out, books = sys.argv[1], sys.argv[2:]
+lines = []
+for book in books:
+    lines.append('B:' + book)
+    wb = openpyxl.load_workbook(book)
+    lines.append('S:' + '|'.join(wb.sheetnames))
+    ws = wb.worksheets[0]
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None:
+                continue
+            kind = 's' if isinstance(c.value, str) else 'n'
+            value = c.value if kind == 's' else repr(float(c.value))
+            lines.append('L:%s\t%s\t%s' % (c.coordinate, kind, str(value).replace('\n', '\\n')))
+    for r in ws.merged_cells.ranges:
+        lines.append('M:' + str(r))
+    p = wb.worksheets[1]
+    used = [c for row in p.iter_rows() for c in row if c.value is not None]
+    lines.append('P:rows\t%d' % (max([c.row for c in used]) if used else 0))
+    lines.append('P:cols\t%d' % (max([c.column for c in used]) if used else 0))
+    z = zipfile.ZipFile(book)
+    for name in sorted(z.namelist()):
+        if re.match(r'xl/charts/chart\d+\.xml$', name):
+            xml = z.read(name).decode('utf-8')
+            m = re.search(r'<c:title>.*?<a:t>(.*?)</a:t>', xml, re.S)
+            lines.append('C:title\t' + (m.group(1) if m else ''))
+        if re.match(r'xl/drawings/drawing\d+\.xml$', name):
+            xml = z.read(name).decode('utf-8')
+            for row in re.findall(r'<xdr:from>.*?<xdr:row>(\d+)</xdr:row>', xml, re.S):
+                lines.append('D:row\t' + row)
 open(out, 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 )PY";
 
@@ -172,16 +176,22 @@ struct CheckSheetFixture {
 
   std::string Path(const std::string& name) const { return (dir / name).string(); }
 
-  BookContents Read(const std::string& book) const {
+  // The workbooks read back by one run of the reader.
+  std::vector<BookContents> ReadAll(const std::vector<std::string>& books) const {
     const std::string script = Path("reader.py"), out = Path("out.txt");
     std::ofstream(script) << kReader;
-    const ProcessResult r = RunProcess("/usr/bin/python3", {CString(script), CString(book), CString(out)}, 300000);
-    EXPECT_TRUE(r.started && r.exited && r.exitCode == 0) << "openpyxl could not read " << book;
-    BookContents b;
+    std::vector<CString> args{CString(script), CString(out)};
+    for (const std::string& book : books) args.emplace_back(book);
+    const ProcessResult r = RunProcess("/usr/bin/python3", args, 300000);
+    EXPECT_TRUE(r.started && r.exited && r.exitCode == 0) << "openpyxl could not read the workbooks";
+    std::vector<BookContents> all;
     std::ifstream in(out);
     std::string line;
     while (std::getline(in, line)) {
       const std::string tag = line.substr(0, 2), rest = line.substr(2);
+      if (tag == "B:") all.emplace_back();
+      if (all.empty()) continue;
+      BookContents& b = all.back();
       const size_t tab = rest.find('\t');
       const std::string key = rest.substr(0, tab), value = tab == std::string::npos ? "" : rest.substr(tab + 1);
       if (tag == "S:") b.sheets = rest;
@@ -197,8 +207,11 @@ struct CheckSheetFixture {
       if (tag == "C:") b.chartTitles.insert(value);
       if (tag == "D:") b.chartRows.push_back(std::stoi(value));
     }
-    return b;
+    EXPECT_EQ(all.size(), books.size());
+    all.resize(books.size());
+    return all;
   }
+  BookContents Read(const std::string& book) const { return ReadAll({book}).front(); }
 };
 
 std::string Bytes(const std::string& path) {
@@ -214,14 +227,18 @@ DialogScript SaveTo(const std::string& path, const char* expect = kDone) {
 // ---------------------------------------------------------------- the list sheet
 
 TEST(CheckSheet, HeaderAndAnchorRowsWithTheMeasuredRowsByTheSetting) {
+  CheckSheetFixture f;
+  f.Face(1, 3);
+  std::vector<std::string> books;
+  for (const int zissoku : {0, 1}) {
+    f.settei.zissoku = zissoku;
+    books.push_back(f.Path("アンカー工 チェックシート (一覧)" + std::to_string(zissoku) + ".xlsx"));
+    EXPECT_EQ(f.Run(SaveTo(books.back())), IDOK);
+  }
+  const std::vector<BookContents> read = f.ReadAll(books);
   for (const int zissoku : {0, 1}) {
     SCOPED_TRACE(zissoku);
-    CheckSheetFixture f;
-    f.Face(1, 3);
-    f.settei.zissoku = zissoku;
-    const std::string book = f.Path("list.xlsx");
-    EXPECT_EQ(f.Run(SaveTo(book)), IDOK);
-    const BookContents b = f.Read(book);
+    const BookContents& b = read[size_t(zissoku)];
     EXPECT_EQ(b.sheets, "一覧|個別");
     EXPECT_EQ(b.Text("C6"), "県道改良工事");
     EXPECT_EQ(b.Text("H7"), "SEEE");
@@ -290,15 +307,16 @@ TEST(CheckSheet, TheWaterCementRatioIsATextOfTwoDecimals) {
     int percent;
     const char* text;
   } cases[] = {{45, "0.45"}, {50, "0.50"}, {5, "0.05"}};
+  CheckSheetFixture f;
+  f.Face(1, 1);
+  std::vector<std::string> books;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.percent);
-    CheckSheetFixture f;
-    f.Face(1, 1);
     f.grid.m_nWCRatio = c.percent;
-    const std::string book = f.Path("wc.xlsx");
-    f.Run(SaveTo(book));
-    EXPECT_EQ(f.Read(book).Text("X12"), c.text);
+    books.push_back(f.Path("wc" + std::to_string(c.percent) + ".xlsx"));
+    f.Run(SaveTo(books.back()));
   }
+  const std::vector<BookContents> read = f.ReadAll(books);
+  for (size_t i = 0; i < books.size(); ++i) EXPECT_EQ(read[i].Text("X12"), cases[i].text) << cases[i].percent;
 }
 
 // ---------------------------------------------------------------- which anchors
@@ -313,27 +331,33 @@ TEST(CheckSheet, TheTierRangeChoosesTheAnchorsInEitherOrder) {
       {4, 4, {"4-1", "4-2"}},  // the first anchors of the grid lie outside
       {2, 3, {"2-1", "2-2", "3-1", "3-2"}},
   };
+  CheckSheetFixture f;
+  f.Face(4, 2);
+  f.run.checkAllDan = 0;
+  std::vector<std::string> books;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
-    CheckSheetFixture f;
-    f.Face(4, 2);
-    f.run.checkAllDan = 0;
-    const std::string book = f.Path("range.xlsx");
+    books.push_back(f.Path("range" + std::to_string(books.size()) + ".xlsx"));
     f.Run(DialogScript("CCom120_CheckSheet")
               .ExpectChecked(Sheet::IDC_ALLDAN, 0)
               .SetText(Sheet::IDC_STDAN, CString(std::to_string(c.first)))
               .SetText(Sheet::IDC_EDDAN, CString(std::to_string(c.last)))
               .Press(IDOK)
-              .ExpectFile(CString(book))
+              .ExpectFile(CString(books.back()))
               .ExpectMessage(kDone));
-    const BookContents b = f.Read(book);
+    EXPECT_EQ(f.run.checkStDan, c.first);
+    EXPECT_EQ(f.run.checkEdDan, c.last);
+  }
+  const std::vector<BookContents> read = f.ReadAll(books);
+  for (size_t i = 0; i < books.size(); ++i) {
+    const auto& c = cases[i];
+    const BookContents& b = read[i];
+    SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
     for (size_t j = 0; j < c.holes.size(); ++j) EXPECT_EQ(b.Text(Rows("B", 12 + 2 * int(j))), c.holes[j]) << j;
     const int end = 12 + 2 * int(c.holes.size());
     EXPECT_TRUE(b.ListCellsFrom(end).empty());
     EXPECT_EQ(b.pageRows, 37 * int(c.holes.size()));
     EXPECT_EQ(b.chartTitles.size(), c.holes.size());
-    EXPECT_EQ(f.run.checkStDan, c.first);
-    EXPECT_EQ(f.run.checkEdDan, c.last);
   }
 }
 
