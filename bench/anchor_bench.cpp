@@ -6,6 +6,11 @@
 //                      types made, merged, named and sorted (the progress
 //                      window's clock turns at once, so only the work counts)
 //   LayoutPageFilledAndReadBack  the layout page filled and read back
+//   TalvenFile100      the transfer file for TALVEN with 100 types written and
+//                      validated against its schema (target under 50 ms)
+//   TalvenConnectTurns the material button connecting to nobody for 0.5 s:
+//                      "maxGapMs" is the longest time between two turns of
+//                      the dialog's event loop (target at most 50 ms)
 // and the check sheet, whose target is a second for the workbook:
 //   CheckSheet200      a check sheet of 200 anchors (200 pages, 200 charts)
 //                      written to a file through libxlsxwriter
@@ -15,6 +20,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +30,12 @@
 #include "slope/anchors/checksheetbook.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/anchors/com120dlg4.h"
+#include "slope/anchors/com120dlg5.h"
+#include "slope/anchors/talven.h"
+#include "slope/anchors/talvenxml.h"
+#include "interfaces/vuxsub2/base/talvenlink.h"
+#include "interfaces/win/process.h"
+#include "interfaces/win/prompter.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
 
 namespace {
@@ -100,6 +113,61 @@ void LayoutPageFilledAndReadBack(benchmark::State& state) {
   state.counters["placed"] = double(placed);
 }
 BENCHMARK(LayoutPageFilledAndReadBack)->Unit(benchmark::kMillisecond);
+
+void TalvenFile100(benchmark::State& state) {
+  Face face;
+  CAncTypeArray types;
+  for (int i = 0; i < 100; ++i) {
+    auto* t = new CAncType;
+    t->m_strName = CString::Formatted("%d.5m タイプ－%d", 10 + i / 3, i % 3 + 1);
+    t->m_nCount = 3;
+    t->m_dThickness = 0.3;
+    t->m_dSoil[SOIL_CLAY_SAND] = 5.5;
+    types.Add(t);
+  }
+  CPrivateFolder dir("zorek5-talven-bench");
+  const CString path = talven::InFolder(dir.Path(), "tmpZK5.xml");
+  const CString xsd = ZOREK5_BIN_DIR "/data/talven.xsd";
+  for (auto _ : state) {
+    CString error;
+    if (!talven::WriteXmlFile(path, talven::TransferXml(face.grid, types), &error) ||
+        !talven::ValidateXmlFile(path, xsd))
+      state.SkipWithError("not written or not valid");
+  }
+}
+BENCHMARK(TalvenFile100)->Unit(benchmark::kMillisecond);
+
+void TalvenConnectTurns(benchmark::State& state) {
+  CPrivateFolder sockets("zorek5-talven-bench");
+  CPrivateFolder program("zorek5-talven-bench");
+  const CString exe = talven::InFolder(program.Path(), "TALVEN.exe");
+  std::filesystem::create_symlink("/bin/true", exe.str());
+  const CString before = GetRegistratedTalvenPath();
+  RegisterTalvenPath(exe);
+  const talven::LinkEnv saved = talven::Env();
+  talven::Env().socketFolder = sockets.Path();
+  talven::Env().connectLimitMs = 500;
+  using Clock = std::chrono::steady_clock;
+  double maxGap = 0;
+  Clock::time_point last;
+  talven::Env().pump = [&] {
+    const Clock::time_point now = Clock::now();
+    if (last != Clock::time_point()) maxGap = std::max(maxGap, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  };
+  ScriptedPrompter prompts;  // answers the time-out message
+  ScopedPrompter scope(prompts);
+  for (auto _ : state) {
+    CCom120_Dlg_5 page;
+    last = Clock::time_point();
+    prompts.AnswerMessageBox(IDOK, "Timed Out Error.");
+    page.OnBnClickedButtonFetchMaterial();
+  }
+  state.counters["maxGapMs"] = maxGap;
+  talven::Env() = saved;
+  RegisterTalvenPath(before);
+}
+BENCHMARK(TalvenConnectTurns)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev libqt6svg6 qt6-svg-dev libgl-dev
   qt6-translations-l10n
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
-  libxml2-dev libproj-dev proj-bin libicu-dev
+  libxml2-dev libxml2-utils libproj-dev proj-bin libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth
   libxlsxwriter-dev

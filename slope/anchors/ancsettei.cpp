@@ -3,6 +3,8 @@
 #include <variant>
 
 #include "interfaces/win/settings_store.h"
+#include "slope/anchors/talvennames.h"
+#include "slope/anchors/talvenxml.h"
 
 namespace {
 
@@ -124,4 +126,9 @@ CAncSettei* CAncSettei::Copy() const { return new CAncSettei(*this); }
 
 void CAncSettei::Copy(const CAncSettei* other) {
   if (other && other != this) *this = *other;
+}
+
+bool CAncSettei::WriteXmlAnc(const CString& folder, CString* error) const {
+  const CString dir = folder.IsEmpty() ? UserSettingsFolder() : folder;
+  return talven::WriteXmlFile(talven::InFolder(dir, talven::kSystemFile), talven::SystemXml(*this), error);
 }

@@ -34,6 +34,12 @@ class CAncSettei {
   // Copies every field of `other` into this object.
   void Copy(const CAncSettei* other);
 
+  // The system file "ancsystem.xml" for the anchor-design program (the
+  // numbering and the type naming) in `folder`, replacing one there; without
+  // a folder: the program's settings folder.  False with the reason in
+  // `error` when it could not be written (an old file stays as it was).
+  bool WriteXmlAnc(const CString& folder = CString(), CString* error = nullptr) const;
+
   static constexpr const char* kSection = "Anc_Settei";
   static constexpr int kValueCount = 42;
 

@@ -12,6 +12,7 @@
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120dlg5.h"
+#include "slope/anchors/talven.h"
 #include "slope/state/runstate.h"
 
 ZOREK5_REGISTER_DIALOG(CCom120_Dlg);
@@ -129,8 +130,8 @@ BOOL CCom120_Dlg::OnInitDialog() {
   tier.max = 999;
   m_edStDan.Attach(IDC_STDAN, this, tier);
   m_edEdDan.Attach(IDC_EDDAN, this, tier);
-  // Output items and the exchange with TALVEN come later.
-  for (UINT id : {IDC_OUTITEMS, IDC_TALVEN}) EnableControl(id, false);
+  // Output items come later.
+  EnableControl(IDC_OUTITEMS, false);
   SetPage();
   SetFileName();
   SetShowBotton();
@@ -312,6 +313,7 @@ bool CCom120_Dlg::OnCommand(UINT id, Notify code) {
     case IDC_NEW: OnNew(); return true;
     case IDC_ALLDAN: OnAllDan(); return true;
     case IDC_CHECKSHEET: OnCheckSheet(); return true;
+    case IDC_TALVEN: OnBnClickedButtonTalven(); return true;
     default: return false;
   }
 }
@@ -401,4 +403,9 @@ void CCom120_Dlg::OnCheckSheet() {
   sheet.SetAncData(m_pAnc.get(), m_pSettei ? m_pSettei : &m_ownSettei);
   sheet.SetProgressShared(m_pProgress);
   sheet.DoModal();
+}
+
+void CCom120_Dlg::OnBnClickedButtonTalven() {
+  UpdateAncData(1);
+  talven::SendToTalven(*this, *m_pAnc, *m_pType);
 }

@@ -18,10 +18,11 @@
 // dialog holds each page as a CCom120PageSlot: the page's dialog and those
 // two operations, so that a page of any class can stand on a tab.  The
 // layout page is CCom120_Dlg_4 (tab 1).  The standards-list page (tab 2),
-// the type page (tab 3) and the buttons "出力項目の設定" and "TALVENにデータを
-// 転送し数量計算書を作成" are not built yet: the tabs show empty pages and the
-// buttons stay disabled.  "アンカーチェックシート出力" opens the check sheet
-// (checksheet.h) on the working grid and the settings.
+// the type page (tab 3) and the button "出力項目の設定" are not built yet:
+// the tabs show empty pages and the button stays disabled.
+// "アンカーチェックシート出力" opens the check sheet (checksheet.h) on the
+// working grid and the settings; "TALVENにデータを転送し数量計算書を作成" hands
+// the working data to the anchor-design program (slope/anchors/talven.h).
 #include <array>
 #include <functional>
 #include <memory>
@@ -164,6 +165,7 @@ class CCom120_Dlg : public CDialog, public CTabPages {
   void OnNew();
   void OnAllDan();
   void OnCheckSheet();
+  void OnBnClickedButtonTalven();
   int Tiers() const { return m_pAnc->m_nTiers; }
 
   int m_nPage = 0;

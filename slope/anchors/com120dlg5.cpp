@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "slope/anchors/talven.h"
+
 ZOREK5_REGISTER_DIALOG(CCom120_Dlg_5);
 
 namespace {
@@ -85,8 +87,6 @@ BOOL CCom120_Dlg_5::OnInitDialog() {
     }
     m_edits[size_t(i)].Attach(f.id, this, form);
   }
-  // Fetching the material from TALVEN comes with the exchange itself.
-  EnableControl(IDC_FROMTALVEN, false);
   const BOOL result = CCom120Page::OnInitDialog();
   GridToPage();
   return result;
@@ -191,7 +191,13 @@ void CCom120_Dlg_5::UpdateAncData(int toData) {
     GridToPage();
 }
 
+void CCom120_Dlg_5::OnBnClickedButtonFetchMaterial() { talven::FetchMaterial(*this); }
+
 bool CCom120_Dlg_5::OnCommand(UINT id, Notify code) {
+  if (id == IDC_FROMTALVEN && code == Notify::Clicked) {
+    OnBnClickedButtonFetchMaterial();
+    return true;
+  }
   const int i = FieldIndex(id);
   if (i < 0 || code != Notify::Changed) return false;
   if (!m_pAnc) return true;

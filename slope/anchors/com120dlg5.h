@@ -38,6 +38,10 @@ class CCom120_Dlg_5 : public CCom120Page {
   void SetAncData(CAncArray* grid, CAncTypeArray* types, CAncSettei* settei = nullptr) override;
   void UpdateAncData(int toData) override;
 
+  // "TALVENから代入": the material chosen in TALVEN into the page.
+  void OnBnClickedButtonFetchMaterial();
+  CAncArray* GetAnc() const { return m_pAnc; }
+
   // 1 while the exchange with TALVEN runs.
   int m_bConversation = 0;
 
