@@ -4,14 +4,44 @@
 // dialog, and the union of the beams alone.  Targets at full size: under
 // 2 s and under 0.5 s.  Run at 10 %, 50 % and 100 % of the slope's length,
 // so that growth faster than the size shows.
+//
+// Also frame-length balloons (command 103) and end points to one place (command
+// 104), driven as a user drives them through the command holder of the
+// fake view (800 x 600 pixels, 1:100):
+//  - BM_BalloonsFollowTheMouse: 1 000 selected centre lines in the per-line
+//    mode; one mouse move (the balloons erased, rebuilt, labelled in order
+//    and drawn again in XOR).  Target: 20 moves a second or more (50 ms).
+//  - BM_BalloonHandOver: the click that puts the 1 000 balloons into the
+//    drawing.  Target: under 0.2 s.
+//  - BM_EndPointsToOnePlace: Enter after a window round 10 000 end points:
+//    the points moved, the strokes replaced, one undo step.  Target: under 0.2 s.
+//
+// The quantity table (command 106) in a drawing of 1 000 000 strokes: one
+// frame of the table following the mouse (its old place erased, the new one
+// drawn, in XOR; the drawing is never repainted; target: 30 per second or
+// more), and the opening of its input dialog (target: under 0.2 s).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 
+#include "framework/viewdefaults.h"
+#include "interfaces/vuxsub2/base/drawhelpers.h"
+#include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/app_init.h"
+#include "interfaces/win/dc.h"
+#include "interfaces/win/prompter.h"
 #include "slope/frames/com101.h"
+#include "slope/frames/com103.h"
+#include "slope/frames/com106.h"
+#include "slope/frames/com106dlg.h"
+#include "slope/library/vuxsub5.h"
+#include "slope/state/runstate.h"
+#include "tests/support/fake_view.h"
 
 namespace {
 
@@ -78,6 +108,204 @@ void BM_BeamUnion(benchmark::State& state) {
   centre->DeleteAll();
 }
 BENCHMARK(BM_BeamUnion)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A view over a drawing of `n` short lines on an A1 sheet, its picture in
+// memory; installed as the active view for the life of the object.
+class BigDrawingView : public VuxViewDefaults {
+ public:
+  explicit BigDrawingView(int n) : m_pen(PS_SOLID, 1, RGB(255, 255, 255)) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> ux(0.0, 841.0), uy(0.0, 594.0), ud(-5.0, 5.0);
+    for (int i = 0; i < n; ++i) {
+      const double x = ux(rng), y = uy(rng);
+      m_store.AddTail(new CLine(CDPoint(x, y), CDPoint(x + ud(rng), y + ud(rng))), 0);
+    }
+    m_info.SetClientSize(1200, 900);
+    m_info.SetZoomFactor(1.0);
+    m_info.SetCenter(CDPoint(420, 297));
+    m_dc.CreateImage(1200, 900, RGB(0, 0, 0));
+    ViewLinks links;
+    links.activeView = [this]() -> IVuxView* { return this; };
+    links.post = [](std::function<void()>) {};
+    SetViewLinks(links);
+  }
+  ~BigDrawingView() override { SetViewLinks({}); }
+  CViewInfo* GetViewInfo() override { return &m_info; }
+  CObjManage* GetObjManage() override { return &m_store; }
+  CPen* GetPenObject(PenKind, int) override { return &m_pen; }
+  CDC* GetClientDC() override { return &m_dc; }
+  CDC& Screen() { return m_dc; }
+
+ private:
+  CObjManage m_store;
+  CViewInfo m_info;
+  CDC m_dc;
+  CPen m_pen;
+};
+
+// A complete input: every quantity group on, the table of fifteen items.
+DialogScript FullInput() {
+  using D = CCom106_Dlg3;
+  DialogScript s("CCom106_Dlg3");
+  s.SetText(D::IDC_LA, "60.5").SetText(D::IDC_LB, "40.25").SetText(D::IDC_N, "12").SetText(D::IDC_B, "300");
+  s.SetText(D::IDC_H, "150").SetCheck(D::IDC_GROUP_MORTAR).Select(D::IDC_REBAR, 1).SetText(D::IDC_NM, "2");
+  s.SetCheck(D::IDC_GROUP_ANCHOR).Select(D::IDC_MAIN_DIA, 3).SetText(D::IDC_MAIN_LEN, "800").SetText(D::IDC_NA, "40");
+  s.Select(D::IDC_SUB_DIA, 1).SetText(D::IDC_SUB_LEN, "500").SetText(D::IDC_NB, "30");
+  s.SetCheck(D::IDC_GROUP_AREA).SetText(D::IDC_AO, "250").SetCheck(D::IDC_GROUP_MIZUKIRI);
+  s.SetText(D::IDC_SLOPE_N, "1.5").SetText(D::IDC_LF, "10").Press(IDOK);
+  return s;
+}
+
+void BM_QuantityTableFollowsTheMouse(benchmark::State& state) {
+  BigDrawingView view(int(state.range(0)));
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  prompts.ExpectDialog(FullInput());
+  CCom106 command;
+  command.OnCommandChoice();
+  CDC& dc = view.Screen();
+  XORmode(&dc);
+  double x = 0.0;
+  for (auto _ : state) {
+    x = std::fmod(x + 3.0, 300.0);
+    command.OnMouseMove(&dc, CDPoint(200.0 + x, 400.0));
+  }
+  PSETmode(&dc);
+  state.counters["strokes"] = double(view.GetObjManage()->GetCount());
+  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_QuantityTableFollowsTheMouse)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_QuantityDialogOpens(benchmark::State& state) {
+  BigDrawingView view(int(state.range(0)));
+  WAKU_INPUTDATA input;
+  CWakuSuuryouHyouData table;
+  for (auto _ : state) {
+    CCom106_Dlg3 dlg;
+    dlg.SetSuuryouHyouData(&table);
+    dlg.SetInputData(&input);
+    dlg.Create();
+    benchmark::DoNotOptimize(dlg.IsCreated());
+  }
+}
+BENCHMARK(BM_QuantityDialogOpens)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using testsupport::CommandBench;
+
+// 1 000 centre lines of a frame, 40 by 25, their ends in a band near the top.
+void FrameCentreLines(CommandBench& bench) {
+  bench.view.SetScale(100);
+  CObjManage& store = bench.view.Store();
+  for (int i = 0; i < 1000; ++i) {
+    const double x = 20.0 + (i % 40) * 9.0, y = 40.0 + (i / 40) * 12.0;
+    auto* l = new CLine(CDPoint(x, y), CDPoint(x + 4.0, y + 8.0));
+    l->SetProperties(0, 0, 100);
+    store.AddTail(l, 0);
+  }
+  store.CountOneUp();
+}
+
+// Command 103 with its dialog answered OK, every line taken by a window.
+void StartPlacing(CommandBench& bench, ScriptedPrompter& prompts) {
+  prompts.AnswerDialog(IDOK);
+  bench.Choose(103);
+  bench.frame.selectMode = SELECT_RECT;
+  bench.view.Click(5, 5);
+  bench.view.Click(395, 395);
+  bench.view.Enter();
+}
+
+void BM_BalloonsFollowTheMouse(benchmark::State& state) {
+  EnsureGuiApplication();  // the texts are painted too
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  FrameCentreLines(bench);
+  StartPlacing(bench, prompts);
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    bench.view.Move(420.0 + (k % 7), 300.0 + (k % 5));
+  }
+  state.counters["balloons"] = double(CCom103::BalloonLabelCount());
+  state.counters["moves/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  bench.view.Escape();
+  bench.Pump();
+}
+BENCHMARK(BM_BalloonsFollowTheMouse)->Unit(benchmark::kMillisecond);
+
+void BM_BalloonHandOver(benchmark::State& state) {
+  EnsureGuiApplication();
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  FrameCentreLines(bench);
+  size_t added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartPlacing(bench, prompts);
+    bench.view.Move(420, 300);
+    const int before = bench.view.StrokeCount();
+    state.ResumeTiming();
+    bench.view.Click(420, 300);
+    state.PauseTiming();
+    added = size_t(bench.view.StrokeCount() - before);
+    bench.view.Escape();
+    bench.Pump();
+    bench.view.Store().OnUndo();
+    state.ResumeTiming();
+  }
+  state.counters["balloons"] = double(added);
+}
+BENCHMARK(BM_BalloonHandOver)->Unit(benchmark::kMillisecond);
+
+void BM_EndPointsToOnePlace(benchmark::State& state) {
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  CObjManage& store = bench.view.Store();
+  // 10 000 lines from a ring to within 5 mm of (200, 200).
+  for (int i = 0; i < 10000; ++i) {
+    const double a = i * 2.0 * M_PI / 10000.0, r = 1.0 + (i % 4);
+    store.AddTail(new CLine(CDPoint(200 + 150 * std::cos(a), 200 + 150 * std::sin(a)),
+                            CDPoint(200 + r * std::cos(a), 200 + r * std::sin(a))),
+                  0);
+  }
+  store.CountOneUp();
+  bench.view.Paint();
+  int steps = 0, moved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!bench.view.Holder().GetCurrent()) bench.Choose(104);
+    bench.view.Click(194, 194);
+    bench.view.Move(200, 200);
+    bench.view.Click(206, 206);
+    const int undo = store.GetSubOpCount();
+    state.ResumeTiming();
+    bench.view.Enter();
+    state.PauseTiming();
+    steps = store.GetSubOpCount() - undo;
+    const CDPoint end = bench.view.LineAt(store.GetCount() - 1)->Points().back();
+    moved = std::hypot(end.x - 200.0, end.y - 200.0) < 1e-6 ? 1 : 0;
+    store.OnUndo();
+    state.ResumeTiming();
+  }
+  state.counters["undo steps"] = double(steps);
+  state.counters["at the mean"] = double(moved);
+  bench.view.Escape();
+  bench.Pump();
+}
+BENCHMARK(BM_EndPointsToOnePlace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "framework/groupid.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -50,12 +51,7 @@ int FreshGroupBase(CObjManage* manage, const CMyObList* list) {
   return base;
 }
 
-int NewGroupID(CObjManage* manage) {
-  if (!manage) return 0;
-  int base = manage->GetMaxGroupID();
-  if (base >= CObjManage::MAX_GROUP_ID - 1) base = manage->TidyGroupID();
-  return base >= CObjManage::MAX_GROUP_ID - 1 ? 0 : base + 1;
-}
+int NewGroupID(CObjManage* manage) { return ::NewGroupID(manage); }
 
 int CurrentLineType(IVuxView* view) {
   const int lt = view ? view->GetDrawingValue(DV_LINETYPE) : 0;

@@ -158,6 +158,12 @@ void CGridCtrl::SetActiveCell(int col, int row) {
   Changed();
 }
 
+void CGridCtrl::ClearActiveCell() {
+  m_curCol = 0;
+  m_curRow = 0;
+  Changed();
+}
+
 bool CGridCtrl::GetSelectedBlock(int& col1, int& row1, int& col2, int& row2) const {
   if (!m_hasBlock) return false;
   col1 = m_b1c;

@@ -98,6 +98,8 @@ class CGridCtrl {
   int GetCurrentCol() const { return m_curCol; }
   // Makes a cell active without asking the dialog (clamped to the grid).
   void SetActiveCell(int col, int row);
+  // No cell is active (current row and column 0) until the user moves to one.
+  void ClearActiveCell();
   // The selected block; false when none is selected.
   bool GetSelectedBlock(int& col1, int& row1, int& col2, int& row2) const;
   void SelectBlock(int col1, int row1, int col2, int row2);

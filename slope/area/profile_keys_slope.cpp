@@ -67,8 +67,9 @@ const profile::Registrar s_slopeKeys("vuxsub5", {
     profile::IntKey(148, [] { return &CCom100::Settings().defMaxRow; }, 101),
     profile::IntKey(176, [] { return &CCom100::Settings().defXYZtypeGeo; }, 102),
     profile::IntKey(125, [] { return &CCom103::Settings().bONEPOINT; }, 103),
-    profile::IntKey(126, [] { return &CCom103::Settings().nKETA1; }, 104),
-    profile::IntKey(166, [] { return &CCom103::Settings().nKETA2; }, 105),
+    // Decimal places outside 0..10 never reach the number format.
+    profile::IntKey(126, [] { return &CCom103::Settings().nKETA1; }, 104).Range(CCom103::kMinDecimals, CCom103::kMaxDecimals),
+    profile::IntKey(166, [] { return &CCom103::Settings().nKETA2; }, 105).Range(CCom103::kMinDecimals, CCom103::kMaxDecimals),
     profile::IntKey(167, [] { return &CCom103::Settings().nMARUME1; }, 106),
     profile::IntKey(168, [] { return &CCom103::Settings().nMARUME2; }, 107),
     profile::DoubleKey(127, [] { return &CCom103::Settings().dHANARE; }, 108),

@@ -10,7 +10,8 @@
 // store and tables through the view in hand).
 //
 // The classes of the commands hand out their parts under their defined
-// names: CCom100::Run() / Settings(), CCom101::Settings(), CCom103::Settings(), CCom107::cPathName(),
+// names: CCom100::Run() / Settings(), CCom101::Settings(), CCom103::Settings(),
+// CCom106::m_inputData() / m_Suuryouhyoudata(), CCom107::cPathName(),
 // CCom120::Run(), CCom130Setting::ProfileStrings(), AreaEngine().
 #include <memory>
 
@@ -24,14 +25,22 @@
 #include "slope/area/triblock.h"
 #include "slope/frames/com101settings.h"
 #include "slope/frames/com103.h"
+#include "slope/frames/labelsequence.h"
+#include "slope/frames/wakusuuryou.h"
 
 // Slope frames (commands 101-107).
 struct SlopeFramesRun {
   CCom101Settings centreFrames;              // frames from centre lines (command 101)
   CCom103Settings balloon;                   // frame-length balloons (command 103)
+  CLabelSequence balloonLabels;              // … the sequence naming the balloons
+  CString lastBalloonLabel;                  // … the label it gave last
+  int balloonLabelCount = 0;                 // … labels of the balloons under construction
   CString cPathName = "独立板\\Rzt\\";  // the part browser of command 107
-  // The balloon labels, the plate pitches and the quantity-sheet records
-  // (command 106) join here when their commands are built.
+  // The quantity sheet of command 106: the input last confirmed (or stored
+  // by the frame-quantity command since) and the table made from it.
+  WAKU_INPUTDATA m_inputData;
+  CWakuSuuryouHyouData m_Suuryouhyoudata;
+  // The plate pitches join here when their command is built.
 };
 
 // Ground anchors (command 120 and its dialog).

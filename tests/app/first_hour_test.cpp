@@ -5,6 +5,10 @@
 // first start, a file that is not a drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QClipboard>
 #include <QMdiArea>
@@ -35,6 +39,7 @@
 #include "interfaces/win/prompter_gtest.h"
 #include "settings/profile_values.h"
 #include "settings/registry_settings.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
 #include "slope/frames/com101dlg.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -196,6 +201,76 @@ TEST_F(FirstHour, SlopeFramesFromCentreLinesThroughTheMenu) {
   EXPECT_EQ(frame->GetCommandNumber(), 0) << "the command ended itself";
   ASSERT_TRUE(store->OnUndo());
   EXPECT_EQ(store->GetStrokeList()->Items().size(), 2u);
+}
+
+// Command 103 from its menu item: the settings dialog, a window round the
+// centre lines, Enter, the balloons following the pointer, a click; one
+// undo takes them back.
+TEST_F(FirstHour, FrameLengthBalloonsThroughTheMenu) {
+  CObjManage* store = Store(View());
+  const int scale = View()->GetDrawingValue(DV_SCALE);
+  for (CLine* l : {Line(100, 150, 160, 150), Line(100, 120, 130, 120)}) {
+    l->SetProperties(0, 0, scale);
+    store->AddTail(l);
+  }
+  store->CountOneUp();
+  View()->Invalidate();
+  View()->repaint();
+  frame->Action(ID_SELECT_RECT)->trigger();
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom103_Dlg").Press(IDOK));
+  ASSERT_NE(frame->Action(32895), nullptr);
+  frame->Action(32895)->trigger();
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 103);
+  Click(90, 110);
+  Click(170, 160);
+  Key(Qt::Key_Return, Qt::NoModifier);
+  QTest::mouseMove(View(), At(220, 140));
+  Pump();
+  Click(230, 140);
+  const std::vector<CStroke*>& strokes = store->GetStrokeList()->Items();
+  ASSERT_EQ(strokes.size(), 4u);
+  char first[32], second[32];
+  std::snprintf(first, sizeof first, "%.2f", 60.0 * scale / 1000.0);
+  std::snprintf(second, sizeof second, "%.2f", 30.0 * scale / 1000.0);
+  std::vector<std::string> lengths;
+  for (size_t i = 2; i < 4; ++i) {
+    ASSERT_EQ(strokes[i]->GetStrokeType(), STROKE_PULLOUT);
+    lengths.push_back(static_cast<CPulloutBalloon*>(strokes[i])->GetText()->GetString().str());
+  }
+  std::sort(lengths.begin(), lengths.end());
+  std::vector<std::string> expected{first, second};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lengths, expected);
+  EXPECT_EQ(frame->GetCommandNumber(), 103) << "the command waits for the next selection";
+  ASSERT_TRUE(store->OnUndo());
+  EXPECT_EQ(store->GetStrokeList()->Items().size(), 2u);
+}
+
+// Command 104 from its menu item: a window round two end points, Enter.
+TEST_F(FirstHour, EndPointsToOnePlaceThroughTheMenu) {
+  CObjManage* store = Store(View());
+  store->AddTail(Line(100, 100, 148, 152));
+  store->AddTail(Line(200, 100, 152, 148));
+  store->CountOneUp();
+  View()->Invalidate();
+  View()->repaint();
+  ASSERT_NE(frame->Action(32893), nullptr);
+  frame->Action(32893)->trigger();
+  Pump();
+  Click(140, 140);
+  Click(160, 160);
+  Key(Qt::Key_Return, Qt::NoModifier);
+  const std::vector<CStroke*>& strokes = store->GetStrokeList()->Items();
+  ASSERT_EQ(strokes.size(), 2u);
+  for (CStroke* s : strokes) {
+    const CDPoint end = static_cast<CLine*>(s)->Points().back();
+    EXPECT_NEAR(end.x, 150.0, 1e-9);
+    EXPECT_NEAR(end.y, 150.0, 1e-9);
+  }
+  ASSERT_TRUE(store->OnUndo());
+  EXPECT_NEAR(static_cast<CLine*>(store->GetStrokeList()->Items()[0])->Points().back().x, 148.0, 1e-9);
 }
 
 TEST_F(FirstHour, AMoveLeavesNothingAtTheOldPlace) {

@@ -15,10 +15,13 @@
 #include "framework/commandsset.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/prompter_gtest.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/line.h"
 #include "slope/anchors/ancfile.h"
 #include "slope/anchors/checksheet.h"
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
+#include "slope/frames/com106dlg.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/app/widget_app.h"
@@ -122,6 +125,46 @@ TEST_F(FrameCommands, TheAnchorDialogWritesTheCheckSheetOfAnOpenedAnchorFile) {
   Pump();
   EXPECT_EQ(testsupport::ReadBytes(book).substr(0, 2), "PK");
   EXPECT_EQ(CCom120::Run().m_anchor.m_strProject, CString("法面工事"));
+}
+
+// The quantity table from its menu item: the dialog, then one click in grid
+// mode puts the table's top-left corner on the grid point; one undo takes it away.
+TEST_F(FrameCommands, TheQuantityTableItemPlacesTheTableOnTheClick) {
+  using D = CCom106_Dlg3;
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom106_Dlg3")
+                           .SetCheck(D::IDC_SEPARATE, 0)
+                           .SetText(D::IDC_LO, "100")
+                           .SetText(D::IDC_N, "12")
+                           .SetText(D::IDC_B, "300")
+                           .SetText(D::IDC_H, "150")
+                           .Press(IDOK));
+  frame->SetSnapMode(COORD_GRID);
+  QAction* item = frame->Action(32898);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  Pump();
+  ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
+  EXPECT_EQ(frame->GuidePaneText(), CString("数量表の表示位置を指定してください。"));
+  CObjManage* store = child->GetDocument()->GetObjManage();
+  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
+  view->GetCommands()->OnMouseMove(client(300, 300));
+  view->GetCommands()->OnMouseMove(client(101, 399));
+  EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
+  view->GetCommands()->OnLButtonDown(client(101, 399));
+  view->GetCommands()->OnLButtonUp(client(101, 399));
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  ASSERT_GT(store->GetStrokeList()->GetCount(), 0);
+  auto* outline = dynamic_cast<CLine*>(store->GetStrokeList()->GetAt(0));
+  ASSERT_NE(outline, nullptr);
+  ASSERT_EQ(outline->Points().size(), 5u);
+  EXPECT_NEAR(outline->Points()[0].x, 100.0, 1e-9);
+  EXPECT_NEAR(outline->Points()[0].y, 400.0, 1e-9);
+  EXPECT_NEAR(outline->Points()[2].y, 400.0 - 33.0, 1e-9);
+  ASSERT_TRUE(store->OnUndo());
+  EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "interfaces/vuxsub2/strokes/pullout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -66,6 +67,12 @@ void CPulloutLine::SetPulloutTextPosAngle() { Arrange(); }
 
 double CPulloutLine::GetTextWidth() const { return m_text.GetTextWidth(); }
 
+void CPulloutLine::StretchLastSegment(double length) {
+  m_dStretch = length;
+  Arrange();
+  m_dStretch = 0.0;
+}
+
 void CPulloutLine::Set2ndLineType(const CLTypeArray* table) {
   auto remap = [table](int t) {
     if (table && t >= 0 && t < table->GetSize() && table->GetLtype(t)) return table->GetLtype(t)->GetID();
@@ -99,7 +106,8 @@ void CPulloutLine::ArrangeBase(double w, CDPoint& origin, double& angle, bool& r
   CDPoint* a = m_line.GetPt(n - 2);
   CDPoint* b = m_line.GetPt(n - 1);
   double dir = (*a == *b) ? 0.0 : std::atan2(b->y - a->y, b->x - a->x);
-  // The last segment becomes as long as the texts.
+  // The last segment becomes as long as the texts (or the stretch asked for).
+  w = std::max(w, m_dStretch);
   if (w > 0.0) {
     b->x = a->x + w * std::cos(dir);
     b->y = a->y + w * std::sin(dir);

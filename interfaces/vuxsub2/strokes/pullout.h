@@ -44,6 +44,10 @@ class CPulloutLine : public CStroke {
   void SetPulloutTextPosAngle();
   // Width of the texts along the segment.
   virtual double GetTextWidth() const;
+  // Stretches the last segment along its direction to `length` (never
+  // shorter than the texts) and lays the texts out on it again.  A later
+  // layout (a new text, a turn) brings the segment back to the texts' width.
+  void StretchLastSegment(double length);
   // Line types of mark and texts remapped through a part's table: entry t
   // gives that entry's id, anything else -1.
   virtual void Set2ndLineType(const CLTypeArray* table);
@@ -87,6 +91,8 @@ class CPulloutLine : public CStroke {
   CText m_text;
   // Where the text point was last asked for, with its capture flag.
   CDPoint m_textPoint;
+  // The last segment's length for the layout under way (StretchLastSegment).
+  double m_dStretch = 0.0;
 };
 
 class CPulloutIron : public CPulloutLine {

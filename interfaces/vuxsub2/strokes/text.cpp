@@ -117,6 +117,29 @@ void CText::CopyData(const CText& s) {
 
 void CText::SetSpaceWidthAuto() { m_dSpace = 0.0; RecalcRect(); }
 
+void CText::SetSpaceWidthAuto(double size, double width) {
+  if (m_str.IsEmpty() || !(width > 0.0) || !(size > 0.0)) return;
+  // Cells of the longest line at character width 1, and their count.
+  double cells = 0.0;
+  size_t count = 0;
+  for (const CString& line : SplitLines(m_str)) {
+    double w = 0.0;
+    const std::vector<std::string> cs = Chars(line);
+    for (const std::string& c : cs) w += CellFactor(c);
+    if (w > cells) {
+      cells = w;
+      count = cs.size();
+    }
+  }
+  if (cells <= 0.0) return;
+  m_dWidth = size;
+  m_dSpace = 0.0;
+  const double natural = size * cells;
+  if (natural > width) m_dWidth = width / cells;
+  else if (count > 1) m_dSpace = (width - natural) / double(count - 1);
+  RecalcRect();
+}
+
 int CText::GetLineCount() const { return int(SplitLines(m_str).size()); }
 CString CText::GetLineString(int i) const {
   auto l = SplitLines(m_str);

@@ -61,6 +61,12 @@ class CText : public CStroke {
   // Spacing so that full-width characters sit side by side with the given
   // width (spacing 0 for the default one-to-one proportion).
   void SetSpaceWidthAuto();
+  // Fits the text to `width` (its longest line): characters `size` wide,
+  // spread evenly over the width by the spacing; a text that is already
+  // wider than that keeps spacing 0 and gets narrower characters.  A single
+  // character is only made narrower, never spread.  An empty text or a
+  // width of 0 or less changes nothing.
+  void SetSpaceWidthAuto(double size, double width);
 
   // Multi-line texts: per line a line type (-1 = the text's own).
   BOOL IsMultilineText() const { return GetLineCount() > 1 ? TRUE : FALSE; }

@@ -101,6 +101,36 @@ TEST(Dimension, LinearGeometry) {
   EXPECT_DOUBLE_EQ(v.GetMeasure(), 4);
 }
 
+// Fitting to a width: characters of the given size spread by the spacing,
+// or made narrower when the text is already wider; the longest line fits.
+TEST(Text, FittedToAWidth) {
+  struct Case {
+    const char* text;
+    double width;
+    double charWidth, spacing;  // what the fit gives
+  };
+  // "型枠": 2 × 3.5 + s = 29; "あ" alone is not spread; ten full-width cells
+  // in 27: 2.7 each; "AB": 1.75 + 1.75 + s = 10; the second line decides.
+  for (const Case& c : {Case{"型枠", 29, 3.5, 22}, Case{"あ", 29, 3.5, 0}, Case{"ああああああああああ", 27, 2.7, 0},
+                        Case{"AB", 10, 3.5, 6.5}, Case{"A\nあいう", 17.5, 3.5, 3.5}}) {
+    SCOPED_TRACE(c.text);
+    CText t(c.text, CDPoint(0, 0), 3.5, 1.0, 9.0, 0, 14);
+    t.SetSpaceWidthAuto(3.5, c.width);
+    EXPECT_DOUBLE_EQ(t.GetWidth(), c.charWidth);
+    EXPECT_DOUBLE_EQ(t.GetSpace(), c.spacing);
+    if (CString(c.text) != "あ") {
+      EXPECT_DOUBLE_EQ(t.GetTextWidth(), c.width);
+    }
+  }
+  // Nothing to fit: left as it was.
+  CText empty("", CDPoint(0, 0), 3.5, 2.0, 1.0, 0, 14);
+  empty.SetSpaceWidthAuto(3.5, 20);
+  EXPECT_DOUBLE_EQ(empty.GetWidth(), 2.0);
+  CText none("AB", CDPoint(0, 0), 3.5, 2.0, 1.0, 0, 14);
+  none.SetSpaceWidthAuto(3.5, 0);
+  EXPECT_DOUBLE_EQ(none.GetSpace(), 1.0);
+}
+
 TEST(Text, ExtentFollowsCellsLinesAndPosition) {
   // Two half-width and one full-width character, spacing 1: 2 + 2 + 4 + 2 × 1.
   CText t("ABあ", CDPoint(0, 0), 3, 4, 1, 0, 0);
