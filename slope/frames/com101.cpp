@@ -20,7 +20,10 @@
 #include "interfaces/win/cp932.h"
 #include "interfaces/win/dc.h"
 #include "slope/frames/com101dlg.h"
+#include "slope/frames/framelists.h"
 #include "slope/state/runstate.h"
+
+using namespace framelists;
 
 namespace {
 const CommandRegistrar kRegistration({
@@ -38,29 +41,11 @@ constexpr double kSameCrossing = 0.1;   // crossings closer than this are one
 constexpr double kOnLine = 0.01;        // an anchor this near a centre line lies on it
 constexpr double kSubAncPitch = 490.0;  // real mm: auxiliary spans are longer
 
-void FreeList(CMyObList*& list) {
-  if (!list) return;
-  list->DeleteAll();
-  delete list;
-  list = nullptr;
-}
-
-// Moves the strokes of `from` to the end of `to` and deletes the list object.
-void AppendAndDrop(CMyObList* to, CMyObList*& from) {
-  if (!from) return;
-  to->AddTailList(from, 0);
-  from->RemoveAll();
-  delete from;
-  from = nullptr;
-}
-
 CArc* NewCircle(const CDPoint& centre, double radius) {
   auto* arc = new CArc(centre, radius, CArc::CIRCLE, 0.0, kFullCircle);
   SetViewProperty(*arc);
   return arc;
 }
-
-CLine* AsLine(CStroke* s) { return s && s->GetStrokeType() == STROKE_LINE ? static_cast<CLine*>(s) : nullptr; }
 
 // The strokes of a cut as a plain vector (the list object freed); a stroke
 // that nothing cuts stays one piece, a copy of itself.
@@ -299,15 +284,7 @@ CMyObList* CCom101::MakeHantiList(CMyObList* list, double haunch, CLine* outline
 }
 
 void CCom101::LineFilter(CMyObList* list) {
-  if (!list) return;
-  std::vector<CStroke*> keep;
-  for (CStroke* s : list->Items()) {
-    if (s->GetStrokeType() == STROKE_LINE)
-      keep.push_back(s);
-    else
-      delete s;
-  }
-  list->Items() = std::move(keep);
+  DeleteIf(list, [](const CStroke* s) { return s->GetStrokeType() != STROKE_LINE; });
 }
 
 void CCom101::DelSameLine(CMyObList* list) {

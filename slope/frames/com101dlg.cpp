@@ -2,16 +2,12 @@
 
 #include <cstdlib>
 
-#include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/widgets/ltypecombo.h"
+#include "slope/frames/framedlgparts.h"
 #include "slope/frames/com101.h"
 
 ZOREK5_REGISTER_DIALOG(CCom101_Dlg);
 ZOREK5_REGISTER_DIALOG(CCom101_Dlg2);
-
-namespace {
-const char* const kWidths[] = {"150", "200", "300", "400", "500", "600"};
-}  // namespace
 
 // ---------------------------------------------------------------- options (232)
 
@@ -59,26 +55,11 @@ void CCom101_Dlg2::LoadValues() {
 BOOL CCom101_Dlg2::OnInitDialog() {
   LoadValues();
   const CCom101Settings& s = CCom101::Settings();
-  struct Pick {
-    CLTypeCombo*& combo;
-    UINT id;
-    int lineType;
-  };
-  for (const Pick& p :
-       {Pick{m_pAncLType, IDC_ANC_LTYPE, s.anchorLType}, Pick{m_pMarkLType, IDC_MARK_LTYPE, s.markLType},
-        Pick{m_pMizuLType, IDC_MIZU_LTYPE, s.mizukiriLType}}) {
-    delete p.combo;
-    p.combo = new CLTypeCombo;
-    p.combo->SubclassDlgItem(p.id, this);
-    p.combo->SetComboItems(m_pLTypeArray);
-    p.combo->SetLineType(p.lineType);
-  }
-  ResetContent(IDC_MARK_LAYER);
-  for (int i = 0; i < CLayerActivation::LAYER_COUNT; ++i) {
-    const CLayer* layer = m_pLayerActivation ? m_pLayerActivation->GetLayer(i) : nullptr;
-    AddString(IDC_MARK_LAYER, CString::Formatted("%d [ %s ]", i + 1, layer ? layer->GetName().c_str() : ""));
-  }
-  SetCurSel(IDC_MARK_LAYER, s.markLayer);
+  framedlg::AttachLTypeCombos(*this, m_pLTypeArray,
+                              {{m_pAncLType, IDC_ANC_LTYPE, s.anchorLType},
+                               {m_pMarkLType, IDC_MARK_LTYPE, s.markLType},
+                               {m_pMizuLType, IDC_MIZU_LTYPE, s.mizukiriLType}});
+  framedlg::FillLayerCombo(*this, IDC_MARK_LAYER, m_pLayerActivation, s.markLayer);
   return CDialog::OnInitDialog();
 }
 
@@ -103,13 +84,9 @@ void CCom101_Dlg2::OnOK() {
     return;
   }
   CCom101Settings& s = CCom101::Settings();
-  auto store = [](int& setting, const CLTypeCombo* combo) {
-    const int lineType = combo ? combo->GetLineType() : -2;
-    if (lineType >= -1) setting = lineType;
-  };
-  store(s.anchorLType, m_pAncLType);
-  store(s.markLType, m_pMarkLType);
-  store(s.mizukiriLType, m_pMizuLType);
+  framedlg::StoreLineType(s.anchorLType, m_pAncLType);
+  framedlg::StoreLineType(s.markLType, m_pMarkLType);
+  framedlg::StoreLineType(s.mizukiriLType, m_pMizuLType);
   if (GetCurSel(IDC_MARK_LAYER) >= 0) s.markLayer = GetCurSel(IDC_MARK_LAYER);
   EndDialog(IDOK);
 }
@@ -141,7 +118,7 @@ BOOL CCom101_Dlg::OnInitDialog() {
   m_bMizukiri = s.mizukiriOn;
   m_dlg2.LoadValues();
   ResetContent(IDC_WIDTH);
-  for (const char* w : kWidths) AddString(IDC_WIDTH, w);
+  for (const char* w : framedlg::kWidths) AddString(IDC_WIDTH, w);
   // The stored width is an entry of its own (exactly that text).
   int found = -1;
   for (int i = 0; i < GetCount(IDC_WIDTH) && found < 0; ++i)

@@ -10,8 +10,9 @@
 // store and tables through the view in hand).
 //
 // The classes of the commands hand out their parts under their defined
-// names: CCom100::Run() / Settings(), CCom101::Settings(), CCom103::Settings(),
-// CCom106::m_inputData() / m_Suuryouhyoudata(), CCom107::cPathName(),
+// names: CCom100::Run() / Settings(), CCom101::Settings(), CCom102::Settings(),
+// CCom103::Settings(), CCom106::m_inputData() / m_Suuryouhyoudata(),
+// CCom107::cPathName(),
 // CCom120::Run(), CCom130Setting::ProfileStrings(), AreaEngine().
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "slope/area/com130setting.h"
 #include "slope/area/triblock.h"
 #include "slope/frames/com101settings.h"
+#include "slope/frames/com102settings.h"
 #include "slope/frames/com103.h"
 #include "slope/frames/labelsequence.h"
 #include "slope/frames/wakusuuryou.h"
@@ -31,16 +33,19 @@
 // Slope frames (commands 101-107).
 struct SlopeFramesRun {
   CCom101Settings centreFrames;              // frames from centre lines (command 101)
+  CCom102Settings outlineFrames;             // frames in an outline (command 102)
   CCom103Settings balloon;                   // frame-length balloons (command 103)
   CLabelSequence balloonLabels;              // … the sequence naming the balloons
   CString lastBalloonLabel;                  // … the label it gave last
   int balloonLabelCount = 0;                 // … labels of the balloons under construction
   CString cPathName = "独立板\\Rzt\\";  // the part browser of command 107
+  double fMagnification = 1.0;          // … its scale factor
+  double platePitchH = 3000.0;          // command 107: 横ピッチ, real mm
+  double platePitchV = 3000.0;          // command 107: 縦ピッチ, real mm
   // The quantity sheet of command 106: the input last confirmed (or stored
   // by the frame-quantity command since) and the table made from it.
   WAKU_INPUTDATA m_inputData;
   CWakuSuuryouHyouData m_Suuryouhyoudata;
-  // The plate pitches join here when their command is built.
 };
 
 // Ground anchors (command 120 and its dialog).

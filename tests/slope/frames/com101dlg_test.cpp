@@ -1,4 +1,5 @@
-// The frame dialog (229) and its options (232), driven by control id.
+// The frame dialogs of commands 101 (229, options 232) and 102 (144,
+// options 143, the move dialog 146), driven by control id.
 #include <gtest/gtest.h>
 
 #include "interfaces/vuxsub2/base/layer.h"
@@ -6,6 +7,9 @@
 #include "interfaces/win/prompter_gtest.h"
 #include "slope/frames/com101.h"
 #include "slope/frames/com101dlg.h"
+#include "slope/frames/com102.h"
+#include "slope/frames/com102dlg.h"
+#include "slope/state/runstate.h"
 
 namespace {
 
@@ -167,6 +171,105 @@ TEST(Com101Dialog, OptionsOutOfRangeStoreNothing) {
   EXPECT_EQ(s.anchorDiameter, 300.0);
   EXPECT_EQ(s.haunchSize, 99.5);
   EXPECT_EQ(s.subAnchorOn, 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- command 102
+
+namespace {
+
+int Open102(Tables& t, DialogScript script) {
+  TestPrompter prompts;
+  prompts.ExpectDialog(std::move(script));
+  CCom102_Dlg1 dlg;
+  dlg.m_pLTypeArray = &t.lineTypes;
+  dlg.m_pLayerActivation = &t.layers;
+  return dlg.DoModal();
+}
+
+// The width is what atof reads, refused when not above 0 (focus back on
+// the width); the pitches are refused outside 500 … 5000 mm.
+TEST(Com102Dialog, WidthAndPitchesAreCheckedOnOK) {
+  struct Case {
+    const char* width;
+    const char* pitch;
+    const char* message;  // null: taken
+    UINT focus;
+  };
+  const char* const kWidth = "ﾌﾚｰﾑの幅が正しく設定されていません。";
+  for (const Case& c : {Case{"0", "1500", kWidth, CCom102_Dlg1::IDC_WIDTH},
+                        Case{"abc", "1500", kWidth, CCom102_Dlg1::IDC_WIDTH},
+                        Case{"250abc", "1500", nullptr, 0}, Case{"300", "499.9", "", CCom102_Dlg1::IDC_PITCH_V},
+                        Case{"300", "5000.1", "", CCom102_Dlg1::IDC_PITCH_V}, Case{"300", "500", nullptr, 0},
+                        Case{"300", "5000", nullptr, 0}}) {
+    SCOPED_TRACE(std::string(c.width) + " " + c.pitch);
+    InstallSlopeRunState();
+    Tables t;
+    DialogScript script("CCom102_Dlg1");
+    script.SetText(CCom102_Dlg1::IDC_WIDTH, c.width).SetText(CCom102_Dlg1::IDC_PITCH_V, c.pitch).Press(IDOK);
+    if (c.message) script.ExpectMessage(c.message).ExpectOpen().ExpectFocus(c.focus).Press(IDCANCEL);
+    EXPECT_EQ(Open102(t, script), c.message ? IDCANCEL : IDOK);
+    const CCom102Settings& s = CCom102::Settings();
+    EXPECT_EQ(s.frameWidth, CString(c.message ? "300" : c.width));
+    EXPECT_EQ(s.pitchV, c.message ? 1500.0 : std::atof(c.pitch));
+  }
+}
+
+TEST(Com102Dialog, PerSpanCountsOutsideOneToTenAreRefused) {
+  for (auto [text, taken] : {std::pair{"0", false}, {"11", false}, {"1", true}, {"10", true}}) {
+    SCOPED_TRACE(text);
+    InstallSlopeRunState();
+    Tables t;
+    DialogScript options("CCom102_Dlg3");
+    options.SetText(CCom102_Dlg3::IDC_PER_SPAN, text).Press(IDOK);
+    if (!taken) options.ExpectMessage("").ExpectFocus(CCom102_Dlg3::IDC_PER_SPAN).Press(IDCANCEL);
+    Open102(t, DialogScript("CCom102_Dlg1").Press(CCom102_Dlg1::IDC_OPTIONS).ExpectDialog(options).Press(IDCANCEL));
+    EXPECT_EQ(CCom102::Settings().subAnchorPerSpan, taken ? std::atoi(text) : 2);
+  }
+}
+
+// The options store on their own OK: cancelling the frame dialog keeps
+// them; the frame dialog's own fields are not stored.
+TEST(Com102Dialog, OptionsStayWhenTheFrameDialogIsCancelled) {
+  Tables t;
+  EXPECT_EQ(Open102(t, DialogScript("CCom102_Dlg1")
+                           .SetCheck(CCom102_Dlg1::IDC_ANCHOR)
+                           .Press(CCom102_Dlg1::IDC_OPTIONS)
+                           .ExpectDialog(DialogScript("CCom102_Dlg3")
+                                             .ExpectChecked(CCom102_Dlg3::IDC_ALL, 1)
+                                             .ExpectSelection(CCom102_Dlg3::IDC_LAYER, 15)
+                                             .ExpectText(CCom102_Dlg3::IDC_LAYER, "16 [  ]")
+                                             .SetCheck(CCom102_Dlg3::IDC_STAGGER)
+                                             .SetText(CCom102_Dlg3::IDC_DIAMETER, "300")
+                                             .Select(CCom102_Dlg3::IDC_CENTRE_LTYPE, 0)
+                                             .Select(CCom102_Dlg3::IDC_LAYER, 2)
+                                             .Press(IDOK))
+                           .Press(IDCANCEL)),
+            IDCANCEL);
+  const CCom102Settings& s = CCom102::Settings();
+  EXPECT_EQ(s.placement, 1);
+  EXPECT_EQ(s.anchorDiameter, 300.0);
+  EXPECT_EQ(s.centreLType, -1);
+  EXPECT_EQ(s.centreLayer, 2);
+  EXPECT_EQ(s.anchorOn, 0);
+}
+
+// The move dialog opens in move mode whatever it was left in.
+TEST(Com102Dialog, TheMoveDialogOpensInMoveMode) {
+  CCom102_Dlg2 dlg;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.GetMode(), CCom102_Dlg2::MODE_MOVE);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(CCom102_Dlg2::IDC_MOVE), 1);
+    EXPECT_EQ(dlg.GetDlgItemText(CCom102_Dlg2::IDC_NOTE), CString("Shift+回転 → 水平"));
+    TestPrompter prompts;
+    ASSERT_TRUE(prompts.Drive(dlg, DialogScript("CCom102_Dlg2").Press(CCom102_Dlg2::IDC_ROTATE)));
+    EXPECT_EQ(dlg.GetMode(), CCom102_Dlg2::MODE_ROTATE);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(CCom102_Dlg2::IDC_MOVE), 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(CCom102_Dlg2::IDC_ROTATE), 1);
+    dlg.DestroyWindow();
+  }
 }
 
 }  // namespace
