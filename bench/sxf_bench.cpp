@@ -1,6 +1,10 @@
 // SXF export and import of a drawing of 100 000 strokes (lines, polylines,
-// circles, arcs and texts on eight layers), and, for comparison, dxflib's
-// bare parse of the same strokes written as an AC1015 DXF by dxflib itself.
+// circles, arcs and texts on eight layers), in both forms (".sfc" and the
+// STEP AP202 ".p21"), and, for comparison, dxflib's bare parse of the same
+// strokes written as an AC1015 DXF by dxflib itself and by our own DXF
+// export, and that export itself.  The ".p21" figures carry their ratios to
+// those yardsticks, timed in the same run ("per_dxflib_parse" for the
+// reading, "per_own_dxf_export" for the writing).
 // Besides the time, the import reports the memory it took at its peak
 // (counter "import_peak_per_drawing": the most heap the import held at
 // once, over the heap that the drawing it made holds).
@@ -8,14 +12,18 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "document/vuxwindoc.h"
+#include "exchange/dxf/dxfexport.h"
 #include "exchange/sxf/sxfdocument.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -93,14 +101,35 @@ CVuxWinDoc& Drawing() {
   return *doc;
 }
 
-const std::string& SfcPath() {
-  static const std::string path = [] {
-    const std::string p = Folder() + "/bench.sfc";
+// The drawing written once in the form of `ext`.
+const std::string& SamplePath(const char* ext) {
+  static std::map<std::string, std::string> paths;
+  auto it = paths.find(ext);
+  if (it != paths.end()) return it->second;
+  const std::string p = Folder() + "/bench" + ext;
+  CString error;
+  sxf::WriteSxfFile(Drawing(), p.c_str(), error);
+  return paths[ext] = p;
+}
+
+// Reads the file into a new drawing on each round; the seconds of the
+// fastest round, and the counter "import_peak_per_drawing".
+double ImportRounds(benchmark::State& state, const std::string& path) {
+  double ratio = 0, best = 1e300;
+  for (auto _ : state) {
+    auto doc = std::make_unique<CVuxWinDoc>();
+    const long long before = g_heapNow.load();
+    g_heapPeak = before;
     CString error;
-    sxf::WriteSxfFile(Drawing(), p.c_str(), error);
-    return p;
-  }();
-  return path;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!sxf::ReadSxfFile(*doc, path.c_str(), error)) state.SkipWithError(error.c_str());
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
+    ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
+    if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
+  }
+  state.counters["import_peak_per_drawing"] = ratio;
+  return best;
 }
 
 void BM_SxfExport(benchmark::State& state) {
@@ -115,22 +144,55 @@ void BM_SxfExport(benchmark::State& state) {
 }
 BENCHMARK(BM_SxfExport)->Unit(benchmark::kMillisecond);
 
-void BM_SxfImport(benchmark::State& state) {
-  const std::string& path = SfcPath();
-  double ratio = 0;
-  for (auto _ : state) {
-    auto doc = std::make_unique<CVuxWinDoc>();
-    const long long before = g_heapNow.load();
-    g_heapPeak = before;
-    CString error;
-    if (!sxf::ReadSxfFile(*doc, path.c_str(), error)) state.SkipWithError(error.c_str());
-    const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
-    ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
-    if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
-  }
-  state.counters["import_peak_per_drawing"] = ratio;
-}
+void BM_SxfImport(benchmark::State& state) { ImportRounds(state, SamplePath(".sfc")); }
 BENCHMARK(BM_SxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Our own AC1015 DXF export of the drawing.
+void OwnDxfExport(const std::string& path) {
+  ExchangeTarget target;
+  target.path = path.c_str();
+  target.filterIndex = 5;  // AC1015
+  target.scale = 1.0;
+  dxf::ExportDxf(Drawing(), target);
+}
+
+void BM_OwnDxfExportAC1015(benchmark::State& state) {
+  const std::string path = Folder() + "/own.dxf";
+  for (auto _ : state) OwnDxfExport(path);
+  state.counters["bytes"] = double(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_OwnDxfExportAC1015)->Unit(benchmark::kMillisecond);
+
+double Seconds(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double DxflibParseSeconds();  // 0 without dxflib
+
+void BM_P21Export(benchmark::State& state) {
+  CVuxWinDoc& doc = Drawing();
+  const std::string path = Folder() + "/export.p21";
+  double yardstick = 1e300;
+  for (int i = 0; i < 3; ++i) yardstick = std::min(yardstick, Seconds([] { OwnDxfExport(Folder() + "/own.dxf"); }));
+  double best = 1e300;
+  for (auto _ : state) {
+    CString error;
+    best = std::min(best, Seconds([&] {
+                      if (!sxf::WriteSxfFile(doc, path.c_str(), error)) state.SkipWithError(error.c_str());
+                    }));
+  }
+  state.counters["bytes"] = double(std::filesystem::file_size(path));
+  state.counters["per_own_dxf_export"] = best / yardstick;
+}
+BENCHMARK(BM_P21Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_P21Import(benchmark::State& state) {
+  const double best = ImportRounds(state, SamplePath(".p21"));
+  if (const double dxflib = DxflibParseSeconds(); dxflib > 0) state.counters["per_dxflib_parse"] = best / dxflib;
+}
+BENCHMARK(BM_P21Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef ZOREK5_HAVE_DXFLIB
 class NoOp : public DL_CreationAdapter {
@@ -192,6 +254,34 @@ void BM_DxflibParse(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DxflibParse)->Unit(benchmark::kMillisecond);
+
+// dxflib's parse of our own AC1015 export of the drawing.
+void BM_DxflibParseOwnExport(benchmark::State& state) {
+  const std::string path = Folder() + "/own_parse.dxf";
+  OwnDxfExport(path);
+  for (auto _ : state) {
+    NoOp adapter;
+    DL_Dxf dxf;
+    if (!dxf.in(path, &adapter)) state.SkipWithError("dxflib could not read the file");
+    benchmark::DoNotOptimize(adapter.count);
+  }
+}
+BENCHMARK(BM_DxflibParseOwnExport)->Unit(benchmark::kMillisecond);
+
+double DxflibParseSeconds() {
+  const std::string path = Folder() + "/own_parse.dxf";
+  OwnDxfExport(path);
+  double best = 1e300;
+  for (int i = 0; i < 3; ++i)
+    best = std::min(best, Seconds([&] {
+                      NoOp adapter;
+                      DL_Dxf dxf;
+                      dxf.in(path, &adapter);
+                    }));
+  return best;
+}
+#else
+double DxflibParseSeconds() { return 0; }
 #endif
 
 }  // namespace

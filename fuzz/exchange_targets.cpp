@@ -12,15 +12,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "document/vuxwindoc.h"
 #include "exchange/exchangeregistry.h"
+#include "exchange/step/step21.h"
+#include "exchange/sxf/sxfdocument.h"
 #include "exchange/vuxad/vuxadreader.h"
 #include "exchange/pointcloud/tarvodata.h"
 #include "fuzz/drawing_check.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/temp_file.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/win/dialog.h"
@@ -151,4 +155,52 @@ int fuzz::TarvoCsv(const uint8_t* data, size_t size) {
   }
   Check(vertices <= lines, "more vertices than lines");
   return points >= 0 ? 0 : 1;
+}
+
+int fuzz::StepFile(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // The tokenizer and the resolution of the references, whole and through
+  // a small window: both refuse or both give the same model, every
+  // reference pointing at an instance and every list inside its instance.
+  step::Model whole, streamed;
+  std::string error, streamError;
+  const bool read = step::ReadText(bytes, whole, error);
+  std::istringstream in{std::string(bytes)};
+  const bool readStreamed = step::ReadStream(in, streamed, streamError, 5);
+  Check(read == readStreamed, "the window changes whether the file is read");
+  if (read) {
+    Check(whole.values.size() == streamed.values.size() && whole.text == streamed.text &&
+              whole.instances.size() == streamed.instances.size(),
+          "the window changes the model");
+    for (uint32_t k = 0; k < whole.instances.size(); ++k) {
+      const step::Instance& inst = whole.instances[k];
+      Check(inst.first < whole.values.size() && whole.values[inst.first].kind == step::Kind::kList,
+            "an instance without its parameter list");
+      const uint32_t end = whole.Next(inst.first);
+      Check(end <= whole.values.size(), "a list runs past the values");
+      for (uint32_t i = inst.first; i < end; ++i)
+        if (whole.values[i].kind == step::Kind::kRef)
+          Check(whole.values[i].a < whole.instances.size() && whole.instances[whole.values[i].a].id == whole.values[i].id,
+                "a reference resolved to another instance");
+    }
+  } else {
+    Check(whole.instances.empty() && whole.values.empty(), "a refused file left instances");
+    Check(!error.empty(), "a refused file without a reason");
+  }
+  // The AP202 mapping into a drawing, as the import item reads it.
+  const std::string path = WriteTempFile("input.p21", data, size);
+  AcceptingPrompter prompter;
+  ScopedPrompter scope(prompter);
+  const int version = CVuxWinDoc::GetFileVersion();
+  CVuxWinDoc doc;
+  CString why;
+  if (sxf::ReadSxfFile(doc, CString(path), why)) {
+    Check(read, "a file the tokenizer refuses became a drawing");
+    CheckSavedDrawingOpens(doc);
+  } else {
+    Check(StrokeCount(doc) == 0, "a refused file left strokes in the drawing");
+    Check(!why.IsEmpty(), "a refused file without a message");
+  }
+  CVuxWinDoc::SetFileVersion(version);
+  return 0;
 }

@@ -40,6 +40,9 @@ int ExchangeImport(const char* key, const uint8_t* data, size_t size);
 int VuxadDrawing(const uint8_t* data, size_t size);
 // A point-cloud section's point and line file (CSV), both readings.
 int TarvoCsv(const uint8_t* data, size_t size);
+// An ISO 10303-21 file: its tokenizer and instance table (whole and through
+// a small window), then as an SXF ".p21" drawing.
+int StepFile(const uint8_t* data, size_t size);
 
 // Aborts with a message when `ok` is false.
 void Check(bool ok, const char* what);

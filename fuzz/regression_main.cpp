@@ -47,6 +47,7 @@ const Target kTargets[] = {
     {"tablefile", fuzz::TableFile},
 #ifdef ZOREK5_FUZZ_HAS_EXCHANGE
     {"tarvocsv", fuzz::TarvoCsv},
+    {"p21", fuzz::StepFile},
 #endif
 };
 

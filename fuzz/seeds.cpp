@@ -31,6 +31,11 @@
 #include "slope/anchors/anctype.h"
 #include "slope/area/triblock.h"
 #include "slope/area/txnfile.h"
+#ifdef ZOREK5_FUZZ_HAS_EXCHANGE
+#include "exchange/sxf/sxfdocument.h"
+#include "fuzz/temp_file.h"
+#include "interfaces/win/file_read.h"
+#endif
 #ifdef ZOREK5_FUZZ_HAS_DRAWING
 #include "document/clipboardblock.h"
 #include "document/vuxwindoc.h"
@@ -214,6 +219,21 @@ void fuzz::WriteSeeds(const std::string& root) {
       Put(dir / "template", "seed_template", std::string(1, '\x00') + f.SaveBytes());
       Put(dir / "template", "seed_recovery", std::string(1, '\x01') + f.SaveBytes());
     }
+  }
+#endif
+#ifdef ZOREK5_FUZZ_HAS_EXCHANGE
+  {
+    // Every stroke kind as the SXF export writes it in the AP202 form.
+    CVuxWinDoc doc;
+    CStrokeList l;
+    SampleStrokes(l);
+    for (CStroke* s : l) doc.GetObjManage()->AddTail(s, 0);
+    l.RemoveAll();
+    const std::string path = TempFolder() + "/seed.p21";
+    CString error;
+    std::string bytes;
+    if (sxf::WriteSxfFile(doc, CString(path), error) && ReadWholeFile(CString(path), bytes))
+      Put(dir / "p21", "seed_every_kind", bytes);
   }
 #endif
 }

@@ -1,7 +1,7 @@
 #pragma once
-// "SXF一括変換" (dialog 259): every SXF file of one folder into drawings
-// (".zrv") in another, or every drawing of that folder into ".sfc" (or,
-// once its form exists, ".p21") files.
+// "SXF一括変換" (dialog 259): every SXF file of one folder (".sfc" ones
+// first, then ".p21") into drawings (".zrv") in another, or every drawing of
+// that folder into ".sfc" or ".p21" files.
 //
 // Each file is converted in a drawing of its own that the run makes and
 // drops again (no window is shown for it).  A file whose reading, saving or

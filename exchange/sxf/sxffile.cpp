@@ -4,10 +4,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 
+#include "exchange/sxf/sxfap202.h"
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/file_read.h"
 
 namespace sxf {
 
@@ -519,13 +522,23 @@ const Form& FeatureCommentForm() {
   return form;
 }
 
-const Form* FormForPath(const CString& path, CString& error) {
+const Form* FormForPath(const CString& path, CString&) {
   const std::string_view p = path.view();
-  if (p.size() >= 4 && EqualsNoCase(p.substr(p.size() - 4), ".p21")) {
-    error = "STEP AP202 形式（.p21）の読み書きはまだできません。SXF ファイル（.sfc）を選んでください。";
-    return nullptr;
-  }
+  if (p.size() >= 4 && EqualsNoCase(p.substr(p.size() - 4), ".p21")) return &Ap202Form();
   return &FeatureCommentForm();
+}
+
+bool Form::ReadFile(const CString& path, File& out, CString& error) const {
+  out = File();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(std::filesystem::path(path.str()), ec);
+  if (!ec && size > kMaxFileBytes) {
+    error = "SXF ファイルが大きすぎます";
+    return false;
+  }
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, &error)) return false;
+  return Read(bytes, out, error);
 }
 
 }  // namespace sxf

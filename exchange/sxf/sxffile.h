@@ -9,8 +9,8 @@
 // text, a number or a list is the feature's own rule (FeatureRule).
 //
 // The model does not know how it is laid out in a file: a Form reads and
-// writes it.  The feature-comment form (".sfc") is the one there is; the
-// STEP AP202 form (".p21") has none yet and is refused by FormForPath.
+// writes it, the feature-comment form (".sfc") here, the STEP AP202 form
+// (".p21") in sxfap202.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -80,14 +80,17 @@ class Form {
   // Reads a whole file.  False (with `error` in Japanese, naming the line)
   // for a file that is not of the form or is damaged; `out` is then empty.
   virtual bool Read(std::string_view bytes, File& out, CString& error) const = 0;
+  // Reads a whole file from its path (by default all of it into memory,
+  // then Read).
+  virtual bool ReadFile(const CString& path, File& out, CString& error) const;
 };
 
 // The feature-comment form.
 const Form& FeatureCommentForm();
 
-// The form a path asks for by its extension (any letter case): the
-// feature-comment form for ".sfc" and for any other extension; null, with
-// `error` saying why, for ".p21", whose form is not built yet.
+// The form a path asks for by its extension (any letter case): the STEP
+// AP202 form (sxfap202.h) for ".p21", the feature-comment form for ".sfc"
+// and for any other extension.
 const Form* FormForPath(const CString& path, CString& error);
 
 // The biggest file the reader takes (bytes).

@@ -410,16 +410,8 @@ int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CS
   }
   const Form* form = FormForPath(path, m_error);
   if (!form) return -1;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(std::filesystem::path(path.str()), ec);
-  if (!ec && size > kMaxFileBytes) {
-    m_error = "SXF ファイルが大きすぎます";
-    return -1;
-  }
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, &m_error)) return -1;
   File file;
-  if (!form->Read(bytes, file, m_error)) return -1;
+  if (!form->ReadFile(path, file, m_error)) return -1;
   m_file = std::move(file);
   if (!Check(m_error)) {
     m_file = File();

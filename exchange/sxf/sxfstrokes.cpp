@@ -22,7 +22,14 @@ namespace {
 using Args = std::vector<std::string>;
 
 double Deg(double rad) { return rad * 180.0 / std::numbers::pi; }
-double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
+// An angle as a stroke holds it: a file's angle beyond ten turns (1e300
+// degrees, say) is taken for its place on the circle, so that no stroke
+// holds an angle the drawing's own file cannot carry.
+double Rad(double deg) {
+  if (!std::isfinite(deg)) deg = 0;
+  if (std::fabs(deg) > 3600) deg = std::fmod(deg, 360.0);
+  return deg * std::numbers::pi / 180.0;
+}
 
 void PutLineCodes(Args& a, const FigureCodes& c) {
   a.push_back(Int(c.layer));

@@ -17,6 +17,7 @@
 #include "dialogs/overwritedlg.h"
 #include "document/vuxwindoc.h"
 #include "exchange/exchangeregistry.h"
+#include "exchange/sxf/sxfap202.h"
 #include "exchange/sxf/sxfconvertall.h"
 #include "exchange/sxf/sxfdocument.h"
 #include "exchange/sxf/sxffile.h"
@@ -41,6 +42,7 @@
 #include "interfaces/win/cp932.h"
 #include "interfaces/win/prompter.h"
 #include "tests/exchange/ezdxf_reader.h"
+#include "tests/exchange/sxf_sample.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -56,24 +58,8 @@ std::string Cp932(const char* utf8) {
   return out;
 }
 
-// A drawing with named layers (1…) ready to be exported.
-std::unique_ptr<CVuxWinDoc> NewDrawing() {
-  auto doc = std::make_unique<CVuxWinDoc>();
-  for (int i = 0; i < 256; ++i) {
-    CLayer* l = doc->GetLayerActivation()->GetLayer(i);
-    l->SetName(CString::Formatted("レイヤ%d", i + 1));
-    l->SetExportName(CString::Formatted("L%d", i + 1));
-    l->SetVisible(1);
-  }
-  return doc;
-}
-
-CStroke* Add(CVuxWinDoc& doc, CStroke* s, int layer = 0, int ltype = 0) {
-  s->SetProperty(PROP_LAYER, layer);
-  s->SetProperty(PROP_LTYPE, ltype);
-  doc.GetObjManage()->AddTail(s);
-  return s;
-}
+using sxftest::Add;
+using sxftest::NewDrawing;
 
 std::vector<CStroke*> Strokes(CVuxWinDoc& doc) {
   const auto& items = doc.GetObjManage()->GetStrokeList()->Items();
@@ -165,14 +151,15 @@ TEST(SxfForm, ATextWithoutACp932FormIsRefused) {
   EXPECT_NE(error.str().find("😀"), std::string::npos);
 }
 
-TEST(SxfForm, P21IsRefusedInAnyLetterCase) {
+TEST(SxfForm, P21PathsTakeTheAp202FormInAnyLetterCase) {
   CString error;
-  EXPECT_EQ(sxf::FormForPath("/tmp/a.P21", error), nullptr);
-  EXPECT_NE(error.str().find(".p21"), std::string::npos);
+  EXPECT_EQ(sxf::FormForPath("/tmp/a.P21", error), &sxf::Ap202Form());
+  EXPECT_EQ(sxf::FormForPath("/tmp/a.p21", error), &sxf::Ap202Form());
   EXPECT_EQ(sxf::FormForPath("/tmp/a.SFC", error), &sxf::FeatureCommentForm());
-  // reading one, even with feature comments inside, changes nothing
+  // one without a sheet is refused and changes nothing
   TempDir dir("sxf");
-  ASSERT_TRUE(WriteBytes(dir / "a.p21", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n"));
+  ASSERT_TRUE(WriteBytes(dir / "a.p21", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\nENDSEC;\n"
+                                        "DATA;\nENDSEC;\nEND-ISO-10303-21;\n"));
   CVuxWinDoc doc;
   const int ltypes = doc.GetLTypeArray()->GetSize();
   EXPECT_FALSE(sxf::ReadSxfFile(doc, (dir / "a.p21").c_str(), error));
@@ -369,20 +356,9 @@ TEST(SxfImport, DamagedFilesAreRefusedWithNothingHalfRead) {
       {std::string("not an SXF file"), "ISO-10303-21"},
       {SheetFile("", "line_feature('1','1','1','1','0.0','0.0','1.0','0.0')"), "drawing_sheet_feature"},
   };
-  const fs::path before = fs::current_path();
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteBytes(path, c.bytes));
-    CVuxWinDoc doc;
-    const int ltypes = doc.GetLTypeArray()->GetSize();
-    const double width = doc.GetActivePaper()->GetWidth();
-    CString error;
-    EXPECT_FALSE(sxf::ReadSxfFile(doc, path.c_str(), error)) << c.says;
-    EXPECT_NE(error.str().find(c.says), std::string::npos) << error.str();
-    EXPECT_NE(error.str().find("ファイルを読み込めませんでした。(-1)"), std::string::npos) << error.str();
-    EXPECT_EQ(doc.GetObjManage()->GetCount(), 0);
-    EXPECT_EQ(doc.GetLTypeArray()->GetSize(), ltypes);
-    EXPECT_EQ(doc.GetActivePaper()->GetWidth(), width);
-    EXPECT_EQ(fs::current_path(), before);
+    sxftest::ExpectRefusedWhole(path, c.says);
   }
 }
 
@@ -483,10 +459,6 @@ TEST(SxfExport, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   EXPECT_FALSE(sxf::WriteSxfFile(*doc, (dir / "none/x.sfc").c_str(), error));
   EXPECT_FALSE(error.IsEmpty());
   EXPECT_FALSE(fs::exists(dir / "none"));
-  // a .p21 path: refused, nothing written, an old file kept
-  ASSERT_TRUE(WriteBytes(dir / "old.p21", "old"));
-  EXPECT_FALSE(sxf::WriteSxfFile(*doc, (dir / "old.p21").c_str(), error));
-  EXPECT_EQ(ReadBytes(dir / "old.p21"), "old");
   // a text without a CP932 form: refused, the old file kept, no temporary left
   ASSERT_TRUE(WriteBytes(dir / "old.sfc", "old"));
   auto* t = new CText;
@@ -496,7 +468,7 @@ TEST(SxfExport, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(ReadBytes(dir / "old.sfc"), "old");
   int files = 0;
   for (auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 1);
   // through the menu item: the message
   ScriptedPrompter prompts;
   ScopedPrompter scope(prompts);
@@ -543,62 +515,7 @@ TEST(SxfExport, PicturesOfOneNameFromTwoFoldersGetTwoNames) {
 
 TEST(SxfRoundTrip, EveryStrokeKindComesBack) {
   TempDir dir("sxf");
-  auto doc = NewDrawing();
-  CLTypeArray& lt = *doc->GetLTypeArray();
-  const int red = lt.RegistLineType("赤 太", RGB(255, 0, 0), 0.5);
-  const int dashed = lt.RegistLineType("破線", RGB(0, 0, 255), 0.35);
-  lt.GetLtype(dashed)->SetKind(1);
-  const double dash[2] = {3.0, 1.5}, gap[2] = {1.0, 0.5};
-  const int user = lt.RegistLineType("ユーザ", RGB(10, 20, 30), 0.8, 2, dash, gap);
-  doc->GetLayerActivation()->GetLayer(5)->SetVisible(0);
-  doc->GetLayerActivation()->GetLayer(5)->SetExportName("見えない");
-
-  Add(*doc, new CLine(CDPoint(0, 0), CDPoint(10, 0)), 0, red);
-  Add(*doc, new CLine(std::vector<CDPoint>{{0, 0}, {5, 5}, {10, 0}}), 5, dashed);
-  Add(*doc, new CArc(CDPoint(5, 5), 2.0), 0, user);
-  Add(*doc, new CArc(CDPoint(5, 5), 3.0, CArc::ARC, 0.5, 2.0), 0, red);
-  Add(*doc, new CEllipse(CDPoint(20, 20), 0.3, 0, 0.0, 2 * M_PI, 8.0, 4.0));
-  Add(*doc, new CEllipse(CDPoint(20, 20), 0.3, 1, 0.2, 1.7, 8.0, 4.0));
-  auto* sp = new CSpline;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 5.0}, {20.0, 0.0}}) sp->AddPt(x, y);
-  Add(*doc, sp);
-  auto* filled = new CClosedSpline;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {5.0, 8.0}}) filled->AddPt(x, y);
-  filled->SetFillColor(RGB(0, 200, 100));
-  Add(*doc, filled, 0, red);
-  auto* text = new CText;
-  text->SetString("測点 No.1");
-  text->SetOri(CDPoint(30, 40));
-  text->SetHeight(5.0);
-  text->SetWidth(4.0);
-  text->SetAngle(0.25);
-  text->SetPosition(6 + 16);
-  Add(*doc, text);
-  CLine leader(std::vector<CDPoint>{{0, 0}, {10, 10}, {20, 10}});
-  CText label;
-  label.SetString("引出");
-  Add(*doc, new CPulloutLine(&leader, &label));
-  Add(*doc, new CPulloutBalloon(&leader, CPulloutBalloon::BALLOON_CIRCLE, "1", ""));
-  Add(*doc, new CSizeObj(CDPoint(0, 0), CDPoint(30, 0), CDPoint(0, 10)));
-  Add(*doc, new CPointMark(CDPoint(7, 8), 3, 12));
-  auto* hatch = new CHatch;
-  CLine outline(std::vector<CDPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
-  ASSERT_TRUE(hatch->Create(&outline, "_ANSI31", 45.0, 2.0, 2.0));
-  Add(*doc, hatch);
-  CStrokeList partStrokes;
-  partStrokes.AddTail(new CLine(CDPoint(0, 0), CDPoint(1, 1)));
-  partStrokes.AddTail(new CArc(CDPoint(0, 0), 1.0));
-  auto* part = new CBlock("部品", &partStrokes);
-  part->SetInsertPoint(CDPoint(50, 60));
-  Add(*doc, part);
-  ASSERT_TRUE(WriteBytes(dir / "pic.bmp", "x"));
-  auto* img = new CImageObject;
-  img->SetFilePath((dir / "pic.bmp").c_str());
-  img->SetLeftBottom(CDPoint(1, 2));
-  img->SetRightTop(CDPoint(11, 22));
-  Add(*doc, img);
-  doc->Title(1) = "平面図";
-  doc->GetActivePaper()->SetSizeIndex(2);
+  auto doc = sxftest::EveryStrokeKind(dir);
 
   fs::create_directories(dir.path() / "out");
   const std::string path = dir / "out/r.sfc";
@@ -718,7 +635,7 @@ TEST(SxfBatch, SfcBeforeP21AndFoldersSkipped) {
   const auto shown = run.Run();
   EXPECT_TRUE(fs::exists(dir / "zrv/a.zrv"));
   EXPECT_TRUE(fs::exists(dir / "zrv/z.zrv"));
-  EXPECT_FALSE(fs::exists(dir / "zrv/b.zrv"));  // the .p21 form cannot be read yet
+  EXPECT_FALSE(fs::exists(dir / "zrv/b.zrv"));  // a feature-comment file named .p21 is no AP202 file
   EXPECT_EQ(run.dlg.Converted(), 2);
   ASSERT_EQ(run.dlg.Failed().size(), 1u);
   ASSERT_EQ(shown.size(), 2u);
@@ -739,8 +656,8 @@ TEST(SxfBatch, CollidingOutputsAskSkipOverwriteAllAbort) {
   ASSERT_TRUE(WriteBytes(dir / "zrv/y.zrv", "old"));
   // Inputs in order: x.sfc, y.sfc, x.p21; the cases run one after the
   // other in one folder.  x.sfc asks only once x.zrv is there (not in the
-  // first case); y.sfc meets the old y.zrv; x.p21 (whose form cannot be
-  // read) meets x.zrv.  Closing the question without an answer skips.
+  // first case); y.sfc meets the old y.zrv; x.p21 (a feature-comment file,
+  // which the AP202 form refuses) meets x.zrv.  Closing the question without an answer skips.
   struct Case {
     const char* what;
     std::vector<UINT> answers;  // the overwrite questions' buttons, in order
