@@ -13,6 +13,11 @@
 //                      the dialog's event loop (target at most 50 ms)
 // and the spec-list and type pages on the same face (targets in each
 // benchmark's comment).
+// and the check sheet, whose target is a second for the workbook:
+//   CheckSheet200      a check sheet of 200 anchors (200 pages, 200 charts)
+//                      written to a file through libxlsxwriter
+//   CheckSheetCount    the count of anchors that the 200-anchor limit checks,
+//                      over every tier of the face (meant to answer at once)
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -21,8 +26,10 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "slope/anchors/calcprogressdlg.h"
+#include "slope/anchors/checksheetbook.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/anchors/com120dlg2.h"
 #include "slope/anchors/com120dlg3.h"
@@ -254,5 +261,28 @@ void TalvenConnectTurns(benchmark::State& state) {
 BENCHMARK(TalvenConnectTurns)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
+
+void CheckSheet200(benchmark::State& state) {
+  Face face;
+  const std::vector<const CAnchor*> anchors = CheckSheetAnchors(face.grid, 1, 4);  // 4 tiers of 50
+  const CString path(std::filesystem::temp_directory_path() /
+                     ("zorek5_checksheet_bench_" + std::to_string(::getpid()) + ".xlsx"));
+  for (auto _ : state) {
+    if (WriteCheckSheetBook(path, face.grid, anchors, 1) != CheckSheetWrite::Written)
+      state.SkipWithError("workbook not written");
+  }
+  state.counters["anchors"] = double(anchors.size());
+  state.counters["bytes"] = double(std::filesystem::file_size(path.str()));
+  std::filesystem::remove(path.str());
+}
+BENCHMARK(CheckSheet200)->Unit(benchmark::kMillisecond);
+
+void CheckSheetCount(benchmark::State& state) {
+  Face face;
+  int n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(n = face.grid.CountPlacedInTiers(1, kTiers));
+  state.counters["anchors"] = n;
+}
+BENCHMARK(CheckSheetCount)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

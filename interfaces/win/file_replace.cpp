@@ -13,7 +13,15 @@
 
 namespace {
 CString ErrnoText(const char* what, int err) { return CString(what) + ": " + SystemErrorText(err); }
+bool IsReadOnly(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
 }  // namespace
+
+bool IsWriteProtected(const CString& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && IsReadOnly(path.str(), st);
+}
 
 bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error, FileReplaceFailure* failure) {
   return WriteFileReplacing(
@@ -54,7 +62,7 @@ bool WriteFileReplacing(const CString& path, const std::function<bool(int fd)>& 
     return fail("rename", S_ISDIR(st.st_mode) ? EISDIR : EINVAL, CString(target) + ": 通常のファイルではありません");
   // A read-only file is not replaced (a rename would replace it whatever its
   // mode), nor one that this user may not write.
-  if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+  if (exists && IsReadOnly(target, st))
     return fail("open", EACCES, CString(target) + ": 読み取り専用のファイルには上書きできません");
 
   const size_t slash = target.rfind('/');

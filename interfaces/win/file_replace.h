@@ -19,6 +19,11 @@ struct FileReplaceFailure {
   int err = 0;
 };
 
+// True when `path` names an existing file that is not replaced: no write
+// permission for anyone (looked at in the mode bits, so that it holds for
+// root too), or none for this user.
+bool IsWriteProtected(const CString& path);
+
 // Writes `bytes` to `path` as above.  On failure `error` (when given) says
 // why and `failure` (when given) names the step.
 bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error = nullptr,

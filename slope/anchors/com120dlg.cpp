@@ -8,6 +8,7 @@
 #include "framework/viewlink.h"
 #include "interfaces/win/prompter.h"
 #include "slope/anchors/calcprogressdlg.h"
+#include "slope/anchors/checksheet.h"
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg2.h"
 #include "slope/anchors/com120dlg3.h"
@@ -134,8 +135,8 @@ BOOL CCom120_Dlg::OnInitDialog() {
   tier.max = 999;
   m_edStDan.Attach(IDC_STDAN, this, tier);
   m_edEdDan.Attach(IDC_EDDAN, this, tier);
-  // Output items and the check sheet come later.
-  for (UINT id : {IDC_OUTITEMS, IDC_CHECKSHEET}) EnableControl(id, false);
+  // Output items come later.
+  EnableControl(IDC_OUTITEMS, false);
   SetPage();
   SetFileName();
   SetShowBotton();
@@ -311,6 +312,7 @@ bool CCom120_Dlg::OnCommand(UINT id, Notify code) {
     case IDC_OPEN: OnOpen(); return true;
     case IDC_NEW: OnNew(); return true;
     case IDC_ALLDAN: OnAllDan(); return true;
+    case IDC_CHECKSHEET: OnCheckSheet(); return true;
     case IDC_TALVEN: OnBnClickedButtonTalven(); return true;
     default: return false;
   }
@@ -393,6 +395,14 @@ void CCom120_Dlg::OnAllDan() {
     ShowTierRange();
   }
   SetEnableDan();
+}
+
+void CCom120_Dlg::OnCheckSheet() {
+  if (!CheckAnchor()) return;
+  CCom120_CheckSheet sheet;
+  sheet.SetAncData(m_pAnc.get(), m_pSettei ? m_pSettei : &m_ownSettei);
+  sheet.SetProgressShared(m_pProgress);
+  sheet.DoModal();
 }
 
 void CCom120_Dlg::OnBnClickedButtonTalven() {

@@ -19,9 +19,10 @@
 // two operations, so that a page of any class can stand on a tab: the
 // common settings CCom120_Dlg_5 (tab 0), the layout CCom120_Dlg_4 (tab 1),
 // the spec list CCom120_Dlg_2 (tab 2) and the types CCom120_Dlg_3 (tab 3).
-// The buttons "出力項目の設定" and "アンカーチェックシート出力" are not built
-// yet and stay disabled.  "TALVENにデータを転送し数量計算書を作成" hands the
-// working data to the anchor-design program (slope/anchors/talven.h).
+// The button "出力項目の設定" is not built yet and stays disabled.
+// "アンカーチェックシート出力" opens the check sheet (checksheet.h) on the
+// working grid and the settings; "TALVENにデータを転送し数量計算書を作成"
+// hands the working data to the anchor-design program (slope/anchors/talven.h).
 //
 // "図面に追加" (IDOK) on the spec list: OnOK checks the data (CheckAnchor)
 // and the tier range, writes the working data back and ends with IDOK; the
@@ -156,6 +157,7 @@ class CCom120_Dlg : public CDialog, public CTabPages {
   void OnOpen();
   void OnNew();
   void OnAllDan();
+  void OnCheckSheet();
   void OnBnClickedButtonTalven();
   int Tiers() const { return m_pAnc->m_nTiers; }
 

@@ -59,6 +59,10 @@ struct SlopeAnchorsRun {
   int m_bAllDan = 1;       // "全段出力": every tier is output
   int m_stDan = 0;         // first tier to output
   int m_edDan = 0;         // last tier to output
+  // The check sheet's own choice of tiers (dialog 202), kept apart from the above.
+  int checkAllDan = 1;     // "全段出力"
+  int checkStDan = 0;      // first tier
+  int checkEdDan = 0;      // last tier
 };
 
 // Slope areas (commands 100 and 108).

@@ -17,11 +17,16 @@
 #include "interfaces/win/prompter_gtest.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "slope/anchors/ancfile.h"
+#include "slope/anchors/checksheet.h"
 #include "slope/anchors/com120.h"
+#include "slope/anchors/com120dlg.h"
 #include "slope/frames/com106dlg.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/app/widget_app.h"
+#include "tests/slope/anchors/anchor_fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -92,6 +97,34 @@ TEST_F(FrameCommands, TheAnchorChartItemOpensTheAnchorDialogOnItsLastPage) {
     EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
     EXPECT_EQ(CCom120::Run().dlgNo, 0);
   }
+}
+
+TEST_F(FrameCommands, TheAnchorDialogWritesTheCheckSheetOfAnOpenedAnchorFile) {
+  // An anchor file of 2 tiers by 3 columns, opened in the anchor dialog;
+  // the check sheet of its standards-list tab written as a workbook.
+  testsupport::TempDir dir("zorek5-checksheet-app");
+  CAncArray grid = anctest::Face(2, 3);
+  CAncTypeArray types;
+  ASSERT_EQ(WriteAncFile(CString(dir / "face.zka"), grid, types).Result(), 1);
+  const std::string book = dir / "check.xlsx";
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom120_Dlg")
+                           .Press(CCom120_Dlg::IDC_OPEN)
+                           .ExpectFile(CString(dir / "face.zka"))
+                           .ShowPage(2)
+                           .Press(CCom120_Dlg::IDC_CHECKSHEET)
+                           .ExpectDialog(DialogScript("CCom120_CheckSheet")
+                                             .SetText(CCom120_CheckSheet::IDC_PROJECT, "法面工事")
+                                             .Press(IDOK)
+                                             .ExpectFile(CString(book))
+                                             .ExpectMessage("出力完了"))
+                           .Press(IDCANCEL));
+  QAction* item = frame->Action(32937);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  Pump();
+  EXPECT_EQ(testsupport::ReadBytes(book).substr(0, 2), "PK");
+  EXPECT_EQ(CCom120::Run().m_anchor.m_strProject, CString("法面工事"));
 }
 
 // The quantity table from its menu item: the dialog, then one click in grid

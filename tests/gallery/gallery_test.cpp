@@ -24,6 +24,7 @@
 #include "interfaces/win_qt/dialog_widget.h"
 #include "interfaces/win_qt/gridwidget.h"
 #include "slope/anchors/anchor.h"
+#include "slope/anchors/checksheet.h"
 #include "slope/anchors/anctype.h"
 #include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
@@ -234,6 +235,31 @@ TEST(Gallery, AnchorLayoutPageOnThreeTiersByFiveColumns) {
   const QPoint inCell = grid->viewport()->mapTo(w.get(), QPoint(cell.right() - 2, cell.center().y()));
   EXPECT_EQ(picture.pixelColor(inCell), QColor(255, 163, 70));
   EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CCom120_Dlg_4-3x5.png").string()), "PNG"));
+  w->hide();
+}
+
+// The anchor check sheet on a grid of 3 tiers with its project name, grout
+// figures and a range of tiers: gallery/CCom120_CheckSheet-filled.png.
+TEST(Gallery, AnchorCheckSheetWithItsFigures) {
+  CAncArray work;
+  work.SetGridSize(3, 4);
+  work.m_strProject = "県道改良工事 法面対策工";
+  work.m_dCement = 1220.5;
+  work.m_dWater = 610.25;
+  work.m_nWCRatio = 45;
+  CAncSettei settei;
+  settei.zissoku = 1;
+  CCom120_CheckSheet model;
+  model.SetAncData(&work, &settei);
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::processEvents();
+  for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+  for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
+  ASSERT_NE(dynamic_cast<GridWidget*>(w->ControlWidget(CCom120_CheckSheet::IDC_GROUT)), nullptr);
+  const QImage picture = w->grab().toImage();
+  EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CCom120_CheckSheet-filled.png").string()), "PNG"));
   w->hide();
 }
 
