@@ -100,9 +100,9 @@ DialogTemplate CCom105_Dlg2::Template() const {
       .Radio(IDC_REG_ALL, "総枠長として登録", 110, 228, 100, 10)
       .Radio(IDC_REG_NONE, "登録しない", 110, 239, 60, 10, CS_HIDDEN)
       .Button(IDC_REG_LENGTH, "枠長合計を登録", 14, 236, 80, 14)
-      .Group("格子点とアンカーの個数", 248, 62, 145, 106)
-      .Grid(IDC_COUNTS, 255, 74, 131, 66)
-      .Button(IDC_REG_COUNTS, "アンカー個数を登録", 255, 146, 80, 14)
+      .Group("格子点とアンカーの個数", 248, 62, 145, 92)
+      .Grid(IDC_COUNTS, 255, 74, 131, 52)
+      .Button(IDC_REG_COUNTS, "アンカー個数を登録", 255, 132, 80, 14)
       .Check(IDC_ADD_TABLE, "図面に表を追加する", 248, 176, 100, 10, CS_HIDDEN)
       .DefButton(IDOK, "CADへ\n一覧表追加", 248, 226, 70, 28)
       .Button(IDC_CLOSE, "閉じる", 323, 226, 70, 28);
