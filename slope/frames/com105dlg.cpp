@@ -334,9 +334,27 @@ void CCom105_Dlg2::Recount() {
   m_dKakkoSum = kakko;
 }
 
+namespace {
+
+bool SameRows(const CCom105data& a, const CCom105data& b) {
+  if (a.aLength.size() != b.aLength.size() || a.nKind != b.nKind || a.nGridPoint != b.nGridPoint ||
+      a.nMainAnc != b.nMainAnc || a.nSubAnc != b.nSubAnc)
+    return false;
+  for (size_t i = 0; i < a.aLength.size(); ++i) {
+    const Com105length &x = a.aLength[i], &y = b.aLength[i];
+    if (x.cLabel != y.cLabel || x.cLength != y.cLength || x.cKakko != y.cKakko || x.bUse != y.bUse ||
+        x.cEntName != y.cEntName)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CCom105_Dlg2::Store() {
   CCom105data* set = CurrentSet();
   if (!set) return;
+  const CCom105data before = *set;
   const int n = std::min(int(set->GetLenSize()), m_lengths.GetMaxRows());
   for (int i = 0; i < n; ++i) {
     Com105length& row = set->aLength[size_t(i)];
@@ -367,7 +385,7 @@ void CCom105_Dlg2::Store() {
   set->nSubAnc = m_nSubAnc;
   m_bUseKakko = IsDlgButtonChecked(IDC_USE_KAKKO) == 1 ? 1 : 0;
   m_bAddTable = IsDlgButtonChecked(IDC_ADD_TABLE) == 1 ? 1 : 0;
-  TellModified();
+  if (!SameRows(before, *set)) TellModified();
 }
 
 int CCom105_Dlg2::GetFrameKind() const {

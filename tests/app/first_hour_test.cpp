@@ -269,6 +269,12 @@ TEST_F(FirstHour, FrameQuantitySetsThroughTheMenuMarkTheDrawingModified) {
   EXPECT_EQ(doc->GetQuantityTable()->GetDataCount(), 2);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(Store(View())->GetStrokeList()->Items().size(), strokes);
+  // Looking without changing anything leaves the drawing as saved.
+  doc->SetModifiedFlag(false);
+  prompts.ExpectDialog(DialogScript("CCom105_Dlg2").Press(CCom105_Dlg2::IDC_CLOSE));
+  frame->Action(32897)->trigger();
+  Pump();
+  EXPECT_FALSE(doc->IsModified());
 }
 
 // Command 104 from its menu item: a window round two end points, Enter.

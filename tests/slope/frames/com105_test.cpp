@@ -3,6 +3,7 @@
 // end to end with clicks in paper coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -629,6 +630,31 @@ TEST_F(Com105, MoreMarksThanLeadersRegisterTheCountOnly) {
     EXPECT_EQ(CCom106::m_inputData().nN, marks > 8 ? 12 : slope::NOVALUE_INT) << marks;
     EXPECT_EQ(table.GetCurDataPtr()->nKind, marks > 8 ? 1 : 0) << marks;
   }
+}
+
+// Two leaders with one label (one entity name): each gets its own re-texted
+// copy, none is lost.
+TEST_F(Com105, LeadersSharingANameAreEachReplacedOnce) {
+  Leader(20, 20, "2.00", "A");
+  Leader(20, 40, "3.00", "A");
+  Start(Script().Press(Dlg::IDC_PICK));
+  view.Click(25, 20);
+  view.Click(25, 40);
+  TestPrompter prompts;
+  prompts.ExpectDialog(Script()
+                           .Do([](CDialog& d) {
+                             D(d).LengthGrid().UserEditCell(2, 1, "5.00");
+                             D(d).LengthGrid().UserEditCell(2, 2, "6.00");
+                           })
+                           .Press(IDOK));
+  view.Enter();
+  bench.Pump();
+  view.Click(200, 200);
+  bench.Pump();
+  std::vector<std::string> texts;
+  for (CPulloutBalloon* b : Balloons()) texts.push_back(b->GetText()->GetString().str());
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"5.00", "6.00"}));
 }
 
 }  // namespace
