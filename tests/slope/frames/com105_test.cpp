@@ -17,6 +17,8 @@
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "interfaces/win/textclipboard.h"
+#include "slope/frames/com103.h"
+#include "slope/frames/com103dlg.h"
 #include "slope/frames/com105.h"
 #include "slope/frames/com105collect.h"
 #include "slope/frames/com105data.h"
@@ -523,6 +525,9 @@ TEST_F(Com105, PickEditPlaceAndUndo) {
                                EXPECT_EQ(g.GetText(1, 1), CString("1"));
                                EXPECT_EQ(g.GetText(2, 1), CString("3.00"));
                                g.UserEditCell(2, 1, "15.00");
+                               // No positive number: the leader's own text comes back.
+                               g.UserEditCell(2, 2, "x");
+                               EXPECT_EQ(g.GetText(2, 2), CString("1.25"));
                              })
                              .Press(IDOK));
     view.Enter();
@@ -655,6 +660,24 @@ TEST_F(Com105, LeadersSharingANameAreEachReplacedOnce) {
   for (CPulloutBalloon* b : Balloons()) texts.push_back(b->GetText()->GetString().str());
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"5.00", "6.00"}));
+}
+
+// The rounding dialog's decimals of the bracketed line drive the copy into
+// brackets and go back to the balloon settings.
+TEST_F(Com105, RoundingSettingsDriveTheBracketCopy) {
+  table.GetCurDataPtr()->aLength = {Row("1", "12.345")};
+  Start(Script()
+            .Press(Dlg::IDC_ROUNDING)
+            .ExpectDialog(DialogScript("CCom103_Dlg2")
+                              .Select(CCom103_Dlg2::IDC_TABS, 1)
+                              .SetText(CCom103_Dlg2::IDC_KETA, "1")
+                              .Press(IDOK))
+            .SetCheck(Dlg::IDC_USE_KAKKO, 1)
+            .Press(Dlg::IDC_TO_KAKKO)
+            .Do([](CDialog& d) { EXPECT_EQ(D(d).LengthGrid().GetText(3, 1), CString("(12.3)")); })
+            .Press(Dlg::IDC_CLOSE));
+  EXPECT_EQ(CCom103::Settings().nKETA2, 1);
+  EXPECT_EQ(table.GetCurDataPtr()->aLength[0].cKakko, CString("(12.3)"));
 }
 
 }  // namespace
