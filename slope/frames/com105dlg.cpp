@@ -190,9 +190,6 @@ BOOL CCom105_Dlg2::OnInitDialog() {
   m_nKeta2 = s.nKETA2;
   m_nMarume1 = s.nMARUME1;
   m_nMarume2 = s.nMARUME2;
-  m_nTxtLT1 = s.txtLT1;
-  m_nTxtLT2 = s.txtLT2;
-  m_bKakkoMark = s.bSHOWKAKKO;
   m_bAddTable = Com105AddTable();
   CheckDlgButton(IDC_ADD_TABLE, m_bAddTable ? 1 : 0);
   CheckDlgButton(IDC_USE_KAKKO, m_bUseKakko ? 1 : 0);
@@ -373,9 +370,6 @@ void CCom105_Dlg2::Store() {
   s.nKETA2 = m_nKeta2;
   s.nMARUME1 = m_nMarume1;
   s.nMARUME2 = m_nMarume2;
-  s.txtLT1 = m_nTxtLT1;
-  s.txtLT2 = m_nTxtLT2;
-  s.bSHOWKAKKO = m_bKakkoMark;
   m_nGridPoint = numtext::Atoi(m_counts.ReadCellText(1, 1).view());
   m_nMainAnc = numtext::Atoi(m_counts.ReadCellText(1, 2).view());
   m_nSubAnc = numtext::Atoi(m_counts.ReadCellText(1, 3).view());

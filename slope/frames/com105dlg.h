@@ -104,6 +104,8 @@ class CCom105_Dlg2 : public CDialog {
   int m_nRegist = 0;
   int m_bRegGrid = 0, m_bRegMain = 0, m_bRegSub = 0;
   int m_nKeta1 = 2, m_nKeta2 = 2, m_nMarume1 = 1, m_nMarume2 = 1;
+  // Of the rounding dialog's values only the decimals and rounding modes go
+  // back to the balloon settings; these three are kept by the dialog.
   int m_nTxtLT1 = 0, m_nTxtLT2 = 0, m_bKakkoMark = 1;
 
  protected:
