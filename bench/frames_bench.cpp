@@ -44,6 +44,11 @@
 #include "slope/frames/com101.h"
 #include "slope/frames/com102.h"
 #include "slope/frames/com103.h"
+#include "interfaces/vuxsub2/strokes/pullout.h"
+#include "slope/frames/com105.h"
+#include "slope/frames/com105collect.h"
+#include "slope/frames/com105data.h"
+#include "slope/frames/com105dlg.h"
 #include "slope/frames/com106.h"
 #include "slope/frames/com106dlg.h"
 #include "slope/frames/com107.h"
@@ -450,3 +455,144 @@ BENCHMARK(BM_EndPointsToOnePlace)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// ---------------------------------------------------------------- command 105
+//
+// Frame quantities with 5 000 balloon leaders (labels 1 … 5 000 in a
+// shuffled order):
+//  - BM_FrameCollection: the collection from the picked copies and the label
+//    order.  Target: under 0.5 s.
+//  - BM_FrameQuantityDialogFills: the quantity dialog opening after the pick
+//    (the set's 5 000 rows made and written to the grid).  Target: under 0.5 s.
+//  - BM_FrameTablePlacing: in a drawing of 100 000 strokes, the click that
+//    places the 5 000-row table (250 pages) and replaces the 5 000 leaders by
+//    re-texted copies.  Target: under 1 s.
+//  - BM_FrameTableFollowsTheMouse: one mouse move of that pending table.
+//    Target: 20 moves a second or more.
+namespace {
+
+constexpr int kFrameLeaders = 5000;
+
+CPulloutBalloon* FrameLeader(double x, double y, int label) {
+  CLine leader;
+  leader.AddPt(CDPoint(x, y));
+  leader.AddPt(CDPoint(x + 6, y));
+  auto* b = new CPulloutBalloon(&leader, 0, CString(), CString());
+  b->SetPulloutStr(CString(std::to_string(1 + label % 9) + ".25"), CString(std::to_string(label)), 1);
+  b->SetEntName(CString(std::to_string(label)));
+  return b;
+}
+
+std::vector<int> ShuffledLabels() {
+  std::vector<int> labels(kFrameLeaders);
+  for (int i = 0; i < kFrameLeaders; ++i) labels[size_t(i)] = i + 1;
+  std::shuffle(labels.begin(), labels.end(), std::mt19937(11));
+  return labels;
+}
+
+void BM_FrameCollection(benchmark::State& state) {
+  CMyObList list;
+  const std::vector<int> labels = ShuffledLabels();
+  for (int i = 0; i < kFrameLeaders; ++i) list.AddTail(FrameLeader(10 + i % 80 * 10, 10 + i / 80 * 8, labels[size_t(i)]));
+  for (auto _ : state) {
+    frameqty::CFrameCollection c = frameqty::CollectFrames(list, 100, 200.0);
+    benchmark::DoNotOptimize(c.aLeader.data());
+  }
+  list.DeleteAll();
+}
+BENCHMARK(BM_FrameCollection)->Unit(benchmark::kMillisecond);
+
+void BM_FrameQuantityDialogFills(benchmark::State& state) {
+  InstallSlopeRunState();
+  CMyObList list;
+  const std::vector<int> labels = ShuffledLabels();
+  for (int i = 0; i < kFrameLeaders; ++i) list.AddTail(FrameLeader(10 + i % 80 * 10, 10 + i / 80 * 8, labels[size_t(i)]));
+  for (auto _ : state) {
+    CCom105_Dlg2 dlg;
+    Com105Mode() = COM105_PICK;
+    dlg.TakeSelection(&list);
+    dlg.Create();
+    benchmark::DoNotOptimize(dlg.LengthGrid().GetMaxRows());
+    dlg.ReleaseTake();
+  }
+  list.DeleteAll();
+}
+BENCHMARK(BM_FrameQuantityDialogFills)->Unit(benchmark::kMillisecond);
+
+// A drawing of 95 000 lines and the 5 000 leaders, and a data set naming them.
+void FrameQuantityDrawing(CommandBench& bench, CCom105table& table) {
+  bench.view.SetScale(100);
+  bench.view.quantityTable = &table;
+  CObjManage& store = bench.view.Store();
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> ux(0.0, 800.0), uy(0.0, 600.0);
+  for (int i = 0; i < 100000 - kFrameLeaders; ++i) {
+    const double x = ux(rng), y = uy(rng);
+    store.AddTail(new CLine(CDPoint(x, y), CDPoint(x + 2, y + 1)), 0);
+  }
+  CCom105data* set = table.GetCurDataPtr();
+  set->nKind = 0;
+  for (int i = 0; i < kFrameLeaders; ++i) {
+    store.AddTail(FrameLeader(10 + i % 80 * 10, 10 + i / 80 * 8, i + 1), 0);
+    Com105length row;
+    row.cLabel = CString(std::to_string(i + 1));
+    row.cLength = "2.50";
+    row.cEntName = row.cLabel;
+    set->aLength.push_back(row);
+  }
+  store.CountOneUp();
+}
+
+void BM_FrameTablePlacing(benchmark::State& state) {
+  EnsureGuiApplication();
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  CCom105table table;
+  FrameQuantityDrawing(bench, table);
+  size_t added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prompts.AnswerDialog(IDOK);
+    bench.Choose(105);
+    bench.view.Move(400, 300);
+    const int before = bench.view.StrokeCount();
+    state.ResumeTiming();
+    bench.view.Click(400, 300);
+    state.PauseTiming();
+    added = size_t(bench.view.StrokeCount() - before);
+    bench.Pump();
+    bench.view.Store().OnUndo();
+    state.ResumeTiming();
+  }
+  state.counters["strokes added"] = double(added);
+  bench.view.quantityTable = nullptr;
+}
+BENCHMARK(BM_FrameTablePlacing)->Unit(benchmark::kMillisecond);
+
+void BM_FrameTableFollowsTheMouse(benchmark::State& state) {
+  EnsureGuiApplication();
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  CCom105table table;
+  FrameQuantityDrawing(bench, table);
+  prompts.AnswerDialog(IDOK);
+  bench.Choose(105);
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    bench.view.Move(300.0 + (k % 7), 300.0 + (k % 5));
+  }
+  state.counters["moves/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  bench.view.Escape();
+  bench.Pump();
+  bench.view.quantityTable = nullptr;
+}
+BENCHMARK(BM_FrameTableFollowsTheMouse)->Unit(benchmark::kMillisecond);
+
+}  // namespace

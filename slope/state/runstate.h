@@ -31,6 +31,8 @@
 #include "slope/frames/wakusuuryou.h"
 
 // Slope frames (commands 101-107).
+class CCom105_Dlg2;
+
 struct SlopeFramesRun {
   CCom101Settings centreFrames;              // frames from centre lines (command 101)
   CCom102Settings outlineFrames;             // frames in an outline (command 102)
@@ -45,6 +47,13 @@ struct SlopeFramesRun {
   // The quantity sheet of command 106: the input last confirmed (or stored
   // by the frame-quantity command since) and the table made from it.
   WAKU_INPUTDATA m_inputData;
+  // Frame quantities (command 105): the one quantity dialog (made at first
+  // use), the mode the command and the dialog share, the add-table flag and
+  // the decimals of the collected total.
+  std::shared_ptr<CCom105_Dlg2> quantityDialog;
+  int com105Mode = 0;
+  int com105AddTable = 1;
+  int com105MaxDecimals = 0;
   CWakuSuuryouHyouData m_Suuryouhyoudata;
 };
 

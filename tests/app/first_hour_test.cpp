@@ -41,6 +41,8 @@
 #include "settings/registry_settings.h"
 #include "interfaces/vuxsub2/strokes/pullout.h"
 #include "slope/frames/com101dlg.h"
+#include "slope/frames/com105data.h"
+#include "slope/frames/com105dlg.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "view/viewclipboard.h"
@@ -246,6 +248,33 @@ TEST_F(FirstHour, FrameLengthBalloonsThroughTheMenu) {
   EXPECT_EQ(frame->GetCommandNumber(), 103) << "the command waits for the next selection";
   ASSERT_TRUE(store->OnUndo());
   EXPECT_EQ(store->GetStrokeList()->Items().size(), 2u);
+}
+
+// Command 105 from its menu item: a new data set in the quantity dialog,
+// "閉じる": the set is the drawing's and the drawing is to be saved; no
+// stroke changed.
+TEST_F(FirstHour, FrameQuantitySetsThroughTheMenuMarkTheDrawingModified) {
+  CVuxWinDoc* doc = View()->GetDocument();
+  doc->SetModifiedFlag(false);
+  const size_t strokes = Store(View())->GetStrokeList()->Items().size();
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom105_Dlg2")
+                           .ExpectText(CCom105_Dlg2::IDC_TOTAL, "")
+                           .Press(CCom105_Dlg2::IDC_NEW_SET)
+                           .Press(CCom105_Dlg2::IDC_CLOSE));
+  ASSERT_NE(frame->Action(32897), nullptr);
+  frame->Action(32897)->trigger();
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  EXPECT_EQ(doc->GetQuantityTable()->GetDataCount(), 2);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(Store(View())->GetStrokeList()->Items().size(), strokes);
+  // Looking without changing anything leaves the drawing as saved.
+  doc->SetModifiedFlag(false);
+  prompts.ExpectDialog(DialogScript("CCom105_Dlg2").Press(CCom105_Dlg2::IDC_CLOSE));
+  frame->Action(32897)->trigger();
+  Pump();
+  EXPECT_FALSE(doc->IsModified());
 }
 
 // Command 104 from its menu item: a window round two end points, Enter.

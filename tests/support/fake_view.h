@@ -24,6 +24,7 @@
 #include "tests/support/post_pump.h"
 
 class CLine;
+class CCom105table;
 
 namespace testsupport {
 
@@ -155,6 +156,9 @@ class FakeView : public VuxViewDefaults {
   // The document's active paper sheet (none unless a test gives one).
   CPaperSpec* GetActivePaper() override { return activePaper; }
   CPaperSpec* activePaper = nullptr;
+  // The document's frame quantity data sets (none unless a test gives them).
+  CCom105table* GetQuantityTable() override { return quantityTable; }
+  CCom105table* quantityTable = nullptr;
   // The document's coordinate origin (point on the paper and the real value
   // in metres that stands there; the transform reads both) and the
   // coordinate dialog's ratio.

@@ -982,6 +982,8 @@ void CObjManage::RecordAction(std::function<void()> undo, std::function<void()> 
   Tell(CStoreChange::MODIFY, true, EmptyBox());
 }
 
+void CObjManage::TellModified() { Tell(CStoreChange::MODIFY, true, EmptyBox()); }
+
 void CObjManage::FreeStep(Step& step, bool done) {
   std::unordered_set<CStroke*> del;
   for (Op& op : step.ops) {

@@ -249,6 +249,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // that take it back and make it again, so that it is undone and redone
   // with the step's strokes.  The owner is told of a modification.
   void RecordAction(std::function<void()> undo, std::function<void()> redo);
+  // A change of data the drawing keeps beside its strokes (saved with it,
+  // not undone): the owner is told of a modification, nothing is recorded.
+  void TellModified();
 
   // ---- tables ----
   // Marks every line type of the table that a stroke uses (others cleared).
