@@ -58,6 +58,37 @@ CVect EmptyBox() {
   v.SetEmptyBox();
   return v;
 }
+
+// A set of live strokes kept in the strokes' own scratch marks instead of a
+// hash table (a move or an undo of everything names a million strokes):
+// marked as they come in, unmarked when the set goes.  Sets of the store
+// never overlap in time.
+class MarkedSet {
+ public:
+  MarkedSet() = default;
+  explicit MarkedSet(const std::vector<CStroke*>& strokes) {
+    m_marked.reserve(strokes.size());
+    for (const CStroke* s : strokes) Insert(s);
+  }
+  MarkedSet(const MarkedSet&) = delete;
+  MarkedSet& operator=(const MarkedSet&) = delete;
+  ~MarkedSet() {
+    for (const CStroke* s : m_marked) s->SetStoreMark(false);
+  }
+  void Reserve(size_t n) { m_marked.reserve(n); }
+  // False when the stroke was in the set already.
+  bool Insert(const CStroke* s) {
+    if (s->StoreMark()) return false;
+    s->SetStoreMark(true);
+    m_marked.push_back(s);
+    return true;
+  }
+  static bool Has(const CStroke* s) { return s->StoreMark(); }
+  bool Empty() const { return m_marked.empty(); }
+
+ private:
+  std::vector<const CStroke*> m_marked;
+};
 }  // namespace
 
 CObjManage::CObjManage() : m_index(std::make_unique<CStrokeIndex>()) { m_list.SetObserver(this); }
@@ -193,8 +224,8 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       // Large batches (a loaded or imported drawing) rebuild the index in one
       // packed pass; small ones go in one by one.
       const bool bulk = IndexBulk(count);
-      std::unordered_set<const CStroke*> batch;
-      if (bulk) batch.reserve(count);
+      MarkedSet batch;
+      if (bulk) batch.Reserve(count);
       // A stroke already in the store (or twice in the batch) is not taken again.
       std::vector<CStroke*> added;
       size_t w = first;
@@ -202,7 +233,7 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
         CStroke* s = v[i];
         if (!s || m_index->Contains(s)) continue;
         if (bulk) {
-          if (!batch.insert(s).second) continue;
+          if (!batch.Insert(s)) continue;
         } else {
           IndexInsert(s, ++m_nextSeq);
         }
@@ -298,20 +329,28 @@ void CObjManage::AddTailList(CStrokeList* list, int /*flag*/) {
 }
 
 int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
-  std::unordered_set<const CStroke*> want;
-  want.reserve(strokes.size());
+  CVect area;
+  const int n = EraseStrokes(strokes, area);
+  if (n) Tell(CStoreChange::ERASE, true, area);
+  return n;
+}
+
+int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area) {
+  area = EmptyBox();
+  MarkedSet want;
+  want.Reserve(strokes.size());
+  size_t wanted = 0;
   for (CStroke* s : strokes)
-    if (InStore(s)) want.insert(s);
-  if (want.empty()) return 0;
+    if (InStore(s) && want.Insert(s)) ++wanted;
+  if (!wanted) return 0;
   auto& v = m_list.Items();
   Op op;
   op.kind = Op::ERASE;
   std::vector<CStroke*> keep;
-  keep.reserve(v.size() - want.size());
-  CVect area = EmptyBox();
+  keep.reserve(v.size() - wanted);
   for (size_t i = 0; i < v.size(); ++i) {
     CStroke* s = v[i];
-    if (want.count(s)) {
+    if (MarkedSet::Has(s)) {
       op.strokes.push_back(s);
       op.positions.push_back(i);
       op.seqs.push_back(SeqOf(s));
@@ -322,10 +361,9 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
   }
   v.swap(keep);
   IndexRemoveMany(op.strokes);
-  DropFromSelectionAndRgn(op.strokes);
+  DropMarkedFromSelectionAndRgn();
   const int n = int(op.strokes.size());
   OpenStep().ops.push_back(std::move(op));
-  Tell(CStoreChange::ERASE, true, area);
   return n;
 }
 
@@ -334,12 +372,9 @@ int CObjManage::EraseSnapedStroke(int bInvalidate, int /*bCut*/, int /*bKeep*/) 
   std::vector<CStroke*> sel = m_selected;
   m_nSnapLev = 0;
   if (sel.empty()) return 0;
-  auto f = std::move(m_onChange);
-  CVect area = EmptyBox();
-  for (CStroke* s : sel) AddBox(area, s);
   // One notice with or without the area, as asked.
-  const int n = EraseStrokes(sel);
-  m_onChange = std::move(f);
+  CVect area;
+  const int n = EraseStrokes(sel, area);
   if (n) Tell(CStoreChange::ERASE, true, bInvalidate ? area : EmptyBox());
   return n;
 }
@@ -442,16 +477,20 @@ void CObjManage::RefreshSelection() {
     return;
   }
   if (m_pending.empty()) return;
-  std::unordered_set<const CStroke*> have(m_selected.begin(), m_selected.end());
+  MarkedSet have(m_selected);
   for (CStroke* s : m_pending)
-    if (s->GetSnap() > 0 && InStore(s) && have.insert(s).second) m_selected.push_back(s);
+    if (s->GetSnap() > 0 && InStore(s) && have.Insert(s)) m_selected.push_back(s);
   m_pending.clear();
 }
 
 void CObjManage::DropFromSelectionAndRgn(const std::vector<CStroke*>& removed) {
   if (removed.empty()) return;
-  std::unordered_set<const CStroke*> gone(removed.begin(), removed.end());
-  auto isGone = [&gone](CStroke* s) { return gone.count(s) != 0; };
+  MarkedSet gone(removed);
+  DropMarkedFromSelectionAndRgn();
+}
+
+void CObjManage::DropMarkedFromSelectionAndRgn() {
+  auto isGone = [](CStroke* s) { return MarkedSet::Has(s); };
   m_selected.erase(std::remove_if(m_selected.begin(), m_selected.end(), isGone), m_selected.end());
   m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), isGone), m_pending.end());
   auto& r = m_rgn.Items();
@@ -1071,17 +1110,18 @@ int CObjManage::CanUndo() const { return (HasOpenStep() || !m_undo.empty()) ? 1 
 int CObjManage::CanRedo() const { return (!HasOpenStep() && !m_redo.empty()) ? 1 : 0; }
 
 void CObjManage::RemoveTail(const std::vector<CStroke*>& strokes) {
+  // The strokes are live (in the list): their marks make the set.
+  MarkedSet gone(strokes);
   auto& v = m_list.Items();
   const size_t k = strokes.size();
   bool atTail = v.size() >= k && std::equal(strokes.begin(), strokes.end(), v.end() - long(k));
   if (atTail) {
     v.resize(v.size() - k);
   } else {
-    std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
-    v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [](CStroke* s) { return MarkedSet::Has(s); }), v.end());
   }
   IndexRemoveMany(strokes);
-  DropFromSelectionAndRgn(strokes);
+  DropMarkedFromSelectionAndRgn();
 }
 
 void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
@@ -1102,6 +1142,8 @@ void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const s
 }
 
 void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes) {
+  // The strokes are live (in the list): their marks make the set.
+  MarkedSet gone(strokes);
   auto& v = m_list.Items();
   bool exact = true;
   for (size_t k = 0; k < strokes.size() && exact; ++k)
@@ -1116,11 +1158,10 @@ void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const s
     }
     v.swap(out);
   } else {
-    std::unordered_set<const CStroke*> gone(strokes.begin(), strokes.end());
-    v.erase(std::remove_if(v.begin(), v.end(), [&gone](CStroke* s) { return gone.count(s) != 0; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [](CStroke* s) { return MarkedSet::Has(s); }), v.end());
   }
   IndexRemoveMany(strokes);
-  DropFromSelectionAndRgn(strokes);
+  DropMarkedFromSelectionAndRgn();
 }
 
 void CObjManage::RepointRecord(CStroke* from, CStroke* to, const Op* skip, Step* current) {

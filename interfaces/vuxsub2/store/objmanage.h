@@ -301,6 +301,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void RefreshSelection();
   void SelectStroke(CStroke* s, int level, CDC* pDC, int bDraw);
   void DropFromSelectionAndRgn(const std::vector<CStroke*>& removed);
+  // The same for the strokes marked by the caller's set (see objmanage.cpp).
+  void DropMarkedFromSelectionAndRgn();
+  // Erases without a notice; `area` gets what the erased strokes covered.
+  int EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area);
   bool LayerVisible(int layer) const;
   bool LayerEnabled(int layer) const;
   bool Pickable(const CStroke* s, int mode) const;

@@ -163,13 +163,15 @@ struct Packed {
             c.x1 == 65535 ? double(leaf.x1) : leaf.x0 + c.x1 * sx, c.y1 == 65535 ? double(leaf.y1) : leaf.y0 + c.y1 * sy};
   }
 
-  void Build(std::vector<CStroke*> strokes) {
+  // boxes[i] is the box in strokes[i]'s slot, gathered by the caller while
+  // the stroke was at hand: the passes below read them in a row instead of
+  // visiting a million strokes scattered over the heap three times.
+  void Build(std::vector<CStroke*> strokes, std::vector<CStrokeIndexBox> boxes) {
     Clear();
     const size_t n = strokes.size();
     if (n == 0) return;
     double cx0 = std::numeric_limits<double>::infinity(), cy0 = cx0, cx1 = -cx0, cy1 = -cx0;
-    for (CStroke* s : strokes) {
-      const CStrokeIndexBox& b = s->IndexBox();
+    for (const CStrokeIndexBox& b : boxes) {
       const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
       cx0 = std::min(cx0, cx);
       cy0 = std::min(cy0, cy);
@@ -182,7 +184,7 @@ struct Packed {
     // (Not zeroed: every element is written before it is read.)
     std::unique_ptr<uint64_t[]> keys(new uint64_t[n]), tmp(new uint64_t[n]);
     for (size_t i = 0; i < n; ++i) {
-      const CStrokeIndexBox& b = strokes[i]->IndexBox();
+      const CStrokeIndexBox& b = boxes[i];
       const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
       const auto gx = uint32_t(std::clamp((cx - cx0) * kx, 0.0, 65535.0));
       const auto gy = uint32_t(std::clamp((cy - cy0) * ky, 0.0, 65535.0));
@@ -199,17 +201,15 @@ struct Packed {
     tmp.reset();
     entries.resize(n);
     for (size_t i = 0; i < n; ++i) entries[i] = strokes[size_t(keys[i] & 0xFFFFFFFFu)];
-    keys.reset();
     strokes = {};
-    // Leaf boxes and the entries' coarse boxes, a leaf at a time (its
-    // strokes' slots read once, while they are at hand), then the levels
-    // above up to a single node.
+    // Leaf boxes and the entries' coarse boxes, a leaf at a time, then the
+    // levels above up to a single node.
     std::vector<CStrokeIndexBox> level((n + kFan - 1) / kFan);
     coarse.resize(n);
     for (size_t j = 0; j < level.size(); ++j) {
       const size_t from = j * kFan, to = std::min(n, (j + 1) * kFan);
       CStrokeIndexBox own[kFan];
-      for (size_t i = from; i < to; ++i) own[i - from] = entries[i]->IndexBox();
+      for (size_t i = from; i < to; ++i) own[i - from] = boxes[size_t(keys[i] & 0xFFFFFFFFu)];
       CStrokeIndexBox& leaf = level[j];
       leaf = own[0];
       for (size_t i = 1; i < to - from; ++i) Grow(leaf, own[i]);
@@ -220,6 +220,8 @@ struct Packed {
                      StepUp(b.y1, leaf.y0, wy)};
       }
     }
+    keys.reset();
+    boxes = {};
     levels.push_back(std::move(level));
     while (levels.back().size() > 1) {
       const std::vector<CStrokeIndexBox>& below = levels.back();
@@ -389,28 +391,34 @@ void CStrokeIndex::Clear() { m->Reset(); }
 void CStrokeIndex::BulkLoad(std::vector<Item> items) {
   m->Reset();
   std::vector<CStroke*> strokes;
+  std::vector<CStrokeIndexBox> boxes;
   strokes.reserve(items.size());
+  boxes.reserve(items.size());
   for (const Item& it : items) {
     if (!it.stroke || m->Holds(it.stroke)) continue;  // a stroke goes in once
     m->Take(it.stroke, it.box, it.seq, m->stamp);
     strokes.push_back(it.stroke);
+    boxes.push_back(it.stroke->IndexBox());
   }
   items = {};
   m->count = strokes.size();
-  m->packed.Build(std::move(strokes));
+  m->packed.Build(std::move(strokes), std::move(boxes));
 }
 
 void CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq) {
   m->Reset();
   std::vector<CStroke*> taken;
+  std::vector<CStrokeIndexBox> boxes;
   taken.reserve(strokes.size());
+  boxes.reserve(strokes.size());
   for (CStroke* s : strokes) {
     if (!s || m->Holds(s)) continue;  // a stroke goes in once
     m->Take(s, BoxOf(s), ++seq, m->stamp);
     taken.push_back(s);
+    boxes.push_back(s->IndexBox());
   }
   m->count = taken.size();
-  m->packed.Build(std::move(taken));
+  m->packed.Build(std::move(taken), std::move(boxes));
 }
 
 void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {

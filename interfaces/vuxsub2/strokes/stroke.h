@@ -268,6 +268,11 @@ class CStroke : public CObject {
   void SetIndexStamp(uint32_t stamp) const { m_indexStamp = stamp; }
   uint64_t IndexSeq() const { return m_indexSeq; }
   void SetIndexSeq(uint64_t seq) const { m_indexSeq = seq & MAX_INDEX_SEQ; }
+  // A scratch mark for the store's operations on many strokes at once (a
+  // set of them without a hash table): set and cleared within one call of
+  // the store, never copied, never stored.
+  bool StoreMark() const { return m_storeMark != 0; }
+  void SetStoreMark(bool on) const { m_storeMark = on ? 1 : 0; }
 
  protected:
   CStroke();
@@ -305,6 +310,7 @@ class CStroke : public CObject {
   mutable CStrokeIndexBox m_indexBox;
   mutable uint64_t m_indexSeq : 48 = 0;
   uint64_t m_nLayer : 8 = 0;
+  mutable uint64_t m_storeMark : 1 = 0;
 };
 
 // Whether the loci of two strokes cross.  mode 0: only crossings inside

@@ -548,6 +548,45 @@ TEST_F(Undo, MovingAndErasingThousandsUndoAndRedoWithTheIndex) {
   EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4), movedSix);
 }
 
+TEST_F(Undo, ListsNamingStrokesTwiceOrOutsideTheStoreTakeEachStrokeOnce) {
+  // Large lists (the index rebuilt once) and small ones (stroke by stroke).
+  constexpr int n = 6000;
+  FillGrid(store, n);
+  const std::vector<CStroke*> originals = store.GetStrokeList()->Items();
+  std::unique_ptr<CLine> stray(Seg(0, 0, 1, 1));
+  for (int round = 0; round < 3; ++round) {
+    std::vector<CStroke*> twice = originals;
+    twice.insert(twice.end(), originals.begin(), originals.end());
+    twice.push_back(stray.get());
+    EXPECT_EQ(store.EraseStrokes(twice), n) << round;
+    store.CountOneUp();
+    EXPECT_EQ(store.GetCount(), 0);
+    ASSERT_EQ(store.OnUndo(), 1);
+    EXPECT_EQ(store.GetStrokeList()->Items(), originals);
+  }
+  EXPECT_EQ(store.EraseStrokes({originals[3], originals[7], originals[3], stray.get()}), 2);
+  store.CountOneUp();
+  EXPECT_EQ(store.GetCount(), n - 2);
+  // A batch naming one new stroke twice adds it once.
+  CMyObList batch;
+  for (int i = 0; i < 5000; ++i) batch.CStrokeList::AddTail(Seg(i, -5, i + 0.5, -5));
+  batch.CStrokeList::AddTail(batch.Items()[10]);
+  store.AddTailList(&batch, 0);
+  batch.CStrokeList::RemoveAll();
+  store.CountOneUp();
+  EXPECT_EQ(store.GetCount(), n - 2 + 5000);
+  // Everything is selected and erased once more: no stroke kept a mark.
+  EXPECT_EQ(store.SetSnapRect(nullptr, 1, CVect(CDPoint(-10, -10), CDPoint(6000, 200)), 2, 0), n - 2 + 5000);
+  store.SetSnapLev(1);
+  EXPECT_EQ(store.EraseSnapedStroke(1, 0, 0), n - 2 + 5000);
+  store.CountOneUp();
+  ASSERT_EQ(store.OnUndo(), 1);
+  ASSERT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(store.GetCount(), n - 2);
+  ASSERT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(store.GetStrokeList()->Items(), originals);
+}
+
 using Notices = StoreTest;
 
 TEST_F(Notices, EveryChangeTellsTheOwner) {
