@@ -1,4 +1,5 @@
 #include "slope/anchors/com120dlg.h"
+#include "slope/anchors/com120settei.h"
 
 #include <algorithm>
 #include <chrono>
@@ -134,8 +135,8 @@ BOOL CCom120_Dlg::OnInitDialog() {
   tier.max = 999;
   m_edStDan.Attach(IDC_STDAN, this, tier);
   m_edEdDan.Attach(IDC_EDDAN, this, tier);
-  // Output items and the check sheet come later.
-  for (UINT id : {IDC_OUTITEMS, IDC_CHECKSHEET}) EnableControl(id, false);
+  // The check sheet comes later.
+  EnableControl(IDC_CHECKSHEET, false);
   SetPage();
   SetFileName();
   SetShowBotton();
@@ -299,6 +300,20 @@ void CCom120_Dlg::OnOK() {
   EndDialog(IDOK);
 }
 
+// The output items of the table of the page shown: the spec-list page's
+// specification table, else the type table.  They edit the settings in place.
+void CCom120_Dlg::OnOutItems() {
+  if (m_nPage == 2) {
+    CCom120_SetteiDlg dlg;
+    dlg.SetSettei(m_pSettei ? m_pSettei : &m_ownSettei);
+    dlg.DoModal();
+  } else {
+    CCom120_SetteiDlg_2 dlg;
+    dlg.SetSettei(m_pSettei ? m_pSettei : &m_ownSettei);
+    dlg.DoModal();
+  }
+}
+
 void CCom120_Dlg::OnCancel() {
   WriteBack();
   EndDialog(IDCANCEL);
@@ -312,6 +327,7 @@ bool CCom120_Dlg::OnCommand(UINT id, Notify code) {
     case IDC_NEW: OnNew(); return true;
     case IDC_ALLDAN: OnAllDan(); return true;
     case IDC_TALVEN: OnBnClickedButtonTalven(); return true;
+    case IDC_OUTITEMS: OnOutItems(); return true;
     default: return false;
   }
 }

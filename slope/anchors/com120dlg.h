@@ -19,8 +19,8 @@
 // two operations, so that a page of any class can stand on a tab: the
 // common settings CCom120_Dlg_5 (tab 0), the layout CCom120_Dlg_4 (tab 1),
 // the spec list CCom120_Dlg_2 (tab 2) and the types CCom120_Dlg_3 (tab 3).
-// The buttons "出力項目の設定" and "アンカーチェックシート出力" are not built
-// yet and stay disabled.  "TALVENにデータを転送し数量計算書を作成" hands the
+// "出力項目の設定" opens the output items of the page's table (com120settei.h);
+// "アンカーチェックシート出力" is not built yet and stays disabled.  "TALVENにデータを転送し数量計算書を作成" hands the
 // working data to the anchor-design program (slope/anchors/talven.h).
 //
 // "図面に追加" (IDOK) on the spec list: OnOK checks the data (CheckAnchor)
@@ -156,6 +156,7 @@ class CCom120_Dlg : public CDialog, public CTabPages {
   void OnOpen();
   void OnNew();
   void OnAllDan();
+  void OnOutItems();
   void OnBnClickedButtonTalven();
   int Tiers() const { return m_pAnc->m_nTiers; }
 
