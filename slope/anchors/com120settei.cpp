@@ -147,13 +147,13 @@ CCom120_SetteiDlg_2::CCom120_SetteiDlg_2()
                         &CAncSettei::InitAncTypeCadOut) {}
 
 DialogTemplate CCom120_SetteiDlg_2::Template() const {
-  DialogTemplate t{"出力項目の設定", 262, 140, kFont, kFontSize};
-  t.Group("タイプ別集計表", 7, 5, 248, 106);
-  GroupOfBoxes(t, "アンカー諸元", kTypeSpecs, 14, 17, 96, 86);
-  GroupOfBoxes(t, "削孔土質", kTypeSoils, 116, 17, 132, 86);
-  t.Button(IDC_RESET, "初期状態にする", 7, 119, 70, 14)
-      .DefButton(IDOK, "OK", 149, 119, 50, 14)
-      .Button(IDCANCEL, "キャンセル", 205, 119, 50, 14);
+  DialogTemplate t{"出力項目の設定", 262, 150, kFont, kFontSize};
+  t.Group("タイプ別集計表", 7, 5, 248, 116);
+  GroupOfBoxes(t, "アンカー諸元", kTypeSpecs, 14, 17, 96, 96);
+  GroupOfBoxes(t, "削孔土質", kTypeSoils, 116, 17, 132, 96);
+  t.Button(IDC_RESET, "初期状態にする", 7, 129, 70, 14)
+      .DefButton(IDOK, "OK", 149, 129, 50, 14)
+      .Button(IDCANCEL, "キャンセル", 205, 129, 50, 14);
   return t;
 }
 
@@ -188,14 +188,15 @@ class CCom120_KaisetuItiranDlg::Picture : public CSubclassedControl {
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const UINT oldAlign = dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
     const COLORREF oldText = dc.SetTextColor(RGB(0, 0, 0));
-    // Drawn on a 520 × 200 board scaled into the control.
-    const double sx = rect.Width() / 520.0, sy = rect.Height() / 200.0;
+    // Drawn on a 520 × 225 board scaled into the control.
+    const double sx = rect.Width() / 520.0, sy = rect.Height() / 225.0;
     auto X = [&](double x) { return rect.left + int(std::lround(x * sx)); };
     auto Y = [&](double y) { return rect.top + int(std::lround(y * sy)); };
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     CPen tendon(PS_SOLID, 2, RGB(200, 0, 0));
     CBrush head(RGB(160, 160, 160));
     CBrush body(RGB(120, 120, 120));
+    CBrush hole(RGB(255, 255, 255));
     const COLORREF soilColours[5] = {RGB(250, 235, 200), RGB(235, 220, 180), RGB(220, 205, 170), RGB(205, 215, 225),
                                      RGB(185, 195, 210)};
     CPen* oldPen = dc.SelectObject(&black);
@@ -214,39 +215,40 @@ class CCom120_KaisetuItiranDlg::Picture : public CSubclassedControl {
       Text((x1 + x2) / 2, y - 2, label);
     };
 
-    const double tendonEnd = 20, headOuter = 60, face = 80, bodyStart = 360, end = 500;
-    const double top = 84, bottom = 116, mid = 100;
-    // The five soils the hole goes through.
-    const double soilX[6] = {face, 140, 200, 260, 320, end};
-    const char* const soilNames[5] = {"粘性土・砂質土", "レキ質土", "玉石混り土", "軟岩", "硬岩"};
+    const double tendonEnd = 14, headOuter = 60, face = 80, bodyStart = 400, end = 510;
+    const double top = 95, bottom = 119, mid = 107;
+    // The five soils the hole goes through, named above it.
+    const double soilX[6] = {face, 166, 252, 338, 424, end};
+    const char* const soilNames[5][2] = {
+        {"粘性土・", "砂質土"}, {"", "レキ質土"}, {"玉石", "混り土"}, {"", "軟岩"}, {"", "硬岩"}};
     for (int k = 0; k < 5; ++k) {
       CBrush fill(soilColours[k]);
       dc.SelectObject(&fill);
-      Box(soilX[k], top - 14, soilX[k + 1], bottom + 14);
+      Box(soilX[k], 64, soilX[k + 1], 150);
       dc.SelectObject(&head);
+      const double cx = (soilX[k] + soilX[k + 1]) / 2;
+      Text(cx, 79, soilNames[k][0]);
+      Text(cx, 93, soilNames[k][1]);
     }
-    // The drilled hole, the head and the anchor body.
-    CBrush white(RGB(255, 255, 255));
-    dc.SelectObject(&white);
-    Box(face, top + 6, end, bottom - 6);
+    // The drilled hole, the head (反力体) and the anchor body.
+    dc.SelectObject(&hole);
+    Box(face, top, end, bottom);
     dc.SelectObject(&head);
-    Box(headOuter, top - 6, face, bottom + 6);
+    Box(headOuter, top - 10, face, bottom + 10);
     dc.SelectObject(&body);
-    Box(bodyStart, top + 4, end, bottom - 4);
+    Box(bodyStart, top + 3, end, bottom - 3);
     dc.SelectObject(&tendon);
     Line(tendonEnd, mid, end, mid);
     dc.SelectObject(&black);
 
-    // Lengths above the anchor, then below.
-    Dim(tendonEnd, end, 20, "全長(テンドン長)");
-    Dim(tendonEnd, headOuter, 44, "緊張余長");
-    Dim(headOuter, end, 62, "アンカー長");
-    Dim(face, end, 150, "削孔長");
-    Dim(headOuter, bodyStart, 172, "自由長");
-    Dim(bodyStart, end, 194, "アンカー体長");
-    Dim(headOuter, face, 150, "");
-    Text((headOuter + face) / 2, 144, "反力体等の厚さ");
-    for (int k = 0; k < 5; ++k) Text((soilX[k] + soilX[k + 1]) / 2, top - 16, soilNames[k]);
+    // The lengths of the formulas, above the anchor and below it.
+    Dim(tendonEnd, end, 18, "全長(テンドン長)");
+    Dim(tendonEnd, headOuter, 38, "緊張余長");
+    Dim(headOuter, end, 58, "アンカー長");
+    Dim(face, end, 172, "削孔長");
+    Dim(headOuter, face, 194, "反力体等の厚さ");
+    Dim(headOuter, bodyStart, 216, "自由長");
+    Dim(bodyStart, end, 216, "アンカー体長");
 
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
@@ -260,15 +262,15 @@ CCom120_KaisetuItiranDlg::CCom120_KaisetuItiranDlg() : CDialog(IDD) {}
 CCom120_KaisetuItiranDlg::~CCom120_KaisetuItiranDlg() = default;
 
 DialogTemplate CCom120_KaisetuItiranDlg::Template() const {
-  DialogTemplate t{"操作方法", 500, 262, kFont, kFontSize};
+  DialogTemplate t{"操作方法", 500, 286, kFont, kFontSize};
   int y = 7;
   for (int i = 0; i < 5; ++i, y += 11) t.Static(kTexts[i], 7, y, 486, 9);
   // The four formulas left of the picture.
-  for (int i = 5; i < 9; ++i) t.Static(kTexts[i], 22, 70 + 16 * (i - 5), 170, 9);
-  t.Custom(IDC_PICTURE, 196, 62, 297, 110);
-  y = 178;
+  for (int i = 5; i < 9; ++i) t.Static(kTexts[i], 22, 76 + 20 * (i - 5), 170, 9);
+  t.Custom(IDC_PICTURE, 196, 62, 297, 120);
+  y = 188;
   for (int i = 9; i < 16; ++i, y += 11) t.Static(kTexts[i], 7, y, 486, 9);
-  t.DefButton(IDCANCEL, "閉じる", 443, 256 - 14, 50, 14);
+  t.DefButton(IDCANCEL, "閉じる", 443, 266, 50, 14);
   return t;
 }
 
