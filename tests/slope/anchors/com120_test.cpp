@@ -3,6 +3,7 @@
 // drawing's strokes, groups and undo steps checked after each click.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,6 +253,50 @@ TEST_F(Com120, AnEmptyTableTakesItsClickWithoutAnUndoStep) {
   ASSERT_EQ(Titles().size(), 1u);
   EXPECT_EQ(Titles()[0].first, "アンカー工規格一覧表 2段目");
   EXPECT_EQ(view.Store().GetSubOpCount(), steps + 1);
+}
+
+// OK on the type page: one type table, its own guide, placed at the click;
+// its numbers and totals are the type list's.
+TEST_F(Com120, TheTypePagePlacesTheTypeTable) {
+  Face(2, 3);
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom120_Dlg").ShowPage(3).Press(IDOK));
+  prompts.ExpectDialog(DialogScript("CCom120_Dlg").ExpectPage(3).Close());
+  Start();
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_EQ(Guide(), CString("アンカータイプ別集計表を追加する位置をクリックしてください"));
+  const CAncTypeArray& types = Run().m_ancType;
+  ASSERT_GT(types.GetSize(), 0) << "the type page made the types";
+  const CDPoint at(40, 450);
+  Place(at);
+  EXPECT_EQ(Command(), nullptr);
+  ExpectScreenIsARepaint();
+  EXPECT_EQ(Run().dlgNo, 3);
+  int counts = 0;
+  for (int i = 0; i < types.GetSize(); ++i) counts += types.GetType(i)->m_nCount;
+  EXPECT_EQ(counts, 6) << "every anchor of the face is of some type";
+  // Title, the numbers 1..n in column No (right edge 10 − 2) and the count
+  // total under 本数 (right edge 55 − 2) in the total row.
+  const int n = types.GetSize();
+  bool title = false, total = false;
+  std::set<int> numbers;
+  for (int i = 0; i < view.StrokeCount(); ++i) {
+    CStroke* st = view.StrokeAt(i);
+    if (st->GetStrokeType() != STROKE_TEXT) continue;
+    auto* t = static_cast<CText*>(st);
+    const CDPoint p = t->GetOri();
+    const std::string text = t->GetString().GetString();
+    if (text == "アンカータイプ別集計表" && std::abs(p.x - at.x) < 1e-9 && std::abs(p.y - at.y - 1.8) < 1e-9)
+      title = true;
+    if (std::abs(p.x - at.x - 8.0) < 1e-9 && p.y < at.y - 18.0) numbers.insert(std::stoi(text));
+    if (std::abs(p.x - at.x - 53.0) < 1e-9 && std::abs(p.y - (at.y - 18.0 - 12.0 * n - 5.0)) < 1e-9)
+      total = text == std::to_string(counts);
+  }
+  EXPECT_TRUE(title);
+  EXPECT_TRUE(total);
+  EXPECT_EQ(int(numbers.size()), n);
+  EXPECT_EQ(*numbers.begin(), 1);
+  EXPECT_EQ(*numbers.rbegin(), n);
 }
 
 }  // namespace
