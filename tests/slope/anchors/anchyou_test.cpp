@@ -369,7 +369,7 @@ TEST(AnchorTypeTable, PagesOfTwentyTypes) {
       const double rowsBottom = -18.0 - 12.0 * (last ? lastRows : 20);
       const double bottom = last ? rowsBottom - 6.0 : rowsBottom;
       EXPECT_EQ(t.Find("アンカータイプ別集計表")[size_t(p)].x, x0);
-      const Text& note = t.Find("( )内はアンカー1本当たり数量")[size_t(p)];
+      const Text note = t.Find("( )内はアンカー1本当たり数量")[size_t(p)];
       EXPECT_DOUBLE_EQ(note.x, x1);
       EXPECT_DOUBLE_EQ(note.y, bottom - 1.0);
       EXPECT_EQ(note.origin, 2);
