@@ -1,7 +1,5 @@
 #include "slope/anchors/com120.h"
 
-#include <algorithm>
-
 #include "framework/commandregistry.h"
 #include "framework/groupid.h"
 #include "framework/resstring.h"
@@ -53,12 +51,6 @@ void CCom120::GetGuideString(CString& guide) {
     guide = m_strGuide[1];
   else if (Run().dlgNo == 3)
     guide = m_strGuide[2];
-}
-
-int CCom120::PendingCount() const {
-  int n = 0;
-  for (int i = std::max(GetCT() - 1, 0); i < int(m_hyouList.size()); ++i) n += m_hyouList[i] ? 1 : 0;
-  return n;
 }
 
 CMyObList* CCom120::Current() const {

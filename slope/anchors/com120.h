@@ -43,9 +43,6 @@ class CCom120 : public CComBase {
   void GetGuideString(CString& guide) override;
   CString GetComCaption() override;
 
-  // Tables built and not yet placed or discarded.
-  int PendingCount() const;
-
  protected:
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
 
