@@ -18,6 +18,9 @@
 //                      written to a file through libxlsxwriter
 //   CheckSheetCount    the count of anchors that the 200-anchor limit checks,
 //                      over every tier of the face (meant to answer at once)
+// and the spec-list and type pages on the same face, and the type table of
+// 1 000 types (50 pages) built, following the cursor and placed by command
+// 120 (targets in each benchmark's comment).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -28,8 +31,12 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/store/objmanage.h"
+#include "slope/anchors/anchyou.h"
 #include "slope/anchors/calcprogressdlg.h"
 #include "slope/anchors/checksheetbook.h"
+#include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/anchors/com120dlg2.h"
 #include "slope/anchors/com120dlg3.h"
@@ -39,9 +46,13 @@
 #include "slope/anchors/talven.h"
 #include "slope/anchors/talvenxml.h"
 #include "interfaces/vuxsub2/base/talvenlink.h"
+#include "interfaces/win/app_init.h"
 #include "interfaces/win/process.h"
 #include "interfaces/win/prompter.h"
+#include "slope/library/vuxsub5.h"
+#include "slope/state/runstate.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
+#include "tests/support/fake_view.h"
 
 namespace {
 
@@ -284,5 +295,103 @@ void CheckSheetCount(benchmark::State& state) {
   state.counters["anchors"] = n;
 }
 BENCHMARK(CheckSheetCount)->Unit(benchmark::kMicrosecond);
+namespace {
+
+// ---------------------------------------------------------------- tables
+
+// One type per anchor of the face ("統合解除" on 1 000 anchors).
+CAncTypeArray ThousandTypes() {
+  CAncArray work = InterpolableFace();
+  work.Interpolate();
+  CAncTypeArray types;
+  types.MakeFromAnc(&work);
+  return types;
+}
+
+// The type table of 1 000 types built.  Target: under 50 ms.
+void TypeTable1000Built(benchmark::State& state) {
+  const CAncTypeArray types = ThousandTypes();
+  const CAncSettei settei;
+  int strokes = 0;
+  for (auto _ : state) {
+    CMyObList* list = MakeAncTypeHyouList(types, settei);
+    strokes = list->GetCount();
+    list->DeleteAll();
+    delete list;
+  }
+  state.counters["types"] = types.GetSize();
+  state.counters["strokes"] = strokes;
+}
+BENCHMARK(TypeTable1000Built)->Unit(benchmark::kMillisecond);
+
+// Command 120 with the type table of 1 000 types at the cursor.
+void StartTypeTable(testsupport::CommandBench& bench, ScriptedPrompter& prompts) {
+  prompts.ExpectDialog(DialogScript("CCom120_Dlg").ExpectPage(3).Press(IDOK));
+  bench.Choose(120);
+  bench.Pump();
+}
+
+void InstallThousandTypes() {
+  InstallSlopeRunState();
+  SlopeAnchorsRun& run = CCom120::Run();
+  CAncArray work = InterpolableFace();
+  work.Interpolate();
+  run.m_anchor.Copy(&work);
+  run.m_ancType.MakeFromAnc(&run.m_anchor);
+  run.dlgNo = 3;
+}
+
+// The table following the cursor: "frames/s" is the moves a second (each
+// erases the table and draws it anew in XOR).  Target: 20 or more.
+void TypeTableFollowsTheCursor(benchmark::State& state) {
+  EnsureGuiApplication();
+  AttachVuxsub5();
+  InstallThousandTypes();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  testsupport::CommandBench bench;
+  StartTypeTable(bench, prompts);
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    bench.view.Move(20.0 + (k % 7), 400.0 + (k % 5));
+  }
+  state.counters["types"] = CCom120::Run().m_ancType.GetSize();
+  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  bench.view.Escape();
+  bench.Pump();
+}
+BENCHMARK(TypeTableFollowsTheCursor)->Unit(benchmark::kMillisecond);
+
+// The click that places it: one group, one undo step.  Target: under 0.2 s.
+void TypeTablePlaced(benchmark::State& state) {
+  EnsureGuiApplication();
+  AttachVuxsub5();
+  InstallThousandTypes();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  testsupport::CommandBench bench;
+  int added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartTypeTable(bench, prompts);
+    prompts.ExpectDialog(DialogScript("CCom120_Dlg").Close());
+    bench.view.Move(20, 400);
+    const int before = bench.view.StrokeCount();
+    const int steps = bench.view.Store().GetSubOpCount();
+    state.ResumeTiming();
+    bench.view.Click(20, 400);
+    state.PauseTiming();
+    added = bench.view.StrokeCount() - before;
+    if (bench.view.Store().GetSubOpCount() != steps + 1) state.SkipWithError("not one undo step");
+    bench.Pump();
+    bench.view.Store().OnUndo();
+    state.ResumeTiming();
+  }
+  state.counters["strokes"] = added;
+}
+BENCHMARK(TypeTablePlaced)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 #include "slope/anchors/com120dlg.h"
+#include "slope/anchors/com120settei.h"
 
 #include <algorithm>
 #include <chrono>
@@ -135,8 +136,6 @@ BOOL CCom120_Dlg::OnInitDialog() {
   tier.max = 999;
   m_edStDan.Attach(IDC_STDAN, this, tier);
   m_edEdDan.Attach(IDC_EDDAN, this, tier);
-  // Output items come later.
-  EnableControl(IDC_OUTITEMS, false);
   SetPage();
   SetFileName();
   SetShowBotton();
@@ -300,6 +299,20 @@ void CCom120_Dlg::OnOK() {
   EndDialog(IDOK);
 }
 
+// The output items of the table of the page shown: the spec-list page's
+// specification table, else the type table.  They edit the settings in place.
+void CCom120_Dlg::OnOutItems() {
+  if (m_nPage == 2) {
+    CCom120_SetteiDlg dlg;
+    dlg.SetSettei(m_pSettei ? m_pSettei : &m_ownSettei);
+    dlg.DoModal();
+  } else {
+    CCom120_SetteiDlg_2 dlg;
+    dlg.SetSettei(m_pSettei ? m_pSettei : &m_ownSettei);
+    dlg.DoModal();
+  }
+}
+
 void CCom120_Dlg::OnCancel() {
   WriteBack();
   EndDialog(IDCANCEL);
@@ -314,6 +327,7 @@ bool CCom120_Dlg::OnCommand(UINT id, Notify code) {
     case IDC_ALLDAN: OnAllDan(); return true;
     case IDC_CHECKSHEET: OnCheckSheet(); return true;
     case IDC_TALVEN: OnBnClickedButtonTalven(); return true;
+    case IDC_OUTITEMS: OnOutItems(); return true;
     default: return false;
   }
 }

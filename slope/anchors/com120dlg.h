@@ -19,7 +19,7 @@
 // two operations, so that a page of any class can stand on a tab: the
 // common settings CCom120_Dlg_5 (tab 0), the layout CCom120_Dlg_4 (tab 1),
 // the spec list CCom120_Dlg_2 (tab 2) and the types CCom120_Dlg_3 (tab 3).
-// The button "出力項目の設定" is not built yet and stays disabled.
+// "出力項目の設定" opens the output items of the page's table (com120settei.h);
 // "アンカーチェックシート出力" opens the check sheet (checksheet.h) on the
 // working grid and the settings; "TALVENにデータを転送し数量計算書を作成"
 // hands the working data to the anchor-design program (slope/anchors/talven.h).
@@ -158,6 +158,7 @@ class CCom120_Dlg : public CDialog, public CTabPages {
   void OnNew();
   void OnAllDan();
   void OnCheckSheet();
+  void OnOutItems();
   void OnBnClickedButtonTalven();
   int Tiers() const { return m_pAnc->m_nTiers; }
 

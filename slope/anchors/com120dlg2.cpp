@@ -1,4 +1,5 @@
 #include "slope/anchors/com120dlg2.h"
+#include "slope/anchors/com120settei.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,8 +112,6 @@ BOOL CCom120_Dlg_2::OnInitDialog() {
     m_list.SetColWidth(c, kColWidths[c - 1]);
   }
   for (int k = 0; k < SOIL_COUNT; ++k) m_list.SetText(COL_SOIL1 + k, CGridCtrl::kTitleRow2, kSoilTitles[k]);
-  // The explanation of the list comes with the output of the tables.
-  EnableControl(IDC_HOWTO, false);
   m_nOrder = 0;
   Sort();
   FillList();
@@ -384,6 +383,11 @@ bool CCom120_Dlg_2::OnCommand(UINT id, Notify code) {
     case IDC_SURVEY_TO_REMARKS: OnSurveyToRemarks(); return true;
     case IDC_DETAILS: OnDetails(); return true;
     case IDC_INTERPOLATE: OnInterpolate(); return true;
+    case IDC_HOWTO: {
+      CCom120_KaisetuItiranDlg help;
+      help.DoModal();
+      return true;
+    }
     default: return false;
   }
 }

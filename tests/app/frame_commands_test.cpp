@@ -24,6 +24,7 @@
 #include "slope/frames/com106dlg.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/slope/anchors/anchor_fixtures.h"
 #include "tests/app/widget_app.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -125,6 +126,38 @@ TEST_F(FrameCommands, TheAnchorDialogWritesTheCheckSheetOfAnOpenedAnchorFile) {
   Pump();
   EXPECT_EQ(testsupport::ReadBytes(book).substr(0, 2), "PK");
   EXPECT_EQ(CCom120::Run().m_anchor.m_strProject, CString("法面工事"));
+}
+
+// The anchor tables from the menu item: OK on the spec list of a face of two
+// tiers, one click per tier in the view, then the dialog again.
+TEST_F(FrameCommands, TheAnchorChartItemPlacesOneTablePerTier) {
+  SlopeAnchorsRun& run = CCom120::Run();
+  const CAncArray face = anctest::Face(2, 2);
+  run.m_anchor.Copy(&face);
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom120_Dlg").ShowPage(2).Press(IDOK));
+  prompts.ExpectDialog(DialogScript("CCom120_Dlg").ExpectPage(2).Close());
+  frame->Action(32937)->trigger();
+  Pump();
+  ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
+  EXPECT_EQ(frame->GuidePaneText(), CString("アンカー工規格一覧の追加する位置をクリックしてください"));
+  CObjManage* store = child->GetDocument()->GetObjManage();
+  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
+  std::vector<int> counts;
+  for (const CDPoint& at : {CDPoint(50, 400), CDPoint(50, 300)}) {
+    view->GetCommands()->OnMouseMove(client(at.x, at.y));
+    view->GetCommands()->OnLButtonDown(client(at.x, at.y));
+    view->GetCommands()->OnLButtonUp(client(at.x, at.y));
+    Pump();
+    counts.push_back(store->GetStrokeList()->GetCount());
+  }
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_GT(counts[0], 0);
+  EXPECT_EQ(counts[1], 2 * counts[0]) << "two tables alike but for their rows' texts";
+  ASSERT_TRUE(store->OnUndo());
+  EXPECT_EQ(store->GetStrokeList()->GetCount(), counts[0]);
 }
 
 // The quantity table from its menu item: the dialog, then one click in grid
