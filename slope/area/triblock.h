@@ -151,6 +151,11 @@ class CTriangleBlock : public CObject {
   int Reverse();
   // Block angle from a two-point line (its first two points).
   void SetAngleFromLine(const CLine* line);
+  // Block angle for a strip of triangles drawn from `first` to `last`
+  // (closed four-point polylines): the development runs in the drawn
+  // direction, from the leftmost point of the first to the rightmost point
+  // of the last.
+  void SetAngleFromOutline(const CLine* first, const CLine* last);
   // Same from the line's end points.
   void SetAngleFromPoints(const CDPoint& p0, const CDPoint& p1);
   // Box of all figures; inverted (+9e20 .. -9e20) for an empty block.
@@ -189,6 +194,9 @@ class CTriangleBlock : public CObject {
  private:
   std::vector<CTriangle*> m_Triangles;
 };
+
+// A 3-D polyline of an imported point cloud (x, y plan, z height).
+using CSlopePolyline = std::vector<CSlopePoint>;
 
 class CBlockArray : public CObject {
  public:
@@ -255,6 +263,54 @@ class CBlockArray : public CObject {
   void ApplyDefaultSettings(const CCom100Settings& settings);
   // Copies this array's settings back into the command-100 settings.
   void StoreDefaultSettings(CCom100Settings& settings) const;
+
+  // ---- triangles from a drawn outline ----
+  // The triangles of a closed outline (paper mm), with the given inner
+  // lines (two-point lines between outline vertices) used as chords, as
+  // closed four-point polylines ordered into a strip (each triangle's edge 0
+  // is the previous one's edge 2), stamped with m_GroupID and carrying the
+  // outline's scale.  orient 1 looks for chords in the frame in which the
+  // outline is flattest.  A new list owned by the caller (empty when none).
+  CMyObList* TriangulateOutline(const CLine* outline, const CStrokeList* innerLines, int orient) const;
+  // The turn (radians) that makes the outline's bounding box flattest.
+  static double FindFlattestAngle(const CLine* outline);
+  // Appends to `chords` the valid chords between outline vertices whose
+  // direction lies within `tolerance` of vertical in the outline turned by
+  // `angle` (all directions from pi/2 on); the chords are in that frame.
+  // Returns the number added.
+  static int AddChords(const CLine* outline, CStrokeList* chords, double tolerance, double angle);
+  // 1 when p-q may be a chord of the closed ring beside the listed chords.
+  static int IsValidChord(const CDPoint* p, const CDPoint* q, const CLine* ring, const CStrokeList* chords);
+  // The point c that closes a triangle with `line` (a line of `lines` from
+  // its end to c and one from c to its start); 1 when found.
+  static int FindThirdPoint(const CLine* line, const CStrokeList* lines, CDPoint& third);
+  // 0 when a triangle with the same three corners is listed already.
+  static int IsNewTriangle(const CLine* triangle, const CStrokeList* triangles);
+  // Orders the triangles (and their corners) into strips, left to right by
+  // their centroids in the frame turned by `angle`.
+  static void OrderTriangles(CStrokeList* triangles, double angle = 0.0);
+  // Turns the points of a closed polyline `count` times: (a, b, c, a)
+  // becomes (b, c, a, b).  Returns the point count.
+  static int RotatePolylinePoints(CLine* polyline, int count);
+  // Stores one outline's triangle strip as blocks from m_CurBlock on (first
+  // 1 for the first outline of a run, 0 for a further one, which starts at
+  // the block after m_CurBlock); returns the index of the outline's first
+  // block.
+  int AddTrianglesAsBlocks(const CStrokeList* triangles, int first);
+  // Exchanges the diagonal of neighbouring triangles of opposite turn when
+  // the next one's far corner lies inside the circle of the first.
+  static void FlipNeighbours(CStrokeList* triangles);
+  // The height of a plan point on the polylines: a vertex within 1e-5, else
+  // the point's foot on a segment within 1e-5 interpolated; else the
+  // nearest point of any polyline, interpolated along its segment, and
+  // `*far` (when given) is set to true.  0 without polylines.
+  static double HeightAt(double x, double y, const std::vector<CSlopePolyline>& polylines, bool* far = nullptr);
+  // The xyz points of block `blockIndex` from a strip of at most
+  // kSlopeMaxPoints - 2 triangles, heights from the polylines; the figures
+  // are rebuilt from them.  Returns the number of points written; `*far`
+  // counts the points that were on no polyline.
+  int FillPointsFromTriangles(int blockIndex, const CStrokeList* triangles, const std::vector<CSlopePolyline>& polylines,
+                              int* far = nullptr);
 
   // ---- area texts ----
   // "面積: " and the total of the block's table group (with the bracketed
