@@ -18,7 +18,9 @@ struct CCom100Settings;
 class CBlockArray;
 class CDC;
 class CLine;
+class CLTypeArray;
 class CMyObList;
+class CObjManage;
 class CStrokeList;
 struct CRect;
 
@@ -228,6 +230,8 @@ class CBlockArray : public CObject {
   int m_LabelNumber = 0;
   int m_FirstNewBlock = -1;
   CMyObList* m_pOutlineGroup = nullptr;  // owned, with its strokes
+  CObjManage* m_pManage = nullptr;       // the drawing the outlines come from (not owned)
+  CLTypeArray* m_pLTypeArray = nullptr;  // its line types, for the marks (not owned)
 
   CBlockArray() = default;
   ~CBlockArray() override { RemoveAllBlocks(); }
@@ -311,6 +315,32 @@ class CBlockArray : public CObject {
   // counts the points that were on no polyline.
   int FillPointsFromTriangles(int blockIndex, const CStrokeList* triangles, const std::vector<CSlopePolyline>& polylines,
                               int* far = nullptr);
+
+  // ---- blocks from drawn outlines ----
+  // The selected closed outlines of `manage` (or the preset strokes) as
+  // triangulated blocks from m_CurBlock on: the marks (triangle lines and
+  // balloons, one group) go to `marks` and the area table (the next group)
+  // to `table` when given.  The run works on a copy of the site: before it
+  // would fill a block other than the one it starts at that already holds
+  // figures the user is asked, and Cancel leaves the site as it was.
+  // Returns the number of outlines stored, 0 when there was none (the user
+  // is told), -1 when the user cancelled.
+  int MakeFromOutlines(CObjManage* manage, CMyObList* marks, CMyObList* table, CMyObList* preset = nullptr);
+  // The closed outlines (new polylines appended to `polygons`, lowest
+  // centroid first) bounded by the outline lines of the selection (or of
+  // `preset`); the inner lines go to `innerLines` (not owned: they stay in
+  // m_pOutlineGroup).  Returns the number of outlines.
+  int CollectOutlines(CMyObList* polygons, CMyObList* preset, CStrokeList* innerLines);
+  // The lines of `strokes` enclosed on all four diagonal probes by other
+  // lines (and of fewer than three points) go to `innerLines`, the other
+  // lines to `outlineLines`; other strokes are ignored.
+  static void SplitOutlineAndInnerLines(const CStrokeList* strokes, CStrokeList* outlineLines, CStrokeList* innerLines);
+  // The sides of the triangles as lines, a shared side once (new list and
+  // strokes owned by the caller).
+  CMyObList* MakeTriangleLines(const CStrokeList* triangles) const;
+  // The numbered balloons (numbers from m_LabelNumber on) and the side
+  // lengths of the triangles (new list and strokes owned by the caller).
+  CMyObList* MakeOutlineLabels(const CStrokeList* triangles);
 
   // ---- area texts ----
   // "面積: " and the total of the block's table group (with the bracketed
