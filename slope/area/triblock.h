@@ -8,6 +8,8 @@
 // metres, angles radians.  Development coordinates (the figure vertices) are
 // plane metres, x to the right and y upwards.
 #include <array>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -341,6 +343,25 @@ class CBlockArray : public CObject {
   // The numbered balloons (numbers from m_LabelNumber on) and the side
   // lengths of the triangles (new list and strokes owned by the caller).
   CMyObList* MakeOutlineLabels(const CStrokeList* triangles);
+
+  // ---- point-cloud polylines (".tvq", JSON) ----
+  // What an import did beyond its blocks, for the user.
+  struct ImportReport {
+    int faces = 0;        // faces of the outer shape
+    int farPoints = 0;    // points on no polyline (heights of the nearest)
+    int splitStrips = 0;  // strips stored in more than one block (too long, or branching)
+  };
+  // Files above this size are refused.
+  static constexpr std::size_t kMaxPolylineFileBytes = std::size_t(64) << 20;
+  // The faces into which the file's further polylines divide its first one,
+  // each triangulated into blocks whose points take their heights from the
+  // polylines; the settings are reset to the command-100 settings.  The
+  // array should be empty.  1 when the file was read (also with no
+  // polyline), 0 with *error set and the array untouched when it cannot be
+  // read, is too large, is no JSON or not of the expected shape.
+  int ImportPolylines(const CString& path, CString* error = nullptr, ImportReport* report = nullptr);
+  // The same from the file's text.
+  int ImportPolylinesText(std::string_view json, CString* error = nullptr, ImportReport* report = nullptr);
 
   // ---- area texts ----
   // "面積: " and the total of the block's table group (with the bracketed
