@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -110,10 +111,14 @@ bool ValidChord(const CDPoint& p, const CDPoint& q, const Pts& ring, const std::
     if ((a == p && b == q) || (a == q && b == p)) return false;
     if (SegmentsCross(p, q, a, b)) return false;
   }
+  const double lx = std::min(p.x, q.x), hx = std::max(p.x, q.x), ly = std::min(p.y, q.y), hy = std::max(p.y, q.y);
   for (size_t i = 0; i + 1 < ring.size(); ++i) {
-    if (SegmentsCross(p, q, ring[i], ring[i + 1])) return false;
+    const CDPoint& a = ring[i];
+    const CDPoint& b = ring[i + 1];
+    if ((a.x < lx && b.x < lx) || (a.x > hx && b.x > hx) || (a.y < ly && b.y < ly) || (a.y > hy && b.y > hy)) continue;
+    if (SegmentsCross(p, q, a, b)) return false;
     // A chord through another vertex is no diagonal.
-    if (InsideSegment(p, q, ring[i])) return false;
+    if (InsideSegment(p, q, a)) return false;
   }
   double nearest = 1e300;
   for (size_t i = 0; i + 1 < ring.size(); ++i) nearest = std::min(nearest, SegmentDistance(ring[i], ring[i + 1], mid));
@@ -132,15 +137,21 @@ std::vector<std::pair<CDPoint, CDPoint>> EndsOf(const CStrokeList* list) {
 }
 
 // The chords of one pass on plain points (the ring in the turned frame).
-int AddChordsTo(const Pts& ring, std::vector<std::pair<CDPoint, CDPoint>>& chords, double tolerance) {
+// `tried` (n x n, when given) marks the pairs tested in earlier passes: the
+// listed chords only grow, so a pair refused once stays refused and one
+// taken is listed; neither needs testing again.
+int AddChordsTo(const Pts& ring, std::vector<std::pair<CDPoint, CDPoint>>& chords, double tolerance,
+                std::vector<char>* tried = nullptr) {
   int added = 0;
   const int n = int(ring.size());
   for (int j = 0; j <= n - 3; ++j)
     for (int k = j + 2; k <= n - 2; ++k) {
       const CDPoint& P = ring[size_t(j)];
       const CDPoint& Q = ring[size_t(k)];
+      if (tried && (*tried)[size_t(j) * size_t(n) + size_t(k)]) continue;
       const double beta = std::fabs(MyAtan(P, Q));
       if (tolerance < kHalfPi && !(kHalfPi - tolerance <= beta && beta <= kHalfPi + tolerance)) continue;
+      if (tried) (*tried)[size_t(j) * size_t(n) + size_t(k)] = 1;
       if (ValidChord(P, Q, ring, chords)) {
         chords.emplace_back(P, Q);
         ++added;
@@ -377,7 +388,8 @@ CMyObList* CBlockArray::TriangulateOutline(const CLine* outline, const CStrokeLi
   for (const auto& [a, b] : inner) chords.emplace_back(toTurned(a), toTurned(b));
   const size_t given = chords.size();
   const Pts ring = RingFromLeftmost(turned);
-  for (double tau = kChordStep; tau < kChordLimit; tau += kChordStep) AddChordsTo(ring, chords, tau);
+  std::vector<char> tried(ring.size() * ring.size(), 0);
+  for (double tau = kChordStep; tau < kChordLimit; tau += kChordStep) AddChordsTo(ring, chords, tau, &tried);
   Segments lines;
   for (size_t i = 0; i + 1 < drawn.size(); ++i)
     if (!(drawn[i] == drawn[i + 1])) lines.seg.emplace_back(drawn[i], drawn[i + 1]);
@@ -542,46 +554,124 @@ void CBlockArray::FlipNeighbours(CStrokeList* triangles) {
   }
 }
 
-double CBlockArray::HeightAt(double x, double y, const std::vector<CSlopePolyline>& polylines, bool* far) {
-  const CDPoint p(x, y);
-  for (const CSlopePolyline& l : polylines)
-    for (const CSlopePoint& v : l)
-      if (Hypot(CDPoint(v.x, v.y), p) <= kHeightNear) return v.z;
-  auto along = [](const CSlopePoint& a, const CSlopePoint& b, const CDPoint& foot) {
+namespace {
+
+// The heights of plan points on the polylines: vertices and segments in a
+// grid of cells, so that a look-up sees only what lies near the point.  The
+// answers are those of a scan in polyline and vertex order.
+class HeightLookup {
+ public:
+  explicit HeightLookup(const std::vector<CSlopePolyline>& lines) : m_lines(lines) {
+    double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
+    size_t n = 0;
+    for (const CSlopePolyline& l : lines)
+      for (const CSlopePoint& p : l) {
+        lx = std::min(lx, p.x);
+        ly = std::min(ly, p.y);
+        hx = std::max(hx, p.x);
+        hy = std::max(hy, p.y);
+        ++n;
+      }
+    if (n == 0) return;
+    m_lo = CDPoint(lx, ly);
+    const double span = std::max({hx - lx, hy - ly, 1e-3});
+    m_cell = span / std::max(1.0, std::sqrt(double(n)));
+    for (size_t i = 0; i < lines.size(); ++i)
+      for (size_t k = 0; k < lines[i].size(); ++k) {
+        const CSlopePoint& a = lines[i][k];
+        Insert(a.x - kHeightNear, a.y - kHeightNear, a.x + kHeightNear, a.y + kHeightNear, {i, k, false});
+        if (k + 1 < lines[i].size()) {
+          const CSlopePoint& b = lines[i][k + 1];
+          Insert(std::min(a.x, b.x) - kHeightNear, std::min(a.y, b.y) - kHeightNear, std::max(a.x, b.x) + kHeightNear,
+                 std::max(a.y, b.y) + kHeightNear, {i, k, true});
+        }
+      }
+  }
+
+  double At(double x, double y, bool* far) const {
+    const CDPoint p(x, y);
+    const Entry* bestVertex = nullptr;
+    const Entry* bestSegment = nullptr;
+    CDPoint bestFoot;
+    if (m_cell > 0) {
+      auto it = m_cells.find(Key(Cell(x - m_lo.x), Cell(y - m_lo.y)));
+      if (it != m_cells.end())
+        for (const Entry& e : it->second) {
+          const CSlopePolyline& l = m_lines[e.line];
+          if (!e.segment) {
+            if (Hypot(CDPoint(l[e.index].x, l[e.index].y), p) <= kHeightNear && (!bestVertex || e < *bestVertex))
+              bestVertex = &e;
+          } else {
+            CDPoint foot;
+            if (CrossLP(CDPoint(l[e.index].x, l[e.index].y), CDPoint(l[e.index + 1].x, l[e.index + 1].y), p, &foot) == 1 &&
+                Hypot(foot, p) <= kHeightNear && (!bestSegment || e < *bestSegment)) {
+              bestSegment = &e;
+              bestFoot = foot;
+            }
+          }
+        }
+    }
+    if (bestVertex) return m_lines[bestVertex->line][bestVertex->index].z;
+    if (bestSegment) {
+      const CSlopePolyline& l = m_lines[bestSegment->line];
+      return Along(l[bestSegment->index], l[bestSegment->index + 1], bestFoot);
+    }
+    return Nearest(p, far);
+  }
+
+ private:
+  struct Entry {
+    size_t line, index;
+    bool segment;
+    bool operator<(const Entry& o) const { return line < o.line || (line == o.line && index < o.index); }
+  };
+  static double Along(const CSlopePoint& a, const CSlopePoint& b, const CDPoint& foot) {
     const double len = Hypot(CDPoint(a.x, a.y), CDPoint(b.x, b.y));
     return len > 0 ? a.z + (b.z - a.z) * Hypot(CDPoint(a.x, a.y), foot) / len : a.z;
-  };
-  for (const CSlopePolyline& l : polylines)
-    for (size_t i = 0; i + 1 < l.size(); ++i) {
-      CDPoint foot;
-      if (CrossLP(CDPoint(l[i].x, l[i].y), CDPoint(l[i + 1].x, l[i + 1].y), p, &foot) == 1 &&
-          Hypot(foot, p) <= kHeightNear)
-        return along(l[i], l[i + 1], foot);
-    }
-  // On no polyline: the height of the nearest polyline point.
-  double best = 1e300, z = 0.0;
-  bool found = false;
-  for (const CSlopePolyline& l : polylines) {
-    if (l.size() == 1 && Hypot(CDPoint(l[0].x, l[0].y), p) < best) {
-      best = Hypot(CDPoint(l[0].x, l[0].y), p);
-      z = l[0].z;
-      found = true;
-    }
-    for (size_t i = 0; i + 1 < l.size(); ++i) {
-      const CDPoint a(l[i].x, l[i].y), b(l[i + 1].x, l[i + 1].y);
-      CDPoint foot;
-      const int on = CrossLP(a, b, p, &foot);
-      if (on != 1) foot = Hypot(a, p) <= Hypot(b, p) ? a : b;
-      const double d = Hypot(foot, p);
-      if (d < best) {
-        best = d;
-        z = along(l[i], l[i + 1], foot);
+  }
+  // On no polyline: the height of the nearest polyline point (a full scan).
+  double Nearest(const CDPoint& p, bool* far) const {
+    double best = 1e300, z = 0.0;
+    bool found = false;
+    for (const CSlopePolyline& l : m_lines) {
+      if (l.size() == 1 && Hypot(CDPoint(l[0].x, l[0].y), p) < best) {
+        best = Hypot(CDPoint(l[0].x, l[0].y), p);
+        z = l[0].z;
         found = true;
       }
+      for (size_t i = 0; i + 1 < l.size(); ++i) {
+        const CDPoint a(l[i].x, l[i].y), b(l[i + 1].x, l[i + 1].y);
+        CDPoint foot;
+        if (CrossLP(a, b, p, &foot) != 1) foot = Hypot(a, p) <= Hypot(b, p) ? a : b;
+        const double d = Hypot(foot, p);
+        if (d < best) {
+          best = d;
+          z = Along(l[i], l[i + 1], foot);
+          found = true;
+        }
+      }
     }
+    if (found && far) *far = true;
+    return found ? z : 0.0;
   }
-  if (found && far) *far = true;
-  return found ? z : 0.0;
+  long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
+  static long long Key(long long cx, long long cy) { return cx * 73856093LL ^ cy * 19349663LL; }
+  void Insert(double x0, double y0, double x1, double y1, Entry e) {
+    const long long cx0 = Cell(x0 - m_lo.x), cx1 = Cell(x1 - m_lo.x), cy0 = Cell(y0 - m_lo.y), cy1 = Cell(y1 - m_lo.y);
+    for (long long cx = cx0; cx <= cx1; ++cx)
+      for (long long cy = cy0; cy <= cy1; ++cy) m_cells[Key(cx, cy)].push_back(e);
+  }
+
+  const std::vector<CSlopePolyline>& m_lines;
+  CDPoint m_lo;
+  double m_cell = 0.0;
+  std::unordered_map<long long, std::vector<Entry>> m_cells;
+};
+
+}  // namespace
+
+double CBlockArray::HeightAt(double x, double y, const std::vector<CSlopePolyline>& polylines, bool* far) {
+  return HeightLookup(polylines).At(x, y, far);
 }
 
 int CBlockArray::FillPointsFromTriangles(int blockIndex, const CStrokeList* triangles,
@@ -606,13 +696,14 @@ int CBlockArray::FillPointsFromTriangles(int blockIndex, const CStrokeList* tria
     }
   // The caller splits longer strips; never more than a block holds.
   if (plan.size() > size_t(kSlopeMaxPoints)) plan.resize(size_t(kSlopeMaxPoints));
+  const HeightLookup heights(polylines);
   int written = 0;
   for (const CDPoint& p : plan) {
     bool off = false;
     CSlopePoint& q = b->m_Points[size_t(written++)];
     q.x = p.x;
     q.y = p.y;
-    q.z = HeightAt(p.x, p.y, polylines, &off);
+    q.z = heights.At(p.x, p.y, &off);
     if (off && far) ++*far;
   }
   b->MakeFromPoints(m_XYZtypeGeo);
