@@ -36,15 +36,25 @@ void WriteLines(std::ostream& out, const std::vector<Polyline>& lines) {
 // many of ours equal one of them (symmetric difference within 1e-9 of the
 // area).  mode "polygonize" takes all lines; "split" the first line as the
 // outer ring and the others as cuts (shapely cuts by one line at a time).
-std::pair<int, int> AskShapely(const std::string& mode, const std::vector<Polyline>& lines,
-                               const std::vector<regions::Face>& ours) {
+struct Round {
+  std::vector<Polyline> lines;
+  std::vector<regions::Face> ours;
+};
+
+// All rounds in one run of python; one answer per round ({-1, -1} each
+// when python fails).
+std::vector<std::pair<int, int>> AskShapely(const std::string& mode, const std::vector<Round>& rounds) {
+  std::vector<std::pair<int, int>> answers(rounds.size(), {-1, -1});
   testsupport::TempDir dir;
   std::ofstream in(dir / "in.txt");
   in.precision(17);
-  WriteLines(in, lines);
-  std::vector<Polyline> faces;
-  for (const regions::Face& f : ours) faces.push_back(f.outer);
-  WriteLines(in, faces);
+  in << rounds.size() << "\n";
+  for (const Round& r : rounds) {
+    WriteLines(in, r.lines);
+    std::vector<Polyline> faces;
+    for (const regions::Face& f : r.ours) faces.push_back(f.outer);
+    WriteLines(in, faces);
+  }
   in.close();
   std::ofstream script(dir / "faces.py");
   script << "import sys\n"
@@ -57,34 +67,35 @@ std::pair<int, int> AskShapely(const std::string& mode, const std::vector<Polyli
             "        v = [float(t) for t in r.split()]\n"
             "        out.append(list(zip(v[0::2], v[1::2])))\n"
             "    return out, i + 1 + n\n"
-            "lines, i = take(0)\n"
-            "ours, _ = take(i)\n"
-            "if sys.argv[2] == 'polygonize':\n"
-            "    theirs = list(polygonize(unary_union([LineString(l) for l in lines])))\n"
-            "else:\n"
-            "    theirs = [Polygon(lines[0])]\n"
-            "    for c in lines[1:]:\n"
-            "        theirs = [g for t in theirs for g in split(t, LineString(c)).geoms]\n"
-            "theirs = [Polygon(p.exterior) for p in theirs]\n"
-            "matched = 0\n"
-            "for o in ours:\n"
-            "    q = Polygon(o)\n"
-            "    if any(abs(q.area - t.area) <= 1e-9 * t.area and q.symmetric_difference(t).area <= 1e-9 * t.area "
+            "i = 1\n"
+            "for _ in range(int(rows[0])):\n"
+            "    lines, i = take(i)\n"
+            "    ours, i = take(i)\n"
+            "    if sys.argv[2] == 'polygonize':\n"
+            "        theirs = list(polygonize(unary_union([LineString(l) for l in lines])))\n"
+            "    else:\n"
+            "        theirs = [Polygon(lines[0])]\n"
+            "        for c in lines[1:]:\n"
+            "            theirs = [g for t in theirs for g in split(t, LineString(c)).geoms]\n"
+            "    theirs = [Polygon(p.exterior) for p in theirs]\n"
+            "    matched = 0\n"
+            "    for o in ours:\n"
+            "        q = Polygon(o)\n"
+            "        if any(abs(q.area - t.area) <= 1e-9 * t.area and q.symmetric_difference(t).area <= 1e-9 * t.area "
             "for t in theirs): matched += 1\n"
-            "print(len(theirs), matched)\n";
+            "    print(len(theirs), matched)\n";
   script.close();
   const std::string cmd =
       "/usr/bin/python3 '" + (dir / "faces.py") + "' '" + (dir / "in.txt") + "' " + mode;
   FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return {-1, -1};
+  if (!pipe) return answers;
   std::string text;
   char buf[4096];
   while (size_t n = fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
-  if (pclose(pipe) != 0) return {-1, -1};
+  if (pclose(pipe) != 0) return answers;
   std::istringstream read(text);
-  int count = -1, matched = -1;
-  read >> count >> matched;
-  return {count, matched};
+  for (auto& a : answers) read >> a.first >> a.second;
+  return answers;
 }
 
 // Random segments and a few polylines in a 100 mm box, with a frame round
@@ -111,13 +122,17 @@ std::vector<Polyline> RandomLines(std::mt19937& rng) {
 TEST(Regions, PolygonizeMatchesShapelyOnRandomLineSets) {
   if (!HaveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
   std::mt19937 rng(4911);
-  for (int round = 0; round < 12; ++round) {
+  std::vector<Round> rounds(12);
+  for (Round& r : rounds) {
+    r.lines = RandomLines(rng);
+    r.ours = regions::Polygonize(r.lines);
+  }
+  const auto answers = AskShapely("polygonize", rounds);
+  for (size_t round = 0; round < rounds.size(); ++round) {
     SCOPED_TRACE(round);
-    const std::vector<Polyline> lines = RandomLines(rng);
-    const std::vector<regions::Face> faces = regions::Polygonize(lines);
-    const auto [count, matched] = AskShapely("polygonize", lines, faces);
-    EXPECT_EQ(int(faces.size()), count);
-    EXPECT_EQ(int(faces.size()), matched);
+    const std::vector<regions::Face>& faces = rounds[round].ours;
+    EXPECT_EQ(int(faces.size()), answers[round].first);
+    EXPECT_EQ(int(faces.size()), answers[round].second);
     for (const regions::Face& f : faces) {
       EXPECT_EQ(f.outer.front(), f.outer.back());
       EXPECT_GT(regions::SignedArea(f.outer), 0.0);
@@ -129,8 +144,8 @@ TEST(Regions, SplitMatchesShapelyOnRandomOutlines) {
   if (!HaveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
   std::mt19937 rng(4912);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  for (int round = 0; round < 12; ++round) {
-    SCOPED_TRACE(round);
+  std::vector<Round> rounds(12);
+  for (Round& r : rounds) {
     // A star-shaped outline of 5 to 40 points round (50, 50), then cuts
     // from outside to outside and a loose end.
     std::vector<Polyline> lines(1);
@@ -147,13 +162,18 @@ TEST(Regions, SplitMatchesShapelyOnRandomOutlines) {
     }
     lines.push_back({{50, 50}, {50 + 5 * u(rng), 50 + 5 * u(rng)}});
     const std::vector<Polyline> cutLines(lines.begin() + 1, lines.end());
-    const std::vector<regions::Face> faces = regions::SplitFaces(lines[0], cutLines);
-    const auto [count, matched] = AskShapely("split", lines, faces);
-    EXPECT_EQ(int(faces.size()), count);
-    EXPECT_EQ(int(faces.size()), matched);
+    r.ours = regions::SplitFaces(lines[0], cutLines);
+    r.lines = std::move(lines);
+  }
+  const auto answers = AskShapely("split", rounds);
+  for (size_t round = 0; round < rounds.size(); ++round) {
+    SCOPED_TRACE(round);
+    const std::vector<regions::Face>& faces = rounds[round].ours;
+    EXPECT_EQ(int(faces.size()), answers[round].first);
+    EXPECT_EQ(int(faces.size()), answers[round].second);
     double total = 0.0;
     for (const regions::Face& f : faces) total += regions::SignedArea(f.outer);
-    EXPECT_NEAR(total, std::fabs(regions::SignedArea(lines[0])), 1e-9 * total);
+    EXPECT_NEAR(total, std::fabs(regions::SignedArea(rounds[round].lines[0])), 1e-9 * total);
   }
 }
 
