@@ -368,3 +368,64 @@ TEST_F(SlopeAreaTest, PointsOfAStripTakeTheirHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SlopeAreaTest, InnerLinesAreThoseEnclosedOnAllFourProbes) {
+  CMyObList strokes;
+  const Pts square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  for (size_t i = 0; i < square.size(); ++i) strokes.AddTail(new CLine(square[i], square[(i + 1) % square.size()]));
+  auto* diagonal = new CLine(CDPoint(0, 0), CDPoint(100, 100));
+  auto* stray = new CLine(CDPoint(150, 10), CDPoint(152, 12));
+  auto* bent = new CLine(std::vector<CDPoint>{{20, 20}, {30, 30}, {40, 20}});
+  strokes.AddTail(diagonal);
+  strokes.AddTail(stray);
+  strokes.AddTail(bent);
+  CStrokeList outline, inner;
+  CBlockArray::SplitOutlineAndInnerLines(&strokes, &outline, &inner);
+  struct Case {
+    const char* name;
+    const CStroke* stroke;
+    bool inner;
+  } cases[] = {
+      {"the diagonal from vertex to vertex", diagonal, true},
+      {"a stray line outside", stray, false},
+      {"a line of three points inside", bent, false},
+      {"a side", strokes.GetAt(0), false},
+  };
+  for (const Case& c : cases) {
+    bool isInner = false, isOutline = false;
+    for (CStroke* s : inner) isInner = isInner || s == c.stroke;
+    for (CStroke* s : outline) isOutline = isOutline || s == c.stroke;
+    EXPECT_EQ(isInner, c.inner) << c.name;
+    EXPECT_EQ(isOutline, !c.inner) << c.name;
+  }
+  inner.RemoveAll();
+  outline.RemoveAll();
+  strokes.DeleteAll();
+}
+
+TEST_F(SlopeAreaTest, TriangleLinesDrawASharedSideOnce) {
+  CBlockArray site;
+  const Pts square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  CLine outline = Outline(square);
+  Owned tris(site.TriangulateOutline(&outline, nullptr, 0));
+  Owned lines(site.MakeTriangleLines(tris.list.get()));
+  ASSERT_EQ(lines.size(), 5);
+  const CCom100Settings& s = CCom100::Settings();
+  int shared = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    const bool diagonal = SameEdge(*lines[i].GetPt(0), *lines[i].GetPt(1), {10, 0}, {0, 10});
+    EXPECT_EQ(lines[i].GetProperty(PROP_LTYPE), diagonal ? s.defLType2 : s.defLType1) << i;
+    shared += diagonal;
+  }
+  EXPECT_EQ(shared, 1);
+  // Labels: a balloon per triangle, side lengths on edges 0 and 1 of each
+  // and on all three of the last: 2 balloons, 2 + 3 texts.
+  site.m_LabelNumber = 7;
+  Owned labels(site.MakeOutlineLabels(tris.list.get()));
+  EXPECT_EQ(labels.list->GetCount(), 2 + 2 + 3);
+  EXPECT_EQ(site.m_LabelNumber, 9);
+}
+
+}  // namespace
