@@ -1,12 +1,17 @@
 // Slope-area output: a site of 200 blocks of 200 figures laid out, drawn and
 // tabulated; the 200 blocks joined into one table of 40 000 rows (2 000
 // pages); a preview of 200 figures painted.  Targets: under 1 s, under 1 s,
-// under 20 ms.
+// under 20 ms.  Outline triangulation of 100 and 400 vertices (targets
+// 50 ms and 1 s) and a point-cloud polyline file of 50 faces of 200 points
+// imported (target 2 s).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc.h"
 #include "slope/area/com100.h"
@@ -87,6 +92,54 @@ void BM_PreviewOf200Figures(benchmark::State& state) {
   for (auto _ : state) block->DrawPreview(dc, CRect(0, 0, 400, 300), -1);
 }
 BENCHMARK(BM_PreviewOf200Figures)->Unit(benchmark::kMillisecond);
+
+// A wavy strip outline of n vertices (n/2 along each long side).
+CLine WavyStrip(int n) {
+  CLine l;
+  const int half = n / 2;
+  for (int i = 0; i < half; ++i) l.AddPt(10.0 * i, 3.0 * std::sin(i * 0.7));
+  for (int i = half - 1; i >= 0; --i) l.AddPt(10.0 * i, 40.0 + 3.0 * std::cos(i * 0.5));
+  l.Close();
+  return l;
+}
+
+void BM_TriangulateOutline(benchmark::State& state) {
+  const CLine outline = WavyStrip(int(state.range(0)));
+  CBlockArray site;
+  for (auto _ : state) {
+    std::unique_ptr<CMyObList> tris(site.TriangulateOutline(&outline, nullptr, 0));
+    benchmark::DoNotOptimize(tris->GetCount());
+    tris->DeleteAll();
+  }
+}
+BENCHMARK(BM_TriangulateOutline)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// 50 faces: an outline of 50 columns cut by 49 vertical lines, each face
+// with 100 points on each long side (200 points).
+std::string FiftyFaces() {
+  const int faces = 50, perSide = 100;
+  const double w = 10.0;
+  auto pt = [](double x, double y) {
+    return "[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(0.1 * x + 0.2 * y) + "]";
+  };
+  std::string outer = "[";
+  const int along = faces * (perSide - 1);
+  for (int i = 0; i <= along; ++i) outer += pt(w * faces * i / along, 0) + ",";
+  for (int i = along; i >= 0; --i) outer += pt(w * faces * i / along, 300 + 2 * std::sin(i * 0.3)) + ",";
+  outer += pt(0, 0) + "]";
+  std::string json = R"({"APPLICATION":{"name":"b","version":"1"},"FEATURE":{"POLYLINES":[)" + outer;
+  for (int k = 1; k < faces; ++k) json += ",[" + pt(w * k + 0.001, -5) + "," + pt(w * k + 0.001, 310) + "]";
+  return json + "]}}";
+}
+
+void BM_ImportFiftyFaces(benchmark::State& state) {
+  const std::string json = FiftyFaces();
+  for (auto _ : state) {
+    CBlockArray site;
+    benchmark::DoNotOptimize(site.ImportPolylinesText(json));
+  }
+}
+BENCHMARK(BM_ImportFiftyFaces)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

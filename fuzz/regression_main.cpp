@@ -40,6 +40,7 @@ const Target kTargets[] = {
     {"cp932", fuzz::Cp932},
     {"anchorfile", fuzz::AnchorFile},
     {"slopetext", fuzz::SlopeText},
+    {"slopepolylines", fuzz::SlopePolylines},
     {"profile", fuzz::Profile},
     {"partfile", fuzz::PartFile},
     {"coordfile", fuzz::CoordinateFile},

@@ -121,6 +121,9 @@ void fuzz::WriteSeeds(const std::string& root) {
     cp932::Encode(text, bytes);
     Put(dir / "slopetext", "seed_site", bytes);
   }
+  Put(dir / "slopepolylines", "seed_faces",
+      R"({"APPLICATION":{"name":"t","version":"3"},"FEATURE":{"POLYLINES":[)"
+      R"([[0,0,0],[30,0,3],[30,10,5],[0,10,2],[0,0,0]],[[10,-1,0.8],[10,11,3.2]]]}})");
   RegisterAppProfileKeys();
   Put(dir / "profile", "seed_defaults", CProfileFile::Render());
   {

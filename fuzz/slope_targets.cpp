@@ -34,6 +34,13 @@ int fuzz::SlopeText(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int fuzz::SlopePolylines(const uint8_t* data, size_t size) {
+  CBlockArray site;
+  CString error;
+  (void)site.ImportPolylinesText(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  return 0;
+}
+
 int fuzz::Profile(const uint8_t* data, size_t size) {
   static const bool registered = [] {
     RegisterAppProfileKeys();

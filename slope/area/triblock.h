@@ -8,6 +8,8 @@
 // metres, angles radians.  Development coordinates (the figure vertices) are
 // plane metres, x to the right and y upwards.
 #include <array>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
@@ -18,7 +20,9 @@ struct CCom100Settings;
 class CBlockArray;
 class CDC;
 class CLine;
+class CLTypeArray;
 class CMyObList;
+class CObjManage;
 class CStrokeList;
 struct CRect;
 
@@ -151,6 +155,11 @@ class CTriangleBlock : public CObject {
   int Reverse();
   // Block angle from a two-point line (its first two points).
   void SetAngleFromLine(const CLine* line);
+  // Block angle for a strip of triangles drawn from `first` to `last`
+  // (closed four-point polylines): the development runs in the drawn
+  // direction, from the leftmost point of the first to the rightmost point
+  // of the last.
+  void SetAngleFromOutline(const CLine* first, const CLine* last);
   // Same from the line's end points.
   void SetAngleFromPoints(const CDPoint& p0, const CDPoint& p1);
   // Box of all figures; inverted (+9e20 .. -9e20) for an empty block.
@@ -190,6 +199,9 @@ class CTriangleBlock : public CObject {
   std::vector<CTriangle*> m_Triangles;
 };
 
+// A 3-D polyline of an imported point cloud (x, y plan, z height).
+using CSlopePolyline = std::vector<CSlopePoint>;
+
 class CBlockArray : public CObject {
  public:
   CString m_SiteName;
@@ -220,6 +232,8 @@ class CBlockArray : public CObject {
   int m_LabelNumber = 0;
   int m_FirstNewBlock = -1;
   CMyObList* m_pOutlineGroup = nullptr;  // owned, with its strokes
+  CObjManage* m_pManage = nullptr;       // the drawing the outlines come from (not owned)
+  CLTypeArray* m_pLTypeArray = nullptr;  // its line types, for the marks (not owned)
 
   CBlockArray() = default;
   ~CBlockArray() override { RemoveAllBlocks(); }
@@ -255,6 +269,99 @@ class CBlockArray : public CObject {
   void ApplyDefaultSettings(const CCom100Settings& settings);
   // Copies this array's settings back into the command-100 settings.
   void StoreDefaultSettings(CCom100Settings& settings) const;
+
+  // ---- triangles from a drawn outline ----
+  // The triangles of a closed outline (paper mm), with the given inner
+  // lines (two-point lines between outline vertices) used as chords, as
+  // closed four-point polylines ordered into a strip (each triangle's edge 0
+  // is the previous one's edge 2), stamped with m_GroupID and carrying the
+  // outline's scale.  orient 1 looks for chords in the frame in which the
+  // outline is flattest.  A new list owned by the caller (empty when none).
+  CMyObList* TriangulateOutline(const CLine* outline, const CStrokeList* innerLines, int orient) const;
+  // The turn (radians) that makes the outline's bounding box flattest.
+  static double FindFlattestAngle(const CLine* outline);
+  // Appends to `chords` the valid chords between outline vertices whose
+  // direction lies within `tolerance` of vertical in the outline turned by
+  // `angle` (all directions from pi/2 on); the chords are in that frame.
+  // Returns the number added.
+  static int AddChords(const CLine* outline, CStrokeList* chords, double tolerance, double angle);
+  // 1 when p-q may be a chord of the closed ring beside the listed chords.
+  static int IsValidChord(const CDPoint* p, const CDPoint* q, const CLine* ring, const CStrokeList* chords);
+  // The point c that closes a triangle with `line` (a line of `lines` from
+  // its end to c and one from c to its start); 1 when found.
+  static int FindThirdPoint(const CLine* line, const CStrokeList* lines, CDPoint& third);
+  // 0 when a triangle with the same three corners is listed already.
+  static int IsNewTriangle(const CLine* triangle, const CStrokeList* triangles);
+  // Orders the triangles (and their corners) into strips, left to right by
+  // their centroids in the frame turned by `angle`.
+  static void OrderTriangles(CStrokeList* triangles, double angle = 0.0);
+  // Turns the points of a closed polyline `count` times: (a, b, c, a)
+  // becomes (b, c, a, b).  Returns the point count.
+  static int RotatePolylinePoints(CLine* polyline, int count);
+  // Stores one outline's triangle strip as blocks from m_CurBlock on (first
+  // 1 for the first outline of a run, 0 for a further one, which starts at
+  // the block after m_CurBlock); returns the index of the outline's first
+  // block.
+  int AddTrianglesAsBlocks(const CStrokeList* triangles, int first);
+  // Exchanges the diagonal of neighbouring triangles of opposite turn when
+  // the next one's far corner lies inside the circle of the first.
+  static void FlipNeighbours(CStrokeList* triangles);
+  // The height of a plan point on the polylines: a vertex within 1e-5, else
+  // the point's foot on a segment within 1e-5 interpolated; else the
+  // nearest point of any polyline, interpolated along its segment, and
+  // `*far` (when given) is set to true.  0 without polylines.
+  static double HeightAt(double x, double y, const std::vector<CSlopePolyline>& polylines, bool* far = nullptr);
+  // The xyz points of block `blockIndex` from a strip of at most
+  // kSlopeMaxPoints - 2 triangles, heights from the polylines; the figures
+  // are rebuilt from them.  Returns the number of points written; `*far`
+  // counts the points that were on no polyline.
+  int FillPointsFromTriangles(int blockIndex, const CStrokeList* triangles, const std::vector<CSlopePolyline>& polylines,
+                              int* far = nullptr);
+
+  // ---- blocks from drawn outlines ----
+  // The selected closed outlines of `manage` (or the preset strokes) as
+  // triangulated blocks from m_CurBlock on: the marks (triangle lines and
+  // balloons, one group) go to `marks` and the area table (the next group)
+  // to `table` when given.  The run works on a copy of the site: before it
+  // would fill a block other than the one it starts at that already holds
+  // figures the user is asked, and Cancel leaves the site as it was.
+  // Returns the number of outlines stored, 0 when there was none (the user
+  // is told), -1 when the user cancelled.
+  int MakeFromOutlines(CObjManage* manage, CMyObList* marks, CMyObList* table, CMyObList* preset = nullptr);
+  // The closed outlines (new polylines appended to `polygons`, lowest
+  // centroid first) bounded by the outline lines of the selection (or of
+  // `preset`); the inner lines go to `innerLines` (not owned: they stay in
+  // m_pOutlineGroup).  Returns the number of outlines.
+  int CollectOutlines(CMyObList* polygons, CMyObList* preset, CStrokeList* innerLines);
+  // The lines of `strokes` enclosed on all four diagonal probes by other
+  // lines (and of fewer than three points) go to `innerLines`, the other
+  // lines to `outlineLines`; other strokes are ignored.
+  static void SplitOutlineAndInnerLines(const CStrokeList* strokes, CStrokeList* outlineLines, CStrokeList* innerLines);
+  // The sides of the triangles as lines, a shared side once (new list and
+  // strokes owned by the caller).
+  CMyObList* MakeTriangleLines(const CStrokeList* triangles) const;
+  // The numbered balloons (numbers from m_LabelNumber on) and the side
+  // lengths of the triangles (new list and strokes owned by the caller).
+  CMyObList* MakeOutlineLabels(const CStrokeList* triangles);
+
+  // ---- point-cloud polylines (".tvq", JSON) ----
+  // What an import did beyond its blocks, for the user.
+  struct ImportReport {
+    int faces = 0;        // faces of the outer shape
+    int farPoints = 0;    // points on no polyline (heights of the nearest)
+    int splitStrips = 0;  // strips stored in more than one block (too long, or branching)
+  };
+  // Files above this size are refused.
+  static constexpr std::size_t kMaxPolylineFileBytes = std::size_t(64) << 20;
+  // The faces into which the file's further polylines divide its first one,
+  // each triangulated into blocks whose points take their heights from the
+  // polylines; the settings are reset to the command-100 settings.  The
+  // array should be empty.  1 when the file was read (also with no
+  // polyline), 0 with *error set and the array untouched when it cannot be
+  // read, is too large, is no JSON or not of the expected shape.
+  int ImportPolylines(const CString& path, CString* error = nullptr, ImportReport* report = nullptr);
+  // The same from the file's text.
+  int ImportPolylinesText(std::string_view json, CString* error = nullptr, ImportReport* report = nullptr);
 
   // ---- area texts ----
   // "面積: " and the total of the block's table group (with the bracketed

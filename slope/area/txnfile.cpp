@@ -316,6 +316,26 @@ int CSlopeFile::WriteStream(const CBlockArray& site, const CString& path, CStrin
   return 1;
 }
 
+int CSlopeFile::ReadPolylines(CBlockArray& site, const CString& path, CString* error, CString* note) {
+  CBlockArray fresh;
+  fresh.m_Scale = site.m_Scale;
+  CBlockArray::ImportReport report;
+  if (!fresh.ImportPolylines(path, error, &report)) return 0;
+  if (fresh.GetSize() == 0) fresh.AddBlock(new CTriangleBlock("1"));
+  site.TakeSiteFrom(fresh);
+  // The import starts from the program's drawing and table settings.
+  site.ApplyDefaultSettings(CCom100::Settings());
+  site.m_CurBlock = 0;
+  if (note) {
+    note->Empty();
+    if (report.farPoints > 0)
+      *note += CString::Formatted("%d 点はポリライン上にないため、最も近いポリラインの高さを使いました。\n", report.farPoints);
+    if (report.splitStrips > 0)
+      *note += CString::Formatted("%d 面は 1 つのブロックに収まらないため、複数のブロックに分けました。\n", report.splitStrips);
+  }
+  return 1;
+}
+
 bool CSlopeFile::ReadSiteName(const CString& path, CString& name) {
   std::string bytes, text;
   if (!ReadWholeFile(path, bytes, nullptr, nullptr)) return false;
@@ -330,11 +350,9 @@ bool CSlopeFile::ReadSiteName(const CString& path, CString& name) {
   return true;
 }
 
-int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* error, CCom100Settings* settings) {
-  if (path.GetLength() >= 4 && path.Right(4) == kPolylineExt) {
-    if (error) *error = "点群ポリラインファイル (.tvq) の読み込みにはまだ対応していません。";
-    return 0;
-  }
+int CSlopeFile::ReadStream(CBlockArray& site, const CString& path, CString* error, CCom100Settings* settings,
+                           CString* note) {
+  if (path.GetLength() >= 4 && path.Right(4) == kPolylineExt) return ReadPolylines(site, path, error, note);
   std::string bytes;
   FileReadFailure failure;
   if (!ReadWholeFile(path, bytes, nullptr, &failure)) {

@@ -29,8 +29,15 @@ class CSlopeFile {
   // the file cannot be read (a folder among them) or is refused: not CP932
   // text, a scale of 0, a count that the lines after it do not match, a
   // figure or point line that does not read, a first number out of range.
+  // A path ending in ".tvq" is a point-cloud polyline file: its faces
+  // become the site's blocks (CBlockArray::ImportPolylines, through a
+  // fresh site) and the drawing and table settings are reset to the
+  // command-100 settings; `note` (when given) receives what the user should
+  // know about the import (points without a height, strips split), empty
+  // when nothing.
   static int ReadStream(CBlockArray& site, const CString& path, CString* error = nullptr,
-                        CCom100Settings* settings = nullptr);
+                        CCom100Settings* settings = nullptr, CString* note = nullptr);
+  static int ReadPolylines(CBlockArray& site, const CString& path, CString* error, CString* note);
 
   // The site name of a file (its first "GBNAME" line, the whole value as
   // the reader takes it), without reading the rest.  False when the file

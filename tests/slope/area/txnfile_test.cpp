@@ -210,7 +210,7 @@ TEST_F(TxnFileTest, LettersAndInheritedBlockValues) {
   EXPECT_EQ(site.GetBlock(1)->m_Name.str(), "two");
 }
 
-TEST_F(TxnFileTest, PolylineExtensionIsRefusedForNowButOnlyInLowerCase) {
+TEST_F(TxnFileTest, PolylineExtensionReadsJsonOnlyAndOnlyInLowerCase) {
   CBlockArray site;
   FillSentinel(site);
   CString error;
