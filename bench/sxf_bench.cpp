@@ -7,7 +7,8 @@
 // reading, "per_own_dxf_export" for the writing).
 // Besides the time, the import reports the memory it took at its peak
 // (counter "import_peak_per_drawing": the most heap the import held at
-// once, over the heap that the drawing it made holds).
+// once, over the heap that the drawing it made holds; both also in MB as
+// "import_peak_MB" and "drawing_MB").
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -115,7 +116,7 @@ const std::string& SamplePath(const char* ext) {
 // Reads the file into a new drawing on each round; the seconds of the
 // fastest round, and the counter "import_peak_per_drawing".
 double ImportRounds(benchmark::State& state, const std::string& path) {
-  double ratio = 0, best = 1e300;
+  double ratio = 0, best = 1e300, heldMb = 0, peakMb = 0;
   for (auto _ : state) {
     auto doc = std::make_unique<CVuxWinDoc>();
     const long long before = g_heapNow.load();
@@ -126,9 +127,13 @@ double ImportRounds(benchmark::State& state, const std::string& path) {
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
     ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
+    heldMb = double(held) / 1e6;
+    peakMb = std::max(peakMb, double(peak) / 1e6);
     if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
   }
   state.counters["import_peak_per_drawing"] = ratio;
+  state.counters["drawing_MB"] = heldMb;
+  state.counters["import_peak_MB"] = peakMb;
   return best;
 }
 

@@ -117,29 +117,45 @@ void WriteFeature(const Feature& f, const FeatureRule* rule, std::string& out) {
 
 // ---------------------------------------------------------------- reading
 
+// ASCII white space as the C locale knows it.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : m_s(text) {}
 
-  bool Read(File& out, CString& error) {
+  // Reads the whole text; `each` gets every feature in order (the feature
+  // is only valid during the call) with the place its "/*SXF" starts.
+  template <class Each>
+  bool Read(Header& header, Each&& each, CString& error) {
     SkipSpace();
     if (!Take("ISO-10303-21;")) return Fail(error, "ISO-10303-21 の形式のファイルではありません");
     SkipSpace();
     if (!Take("HEADER;")) return Fail(error, "HEADER 部がありません");
-    if (!ReadHeader(out.header, error)) return false;
+    if (!ReadHeader(header, error)) return false;
     SkipSpace();
     if (!Take("DATA;")) return Fail(error, "DATA 部がありません");
-    std::set<int> ids;
+    // Instance numbers seen: those written in rising order (most files)
+    // stay sorted in `rising`, the others go to `other`.
+    std::vector<int> rising;
+    std::set<int> other;
+    Feature f;
     for (;;) {
       SkipSpace();
       if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（ENDSEC; がありません）");
       if (Take("ENDSEC;")) break;
+      const size_t start = m_pos;
       if (Take("/*SXF")) {
-        Feature f;
         if (!ReadFeature(f, error)) return false;
-        if (!ids.insert(f.id).second)
-          return Fail(error, CString::Formatted("インスタンス番号 #%d が二度使われています", f.id));
-        out.features.push_back(std::move(f));
+        bool seen;
+        if (rising.empty() || f.id > rising.back()) {
+          seen = other.count(f.id) != 0;
+          if (!seen) rising.push_back(f.id);
+        } else {
+          seen = std::binary_search(rising.begin(), rising.end(), f.id) || !other.insert(f.id).second;
+        }
+        if (seen) return Fail(error, CString::Formatted("インスタンス番号 #%d が二度使われています", f.id));
+        each(f, start);
       } else if (Take("/*")) {
         const size_t end = m_s.find("*/", m_pos);
         if (end == std::string_view::npos) return Fail(error, "注釈が閉じていません");
@@ -153,23 +169,28 @@ class Reader {
     return true;
   }
 
+  // Reads again the feature whose "/*SXF" starts at `start` (a place
+  // `each` was given for the same text).
+  bool ReadAt(size_t start, Feature& f, CString& error) {
+    m_pos = start;
+    return Take("/*SXF") && ReadFeature(f, error);
+  }
+
  private:
   bool AtEnd() const { return m_pos >= m_s.size(); }
   char Peek() const { return AtEnd() ? '\0' : m_s[m_pos]; }
-  void Advance(size_t n) {
-    for (size_t i = 0; i < n && m_pos < m_s.size(); ++i, ++m_pos)
-      if (m_s[m_pos] == '\n') ++m_line;
-  }
+  void Advance(size_t n) { m_pos = std::min(m_s.size(), m_pos + n); }
   bool Take(std::string_view p) {
     if (!StartsWith(m_s.substr(m_pos), p)) return false;
     Advance(p.size());
     return true;
   }
   void SkipSpace() {
-    while (!AtEnd() && std::isspace(static_cast<unsigned char>(Peek()))) Advance(1);
+    while (m_pos < m_s.size() && IsSpace(m_s[m_pos])) ++m_pos;
   }
   bool Fail(CString& error, const CString& what) const {
-    error.Format("SXF ファイルの %d 行目: %s", m_line, what);
+    const int line = 1 + int(std::count(m_s.begin(), m_s.begin() + std::ptrdiff_t(m_pos), '\n'));
+    error.Format("SXF ファイルの %d 行目: %s", line, what);
     return false;
   }
 
@@ -303,18 +324,25 @@ class Reader {
     while (m_pos + n < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos + n])) || m_s[m_pos + n] == '_'))
       ++n;
     if (n == 0) return Fail(error, "フィーチャ名がありません");
-    f.name = std::string(m_s.substr(m_pos, n));
+    f.name.assign(m_s.substr(m_pos, n));
     Advance(n);
     SkipSpace();
     if (!Take("(")) return Fail(error, CString::Formatted("「%s」に「(」がありません", f.name));
     const FeatureRule* rule = FindFeatureRule(f.name);
     const size_t count = rule ? std::char_traits<char>::length(rule->kinds) : 0;
+    // The strings of `args` keep their room when `f` is read into again.
+    std::vector<std::string>& args = f.args;
+    size_t got = 0;
+    auto put = [&](std::string_view v) {
+      if (got == args.size()) args.emplace_back();
+      args[got++].assign(v);
+    };
     for (;;) {
       SkipSpace();
       if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（フィーチャの括弧が閉じていません）");
-      if (f.args.empty() && Take(")")) break;
-      const char kind = rule && f.args.size() < count ? rule->kinds[f.args.size()] : '?';
-      std::string value;
+      if (got == 0 && Take(")")) break;
+      const char kind = rule && got < count ? rule->kinds[got] : '?';
+      std::string_view value;
       if (Take("\\'")) {
         if (!ReadQuoted("\\'", f.name, "文字列", value, error)) return false;
       } else if (Take("'")) {
@@ -323,28 +351,29 @@ class Reader {
         size_t k = 0;
         while (m_pos + k < m_s.size() && m_s[m_pos + k] != ',' && m_s[m_pos + k] != ')' && m_s[m_pos + k] != '\n')
           ++k;
-        value = std::string(Trim(m_s.substr(m_pos, k)));
+        value = Trim(m_s.substr(m_pos, k));
         Advance(k);
       }
       if (kind == 'l') {
         std::string_view v = Trim(value);
         if (v.size() < 2 || v.front() != '(' || v.back() != ')')
           return Fail(error, CString::Formatted("「%s」の %d 番目の値が並びの形「(…)」ではありません", f.name,
-                                                int(f.args.size()) + 1));
-        value = std::string(Trim(v.substr(1, v.size() - 2)));
+                                                int(got) + 1));
+        value = Trim(v.substr(1, v.size() - 2));
       }
       if (!CheckValue(kind, value))
-        return Fail(error, CString::Formatted("「%s」の %d 番目の値「%s」が数値ではありません", f.name,
-                                              int(f.args.size()) + 1, value));
-      f.args.push_back(std::move(value));
+        return Fail(error, CString::Formatted("「%s」の %d 番目の値「%s」が数値ではありません", f.name, int(got) + 1,
+                                              std::string(value)));
+      put(value);
       SkipSpace();
       if (Take(",")) continue;
       if (Take(")")) break;
       return Fail(error, CString::Formatted("「%s」の値の区切りが読めません", f.name));
     }
-    if (rule && f.args.size() != count)
-      return Fail(error, CString::Formatted("「%s」の値が %d 個あります（%d 個のはずです）", f.name,
-                                            int(f.args.size()), int(count)));
+    if (rule && got != count)
+      return Fail(error, CString::Formatted("「%s」の値が %d 個あります（%d 個のはずです）", f.name, int(got),
+                                            int(count)));
+    args.resize(got);
     SkipSpace();
     if (!Take("SXF*/")) return Fail(error, CString::Formatted("「%s」の終わりに「SXF*/」がありません", f.name));
     return true;
@@ -352,33 +381,41 @@ class Reader {
 
   // The rest of a quoted value up to `close`, which must come before the
   // feature's end "SXF*/".
-  bool ReadQuoted(std::string_view close, const std::string& feature, const char* what, std::string& value,
+  bool ReadQuoted(std::string_view close, const std::string& feature, const char* what, std::string_view& value,
                   CString& error) {
     const size_t end = m_s.find(close, m_pos);
     if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
       return Fail(error, CString::Formatted("ファイルが途中で終わっています（%sが閉じていません）", what));
     if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
       return Fail(error, CString::Formatted("「%s」の%sの引用符が閉じていません", feature, what));
-    value = std::string(m_s.substr(m_pos, end - m_pos));
+    value = m_s.substr(m_pos, end - m_pos);
     Advance(end + close.size() - m_pos);
     return true;
   }
 
-  static bool CheckValue(char kind, const std::string& v) {
+  static bool CheckValue(char kind, std::string_view v) {
     double d = 0;
     long long i = 0;
-    std::vector<double> list;
     switch (kind) {
       case 'i': return ParseInt(v, i);
       case 'r': return ParseReal(v, d);
-      case 'l': return ParseRealList(v, list);
+      case 'l': {
+        v = Trim(v);
+        for (size_t start = 0; !v.empty();) {
+          const size_t comma = v.find(',', start);
+          if (!ParseReal(v.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start), d))
+            return false;
+          if (comma == std::string_view::npos) break;
+          start = comma + 1;
+        }
+        return true;
+      }
       default: return true;
     }
   }
 
   std::string_view m_s;
   size_t m_pos = 0;
-  int m_line = 1;
 };
 
 // Converts line by line: a line of ASCII alone (most of a file) is taken as
@@ -429,25 +466,69 @@ class FeatureCommentFormImpl : public Form {
 
   bool Read(std::string_view bytes, File& out, CString& error) const override {
     out = File();
-    if (bytes.size() > kMaxFileBytes) {
-      error = "SXF ファイルが大きすぎます";
-      return false;
-    }
     std::string text;
-    ByLines(bytes, text, [](std::string_view line, std::string& out) {
-      cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
-      return true;
-    });
+    if (!DecodeText(bytes, text, error)) return false;
     Reader reader(text);
-    if (!reader.Read(out, error)) {
+    if (!reader.Read(out.header, [&out](const Feature& f, size_t) { out.features.push_back(f); }, error)) {
       out = File();
       return false;
     }
     return true;
   }
+
+  // The file's text in UTF-8.
+  static bool DecodeText(std::string_view bytes, std::string& text, CString& error) {
+    if (bytes.size() > kMaxFileBytes) {
+      error = "SXF ファイルが大きすぎます";
+      return false;
+    }
+    ByLines(bytes, text, [](std::string_view line, std::string& out) {
+      cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
+      return true;
+    });
+    return true;
+  }
 };
 
 }  // namespace
+
+bool FeatureCommentText::Open(std::string_view bytes, Header& header, const std::function<void(const Feature&)>& each,
+                              CString& error) {
+  Clear();
+  header = Header();
+  if (!FeatureCommentFormImpl::DecodeText(bytes, m_text, error)) return false;
+  if (m_text.size() > UINT32_MAX) {
+    Clear();
+    error = "SXF ファイルが大きすぎます";
+    return false;
+  }
+  Reader reader(m_text);
+  const bool ok = reader.Read(
+      header,
+      [&](const Feature& f, size_t start) {
+        m_starts.push_back(uint32_t(start));
+        each(f);
+      },
+      error);
+  if (!ok) {
+    Clear();
+    header = Header();
+  }
+  m_starts.shrink_to_fit();
+  return ok;
+}
+
+const Feature& FeatureCommentText::At(size_t i) {
+  CString unused;
+  if (i >= m_starts.size() || !Reader(m_text).ReadAt(m_starts[i], m_feature, unused)) m_feature = Feature();
+  return m_feature;
+}
+
+void FeatureCommentText::Clear() {
+  std::string().swap(m_text);
+  std::vector<uint32_t>().swap(m_starts);
+  m_feature = Feature();
+}
 
 const FeatureRule* FindFeatureRule(std::string_view name) {
   for (const NamedRule& r : kRules)
@@ -528,16 +609,20 @@ const Form* FormForPath(const CString& path, CString&) {
   return &FeatureCommentForm();
 }
 
-bool Form::ReadFile(const CString& path, File& out, CString& error) const {
-  out = File();
+bool ReadFileBytes(const CString& path, std::string& bytes, CString& error) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(std::filesystem::path(path.str()), ec);
   if (!ec && size > kMaxFileBytes) {
     error = "SXF ファイルが大きすぎます";
     return false;
   }
+  return ReadWholeFile(path, bytes, &error);
+}
+
+bool Form::ReadFile(const CString& path, File& out, CString& error) const {
+  out = File();
   std::string bytes;
-  if (!ReadWholeFile(path, bytes, &error)) return false;
+  if (!ReadFileBytes(path, bytes, error)) return false;
   return Read(bytes, out, error);
 }
 

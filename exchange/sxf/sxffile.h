@@ -12,6 +12,7 @@
 // writes it, the feature-comment form (".sfc") here, the STEP AP202 form
 // (".p21") in sxfap202.h.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,30 @@ class Form {
 
 // The feature-comment form.
 const Form& FeatureCommentForm();
+
+// A feature-comment file held as its text and the places its features
+// start, not as features: each feature is read again when asked for.  A
+// file of many figures then takes little more memory than its text.
+class FeatureCommentText {
+ public:
+  // Reads the whole file as FeatureCommentForm().Read does, giving `each`
+  // every feature in order (valid only during the call).  False (with
+  // `error`) for a damaged file; nothing is held then.
+  bool Open(std::string_view bytes, Header& header, const std::function<void(const Feature&)>& each,
+            CString& error);
+  size_t Count() const { return m_starts.size(); }
+  // The i-th feature (valid until the next call).
+  const Feature& At(size_t i);
+  void Clear();
+
+ private:
+  std::string m_text;              // the file in UTF-8
+  std::vector<uint32_t> m_starts;  // where each feature starts in it
+  Feature m_feature;
+};
+
+// The bytes of a file the reader takes (at most kMaxFileBytes).
+bool ReadFileBytes(const CString& path, std::string& bytes, CString& error);
 
 // The form a path asks for by its extension (any letter case): the STEP
 // AP202 form (sxfap202.h) for ".p21", the feature-comment form for ".sfc"
