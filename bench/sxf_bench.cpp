@@ -2,9 +2,10 @@
 // circles, arcs and texts on eight layers), in both forms (".sfc" and the
 // STEP AP202 ".p21"), and, for comparison, dxflib's bare parse of the same
 // strokes written as an AC1015 DXF by dxflib itself and by our own DXF
-// export, and that export itself.  The ".p21" figures carry their ratios to
-// those yardsticks, timed in the same run ("per_dxflib_parse" for the
-// reading, "per_own_dxf_export" for the writing).
+// export, and that export itself.  The imports carry their ratio to
+// dxflib's parse of our own export ("per_dxflib_parse"), the ".p21" export
+// its ratio to our own DXF export ("per_own_dxf_export"), timed in the same
+// run.
 // Besides the time, the import reports the memory it took at its peak
 // (counter "import_peak_per_drawing": the most heap the import held at
 // once, over the heap that the drawing it made holds; both also in MB as
@@ -113,6 +114,14 @@ const std::string& SamplePath(const char* ext) {
   return paths[ext] = p;
 }
 
+double Seconds(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double DxflibParseSeconds();  // 0 without dxflib
+
 // Reads the file into a new drawing on each round; the seconds of the
 // fastest round, and the counter "import_peak_per_drawing".
 double ImportRounds(benchmark::State& state, const std::string& path) {
@@ -149,7 +158,10 @@ void BM_SxfExport(benchmark::State& state) {
 }
 BENCHMARK(BM_SxfExport)->Unit(benchmark::kMillisecond);
 
-void BM_SxfImport(benchmark::State& state) { ImportRounds(state, SamplePath(".sfc")); }
+void BM_SxfImport(benchmark::State& state) {
+  const double best = ImportRounds(state, SamplePath(".sfc"));
+  if (const double dxflib = DxflibParseSeconds(); dxflib > 0) state.counters["per_dxflib_parse"] = best / dxflib;
+}
 BENCHMARK(BM_SxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Our own AC1015 DXF export of the drawing.
@@ -168,13 +180,6 @@ void BM_OwnDxfExportAC1015(benchmark::State& state) {
 }
 BENCHMARK(BM_OwnDxfExportAC1015)->Unit(benchmark::kMillisecond);
 
-double Seconds(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double DxflibParseSeconds();  // 0 without dxflib
 
 void BM_P21Export(benchmark::State& state) {
   CVuxWinDoc& doc = Drawing();

@@ -69,9 +69,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// ASCII white space and name characters as the C locale knows them.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -116,9 +122,6 @@ void WriteFeature(const Feature& f, const FeatureRule* rule, std::string& out) {
 }
 
 // ---------------------------------------------------------------- reading
-
-// ASCII white space as the C locale knows it.
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 class Reader {
  public:
@@ -173,6 +176,7 @@ class Reader {
   // `each` was given for the same text).
   bool ReadAt(size_t start, Feature& f, CString& error) {
     m_pos = start;
+    m_checked = true;  // its numbers were checked the first time
     return Take("/*SXF") && ReadFeature(f, error);
   }
 
@@ -321,8 +325,7 @@ class Reader {
     if (!Take("=")) return Fail(error, "フィーチャに「=」がありません");
     SkipSpace();
     n = 0;
-    while (m_pos + n < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos + n])) || m_s[m_pos + n] == '_'))
-      ++n;
+    while (m_pos + n < m_s.size() && IsNameChar(m_s[m_pos + n])) ++n;
     if (n == 0) return Fail(error, "フィーチャ名がありません");
     f.name.assign(m_s.substr(m_pos, n));
     Advance(n);
@@ -361,7 +364,7 @@ class Reader {
                                                 int(got) + 1));
         value = Trim(v.substr(1, v.size() - 2));
       }
-      if (!CheckValue(kind, value))
+      if (!m_checked && !CheckValue(kind, value))
         return Fail(error, CString::Formatted("「%s」の %d 番目の値「%s」が数値ではありません", f.name, int(got) + 1,
                                               std::string(value)));
       put(value);
@@ -416,6 +419,7 @@ class Reader {
 
   std::string_view m_s;
   size_t m_pos = 0;
+  bool m_checked = false;
 };
 
 // Converts line by line: a line of ASCII alone (most of a file) is taken as
@@ -531,19 +535,27 @@ void FeatureCommentText::Clear() {
 }
 
 const FeatureRule* FindFeatureRule(std::string_view name) {
-  for (const NamedRule& r : kRules)
-    if (name == r.name) return &r.rule;
+  // The names with their lengths, measured once.
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const NamedRule& r : kRules) v.emplace_back(r.name);
+    return v;
+  }();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (name == names[i]) return &kRules[i].rule;
   return nullptr;
 }
 
 bool IsAssemblyFeature(std::string_view name) {
-  return name == "sfig_org_feature" || name == "composite_curve_org_feature" || name == "drawing_sheet_feature";
+  using namespace std::literals;
+  return name == "sfig_org_feature"sv || name == "composite_curve_org_feature"sv || name == "drawing_sheet_feature"sv;
 }
 
 bool IsTableFeature(std::string_view name) {
-  return name == "layer_feature" || name == "pre_defined_colour_feature" || name == "user_defined_colour_feature" ||
-         name == "pre_defined_font_feature" || name == "user_defined_font_feature" || name == "width_feature" ||
-         name == "text_font_feature";
+  using namespace std::literals;
+  return name == "layer_feature"sv || name == "pre_defined_colour_feature"sv ||
+         name == "user_defined_colour_feature"sv || name == "pre_defined_font_feature"sv ||
+         name == "user_defined_font_feature"sv || name == "width_feature"sv || name == "text_font_feature"sv;
 }
 
 std::string Real(double v) {
@@ -576,6 +588,16 @@ bool ParseReal(std::string_view text, double& out) {
 }
 
 bool ParseInt(std::string_view text, long long& out) {
+  // Plain digits directly; "12.0" or "1e3" through the real.
+  std::string_view t = Trim(text);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  long long v = 0;
+  if (auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+      !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size()) {
+    if (v > 9000000000000000LL || v < -9000000000000000LL) return false;
+    out = v;
+    return true;
+  }
   double d = 0;
   if (!ParseReal(text, d) || d != std::floor(d) || std::fabs(d) > 9e15) return false;
   out = static_cast<long long>(d);

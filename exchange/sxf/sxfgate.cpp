@@ -715,8 +715,9 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
     return b->GetSourceList()->GetHead()->Clone();
   };
   for (size_t i = a.firstMember; i < a.feature; ++i) {
+    if (a.kind != 3 && m_curveMember[i]) continue;
     const Feature& f = FeatureAt(i);
-    if (IsTableFeature(f.name) || (a.kind != 3 && m_curveMember[i])) continue;
+    if (IsTableFeature(f.name)) continue;
     if (a.kind == 3 && IsAssemblyFeature(f.name)) continue;
     if (CStroke* s = ReadFigure(f, ctx)) {
       target.AddTail(s);
