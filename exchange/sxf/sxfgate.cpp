@@ -487,17 +487,18 @@ bool ImportGate::CheckFeature(CheckState& c, const Feature& f, CString& error) {
   const size_t i = c.count;
   m_curveMember.push_back(false);
   long long v = 0;
-  if (f.name == "layer_feature") {
+  const std::string_view name = f.name;  // compared by length first
+  if (name == "layer_feature") {
     if (m_layerTable.size() >= 256) return fail(f, "レイヤが 256 を超えています");
     ParseInt(f.args[1], v);
     m_layerTable.emplace_back(CString(f.args[0].c_str()), v != 0 ? 1 : 0);
-  } else if (f.name == "pre_defined_colour_feature") {
+  } else if (name == "pre_defined_colour_feature") {
     int code = 0;
     for (int k = 0; k < 16; ++k)
       if (f.args[0] == kPredefinedColours[k].name) code = k + 1;
     if (!code) return fail(f, CString::Formatted("既定義色「%s」はありません", f.args[0]));
     c.colours[code] = kPredefinedColours[code - 1].rgb;
-  } else if (f.name == "user_defined_colour_feature") {
+  } else if (name == "user_defined_colour_feature") {
     long long r = 0, g = 0, b = 0;
     ParseInt(f.args[0], r);
     ParseInt(f.args[1], g);
@@ -505,34 +506,34 @@ bool ImportGate::CheckFeature(CheckState& c, const Feature& f, CString& error) {
     if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return fail(f, "色の値が 0～255 にありません");
     if (kFirstUserColour + c.userColours > kMaxColours) return fail(f, "色が多すぎます");
     c.colours[kFirstUserColour + c.userColours++] = RGB(r, g, b);
-  } else if (f.name == "pre_defined_font_feature") {
+  } else if (name == "pre_defined_font_feature") {
     int code = 0;
     for (int k = 0; k < 15; ++k)
       if (f.args[0] == kPredefinedLineTypes[k]) code = k + 1;
     if (!code) return fail(f, CString::Formatted("既定義線種「%s」はありません", f.args[0]));
     c.lineTypes[code] = {f.args[0], {}};
-  } else if (f.name == "user_defined_font_feature") {
+  } else if (name == "user_defined_font_feature") {
     std::vector<double> pitch;
     ParseRealList(f.args[2], pitch);
     if (kFirstUserLineType + c.userLineTypes > kMaxLineTypes) return fail(f, "線種が多すぎます");
     for (double& p : pitch)
       if (!(p >= 0 && p < 1e6)) return fail(f, "線種のピッチが読めません");
     c.lineTypes[kFirstUserLineType + c.userLineTypes++] = {f.args[0], pitch};
-  } else if (f.name == "width_feature") {
+  } else if (name == "width_feature") {
     double w = 0;
     ParseReal(f.args[0], w);
     if (!(w >= 0 && w < 1e6)) return fail(f, "線幅が読めません");
     if (c.widths.size() >= size_t(kMaxWidths)) return fail(f, "線幅が多すぎます");
     c.widths.push_back(w);
-  } else if (f.name == "text_font_feature") {
+  } else if (name == "text_font_feature") {
     if (m_fonts.size() >= 1024) return fail(f, "文字フォントが多すぎます");
     m_fonts.emplace_back(f.args[0].c_str());
-  } else if (f.name == "sfig_locate_feature") {
+  } else if (name == "sfig_locate_feature") {
     auto it = c.parts.find(f.args[1]);
     if (it == c.parts.end()) return fail(f, CString::Formatted("部品「%s」が定義されていません", f.args[1]));
     c.memberDepth = std::max(c.memberDepth, it->second.depth);
     c.memberStrokes += it->second.strokes + 1;
-  } else if (f.name == "fill_area_style_colour_feature" || f.name == "externally_defined_hatch_feature") {
+  } else if (name == "fill_area_style_colour_feature" || name == "externally_defined_hatch_feature") {
     const bool fill = f.name[0] == 'f';
     long long out = 0;
     ParseInt(f.args[fill ? 2 : 3], out);
@@ -542,8 +543,8 @@ bool ImportGate::CheckFeature(CheckState& c, const Feature& f, CString& error) {
     for (double h : holes)
       if (!c.curves.count(int(h))) return fail(f, CString::Formatted("複合曲線 #%.0f がありません", h));
     c.memberStrokes += 1;
-  } else if (IsAssemblyFeature(f.name)) {
-    const int kind = f.name == "drawing_sheet_feature" ? 1 : f.name == "sfig_org_feature" ? 2 : 3;
+  } else if (IsAssemblyFeature(name)) {
+    const int kind = name == "drawing_sheet_feature" ? 1 : name == "sfig_org_feature" ? 2 : 3;
     if (kind == 3) {
       // A curve gathers the figures since the last assembly of any kind;
       // the curve itself belongs to the next part or sheet.
@@ -566,7 +567,7 @@ bool ImportGate::CheckFeature(CheckState& c, const Feature& f, CString& error) {
     }
     c.memberStrokes = 0;
     c.memberDepth = 0;
-  } else if (FindFeatureRule(f.name)) {
+  } else if (FindFeatureRule(name)) {
     c.memberStrokes += 1;
   }
   return true;
@@ -717,11 +718,12 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
   for (size_t i = a.firstMember; i < a.feature; ++i) {
     if (a.kind != 3 && m_curveMember[i]) continue;
     const Feature& f = FeatureAt(i);
-    if (IsTableFeature(f.name)) continue;
-    if (a.kind == 3 && IsAssemblyFeature(f.name)) continue;
+    const std::string_view name = f.name;  // compared by length first
+    if (IsTableFeature(name)) continue;
+    if (a.kind == 3 && IsAssemblyFeature(name)) continue;
     if (CStroke* s = ReadFigure(f, ctx)) {
       target.AddTail(s);
-    } else if (f.name == "sfig_locate_feature") {
+    } else if (name == "sfig_locate_feature") {
       CBlock* part = nullptr;
       if (lookup)
         for (CStroke* s2 : *lookup)
@@ -736,12 +738,12 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
       placed->SetBlockScale(sx == 0 ? 1.0 : sx, sy == 0 ? 1.0 : sy);
       placed->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       target.AddTail(placed);
-    } else if (f.name == "composite_curve_org_feature") {
+    } else if (name == "composite_curve_org_feature") {
       if (code(f, 3) != 0) continue;  // invisible: only referred to
       auto* b = dynamic_cast<CBlock*>(Curve(f.id, lookup));
       if (b && b->GetSourceList())
         for (CStroke* s2 : *b->GetSourceList()) target.AddTail(s2->Clone());
-    } else if (f.name == "fill_area_style_colour_feature") {
+    } else if (name == "fill_area_style_colour_feature") {
       long long out = 0;
       ParseInt(f.args[2], out);
       if (CStroke* s2 = curveStroke(int(out))) {
@@ -749,7 +751,7 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
         s2->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
         target.AddTail(s2);
       }
-    } else if (f.name == "externally_defined_hatch_feature") {
+    } else if (name == "externally_defined_hatch_feature") {
       std::vector<double> ids;
       ParseRealList(f.args[5], ids);
       long long out = 0;
@@ -776,7 +778,7 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
       hatch->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       hatch->SetProperty(PROP_LTYPE, LineTypeOf(code(f, 1), 1, 1));
       target.AddTail(hatch.release());
-    } else if (f.name == "image_feature") {
+    } else if (name == "image_feature") {
       auto img = std::make_unique<CImageObject>();
       const CString path = m_folder + CString(f.args[1].c_str());
       if (!img->LoadImage(path)) img->SetFilePath(path);
@@ -785,7 +787,7 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
       img->SetRightTop(CDPoint(x + real(f, 4), y + real(f, 5)));
       img->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       target.AddTail(img.release());
-    } else if (f.name == "externally_defined_symbol_feature") {
+    } else if (name == "externally_defined_symbol_feature") {
       auto m = std::make_unique<CPointMark>(CDPoint(real(f, 4), real(f, 5)), 2, 10);
       m->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       m->SetProperty(PROP_LTYPE, LineTypeOf(code(f, 2), 1, 1));
