@@ -185,6 +185,7 @@ class Reader {
   char Peek() const { return AtEnd() ? '\0' : m_s[m_pos]; }
   void Advance(size_t n) { m_pos = std::min(m_s.size(), m_pos + n); }
   bool Take(std::string_view p) {
+    if (m_pos >= m_s.size() || m_s[m_pos] != p.front()) return false;  // most tries end here
     if (!StartsWith(m_s.substr(m_pos), p)) return false;
     Advance(p.size());
     return true;
@@ -386,11 +387,16 @@ class Reader {
   // feature's end "SXF*/".
   bool ReadQuoted(std::string_view close, const std::string& feature, const char* what, std::string_view& value,
                   CString& error) {
-    const size_t end = m_s.find(close, m_pos);
-    if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
+    // Whichever comes first: the closing quote or the feature's end.
+    size_t end = m_pos;
+    for (; end < m_s.size(); ++end) {
+      const char c = m_s[end];
+      if (c == close.front() && StartsWith(m_s.substr(end), close)) break;
+      if (c == 'S' && StartsWith(m_s.substr(end), "SXF*/"))
+        return Fail(error, CString::Formatted("「%s」の%sの引用符が閉じていません", feature, what));
+    }
+    if (end == m_s.size())
       return Fail(error, CString::Formatted("ファイルが途中で終わっています（%sが閉じていません）", what));
-    if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
-      return Fail(error, CString::Formatted("「%s」の%sの引用符が閉じていません", feature, what));
     value = m_s.substr(m_pos, end - m_pos);
     Advance(end + close.size() - m_pos);
     return true;
@@ -434,7 +440,9 @@ bool ByLines(std::string_view in, std::string& out, Convert convert) {
     size_t end = in.find('\n', start);
     end = end == std::string_view::npos ? in.size() : end + 1;
     const std::string_view line = in.substr(start, end - start);
-    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    unsigned char high = 0;  // a loop without an early end: the compiler takes it in wide steps
+    for (char c : line) high |= static_cast<unsigned char>(c);
+    if (high < 0x80) {
       out += line;
     } else {
       if (!convert(line, converted)) return false;
