@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -647,6 +648,69 @@ bool ReadFileBytes(const CString& path, std::string& bytes, CString& error) {
     return false;
   }
   return ReadWholeFile(path, bytes, &error);
+}
+
+bool Form::ReadEach(const CString& path, Header& header, const std::function<void(const Feature&)>& each,
+                    CString& error) const {
+  File file;
+  if (!ReadFile(path, file, error)) return false;
+  header = std::move(file.header);
+  for (const Feature& f : file.features) each(f);
+  return true;
+}
+
+namespace {
+
+void PutCount(std::string& to, size_t n) {
+  const uint32_t v = uint32_t(n);
+  to.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+size_t TakeCount(std::string_view from, size_t& at) {
+  uint32_t v = 0;
+  if (at + sizeof v <= from.size()) std::memcpy(&v, from.data() + at, sizeof v);
+  at += sizeof v;
+  return v;
+}
+
+std::string_view TakeText(std::string_view from, size_t& at) {
+  const size_t n = TakeCount(from, at);
+  const std::string_view s = at <= from.size() ? from.substr(at, n) : std::string_view();
+  at += n;
+  return s;
+}
+
+}  // namespace
+
+void FeatureStore::Append(const Feature& f) {
+  m_starts.push_back(m_bytes.size());
+  PutCount(m_bytes, uint32_t(f.id));
+  PutCount(m_bytes, f.name.size());
+  m_bytes += f.name;
+  PutCount(m_bytes, f.args.size());
+  for (const std::string& a : f.args) {
+    PutCount(m_bytes, a.size());
+    m_bytes += a;
+  }
+}
+
+const Feature& FeatureStore::At(size_t i) {
+  if (i >= m_starts.size()) {
+    m_feature = Feature();
+    return m_feature;
+  }
+  size_t at = m_starts[i];
+  m_feature.id = int(TakeCount(m_bytes, at));
+  m_feature.name.assign(TakeText(m_bytes, at));
+  m_feature.args.resize(TakeCount(m_bytes, at));
+  for (std::string& a : m_feature.args) a.assign(TakeText(m_bytes, at));
+  return m_feature;
+}
+
+void FeatureStore::Clear() {
+  std::string().swap(m_bytes);
+  std::vector<size_t>().swap(m_starts);
+  m_feature = Feature();
 }
 
 bool Form::ReadFile(const CString& path, File& out, CString& error) const {

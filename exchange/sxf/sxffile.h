@@ -84,6 +84,12 @@ class Form {
   // Reads a whole file from its path (by default all of it into memory,
   // then Read).
   virtual bool ReadFile(const CString& path, File& out, CString& error) const;
+  // Reads a whole file from its path giving `each` every feature in order
+  // (valid only during the call), without holding them all where the form
+  // can (by default ReadFile, then each feature).  On a false return some
+  // features may have been given already.
+  virtual bool ReadEach(const CString& path, Header& header, const std::function<void(const Feature&)>& each,
+                        CString& error) const;
 };
 
 // The feature-comment form.
@@ -107,6 +113,23 @@ class FeatureCommentText {
  private:
   std::string m_text;              // the file in UTF-8
   std::vector<uint32_t> m_starts;  // where each feature starts in it
+  Feature m_feature;
+};
+
+// Features packed one after another in one block of bytes (name, instance
+// number and each parameter with its length): a fraction of what a vector
+// of features with a string per parameter takes.
+class FeatureStore {
+ public:
+  void Append(const Feature& f);
+  size_t Count() const { return m_starts.size(); }
+  // The i-th feature (valid until the next call).
+  const Feature& At(size_t i);
+  void Clear();
+
+ private:
+  std::string m_bytes;
+  std::vector<size_t> m_starts;
   Feature m_feature;
 };
 

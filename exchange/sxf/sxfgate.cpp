@@ -448,8 +448,15 @@ int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CS
     if (!ReadFileBytes(path, bytes, m_error) || !m_text.Open(bytes, m_file.header, check, m_error)) return -1;
     m_lazy = true;
   } else {
-    if (!form->ReadFile(path, m_file, m_error)) return -1;
-    for (const Feature& f : m_file.features) check(f);
+    // Other forms give their features one by one; they are kept packed.
+    auto keep = [&](const Feature& f) {
+      check(f);
+      m_store.Append(f);
+    };
+    if (!form->ReadEach(path, m_file.header, keep, m_error)) {
+      Release();
+      return -1;
+    }
   }
   if (!checked || !CheckEnd(state, checkError)) {
     m_error = checkError;
@@ -468,15 +475,14 @@ int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CS
 void ImportGate::Release() {
   m_file = File();
   m_text.Clear();
+  m_store.Clear();
   m_lazy = false;
   m_assemblies.clear();
   m_assemblies.shrink_to_fit();
   std::vector<bool>().swap(m_curveMember);
 }
 
-size_t ImportGate::FeatureCount() const { return m_lazy ? m_text.Count() : m_file.features.size(); }
-
-const Feature& ImportGate::FeatureAt(size_t i) { return m_lazy ? m_text.At(i) : m_file.features[i]; }
+const Feature& ImportGate::FeatureAt(size_t i) { return m_lazy ? m_text.At(i) : m_store.At(i); }
 
 bool ImportGate::CheckFeature(CheckState& c, const Feature& f, CString& error) {
   auto fail = [&](const Feature& f, const CString& what) {

@@ -210,7 +210,6 @@ class ImportGate {
   // Checks the features one by one as they are read, then the whole.
   bool CheckFeature(CheckState& state, const Feature& f, CString& error);
   bool CheckEnd(CheckState& state, CString& error);
-  size_t FeatureCount() const;
   // The i-th feature (valid until the next call).
   const Feature& FeatureAt(size_t i);
   // Lets go of the file.
@@ -224,8 +223,9 @@ class ImportGate {
 
   CString m_error;
   CString m_folder;
-  File m_file;               // the file's header; its features unless m_lazy
+  File m_file;                // the file's header
   FeatureCommentText m_text;  // a feature-comment file's features (m_lazy)
+  FeatureStore m_store;       // the features of other forms
   bool m_lazy = false;
   std::vector<Assembly> m_assemblies;
   std::vector<bool> m_curveMember;  // features that belong to a composite curve
