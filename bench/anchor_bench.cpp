@@ -11,6 +11,8 @@
 //   TalvenConnectTurns the material button connecting to nobody for 0.5 s:
 //                      "maxGapMs" is the longest time between two turns of
 //                      the dialog's event loop (target at most 50 ms)
+// and the spec-list and type pages on the same face (targets in each
+// benchmark's comment).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,8 +24,11 @@
 
 #include "slope/anchors/calcprogressdlg.h"
 #include "slope/anchors/com120dlg.h"
+#include "slope/anchors/com120dlg2.h"
+#include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120dlg5.h"
+#include "slope/anchors/com120input.h"
 #include "slope/anchors/talven.h"
 #include "slope/anchors/talvenxml.h"
 #include "interfaces/vuxsub2/base/talvenlink.h"
@@ -106,6 +111,92 @@ void LayoutPageFilledAndReadBack(benchmark::State& state) {
   state.counters["placed"] = double(placed);
 }
 BENCHMARK(LayoutPageFilledAndReadBack)->Unit(benchmark::kMillisecond);
+
+// A face whose input free lengths keep the step (0.5) and the limits (4, 30),
+// so that "補間計算" runs to its end.
+CAncArray InterpolableFace() {
+  CAncArray g = anctest::Grid(kTiers, kColumns);
+  for (int t = 0; t < kTiers; ++t) {
+    anctest::SetInput(g, t * kColumns, 0.5, 6.0 + t, 2.0);
+    anctest::SetInput(g, t * kColumns + kColumns - 1, 0.5, 9.0 + t, 3.0);
+  }
+  return g;
+}
+
+// The spec list filled from the grid (as each time the page is shown).
+// Target: under 0.2 s.
+void SpecListFilled(benchmark::State& state) {
+  CAncArray work = InterpolableFace();
+  CCom120_Dlg_2 page;
+  page.SetAncData(&work, nullptr, nullptr);
+  page.Create();
+  for (auto _ : state) page.UpdateAncData(0);
+  state.counters["rows"] = page.List().GetMaxRows();
+}
+BENCHMARK(SpecListFilled)->Unit(benchmark::kMillisecond);
+
+// "補間計算": the list read, the checks, the interpolation and the list
+// filled again.  Target: under 0.3 s.
+void SpecListInterpolated(benchmark::State& state) {
+  CAncArray work = InterpolableFace();
+  CCom120_Dlg_2 page;
+  page.SetAncData(&work, nullptr, nullptr);
+  page.Create();
+  for (auto _ : state) {
+    work.m_bInterpolated = 0;
+    if (!page.UserPress(CCom120_Dlg_2::IDC_INTERPOLATE) || work.m_bInterpolated != 1)
+      state.SkipWithError("not interpolated");
+  }
+}
+BENCHMARK(SpecListInterpolated)->Unit(benchmark::kMillisecond);
+
+// One soil length typed: the row read, the anchor worked out again and the
+// row shown again.  Target: under 20 ms.
+void SpecListSoilTyped(benchmark::State& state) {
+  CAncArray work = InterpolableFace();
+  CCom120_Dlg_2 page;
+  page.SetAncData(&work, nullptr, nullptr);
+  page.Create();
+  bool odd = false;
+  for (auto _ : state) {
+    odd = !odd;
+    page.List().UserEditCell(CCom120_Dlg_2::COL_SOIL1, 1, odd ? "7.0" : "6.0");
+  }
+}
+BENCHMARK(SpecListSoilTyped)->Unit(benchmark::kMicrosecond);
+
+// The interpolation detail table opened on the interpolated face.  Target:
+// under 0.2 s.
+void DetailTableOpened(benchmark::State& state) {
+  CAncArray work = InterpolableFace();
+  work.Interpolate();
+  for (auto _ : state) {
+    CCom120_HokanDlg dlg;
+    dlg.SetAncData(&work, 0, 1);
+    dlg.Create();
+    benchmark::DoNotOptimize(dlg.Table().GetMaxRows());
+  }
+}
+BENCHMARK(DetailTableOpened)->Unit(benchmark::kMillisecond);
+
+// "統合解除" then "一括統合" over 1 000 types, each shown on the type page.
+// Target: under 0.1 s.
+void UnmergeThenMergeAll(benchmark::State& state) {
+  CAncArray work = InterpolableFace();
+  work.Interpolate();
+  CAncTypeArray types;
+  CCom120_Dlg_3 page;
+  page.SetAncData(&work, &types, nullptr);
+  page.Create();
+  for (auto _ : state) {
+    types.MakeFromAnc(&work);
+    page.UpdateAncData(0);
+    types.MergeSame(0, 0);
+    page.UpdateAncData(0);
+  }
+  state.counters["types"] = types.GetSize();
+}
+BENCHMARK(UnmergeThenMergeAll)->Unit(benchmark::kMillisecond);
 
 void TalvenFile100(benchmark::State& state) {
   Face face;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/support/script_seconds.h"
 #include "exchange/dxf/dxfwriter.h"
 
 namespace {
@@ -114,12 +115,7 @@ void BM_EzdxfSave(benchmark::State& state) {
   }
   for (auto _ : state) {
     const std::string cmd = "/usr/bin/python3 " + script + " " + std::to_string(state.range(0)) + " " + path;
-    FILE* p = popen(cmd.c_str(), "r");
-    double seconds = -1;
-    if (p) {
-      if (std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
-      pclose(p);
-    }
+    const double seconds = ScriptSeconds(cmd);
     if (seconds < 0) {
       state.SkipWithError("ezdxf (python3-ezdxf) did not save");
       break;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/heap_count.h"
 #include "document/vuxwindoc.h"
 #include "exchange/dxf/dxfexport.h"
 #include "exchange/sxf/sxfdocument.h"
@@ -34,28 +35,10 @@
 #include "interfaces/vuxsub2/strokes/text.h"
 
 #ifdef ZOREK5_HAVE_DXFLIB
-#include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
+
+#include "bench/support/dxflib_count.h"
 #endif
-
-// Heap held by the program now and at most since the last reset.
-std::atomic<long long> g_heapNow{0}, g_heapPeak{0};
-
-__attribute__((noinline)) void* operator new(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  const long long now = g_heapNow += static_cast<long long>(malloc_usable_size(p));
-  long long peak = g_heapPeak.load();
-  while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  if (!p) return;
-  g_heapNow -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -205,16 +188,6 @@ void BM_P21Import(benchmark::State& state) {
 BENCHMARK(BM_P21Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef ZOREK5_HAVE_DXFLIB
-class NoOp : public DL_CreationAdapter {
- public:
-  void addLine(const DL_LineData&) override { ++count; }
-  void addArc(const DL_ArcData&) override { ++count; }
-  void addCircle(const DL_CircleData&) override { ++count; }
-  void addPolyline(const DL_PolylineData&) override { ++count; }
-  void addText(const DL_TextData&) override { ++count; }
-  long count = 0;
-};
-
 const std::string& DxfPath() {
   static const std::string path = [] {
     const std::string p = Folder() + "/bench.dxf";
@@ -257,7 +230,7 @@ const std::string& DxfPath() {
 void BM_DxflibParse(benchmark::State& state) {
   const std::string& path = DxfPath();
   for (auto _ : state) {
-    NoOp adapter;
+    DxflibCount adapter;
     DL_Dxf dxf;
     if (!dxf.in(path, &adapter)) state.SkipWithError("dxflib could not read the file");
     benchmark::DoNotOptimize(adapter.count);
@@ -270,7 +243,7 @@ void BM_DxflibParseOwnExport(benchmark::State& state) {
   const std::string path = Folder() + "/own_parse.dxf";
   OwnDxfExport(path);
   for (auto _ : state) {
-    NoOp adapter;
+    DxflibCount adapter;
     DL_Dxf dxf;
     if (!dxf.in(path, &adapter)) state.SkipWithError("dxflib could not read the file");
     benchmark::DoNotOptimize(adapter.count);
@@ -284,7 +257,7 @@ double DxflibParseSeconds() {
   double best = 1e300;
   for (int i = 0; i < 3; ++i)
     best = std::min(best, Seconds([&] {
-                      NoOp adapter;
+                      DxflibCount adapter;
                       DL_Dxf dxf;
                       dxf.in(path, &adapter);
                     }));

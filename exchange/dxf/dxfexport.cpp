@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/vuxwindoc.h"
+#include "exchange/dxf/dxfimport.h"
 #include "exchange/dxf/dxflinetypes.h"
 #include "exchange/dxf/dxfstrokes.h"
 #include "exchange/dxf/writedxfdlg.h"
@@ -143,6 +144,8 @@ bool AskOptions(CVuxWinDoc& doc, ExchangeTarget& target) {
 }
 
 const ExchangeRegistrar kRegistration({.key = "dxf",
+                                       .importDialog = {.itemId = 32873, .filter = kImportFilter},
+                                       .read = ImportDwgDxfFile,
                                        .exportDialog = {.itemId = 32814, .filter = kExportFilter},
                                        .checkExport = CheckExportLayerNames,
                                        .checkName = CheckExportName,

@@ -308,13 +308,18 @@ int CAncArray::HasNoInterpolated() const {
   return 1;
 }
 
+bool CAncArray::FreeLengthOnStep(double L) const {
+  const double step10 = TruncNoise(m_dStep * 10.0);
+  return step10 == 0.0 || std::fmod(TruncNoise(L * 10.0), step10) == 0.0;
+}
+
+bool CAncArray::FreeLengthAboveUpper(double L) const { return L > m_dUpper + kLenEps; }
+
+bool CAncArray::FreeLengthBelowLower(double L) const { return L < m_dLower - kLenEps; }
+
 bool CAncArray::FreeLengthKeepsRules(double L) const {
   if (!HasValue(L)) return false;
-  const double step10 = TruncNoise(m_dStep * 10.0);
-  if (step10 != 0.0 && std::fmod(TruncNoise(L * 10.0), step10) != 0.0) return false;
-  if (L > m_dUpper + kLenEps) return false;
-  if (L < m_dLower - kLenEps) return false;
-  return true;
+  return FreeLengthOnStep(L) && !FreeLengthAboveUpper(L) && !FreeLengthBelowLower(L);
 }
 
 int CAncArray::CheckEditedFree() const {

@@ -133,6 +133,12 @@ class CAncArray : public CObject {
 
   // Checks a free length against the step and the limits (edited anchors).
   bool FreeLengthKeepsRules(double freeLen) const;
+  // The parts of that check, each tolerant of binary noise (8.2 - 3.2 =
+  // 4.999999999999999 is a whole 5.0): a whole number of steps (always true
+  // with a step below 0.1), above the upper limit, below the lower limit.
+  bool FreeLengthOnStep(double freeLen) const;
+  bool FreeLengthAboveUpper(double freeLen) const;
+  bool FreeLengthBelowLower(double freeLen) const;
 
   // Stores or loads the container.  Loading reads into a new grid first and
   // takes it over only when the whole body was read and holds tiers x columns

@@ -203,23 +203,50 @@ void CAncTypeArray::MakeFromAnc(const CAncArray* grid) {
   SortType(0);
 }
 
+namespace {
+
+// Adds the counts and sums of `b` to `n`.
+void AddSums(CAncType* n, const CAncType* b) {
+  n->m_nCount += b->m_nCount;
+  AddValue(n->m_dAncLenSum, b->m_dAncLenSum);
+  AddValue(n->m_dTotalLenSum, b->m_dTotalLenSum);
+  AddValue(n->m_dThicknessSum, b->m_dThicknessSum);
+  AddValue(n->m_dDrillLenSum, b->m_dDrillLenSum);
+  for (int k = 0; k < SOIL_COUNT; ++k) AddValue(n->m_dSoilSum[k], b->m_dSoilSum[k]);
+}
+
+// Per-anchor values of a joined row from its sums.
+void FinishMerge(CAncType* n) {
+  if (n->m_nCount > 0) {
+    if (HasValue(n->m_dThicknessSum)) n->m_dThickness = Round01(n->m_dThicknessSum / n->m_nCount);
+    if (HasValue(n->m_dDrillLenSum)) n->m_dDrillLen = Round01(n->m_dDrillLenSum / n->m_nCount);
+  }
+  n->AdjustSoils();
+}
+
+}  // namespace
+
 CAncType* CAncTypeArray::MergeTwo(int a, int b) const {
   const CAncType* A = GetType(a);
   const CAncType* B = GetType(b);
   if (!A || !B) return nullptr;
   CAncType* N = A->Copy();
-  N->m_nCount += B->m_nCount;
-  AddValue(N->m_dAncLenSum, B->m_dAncLenSum);
-  AddValue(N->m_dTotalLenSum, B->m_dTotalLenSum);
-  AddValue(N->m_dThicknessSum, B->m_dThicknessSum);
-  AddValue(N->m_dDrillLenSum, B->m_dDrillLenSum);
-  for (int k = 0; k < SOIL_COUNT; ++k) AddValue(N->m_dSoilSum[k], B->m_dSoilSum[k]);
-  if (N->m_nCount > 0) {
-    if (HasValue(N->m_dThicknessSum)) N->m_dThickness = Round01(N->m_dThicknessSum / N->m_nCount);
-    if (HasValue(N->m_dDrillLenSum)) N->m_dDrillLen = Round01(N->m_dDrillLenSum / N->m_nCount);
-  }
-  N->AdjustSoils();
+  AddSums(N, B);
+  FinishMerge(N);
   return N;
+}
+
+CAncType* CAncTypeArray::MergeRange(int first, int last) const {
+  if (first < 0 || last < first || last >= GetSize()) return nullptr;
+  CAncType* N = m_types[size_t(first)]->Copy();
+  for (int j = first + 1; j <= last; ++j) AddSums(N, m_types[size_t(j)].get());
+  FinishMerge(N);
+  return N;
+}
+
+void CAncTypeArray::Swap(int a, int b) {
+  if (a < 0 || b < 0 || a >= GetSize() || b >= GetSize()) return;
+  std::swap(m_types[size_t(a)], m_types[size_t(b)]);
 }
 
 void CAncTypeArray::MergeSame(int byThickness, int bySoils) {

@@ -77,6 +77,11 @@ class CAncTypeArray : public CObject {
   // A new row joining rows a and b (the caller owns it); null when an index
   // is out of range.
   CAncType* MergeTwo(int a, int b) const;
+  // A new row joining rows first..last in one go (the caller owns it): the
+  // same as joining them pair by pair; null when the range is not inside.
+  CAncType* MergeRange(int first, int last) const;
+  // The rows at a and b change places; nothing when either is outside.
+  void Swap(int a, int b);
   // nameKind 1: from the anchor length, otherwise from the total length.
   void MakeTypeNames(int nameKind, const CString& suffix, int branchNumbers);
   // 0: longest anchor length first (equal: smaller count first); otherwise

@@ -9,6 +9,8 @@
 #include "interfaces/win/prompter.h"
 #include "slope/anchors/calcprogressdlg.h"
 #include "slope/anchors/com120.h"
+#include "slope/anchors/com120dlg2.h"
+#include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120dlg5.h"
 #include "slope/anchors/talven.h"
@@ -21,7 +23,6 @@ const char* const CCom120_Dlg::kFilter = "ｱﾝｶｰﾌｧｲﾙ (*.zka)|*.zka
 namespace {
 
 const char* const kTabTexts[CCom120_Dlg::kPageCount] = {"共通設定", "配置設定", "規格一覧表", "タイプ別集計表"};
-constexpr UINT kPageTemplates[CCom120_Dlg::kPageCount] = {193, 192, 177, 179};
 
 const char* const kMsgNoMaterial =
     "緊張余長またはアンカー体長が入力されていません。\n「共通設定」のアンカー材料を確認してください。";
@@ -38,15 +39,18 @@ CString FileTitle(const CString& path) { return CString(std::filesystem::path(pa
 
 }  // namespace
 
+CString AnchorMaterialFault(const CAncArray& g) {
+  if (!slope::HasValue(g.m_dExtraLen) || !slope::HasValue(g.m_dBodyLen)) return kMsgNoMaterial;
+  if (!slope::HasValue(g.m_dStep) || !slope::HasValue(g.m_dUpper) || !slope::HasValue(g.m_dLower))
+    return kMsgNoFreeLimits;
+  return CString();
+}
+
 void SendAnchorDirty(int dirty) {
   if (IMainFrame* frame = FindMainFrame())
     frame->SetAnchorDirty(dirty);
   else
     CCom120::Run().unsaved = dirty;
-}
-
-DialogTemplate CCom120BlankPage::Template() const {
-  return DialogTemplate{"", 576, 270, "MS UI Gothic", 9};
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -55,7 +59,8 @@ CCom120_Dlg::CCom120_Dlg()
     : CDialog(IDD), m_pAnc(std::make_unique<CAncArray>()), m_pType(std::make_unique<CAncTypeArray>()) {
   m_pages[0] = Slot(std::make_unique<CCom120_Dlg_5>());
   m_pages[1] = Slot(std::make_unique<CCom120_Dlg_4>());
-  for (int i = 2; i < kPageCount; ++i) m_pages[size_t(i)] = Slot(std::make_unique<CCom120BlankPage>(kPageTemplates[i]));
+  m_pages[2] = Slot(std::make_unique<CCom120_Dlg_2>());
+  m_pages[3] = Slot(std::make_unique<CCom120_Dlg_3>());
   SetData();
 }
 
@@ -199,13 +204,8 @@ void CCom120_Dlg::SetFileName() { SetWindowText("アンカー管理図 - [" + CC
 int CCom120_Dlg::CheckAnchor() {
   UpdateAncData(1);
   CAncArray& g = *m_pAnc;
-  if (!slope::HasValue(g.m_dExtraLen) || !slope::HasValue(g.m_dBodyLen)) {
-    MessageBox(kMsgNoMaterial, CString(), MB_OK);
-    ChangeTab(0);
-    return 0;
-  }
-  if (!slope::HasValue(g.m_dStep) || !slope::HasValue(g.m_dUpper) || !slope::HasValue(g.m_dLower)) {
-    MessageBox(kMsgNoFreeLimits, CString(), MB_OK);
+  if (const CString fault = AnchorMaterialFault(g); !fault.IsEmpty()) {
+    MessageBox(fault, CString(), MB_OK);
     ChangeTab(0);
     return 0;
   }

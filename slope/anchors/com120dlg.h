@@ -16,12 +16,16 @@
 // The pages keep no data of their own: each takes the working data
 // (SetAncData) and shows them or reads them back (UpdateAncData).  The
 // dialog holds each page as a CCom120PageSlot: the page's dialog and those
-// two operations, so that a page of any class can stand on a tab.  The
-// layout page is CCom120_Dlg_4 (tab 1).  The standards-list page (tab 2),
-// the type page (tab 3) and the buttons "出力項目の設定" and "アンカーチェック
-// シート出力" are not built yet: the tabs show empty pages and the buttons
-// stay disabled.  "TALVENにデータを転送し数量計算書を作成" hands the working
-// data to the anchor-design program (slope/anchors/talven.h).
+// two operations, so that a page of any class can stand on a tab: the
+// common settings CCom120_Dlg_5 (tab 0), the layout CCom120_Dlg_4 (tab 1),
+// the spec list CCom120_Dlg_2 (tab 2) and the types CCom120_Dlg_3 (tab 3).
+// The buttons "出力項目の設定" and "アンカーチェックシート出力" are not built
+// yet and stay disabled.  "TALVENにデータを転送し数量計算書を作成" hands the
+// working data to the anchor-design program (slope/anchors/talven.h).
+//
+// "図面に追加" (IDOK) on the spec list: OnOK checks the data (CheckAnchor)
+// and the tier range, writes the working data back and ends with IDOK; the
+// caller draws the tables from the written-back data.
 #include <array>
 #include <functional>
 #include <memory>
@@ -66,17 +70,6 @@ class CCom120Page : public CDialog {
 
  private:
   CCom120_Dlg* m_pOwner = nullptr;
-};
-
-// A tab whose page is not built yet: empty, it takes and shows nothing.
-class CCom120BlankPage : public CCom120Page {
- public:
-  explicit CCom120BlankPage(UINT idd) : CCom120Page(idd) {}
-  void SetAncData(CAncArray*, CAncTypeArray*, CAncSettei*) override {}
-  void UpdateAncData(int) override {}
-
- protected:
-  DialogTemplate Template() const override;
 };
 
 class CCom120_Dlg : public CDialog, public CTabPages {
@@ -182,3 +175,8 @@ class CCom120_Dlg : public CDialog, public CTabPages {
 // Tells the main frame whether the anchor data in memory are unsaved (1) or
 // saved (0); without a frame the run state keeps it.
 void SendAnchorDirty(int dirty);
+
+// Why the grid cannot be interpolated or output for want of the common
+// settings: the anchor material (extra tension length, anchor body length)
+// or the free-length limits (step, upper, lower); empty when all are set.
+CString AnchorMaterialFault(const CAncArray& grid);

@@ -5,6 +5,7 @@
 
 #include "interfaces/win/textclipboard.h"
 #include "slope/anchors/anchor.h"
+#include "slope/anchors/com120input.h"
 
 ZOREK5_REGISTER_DIALOG(CCom120_Dlg_4);
 
@@ -207,8 +208,11 @@ void CCom120_Dlg_4::TakeCount(UINT id) {
     return;
   }
   if (*v == now) return;
-  // Only this field's count changes; the other shows the grid's.
-  (id == IDC_TIERS ? m_editColumns : m_editTiers).SetInteger(id == IDC_TIERS ? m_pAnc->m_nColumns : m_pAnc->m_nTiers);
+  // Only this field's count changes; the other shows the grid's.  An empty
+  // grid has no count to show: there the other field's typed count is taken
+  // too, so that a new face can be laid out at all.
+  const int other = id == IDC_TIERS ? m_pAnc->m_nColumns : m_pAnc->m_nTiers;
+  if (other >= 1) (id == IDC_TIERS ? m_editColumns : m_editTiers).SetInteger(other);
   PageToGrid();
   FillGrids();
   ShowCountText();
@@ -224,6 +228,12 @@ bool CCom120_Dlg_4::OnCommand(UINT id, Notify code) {
     case IDC_MODE_INPUT:
     case IDC_MODE_EDIT:
       if (code == Notify::Clicked) UpdateData(TRUE);
+      return true;
+    case IDC_HOWTO:
+      if (code == Notify::Clicked) {
+        CCom120_KaisetuHaitiDlg howTo;
+        howTo.DoModal();
+      }
       return true;
     case IDC_TIERS:
     case IDC_COLUMNS:

@@ -16,6 +16,8 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "exchange/dxf/dxfimport.h"
+#include "exchange/dxf/readdxfdlg.h"
 #include "exchange/dxf/writedxfdlg.h"
 #include "interfaces/win/process.h"
 #include "interfaces/win/prompter_gtest.h"
@@ -58,7 +60,12 @@ class ExchangeItems : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     g_log = StandInLog{};
-    // The stand-in takes an import item that no format of the program holds.
+    // The SXF format is set aside for the while: the stand-in takes its
+    // export item, and an import item that no format of the program holds.
+    if (const ExchangeRegistration* sxf = FindExchange("sxf")) {
+      m_sxf = *sxf;
+      UnregisterExchange("sxf");
+    }
     for (UINT id : {ID_IMPORT_SXF, ID_IMPORT_DWG, ID_IMPORT_TARVO, ID_IMPORT_VUXAD})
       if (!FindExchangeItem(id)) {
         importItem = id;
@@ -69,11 +76,6 @@ class ExchangeItems : public MainWindowTest {
     r.key = "stand-in";
     r.importDialog = {.itemId = importItem, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.read = ReadStandIn;
-    // and the SXF export's item, the format set aside for the while
-    if (const ExchangeRegistration* sxf = FindExchange("sxf")) {
-      m_sxf = *sxf;
-      UnregisterExchange("sxf");
-    }
     r.exportDialog = {.itemId = ID_EXPORT_SXF, .filter = "代わり (*.sti)|*.sti||", .defaultExt = "sti"};
     r.write = WriteStandIn;
     ASSERT_TRUE(RegisterExchange(r));
@@ -174,6 +176,48 @@ TEST_F(ExchangeItems, TheDxfExportWritesTheActiveDrawing) {
   // Paper 10 mm at 1:200 is 2000 mm.
   EXPECT_NE(bytes.find(" 11\r\n2000.0\r\n"), std::string::npos);
   EXPECT_FALSE(frame->IsCommandRunning());
+}
+
+// The DXF import from the menu: the file written by the export comes back
+// into a new drawing window at the scale typed into the options dialog, not
+// centred; a DWG leaves its new window empty and says why before the
+// options are asked for.
+TEST_F(ExchangeItems, TheDxfImportReadsIntoANewDrawingWindow) {
+  EXPECT_TRUE(Enabled(ID_IMPORT_DWG));
+  CVuxWinDoc* doc = child->GetDocument();
+  doc->GetLayerActivation()->GetLayer(0)->SetExportName("道路");
+  doc->GetObjManage()->AddTail(new CLine(CDPoint(0, 0), CDPoint(10, 0)), 0);
+  const std::string path = dir / "plan.dxf";
+  TestPrompter prompts;
+  prompts.AnswerFile(path.c_str(), 5)
+      .ExpectDialog(DialogScript("CWriteDxfDlg").SetText(CWriteDxfDlg::IDC_SCALE, "1:200").Press(IDOK));
+  frame->Action(ID_EXPORT_DWG)->trigger();
+  prompts.AnswerFile(path.c_str())
+      .ExpectDialog(DialogScript("CReadDxfDlg")
+                        .SetCheck(CReadDxfDlg::IDC_AUTO_SCALE, 0)
+                        .SetText(CReadDxfDlg::IDC_SCALE, "1:200")
+                        .SetCheck(CReadDxfDlg::IDC_CENTRE, 0)
+                        .Press(IDOK));
+  frame->Action(ID_IMPORT_DWG)->trigger();
+  EXPECT_FALSE(frame->IsCommandRunning());
+  std::vector<CVuxWinDoc*> docs = frame->Documents();
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(frame->ActiveChild()->GetDocument(), docs[1]);
+  ASSERT_EQ(docs[1]->GetObjManage()->GetStrokeList()->GetCount(), 1);
+  const auto* line = dynamic_cast<CLine*>(docs[1]->GetObjManage()->GetStrokeList()->GetAt(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->GetPt(1)->x, 10.0, 1e-9);
+  EXPECT_EQ(docs[1]->GetLayerActivation()->GetLayer(line->GetProperty(PROP_LAYER))->GetName(), "道路");
+
+  const std::string dwg = dir / "plan.DWG";
+  std::filesystem::copy_file(path, dwg);
+  prompts.AnswerFile(dwg.c_str()).AnswerMessageBox(IDOK, dxf::kDwgRefused);  // before the options
+  frame->Action(ID_IMPORT_DWG)->trigger();
+  docs = frame->Documents();
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[2]->GetObjManage()->GetStrokeList()->GetCount(), 0);
+  EXPECT_FALSE(frame->IsCommandRunning());
+  EXPECT_EQ(prompts.UnansweredPrompts(), 0u);
 }
 
 // SXF through the File menu: the drawing written as ".sfc" and read back into

@@ -24,7 +24,11 @@
 #include "interfaces/win_qt/dialog_widget.h"
 #include "interfaces/win_qt/gridwidget.h"
 #include "slope/anchors/anchor.h"
+#include "slope/anchors/anctype.h"
+#include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
+#include "slope/anchors/com120input.h"
+#include "tests/slope/anchors/anchor_fixtures.h"
 #include "tests/gallery/layout_check.h"
 
 namespace {
@@ -231,6 +235,38 @@ TEST(Gallery, AnchorLayoutPageOnThreeTiersByFiveColumns) {
   EXPECT_EQ(picture.pixelColor(inCell), QColor(255, 163, 70));
   EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CCom120_Dlg_4-3x5.png").string()), "PNG"));
   w->hide();
+}
+
+// The interpolation details of a face of 3 tiers × 5 columns with an edited
+// anchor and an empty position, and the merge dialog over its types:
+// gallery/CCom120_HokanDlg-3x5.png, gallery/CCom120_AncDockDlg-3x5.png.
+TEST(Gallery, AnchorDetailAndMergeDialogsWithData) {
+  CAncArray g = anctest::Face(3, 5);
+  g.FindAnc(2, 3)->m_nKind = ANC_EDITED;
+  g.FindAnc(1, 2)->m_nKind = ANC_NONE;
+  CAncTypeArray types;
+  types.MakeFromAnc(&g);
+  types.MakeTypeNames(0, " タイプ", 1);
+  std::vector<std::unique_ptr<CDialog>> dialogs;
+  auto hokan = std::make_unique<CCom120_HokanDlg>();
+  hokan->SetAncData(&g, 0, 1);
+  auto dock = std::make_unique<CCom120_AncDockDlg>();
+  dock->SetRange(1, 3);
+  dock->SetAncData(&g, &types);
+  const std::pair<CDialog*, const char*> shown[] = {{hokan.get(), "CCom120_HokanDlg-3x5.png"},
+                                                    {dock.get(), "CCom120_AncDockDlg-3x5.png"}};
+  for (const auto& [model, file] : shown) {
+    SCOPED_TRACE(file);
+    model->CreateModeless();
+    std::unique_ptr<DialogWidget> w(MakeDialogWidget(*model, nullptr));
+    w->show();
+    QApplication::processEvents();
+    for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+    EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString((GalleryDir() / file).string()), "PNG"));
+    w->hide();
+  }
+  EXPECT_EQ(hokan->Table().GetMaxRows(), 15);
+  EXPECT_EQ(dock->Selected().GetMaxRows(), 3);
 }
 
 }  // namespace
