@@ -129,7 +129,7 @@ class Reader {
   explicit Reader(std::string_view text) : m_s(text) {}
 
   // Reads the whole text; `each` gets every feature in order (the feature
-  // is only valid during the call) with the place its "/*SXF" starts.
+  // is only valid during the call).
   template <class Each>
   bool Read(Header& header, Each&& each, CString& error) {
     SkipSpace();
@@ -148,7 +148,6 @@ class Reader {
       SkipSpace();
       if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（ENDSEC; がありません）");
       if (Take("ENDSEC;")) break;
-      const size_t start = m_pos;
       if (Take("/*SXF")) {
         if (!ReadFeature(f, error)) return false;
         bool seen;
@@ -159,7 +158,7 @@ class Reader {
           seen = std::binary_search(rising.begin(), rising.end(), f.id) || !other.insert(f.id).second;
         }
         if (seen) return Fail(error, CString::Formatted("インスタンス番号 #%d が二度使われています", f.id));
-        each(f, start);
+        each(f);
       } else if (Take("/*")) {
         const size_t end = m_s.find("*/", m_pos);
         if (end == std::string_view::npos) return Fail(error, "注釈が閉じていません");
@@ -171,14 +170,6 @@ class Reader {
     SkipSpace();
     if (!Take("END-ISO-10303-21;")) return Fail(error, "ファイルが途中で終わっています（END-ISO-10303-21; がありません）");
     return true;
-  }
-
-  // Reads again the feature whose "/*SXF" starts at `start` (a place
-  // `each` was given for the same text).
-  bool ReadAt(size_t start, Feature& f, CString& error) {
-    m_pos = start;
-    m_checked = true;  // its numbers were checked the first time
-    return Take("/*SXF") && ReadFeature(f, error);
   }
 
  private:
@@ -366,7 +357,7 @@ class Reader {
                                                 int(got) + 1));
         value = Trim(v.substr(1, v.size() - 2));
       }
-      if (!m_checked && !CheckValue(kind, value))
+      if (!CheckValue(kind, value))
         return Fail(error, CString::Formatted("「%s」の %d 番目の値「%s」が数値ではありません", f.name, int(got) + 1,
                                               std::string(value)));
       put(value);
@@ -426,29 +417,41 @@ class Reader {
 
   std::string_view m_s;
   size_t m_pos = 0;
-  bool m_checked = false;
 };
 
-// Converts line by line: a line of ASCII alone (most of a file) is taken as
-// it stands; CP932 never uses a line feed inside a character.  False when
-// `convert` fails on a line.
+// The first byte outside ASCII from `at` on (or the size), eight at a time.
+size_t FirstHighByte(std::string_view s, size_t at) {
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  for (uint64_t word; at + 8 <= s.size(); at += 8) {
+    std::memcpy(&word, s.data() + at, 8);
+    if (word & kHigh) break;
+  }
+  while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
+  return at;
+}
+
+// Converts line by line: lines of ASCII alone (most of a file) are taken as
+// they stand, in runs; CP932 never uses a line feed inside a character.
+// False when `convert` fails on a line.
 template <class Convert>
 bool ByLines(std::string_view in, std::string& out, Convert convert) {
   out.clear();
   out.reserve(in.size() + in.size() / 8);
   std::string converted;
   for (size_t start = 0; start < in.size();) {
-    size_t end = in.find('\n', start);
-    end = end == std::string_view::npos ? in.size() : end + 1;
-    const std::string_view line = in.substr(start, end - start);
-    unsigned char high = 0;  // a loop without an early end: the compiler takes it in wide steps
-    for (char c : line) high |= static_cast<unsigned char>(c);
-    if (high < 0x80) {
-      out += line;
-    } else {
-      if (!convert(line, converted)) return false;
-      out += converted;
+    const size_t high = FirstHighByte(in, start);
+    if (high == in.size()) {
+      out += in.substr(start);
+      break;
     }
+    // The line that holds it is converted whole; the lines before it not.
+    const size_t newline = in.rfind('\n', high);
+    const size_t lineStart = newline == std::string_view::npos || newline < start ? start : newline + 1;
+    out += in.substr(start, lineStart - start);
+    size_t end = in.find('\n', high);
+    end = end == std::string_view::npos ? in.size() : end + 1;
+    if (!convert(in.substr(lineStart, end - lineStart), converted)) return false;
+    out += converted;
     start = end;
   }
   return true;
@@ -482,8 +485,24 @@ class FeatureCommentFormImpl : public Form {
     std::string text;
     if (!DecodeText(bytes, text, error)) return false;
     Reader reader(text);
-    if (!reader.Read(out.header, [&out](const Feature& f, size_t) { out.features.push_back(f); }, error)) {
+    if (!reader.Read(out.header, [&out](const Feature& f) { out.features.push_back(f); }, error)) {
       out = File();
+      return false;
+    }
+    return true;
+  }
+
+  // The features one by one, without a vector of them all.
+  bool ReadEach(const CString& path, Header& header, const std::function<void(const Feature&)>& each,
+                CString& error) const override {
+    header = Header();
+    std::string text;
+    {
+      std::string bytes;
+      if (!ReadFileBytes(path, bytes, error) || !DecodeText(bytes, text, error)) return false;
+    }
+    if (!Reader(text).Read(header, each, error)) {
+      header = Header();
       return false;
     }
     return true;
@@ -504,44 +523,6 @@ class FeatureCommentFormImpl : public Form {
 };
 
 }  // namespace
-
-bool FeatureCommentText::Open(std::string_view bytes, Header& header, const std::function<void(const Feature&)>& each,
-                              CString& error) {
-  Clear();
-  header = Header();
-  if (!FeatureCommentFormImpl::DecodeText(bytes, m_text, error)) return false;
-  if (m_text.size() > UINT32_MAX) {
-    Clear();
-    error = "SXF ファイルが大きすぎます";
-    return false;
-  }
-  Reader reader(m_text);
-  const bool ok = reader.Read(
-      header,
-      [&](const Feature& f, size_t start) {
-        m_starts.push_back(uint32_t(start));
-        each(f);
-      },
-      error);
-  if (!ok) {
-    Clear();
-    header = Header();
-  }
-  m_starts.shrink_to_fit();
-  return ok;
-}
-
-const Feature& FeatureCommentText::At(size_t i) {
-  CString unused;
-  if (i >= m_starts.size() || !Reader(m_text).ReadAt(m_starts[i], m_feature, unused)) m_feature = Feature();
-  return m_feature;
-}
-
-void FeatureCommentText::Clear() {
-  std::string().swap(m_text);
-  std::vector<uint32_t>().swap(m_starts);
-  m_feature = Feature();
-}
 
 const FeatureRule* FindFeatureRule(std::string_view name) {
   // The names with their lengths, measured once.

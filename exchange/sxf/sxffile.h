@@ -95,27 +95,6 @@ class Form {
 // The feature-comment form.
 const Form& FeatureCommentForm();
 
-// A feature-comment file held as its text and the places its features
-// start, not as features: each feature is read again when asked for.  A
-// file of many figures then takes little more memory than its text.
-class FeatureCommentText {
- public:
-  // Reads the whole file as FeatureCommentForm().Read does, giving `each`
-  // every feature in order (valid only during the call).  False (with
-  // `error`) for a damaged file; nothing is held then.
-  bool Open(std::string_view bytes, Header& header, const std::function<void(const Feature&)>& each,
-            CString& error);
-  size_t Count() const { return m_starts.size(); }
-  // The i-th feature (valid until the next call).
-  const Feature& At(size_t i);
-  void Clear();
-
- private:
-  std::string m_text;              // the file in UTF-8
-  std::vector<uint32_t> m_starts;  // where each feature starts in it
-  Feature m_feature;
-};
-
 // Features packed one after another in one block of bytes (name, instance
 // number and each parameter with its length): a fraction of what a vector
 // of features with a string per parameter takes.

@@ -441,22 +441,14 @@ int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CS
     if (checked) checked = CheckFeature(state, f, checkError);
     ++state.count;
   };
-  if (form == &FeatureCommentForm()) {
-    // Read once to check it, then held as its text: the features are read
-    // again one by one as the figures are made.
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, m_error) || !m_text.Open(bytes, m_file.header, check, m_error)) return -1;
-    m_lazy = true;
-  } else {
-    // Other forms give their features one by one; they are kept packed.
-    auto keep = [&](const Feature& f) {
-      check(f);
-      m_store.Append(f);
-    };
-    if (!form->ReadEach(path, m_file.header, keep, m_error)) {
-      Release();
-      return -1;
-    }
+  // The features come one by one, are checked and kept packed.
+  auto keep = [&](const Feature& f) {
+    check(f);
+    m_store.Append(f);
+  };
+  if (!form->ReadEach(path, m_file.header, keep, m_error)) {
+    Release();
+    return -1;
   }
   if (!checked || !CheckEnd(state, checkError)) {
     m_error = checkError;
@@ -474,15 +466,13 @@ int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CS
 
 void ImportGate::Release() {
   m_file = File();
-  m_text.Clear();
   m_store.Clear();
-  m_lazy = false;
   m_assemblies.clear();
   m_assemblies.shrink_to_fit();
   std::vector<bool>().swap(m_curveMember);
 }
 
-const Feature& ImportGate::FeatureAt(size_t i) { return m_lazy ? m_text.At(i) : m_store.At(i); }
+const Feature& ImportGate::FeatureAt(size_t i) { return m_store.At(i); }
 
 bool ImportGate::CheckFeature(CheckState& c, const Feature& f, CString& error) {
   auto fail = [&](const Feature& f, const CString& what) {

@@ -223,10 +223,8 @@ class ImportGate {
 
   CString m_error;
   CString m_folder;
-  File m_file;                // the file's header
-  FeatureCommentText m_text;  // a feature-comment file's features (m_lazy)
-  FeatureStore m_store;       // the features of other forms
-  bool m_lazy = false;
+  File m_file;           // the file's header
+  FeatureStore m_store;  // its features
   std::vector<Assembly> m_assemblies;
   std::vector<bool> m_curveMember;  // features that belong to a composite curve
   size_t m_next[4] = {0, 0, 0, 0};

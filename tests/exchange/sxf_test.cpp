@@ -142,9 +142,11 @@ TEST(SxfForm, SmallFeaturesAreLaidOutAsTheRulesSay) {
   EXPECT_EQ(back.header.author, "山田");
 }
 
-// The import holds a file as its text and reads each feature again when it
-// makes the figures: what it reads again is what the form reads at once.
-TEST(SxfForm, FeaturesReadAgainFromTheTextAreTheFormsOwn) {
+// The import takes the features one by one from the file and keeps them
+// packed: what it gets back is what the form reads at once.
+TEST(SxfForm, FeaturesOneByOneAndPackedAreTheFormsOwn) {
+  TempDir dir("sxf");
+  const std::string path = dir / "each.sfc";
   const std::string bytes = Cp932(
       "ISO-10303-21;\r\nHEADER;\r\nFILE_NAME('x','t',('a'),('o'),'','','r');\r\nENDSEC;\r\nDATA;\r\n"
       "/*SXF\r\n#10 = layer_feature(\\'測点\\','1')\r\nSXF*/\r\n"
@@ -153,39 +155,44 @@ TEST(SxfForm, FeaturesReadAgainFromTheTextAreTheFormsOwn) {
       "/*SXF\n#11 = text_string_feature('1','1','1',\\'ソ表\\','1.0','2.0','3.5','10.5','0.0','0.0','0.0','1','1')\nSXF*/\n"
       "/*SXF\n#13 = unknown_feature(7, 'a b' ,\\'c\\')\nSXF*/\n"
       "/*SXF\n#14 = composite_curve_org_feature('1','1','1','0')\nSXF*/\n"
+      "/*SXF\n#15 = empty_feature()\nSXF*/\n"
       "ENDSEC;\r\nEND-ISO-10303-21;\r\n");
   sxf::File whole;
   CString error;
   ASSERT_TRUE(sxf::FeatureCommentForm().Read(bytes, whole, error)) << error.str();
-  ASSERT_EQ(whole.features.size(), 5u);
+  ASSERT_EQ(whole.features.size(), 6u);
   EXPECT_EQ(whole.features[0].args[0], "測点");
   EXPECT_EQ(whole.features[1].args[6], "0.0 , 4.0,5.0");
   EXPECT_EQ(whole.features[3].args, (std::vector<std::string>{"7", "a b", "c"}));
+  EXPECT_TRUE(whole.features[5].args.empty());
 
-  sxf::FeatureCommentText text;
+  ASSERT_TRUE(WriteBytes(path, bytes));
   sxf::Header header;
-  std::vector<sxf::Feature> seen;
-  ASSERT_TRUE(text.Open(bytes, header, [&](const sxf::Feature& f) { seen.push_back(f); }, error)) << error.str();
+  sxf::FeatureStore store;
+  ASSERT_TRUE(sxf::FeatureCommentForm().ReadEach(
+      path.c_str(), header, [&](const sxf::Feature& f) { store.Append(f); }, error))
+      << error.str();
   EXPECT_EQ(header.author, "a");
   EXPECT_EQ(header.remark, "r");
-  ASSERT_EQ(text.Count(), whole.features.size());
-  ASSERT_EQ(seen.size(), whole.features.size());
-  for (size_t n = whole.features.size(); n-- > 0;) {  // backwards: each read stands alone
-    const sxf::Feature& f = text.At(n);
+  ASSERT_EQ(store.Count(), whole.features.size());
+  for (size_t n = whole.features.size(); n-- > 0;) {  // backwards: each stands alone
+    const sxf::Feature& f = store.At(n);
     EXPECT_EQ(f.id, whole.features[n].id);
     EXPECT_EQ(f.name, whole.features[n].name);
     EXPECT_EQ(f.args, whole.features[n].args);
-    EXPECT_EQ(seen[n].args, whole.features[n].args);
   }
-  EXPECT_TRUE(text.At(99).name.empty());
+  EXPECT_TRUE(store.At(99).name.empty());
+  store.Clear();
+  EXPECT_EQ(store.Count(), 0u);
 
-  // A damaged text holds nothing and says what the form says.
+  // A damaged file says what the form says.
   const std::string cut = bytes.substr(0, bytes.find("#13"));
+  ASSERT_TRUE(WriteBytes(path, cut));
   CString formError;
   EXPECT_FALSE(sxf::FeatureCommentForm().Read(cut, whole, formError));
-  EXPECT_FALSE(text.Open(cut, header, [](const sxf::Feature&) {}, error));
+  EXPECT_FALSE(sxf::FeatureCommentForm().ReadEach(path.c_str(), header, [](const sxf::Feature&) {}, error));
   EXPECT_EQ(error.str(), formError.str());
-  EXPECT_EQ(text.Count(), 0u);
+  EXPECT_TRUE(header.author.empty());
 }
 
 TEST(SxfForm, IntegersAsTheyAreWritten) {
