@@ -65,13 +65,11 @@ void WriteSxfTables(CVuxWinDoc& doc, ExportGate& gate, ExportTables& t) {
   for (int i = 0; i < ltypes.GetSize(); ++i)
     t.codes[size_t(i)]->width = gate.SetWidthsSTEP(ltypes.GetLtype(i)->GetLineWidth(), t);
   // Fonts, "ＭＳ ゴシック" always first.
-  strokes.ListupUsedFontName(t.fonts);
-  for (auto it = t.fonts.begin(); it != t.fonts.end(); ++it)
-    if (*it == kGothic) {
-      t.fonts.erase(it);
-      break;
-    }
-  t.fonts.insert(t.fonts.begin(), CString(kGothic));
+  std::vector<CString> used;
+  strokes.ListupUsedFontName(used);
+  t.fonts.assign(1, CString(kGothic));
+  for (CString& f : used)
+    if (!(f == kGothic)) t.fonts.push_back(std::move(f));
   for (const CString& f : t.fonts) gate.STEP_WriteTableTextFont(f);
 }
 

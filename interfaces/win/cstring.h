@@ -38,11 +38,13 @@ class CString {
   CString& operator+=(const CString& s) { m_s += s.m_s; return *this; }
   CString& operator+=(const char* s) { if (s) m_s += s; return *this; }
   CString& operator+=(char c) { m_s += c; return *this; }
-  friend CString operator+(const CString& a, const CString& b) { return CString(a.m_s + b.m_s); }
-  friend CString operator+(const CString& a, const char* b) { return CString(a.m_s + (b ? b : "")); }
-  friend CString operator+(const char* a, const CString& b) { return CString(std::string(a ? a : "") + b.m_s); }
-  friend CString operator+(const CString& a, char b) { return CString(a.m_s + b); }
-  friend CString operator+(char a, const CString& b) { return CString(std::string(1, a) + b.m_s); }
+  // Each sum is built in the text it returns (no temporary string moved
+  // into it).
+  friend CString operator+(const CString& a, const CString& b) { CString r(a); r.m_s += b.m_s; return r; }
+  friend CString operator+(const CString& a, const char* b) { CString r(a); if (b) r.m_s += b; return r; }
+  friend CString operator+(const char* a, const CString& b) { CString r(a); r.m_s += b.m_s; return r; }
+  friend CString operator+(const CString& a, char b) { CString r(a); r.m_s += b; return r; }
+  friend CString operator+(char a, const CString& b) { CString r(a); r.m_s += b.m_s; return r; }
 
   // Comparison (byte order, as the framework compares)
   friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
