@@ -2,12 +2,14 @@
 // circles, arcs and texts on eight layers), in both forms (".sfc" and the
 // STEP AP202 ".p21"), and, for comparison, dxflib's bare parse of the same
 // strokes written as an AC1015 DXF by dxflib itself and by our own DXF
-// export, and that export itself.  The ".p21" figures carry their ratios to
-// those yardsticks, timed in the same run ("per_dxflib_parse" for the
-// reading, "per_own_dxf_export" for the writing).
+// export, and that export itself.  The imports carry their ratio to
+// dxflib's parse of our own export ("per_dxflib_parse"), the ".p21" export
+// its ratio to our own DXF export ("per_own_dxf_export"), timed in the same
+// run.
 // Besides the time, the import reports the memory it took at its peak
 // (counter "import_peak_per_drawing": the most heap the import held at
-// once, over the heap that the drawing it made holds).
+// once, over the heap that the drawing it made holds; both also in MB as
+// "import_peak_MB" and "drawing_MB").
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -95,10 +97,18 @@ const std::string& SamplePath(const char* ext) {
   return paths[ext] = p;
 }
 
+double Seconds(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double DxflibParseSeconds();  // 0 without dxflib
+
 // Reads the file into a new drawing on each round; the seconds of the
 // fastest round, and the counter "import_peak_per_drawing".
 double ImportRounds(benchmark::State& state, const std::string& path) {
-  double ratio = 0, best = 1e300;
+  double ratio = 0, best = 1e300, heldMb = 0, peakMb = 0;
   for (auto _ : state) {
     auto doc = std::make_unique<CVuxWinDoc>();
     const long long before = g_heapNow.load();
@@ -109,9 +119,13 @@ double ImportRounds(benchmark::State& state, const std::string& path) {
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     const long long held = g_heapNow.load() - before, peak = g_heapPeak.load() - before;
     ratio = std::max(ratio, double(peak) / double(std::max(1LL, held)));
+    heldMb = double(held) / 1e6;
+    peakMb = std::max(peakMb, double(peak) / 1e6);
     if (doc->GetObjManage()->GetCount() != kStrokes) state.SkipWithError("strokes lost");
   }
   state.counters["import_peak_per_drawing"] = ratio;
+  state.counters["drawing_MB"] = heldMb;
+  state.counters["import_peak_MB"] = peakMb;
   return best;
 }
 
@@ -127,7 +141,10 @@ void BM_SxfExport(benchmark::State& state) {
 }
 BENCHMARK(BM_SxfExport)->Unit(benchmark::kMillisecond);
 
-void BM_SxfImport(benchmark::State& state) { ImportRounds(state, SamplePath(".sfc")); }
+void BM_SxfImport(benchmark::State& state) {
+  const double best = ImportRounds(state, SamplePath(".sfc"));
+  if (const double dxflib = DxflibParseSeconds(); dxflib > 0) state.counters["per_dxflib_parse"] = best / dxflib;
+}
 BENCHMARK(BM_SxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Our own AC1015 DXF export of the drawing.
@@ -146,13 +163,6 @@ void BM_OwnDxfExportAC1015(benchmark::State& state) {
 }
 BENCHMARK(BM_OwnDxfExportAC1015)->Unit(benchmark::kMillisecond);
 
-double Seconds(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double DxflibParseSeconds();  // 0 without dxflib
 
 void BM_P21Export(benchmark::State& state) {
   CVuxWinDoc& doc = Drawing();

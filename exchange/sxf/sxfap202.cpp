@@ -575,7 +575,9 @@ struct Refusal {
 
 class Ap202Reader {
  public:
-  Ap202Reader(const step::Model& m, File& out) : m(m), out(out) {}
+  // Each feature goes to `each` as it is made.
+  Ap202Reader(const step::Model& m, Header& header, std::function<void(const Feature&)> each)
+      : m(m), header(header), each(std::move(each)) {}
 
   void Read() {
     ReadHeader();
@@ -915,7 +917,7 @@ class Ap202Reader {
 
   // ---------------------------------------------------------- figures
   bool Add(const char* name, std::vector<std::string> args) {
-    out.features.push_back(Feature{m_nextId, name, std::move(args)});
+    each(Feature{m_nextId, name, std::move(args)});
     m_nextId += 10;
     return true;
   }
@@ -1231,11 +1233,11 @@ class Ap202Reader {
         return m.values[at].kind == Kind::kString ? std::string(m.Str(m.values[at])) : std::string();
       };
       if (n == "FILE_NAME") {
-        out.header.fileName = str(0);
-        out.header.timeStamp = str(1);
-        out.header.author = str(2);
-        out.header.organization = str(3);
-        out.header.remark = str(6);
+        header.fileName = str(0);
+        header.timeStamp = str(1);
+        header.author = str(2);
+        header.organization = str(3);
+        header.remark = str(6);
       } else if (n == "FILE_SCHEMA" && !v.empty() && m.values[v[0]].kind == Kind::kList) {
         for (uint32_t s : m.Items(v[0]))
           if (m.values[s].kind == Kind::kString && Upper(m.Str(m.values[s])).rfind("ASSOCIATIVE_DRAUGHTING", 0) == 0)
@@ -1352,7 +1354,8 @@ class Ap202Reader {
   }
 
   const step::Model& m;
-  File& out;
+  Header& header;
+  std::function<void(const Feature&)> each;
   int m_nextId = 10;
   std::vector<uint32_t> m_layers, m_compositeCurves, m_symbolReps, m_sheets;
   std::unordered_map<uint32_t, long long> m_layerOf;
@@ -1394,36 +1397,53 @@ class Ap202FormImpl : public Form {
       error = CString(("STEP ファイルの " + why).c_str());
       return false;
     }
-    return Map(model, out, error);
+    if (!Map(model, out.header, [&out](const Feature& f) { out.features.push_back(f); }, error)) {
+      out = File();
+      return false;
+    }
+    return true;
   }
 
   bool ReadFile(const CString& path, File& out, CString& error) const override {
     out = File();
-    std::ifstream in(path.str(), std::ios::binary);
-    if (!in) {
-      error = CString::Formatted("ファイル %s を開けません", path);
+    if (!ReadEach(path, out.header, [&out](const Feature& f) { out.features.push_back(f); }, error)) {
+      out = File();
       return false;
     }
+    return true;
+  }
+
+  bool ReadEach(const CString& path, Header& header, const std::function<void(const Feature&)>& each,
+                CString& error) const override {
+    header = Header();
     step::Model model;
-    std::string why;
-    if (!step::ReadStream(in, model, why)) {
-      error = CString(("STEP ファイルの " + why).c_str());
-      return false;
+    {
+      std::ifstream in(path.str(), std::ios::binary);
+      if (!in) {
+        error = CString::Formatted("ファイル %s を開けません", path);
+        return false;
+      }
+      std::string why;
+      if (!step::ReadStream(in, model, why)) {
+        error = CString(("STEP ファイルの " + why).c_str());
+        return false;
+      }
     }
-    return Map(model, out, error);
+    return Map(model, header, each, error);
   }
 
  private:
-  static bool Map(const step::Model& model, File& out, CString& error) {
+  // The features of a model, each checked against its rule as it is made.
+  static bool Map(const step::Model& model, Header& header, const std::function<void(const Feature&)>& each,
+                  CString& error) {
     try {
-      Ap202Reader(model, out).Read();
-      for (const Feature& f : out.features) {
+      Ap202Reader(model, header, [&each](const Feature& f) {
         const FeatureRule* rule = FindFeatureRule(f.name);
         if (!rule || f.args.size() != std::char_traits<char>::length(rule->kinds))
           throw Refusal{"「" + f.name + "」の値の数が合いません"};
-      }
+        each(f);
+      }).Read();
     } catch (const Refusal& r) {
-      out = File();
       error = CString(("STEP ファイルの " + r.what).c_str());
       return false;
     }

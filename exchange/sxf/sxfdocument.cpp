@@ -220,11 +220,13 @@ int ReadSxfAssemblies(CVuxWinDoc& doc, const CString& path, CString& error) {
   }
   gate.CloseSxfTables();
   figures.DeleteAll();
-  doc.GetObjManage()->AddTailList(&drawn, 0);
+  // The file is let go before the drawing takes the strokes.
   if (gate.STEP_FileClose() < 0) {
+    drawn.DeleteAll();
     error = "SXF ファイルを閉じられませんでした";
     return -1;
   }
+  doc.GetObjManage()->AddTailList(&drawn, 0);
   doc.RebuildScaleList();
   return 0;
 }

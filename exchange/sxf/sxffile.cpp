@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -69,9 +70,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// ASCII white space and name characters as the C locale knows them.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -121,25 +128,37 @@ class Reader {
  public:
   explicit Reader(std::string_view text) : m_s(text) {}
 
-  bool Read(File& out, CString& error) {
+  // Reads the whole text; `each` gets every feature in order (the feature
+  // is only valid during the call).
+  template <class Each>
+  bool Read(Header& header, Each&& each, CString& error) {
     SkipSpace();
     if (!Take("ISO-10303-21;")) return Fail(error, "ISO-10303-21 の形式のファイルではありません");
     SkipSpace();
     if (!Take("HEADER;")) return Fail(error, "HEADER 部がありません");
-    if (!ReadHeader(out.header, error)) return false;
+    if (!ReadHeader(header, error)) return false;
     SkipSpace();
     if (!Take("DATA;")) return Fail(error, "DATA 部がありません");
-    std::set<int> ids;
+    // Instance numbers seen: those written in rising order (most files)
+    // stay sorted in `rising`, the others go to `other`.
+    std::vector<int> rising;
+    std::set<int> other;
+    Feature f;
     for (;;) {
       SkipSpace();
       if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（ENDSEC; がありません）");
       if (Take("ENDSEC;")) break;
       if (Take("/*SXF")) {
-        Feature f;
         if (!ReadFeature(f, error)) return false;
-        if (!ids.insert(f.id).second)
-          return Fail(error, CString::Formatted("インスタンス番号 #%d が二度使われています", f.id));
-        out.features.push_back(std::move(f));
+        bool seen;
+        if (rising.empty() || f.id > rising.back()) {
+          seen = other.count(f.id) != 0;
+          if (!seen) rising.push_back(f.id);
+        } else {
+          seen = std::binary_search(rising.begin(), rising.end(), f.id) || !other.insert(f.id).second;
+        }
+        if (seen) return Fail(error, CString::Formatted("インスタンス番号 #%d が二度使われています", f.id));
+        each(f);
       } else if (Take("/*")) {
         const size_t end = m_s.find("*/", m_pos);
         if (end == std::string_view::npos) return Fail(error, "注釈が閉じていません");
@@ -156,20 +175,19 @@ class Reader {
  private:
   bool AtEnd() const { return m_pos >= m_s.size(); }
   char Peek() const { return AtEnd() ? '\0' : m_s[m_pos]; }
-  void Advance(size_t n) {
-    for (size_t i = 0; i < n && m_pos < m_s.size(); ++i, ++m_pos)
-      if (m_s[m_pos] == '\n') ++m_line;
-  }
+  void Advance(size_t n) { m_pos = std::min(m_s.size(), m_pos + n); }
   bool Take(std::string_view p) {
+    if (m_pos >= m_s.size() || m_s[m_pos] != p.front()) return false;  // most tries end here
     if (!StartsWith(m_s.substr(m_pos), p)) return false;
     Advance(p.size());
     return true;
   }
   void SkipSpace() {
-    while (!AtEnd() && std::isspace(static_cast<unsigned char>(Peek()))) Advance(1);
+    while (m_pos < m_s.size() && IsSpace(m_s[m_pos])) ++m_pos;
   }
   bool Fail(CString& error, const CString& what) const {
-    error.Format("SXF ファイルの %d 行目: %s", m_line, what);
+    const int line = 1 + int(std::count(m_s.begin(), m_s.begin() + std::ptrdiff_t(m_pos), '\n'));
+    error.Format("SXF ファイルの %d 行目: %s", line, what);
     return false;
   }
 
@@ -300,21 +318,27 @@ class Reader {
     if (!Take("=")) return Fail(error, "フィーチャに「=」がありません");
     SkipSpace();
     n = 0;
-    while (m_pos + n < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos + n])) || m_s[m_pos + n] == '_'))
-      ++n;
+    while (m_pos + n < m_s.size() && IsNameChar(m_s[m_pos + n])) ++n;
     if (n == 0) return Fail(error, "フィーチャ名がありません");
-    f.name = std::string(m_s.substr(m_pos, n));
+    f.name.assign(m_s.substr(m_pos, n));
     Advance(n);
     SkipSpace();
     if (!Take("(")) return Fail(error, CString::Formatted("「%s」に「(」がありません", f.name));
     const FeatureRule* rule = FindFeatureRule(f.name);
     const size_t count = rule ? std::char_traits<char>::length(rule->kinds) : 0;
+    // The strings of `args` keep their room when `f` is read into again.
+    std::vector<std::string>& args = f.args;
+    size_t got = 0;
+    auto put = [&](std::string_view v) {
+      if (got == args.size()) args.emplace_back();
+      args[got++].assign(v);
+    };
     for (;;) {
       SkipSpace();
       if (AtEnd()) return Fail(error, "ファイルが途中で終わっています（フィーチャの括弧が閉じていません）");
-      if (f.args.empty() && Take(")")) break;
-      const char kind = rule && f.args.size() < count ? rule->kinds[f.args.size()] : '?';
-      std::string value;
+      if (got == 0 && Take(")")) break;
+      const char kind = rule && got < count ? rule->kinds[got] : '?';
+      std::string_view value;
       if (Take("\\'")) {
         if (!ReadQuoted("\\'", f.name, "文字列", value, error)) return false;
       } else if (Take("'")) {
@@ -323,28 +347,29 @@ class Reader {
         size_t k = 0;
         while (m_pos + k < m_s.size() && m_s[m_pos + k] != ',' && m_s[m_pos + k] != ')' && m_s[m_pos + k] != '\n')
           ++k;
-        value = std::string(Trim(m_s.substr(m_pos, k)));
+        value = Trim(m_s.substr(m_pos, k));
         Advance(k);
       }
       if (kind == 'l') {
         std::string_view v = Trim(value);
         if (v.size() < 2 || v.front() != '(' || v.back() != ')')
           return Fail(error, CString::Formatted("「%s」の %d 番目の値が並びの形「(…)」ではありません", f.name,
-                                                int(f.args.size()) + 1));
-        value = std::string(Trim(v.substr(1, v.size() - 2)));
+                                                int(got) + 1));
+        value = Trim(v.substr(1, v.size() - 2));
       }
       if (!CheckValue(kind, value))
-        return Fail(error, CString::Formatted("「%s」の %d 番目の値「%s」が数値ではありません", f.name,
-                                              int(f.args.size()) + 1, value));
-      f.args.push_back(std::move(value));
+        return Fail(error, CString::Formatted("「%s」の %d 番目の値「%s」が数値ではありません", f.name, int(got) + 1,
+                                              std::string(value)));
+      put(value);
       SkipSpace();
       if (Take(",")) continue;
       if (Take(")")) break;
       return Fail(error, CString::Formatted("「%s」の値の区切りが読めません", f.name));
     }
-    if (rule && f.args.size() != count)
-      return Fail(error, CString::Formatted("「%s」の値が %d 個あります（%d 個のはずです）", f.name,
-                                            int(f.args.size()), int(count)));
+    if (rule && got != count)
+      return Fail(error, CString::Formatted("「%s」の値が %d 個あります（%d 個のはずです）", f.name, int(got),
+                                            int(count)));
+    args.resize(got);
     SkipSpace();
     if (!Take("SXF*/")) return Fail(error, CString::Formatted("「%s」の終わりに「SXF*/」がありません", f.name));
     return true;
@@ -352,53 +377,81 @@ class Reader {
 
   // The rest of a quoted value up to `close`, which must come before the
   // feature's end "SXF*/".
-  bool ReadQuoted(std::string_view close, const std::string& feature, const char* what, std::string& value,
+  bool ReadQuoted(std::string_view close, const std::string& feature, const char* what, std::string_view& value,
                   CString& error) {
-    const size_t end = m_s.find(close, m_pos);
-    if (end == std::string_view::npos && m_s.find("SXF*/", m_pos) == std::string_view::npos)
+    // Whichever comes first: the closing quote or the feature's end.
+    size_t end = m_pos;
+    for (; end < m_s.size(); ++end) {
+      const char c = m_s[end];
+      if (c == close.front() && StartsWith(m_s.substr(end), close)) break;
+      if (c == 'S' && StartsWith(m_s.substr(end), "SXF*/"))
+        return Fail(error, CString::Formatted("「%s」の%sの引用符が閉じていません", feature, what));
+    }
+    if (end == m_s.size())
       return Fail(error, CString::Formatted("ファイルが途中で終わっています（%sが閉じていません）", what));
-    if (end == std::string_view::npos || m_s.substr(m_pos, end - m_pos).find("SXF*/") != std::string_view::npos)
-      return Fail(error, CString::Formatted("「%s」の%sの引用符が閉じていません", feature, what));
-    value = std::string(m_s.substr(m_pos, end - m_pos));
+    value = m_s.substr(m_pos, end - m_pos);
     Advance(end + close.size() - m_pos);
     return true;
   }
 
-  static bool CheckValue(char kind, const std::string& v) {
+  static bool CheckValue(char kind, std::string_view v) {
     double d = 0;
     long long i = 0;
-    std::vector<double> list;
     switch (kind) {
       case 'i': return ParseInt(v, i);
       case 'r': return ParseReal(v, d);
-      case 'l': return ParseRealList(v, list);
+      case 'l': {
+        v = Trim(v);
+        for (size_t start = 0; !v.empty();) {
+          const size_t comma = v.find(',', start);
+          if (!ParseReal(v.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start), d))
+            return false;
+          if (comma == std::string_view::npos) break;
+          start = comma + 1;
+        }
+        return true;
+      }
       default: return true;
     }
   }
 
   std::string_view m_s;
   size_t m_pos = 0;
-  int m_line = 1;
 };
 
-// Converts line by line: a line of ASCII alone (most of a file) is taken as
-// it stands; CP932 never uses a line feed inside a character.  False when
-// `convert` fails on a line.
+// The first byte outside ASCII from `at` on (or the size), eight at a time.
+size_t FirstHighByte(std::string_view s, size_t at) {
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  for (uint64_t word; at + 8 <= s.size(); at += 8) {
+    std::memcpy(&word, s.data() + at, 8);
+    if (word & kHigh) break;
+  }
+  while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
+  return at;
+}
+
+// Converts line by line: lines of ASCII alone (most of a file) are taken as
+// they stand, in runs; CP932 never uses a line feed inside a character.
+// False when `convert` fails on a line.
 template <class Convert>
 bool ByLines(std::string_view in, std::string& out, Convert convert) {
   out.clear();
   out.reserve(in.size() + in.size() / 8);
   std::string converted;
   for (size_t start = 0; start < in.size();) {
-    size_t end = in.find('\n', start);
-    end = end == std::string_view::npos ? in.size() : end + 1;
-    const std::string_view line = in.substr(start, end - start);
-    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      out += line;
-    } else {
-      if (!convert(line, converted)) return false;
-      out += converted;
+    const size_t high = FirstHighByte(in, start);
+    if (high == in.size()) {
+      out += in.substr(start);
+      break;
     }
+    // The line that holds it is converted whole; the lines before it not.
+    const size_t newline = in.rfind('\n', high);
+    const size_t lineStart = newline == std::string_view::npos || newline < start ? start : newline + 1;
+    out += in.substr(start, lineStart - start);
+    size_t end = in.find('\n', high);
+    end = end == std::string_view::npos ? in.size() : end + 1;
+    if (!convert(in.substr(lineStart, end - lineStart), converted)) return false;
+    out += converted;
     start = end;
   }
   return true;
@@ -429,20 +482,42 @@ class FeatureCommentFormImpl : public Form {
 
   bool Read(std::string_view bytes, File& out, CString& error) const override {
     out = File();
+    std::string text;
+    if (!DecodeText(bytes, text, error)) return false;
+    Reader reader(text);
+    if (!reader.Read(out.header, [&out](const Feature& f) { out.features.push_back(f); }, error)) {
+      out = File();
+      return false;
+    }
+    return true;
+  }
+
+  // The features one by one, without a vector of them all.
+  bool ReadEach(const CString& path, Header& header, const std::function<void(const Feature&)>& each,
+                CString& error) const override {
+    header = Header();
+    std::string text;
+    {
+      std::string bytes;
+      if (!ReadFileBytes(path, bytes, error) || !DecodeText(bytes, text, error)) return false;
+    }
+    if (!Reader(text).Read(header, each, error)) {
+      header = Header();
+      return false;
+    }
+    return true;
+  }
+
+  // The file's text in UTF-8.
+  static bool DecodeText(std::string_view bytes, std::string& text, CString& error) {
     if (bytes.size() > kMaxFileBytes) {
       error = "SXF ファイルが大きすぎます";
       return false;
     }
-    std::string text;
     ByLines(bytes, text, [](std::string_view line, std::string& out) {
       cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
       return true;
     });
-    Reader reader(text);
-    if (!reader.Read(out, error)) {
-      out = File();
-      return false;
-    }
     return true;
   }
 };
@@ -450,19 +525,27 @@ class FeatureCommentFormImpl : public Form {
 }  // namespace
 
 const FeatureRule* FindFeatureRule(std::string_view name) {
-  for (const NamedRule& r : kRules)
-    if (name == r.name) return &r.rule;
+  // The names with their lengths, measured once.
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const NamedRule& r : kRules) v.emplace_back(r.name);
+    return v;
+  }();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (name == names[i]) return &kRules[i].rule;
   return nullptr;
 }
 
 bool IsAssemblyFeature(std::string_view name) {
-  return name == "sfig_org_feature" || name == "composite_curve_org_feature" || name == "drawing_sheet_feature";
+  using namespace std::literals;
+  return name == "sfig_org_feature"sv || name == "composite_curve_org_feature"sv || name == "drawing_sheet_feature"sv;
 }
 
 bool IsTableFeature(std::string_view name) {
-  return name == "layer_feature" || name == "pre_defined_colour_feature" || name == "user_defined_colour_feature" ||
-         name == "pre_defined_font_feature" || name == "user_defined_font_feature" || name == "width_feature" ||
-         name == "text_font_feature";
+  using namespace std::literals;
+  return name == "layer_feature"sv || name == "pre_defined_colour_feature"sv ||
+         name == "user_defined_colour_feature"sv || name == "pre_defined_font_feature"sv ||
+         name == "user_defined_font_feature"sv || name == "width_feature"sv || name == "text_font_feature"sv;
 }
 
 std::string Real(double v) {
@@ -495,6 +578,16 @@ bool ParseReal(std::string_view text, double& out) {
 }
 
 bool ParseInt(std::string_view text, long long& out) {
+  // Plain digits directly; "12.0" or "1e3" through the real.
+  std::string_view t = Trim(text);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  long long v = 0;
+  if (auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+      !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size()) {
+    if (v > 9000000000000000LL || v < -9000000000000000LL) return false;
+    out = v;
+    return true;
+  }
   double d = 0;
   if (!ParseReal(text, d) || d != std::floor(d) || std::fabs(d) > 9e15) return false;
   out = static_cast<long long>(d);
@@ -528,16 +621,83 @@ const Form* FormForPath(const CString& path, CString&) {
   return &FeatureCommentForm();
 }
 
-bool Form::ReadFile(const CString& path, File& out, CString& error) const {
-  out = File();
+bool ReadFileBytes(const CString& path, std::string& bytes, CString& error) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(std::filesystem::path(path.str()), ec);
   if (!ec && size > kMaxFileBytes) {
     error = "SXF ファイルが大きすぎます";
     return false;
   }
+  return ReadWholeFile(path, bytes, &error);
+}
+
+bool Form::ReadEach(const CString& path, Header& header, const std::function<void(const Feature&)>& each,
+                    CString& error) const {
+  File file;
+  if (!ReadFile(path, file, error)) return false;
+  header = std::move(file.header);
+  for (const Feature& f : file.features) each(f);
+  return true;
+}
+
+namespace {
+
+void PutCount(std::string& to, size_t n) {
+  const uint32_t v = uint32_t(n);
+  to.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+size_t TakeCount(std::string_view from, size_t& at) {
+  uint32_t v = 0;
+  if (at + sizeof v <= from.size()) std::memcpy(&v, from.data() + at, sizeof v);
+  at += sizeof v;
+  return v;
+}
+
+std::string_view TakeText(std::string_view from, size_t& at) {
+  const size_t n = TakeCount(from, at);
+  const std::string_view s = at <= from.size() ? from.substr(at, n) : std::string_view();
+  at += n;
+  return s;
+}
+
+}  // namespace
+
+void FeatureStore::Append(const Feature& f) {
+  m_starts.push_back(m_bytes.size());
+  PutCount(m_bytes, uint32_t(f.id));
+  PutCount(m_bytes, f.name.size());
+  m_bytes += f.name;
+  PutCount(m_bytes, f.args.size());
+  for (const std::string& a : f.args) {
+    PutCount(m_bytes, a.size());
+    m_bytes += a;
+  }
+}
+
+const Feature& FeatureStore::At(size_t i) {
+  if (i >= m_starts.size()) {
+    m_feature = Feature();
+    return m_feature;
+  }
+  size_t at = m_starts[i];
+  m_feature.id = int(TakeCount(m_bytes, at));
+  m_feature.name.assign(TakeText(m_bytes, at));
+  m_feature.args.resize(TakeCount(m_bytes, at));
+  for (std::string& a : m_feature.args) a.assign(TakeText(m_bytes, at));
+  return m_feature;
+}
+
+void FeatureStore::Clear() {
+  std::string().swap(m_bytes);
+  std::vector<size_t>().swap(m_starts);
+  m_feature = Feature();
+}
+
+bool Form::ReadFile(const CString& path, File& out, CString& error) const {
+  out = File();
   std::string bytes;
-  if (!ReadWholeFile(path, bytes, &error)) return false;
+  if (!ReadFileBytes(path, bytes, error)) return false;
   return Read(bytes, out, error);
 }
 

@@ -12,6 +12,7 @@
 // writes it, the feature-comment form (".sfc") here, the STEP AP202 form
 // (".p21") in sxfap202.h.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,10 +84,36 @@ class Form {
   // Reads a whole file from its path (by default all of it into memory,
   // then Read).
   virtual bool ReadFile(const CString& path, File& out, CString& error) const;
+  // Reads a whole file from its path giving `each` every feature in order
+  // (valid only during the call), without holding them all where the form
+  // can (by default ReadFile, then each feature).  On a false return some
+  // features may have been given already.
+  virtual bool ReadEach(const CString& path, Header& header, const std::function<void(const Feature&)>& each,
+                        CString& error) const;
 };
 
 // The feature-comment form.
 const Form& FeatureCommentForm();
+
+// Features packed one after another in one block of bytes (name, instance
+// number and each parameter with its length): a fraction of what a vector
+// of features with a string per parameter takes.
+class FeatureStore {
+ public:
+  void Append(const Feature& f);
+  size_t Count() const { return m_starts.size(); }
+  // The i-th feature (valid until the next call).
+  const Feature& At(size_t i);
+  void Clear();
+
+ private:
+  std::string m_bytes;
+  std::vector<size_t> m_starts;
+  Feature m_feature;
+};
+
+// The bytes of a file the reader takes (at most kMaxFileBytes).
+bool ReadFileBytes(const CString& path, std::string& bytes, CString& error);
 
 // The form a path asks for by its extension (any letter case): the STEP
 // AP202 form (sxfap202.h) for ".p21", the feature-comment form for ".sfc"

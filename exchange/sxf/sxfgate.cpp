@@ -398,10 +398,29 @@ int ExportGate::STEP_FileClose() {
 ImportGate::ImportGate() = default;
 ImportGate::~ImportGate() = default;
 
+// What the check gathers from feature to feature.
+struct ImportGate::CheckState {
+  size_t count = 0;  // features checked
+  std::vector<double> widths;
+  int userColours = 0, userLineTypes = 0;
+  std::map<int, std::pair<std::string, std::vector<double>>> lineTypes;
+  std::map<int, COLORREF> colours;
+  // parts: name → (definition index, depth, strokes it makes)
+  struct Part {
+    size_t at;
+    int depth;
+    double strokes;
+  };
+  std::map<std::string, Part, std::less<>> parts;
+  std::set<int> curves;
+  size_t lastAny = 0, lastBig = 0;
+  int memberDepth = 0;
+  double memberStrokes = 0, total = 0;
+  bool sheet = false;
+};
+
 int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CString& remark) {
-  m_file = File();
-  m_assemblies.clear();
-  m_byId.clear();
+  Release();
   std::fill(std::begin(m_next), std::end(m_next), size_t(0));
   m_error.Empty();
   if (mode != 0) {
@@ -410,12 +429,30 @@ int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CS
   }
   const Form* form = FormForPath(path, m_error);
   if (!form) return -1;
-  File file;
-  if (!form->ReadFile(path, file, m_error)) return -1;
-  m_file = std::move(file);
-  if (!Check(m_error)) {
-    m_file = File();
-    m_assemblies.clear();
+  m_colours.assign(1, 0);
+  m_lineTypes.assign(1, {});
+  m_widths.assign(1, 0.0);
+  m_fonts.clear();
+  m_layerTable.clear();
+  CheckState state;
+  CString checkError;
+  bool checked = true;
+  auto check = [&](const Feature& f) {
+    if (checked) checked = CheckFeature(state, f, checkError);
+    ++state.count;
+  };
+  // The features come one by one, are checked and kept packed.
+  auto keep = [&](const Feature& f) {
+    check(f);
+    m_store.Append(f);
+  };
+  if (!form->ReadEach(path, m_file.header, keep, m_error)) {
+    Release();
+    return -1;
+  }
+  if (!checked || !CheckEnd(state, checkError)) {
+    m_error = checkError;
+    Release();
     return -1;
   }
   const std::string& p = path.str();
@@ -427,138 +464,130 @@ int ImportGate::STEP_FileOpen(const CString& path, int mode, CString& author, CS
   return 0;
 }
 
-bool ImportGate::Check(CString& error) {
+void ImportGate::Release() {
+  m_file = File();
+  m_store.Clear();
+  m_assemblies.clear();
+  m_assemblies.shrink_to_fit();
+  std::vector<bool>().swap(m_curveMember);
+}
+
+const Feature& ImportGate::FeatureAt(size_t i) { return m_store.At(i); }
+
+bool ImportGate::CheckFeature(CheckState& c, const Feature& f, CString& error) {
   auto fail = [&](const Feature& f, const CString& what) {
     error.Format("SXF ファイルのフィーチャ #%d（%s）: %s", f.id, f.name, what);
     return false;
   };
-  m_colours.assign(1, 0);
-  m_lineTypes.assign(1, {});
-  m_widths.assign(1, 0.0);
-  m_fonts.clear();
-  m_layerTable.clear();
-  std::vector<double> widths;
-  int userColours = 0, userLineTypes = 0;
-  std::map<int, std::pair<std::string, std::vector<double>>> lineTypes;
-  std::map<int, COLORREF> colours;
-  // parts: name → (definition index, depth, strokes it makes)
-  struct Part {
-    size_t at;
-    int depth;
-    double strokes;
-  };
-  std::map<std::string, Part> parts;
-  std::set<int> curves;
-  size_t lastAny = 0, lastBig = 0;
-  m_curveMember.assign(m_file.features.size(), false);
-  int memberDepth = 0;
-  double memberStrokes = 0, total = 0;
-  bool sheet = false;
-  for (size_t i = 0; i < m_file.features.size(); ++i) {
-    const Feature& f = m_file.features[i];
-    m_byId[f.id] = i;
-    long long v = 0;
-    if (f.name == "layer_feature") {
-      if (m_layerTable.size() >= 256) return fail(f, "レイヤが 256 を超えています");
-      ParseInt(f.args[1], v);
-      m_layerTable.emplace_back(CString(f.args[0].c_str()), v != 0 ? 1 : 0);
-    } else if (f.name == "pre_defined_colour_feature") {
-      int code = 0;
-      for (int k = 0; k < 16; ++k)
-        if (f.args[0] == kPredefinedColours[k].name) code = k + 1;
-      if (!code) return fail(f, CString::Formatted("既定義色「%s」はありません", f.args[0]));
-      colours[code] = kPredefinedColours[code - 1].rgb;
-    } else if (f.name == "user_defined_colour_feature") {
-      long long r = 0, g = 0, b = 0;
-      ParseInt(f.args[0], r);
-      ParseInt(f.args[1], g);
-      ParseInt(f.args[2], b);
-      if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return fail(f, "色の値が 0～255 にありません");
-      if (kFirstUserColour + userColours > kMaxColours) return fail(f, "色が多すぎます");
-      colours[kFirstUserColour + userColours++] = RGB(r, g, b);
-    } else if (f.name == "pre_defined_font_feature") {
-      int code = 0;
-      for (int k = 0; k < 15; ++k)
-        if (f.args[0] == kPredefinedLineTypes[k]) code = k + 1;
-      if (!code) return fail(f, CString::Formatted("既定義線種「%s」はありません", f.args[0]));
-      lineTypes[code] = {f.args[0], {}};
-    } else if (f.name == "user_defined_font_feature") {
-      std::vector<double> pitch;
-      ParseRealList(f.args[2], pitch);
-      if (kFirstUserLineType + userLineTypes > kMaxLineTypes) return fail(f, "線種が多すぎます");
-      for (double& p : pitch)
-        if (!(p >= 0 && p < 1e6)) return fail(f, "線種のピッチが読めません");
-      lineTypes[kFirstUserLineType + userLineTypes++] = {f.args[0], pitch};
-    } else if (f.name == "width_feature") {
-      double w = 0;
-      ParseReal(f.args[0], w);
-      if (!(w >= 0 && w < 1e6)) return fail(f, "線幅が読めません");
-      if (widths.size() >= size_t(kMaxWidths)) return fail(f, "線幅が多すぎます");
-      widths.push_back(w);
-    } else if (f.name == "text_font_feature") {
-      if (m_fonts.size() >= 1024) return fail(f, "文字フォントが多すぎます");
-      m_fonts.emplace_back(f.args[0].c_str());
-    } else if (f.name == "sfig_locate_feature") {
-      auto it = parts.find(f.args[1]);
-      if (it == parts.end()) return fail(f, CString::Formatted("部品「%s」が定義されていません", f.args[1]));
-      memberDepth = std::max(memberDepth, it->second.depth);
-      memberStrokes += it->second.strokes + 1;
-    } else if (f.name == "fill_area_style_colour_feature" || f.name == "externally_defined_hatch_feature") {
-      const bool fill = f.name[0] == 'f';
-      long long out = 0;
-      ParseInt(f.args[fill ? 2 : 3], out);
-      std::vector<double> holes;
-      ParseRealList(f.args[fill ? 4 : 5], holes);
-      if (!curves.count(int(out))) return fail(f, CString::Formatted("複合曲線 #%lld がありません", out));
-      for (double h : holes)
-        if (!curves.count(int(h))) return fail(f, CString::Formatted("複合曲線 #%.0f がありません", h));
-      memberStrokes += 1;
-    } else if (IsAssemblyFeature(f.name)) {
-      const int kind = f.name == "drawing_sheet_feature" ? 1 : f.name == "sfig_org_feature" ? 2 : 3;
-      if (kind == 3) {
-        // A curve gathers the figures since the last assembly of any kind;
-        // the curve itself belongs to the next part or sheet.
-        for (size_t k = lastAny; k < i; ++k) m_curveMember[k] = true;
-        m_assemblies.push_back(Assembly{kind, i, lastAny});
-        curves.insert(f.id);
-        lastAny = i + 1;
-        continue;
-      }
-      m_assemblies.push_back(Assembly{kind, i, lastBig});
-      lastAny = lastBig = i + 1;
-      total += memberStrokes;
-      if (total > kMaxStrokes) return fail(f, "図形が多すぎます（部品の配置が大きすぎます）");
-      if (kind == 2) {
-        if (parts.count(f.args[0])) return fail(f, CString::Formatted("部品「%s」が二度定義されています", f.args[0]));
-        if (memberDepth + 1 > kMaxPartDepth) return fail(f, "部品の入れ子が深すぎます");
-        parts[f.args[0]] = Part{i, memberDepth + 1, memberStrokes};
-      } else {
-        sheet = true;
-      }
-      memberStrokes = 0;
-      memberDepth = 0;
-    } else if (FindFeatureRule(f.name)) {
-      memberStrokes += 1;
+  using Part = CheckState::Part;
+  const size_t i = c.count;
+  m_curveMember.push_back(false);
+  long long v = 0;
+  const std::string_view name = f.name;  // compared by length first
+  if (name == "layer_feature") {
+    if (m_layerTable.size() >= 256) return fail(f, "レイヤが 256 を超えています");
+    ParseInt(f.args[1], v);
+    m_layerTable.emplace_back(CString(f.args[0].c_str()), v != 0 ? 1 : 0);
+  } else if (name == "pre_defined_colour_feature") {
+    int code = 0;
+    for (int k = 0; k < 16; ++k)
+      if (f.args[0] == kPredefinedColours[k].name) code = k + 1;
+    if (!code) return fail(f, CString::Formatted("既定義色「%s」はありません", f.args[0]));
+    c.colours[code] = kPredefinedColours[code - 1].rgb;
+  } else if (name == "user_defined_colour_feature") {
+    long long r = 0, g = 0, b = 0;
+    ParseInt(f.args[0], r);
+    ParseInt(f.args[1], g);
+    ParseInt(f.args[2], b);
+    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return fail(f, "色の値が 0～255 にありません");
+    if (kFirstUserColour + c.userColours > kMaxColours) return fail(f, "色が多すぎます");
+    c.colours[kFirstUserColour + c.userColours++] = RGB(r, g, b);
+  } else if (name == "pre_defined_font_feature") {
+    int code = 0;
+    for (int k = 0; k < 15; ++k)
+      if (f.args[0] == kPredefinedLineTypes[k]) code = k + 1;
+    if (!code) return fail(f, CString::Formatted("既定義線種「%s」はありません", f.args[0]));
+    c.lineTypes[code] = {f.args[0], {}};
+  } else if (name == "user_defined_font_feature") {
+    std::vector<double> pitch;
+    ParseRealList(f.args[2], pitch);
+    if (kFirstUserLineType + c.userLineTypes > kMaxLineTypes) return fail(f, "線種が多すぎます");
+    for (double& p : pitch)
+      if (!(p >= 0 && p < 1e6)) return fail(f, "線種のピッチが読めません");
+    c.lineTypes[kFirstUserLineType + c.userLineTypes++] = {f.args[0], pitch};
+  } else if (name == "width_feature") {
+    double w = 0;
+    ParseReal(f.args[0], w);
+    if (!(w >= 0 && w < 1e6)) return fail(f, "線幅が読めません");
+    if (c.widths.size() >= size_t(kMaxWidths)) return fail(f, "線幅が多すぎます");
+    c.widths.push_back(w);
+  } else if (name == "text_font_feature") {
+    if (m_fonts.size() >= 1024) return fail(f, "文字フォントが多すぎます");
+    m_fonts.emplace_back(f.args[0].c_str());
+  } else if (name == "sfig_locate_feature") {
+    auto it = c.parts.find(f.args[1]);
+    if (it == c.parts.end()) return fail(f, CString::Formatted("部品「%s」が定義されていません", f.args[1]));
+    c.memberDepth = std::max(c.memberDepth, it->second.depth);
+    c.memberStrokes += it->second.strokes + 1;
+  } else if (name == "fill_area_style_colour_feature" || name == "externally_defined_hatch_feature") {
+    const bool fill = f.name[0] == 'f';
+    long long out = 0;
+    ParseInt(f.args[fill ? 2 : 3], out);
+    std::vector<double> holes;
+    ParseRealList(f.args[fill ? 4 : 5], holes);
+    if (!c.curves.count(int(out))) return fail(f, CString::Formatted("複合曲線 #%lld がありません", out));
+    for (double h : holes)
+      if (!c.curves.count(int(h))) return fail(f, CString::Formatted("複合曲線 #%.0f がありません", h));
+    c.memberStrokes += 1;
+  } else if (IsAssemblyFeature(name)) {
+    const int kind = name == "drawing_sheet_feature" ? 1 : name == "sfig_org_feature" ? 2 : 3;
+    if (kind == 3) {
+      // A curve gathers the figures since the last assembly of any kind;
+      // the curve itself belongs to the next part or sheet.
+      for (size_t k = c.lastAny; k < i; ++k) m_curveMember[k] = true;
+      m_assemblies.push_back(Assembly{kind, i, c.lastAny, f.id, {}});
+      c.curves.insert(f.id);
+      c.lastAny = i + 1;
+      return true;
     }
+    m_assemblies.push_back(Assembly{kind, i, c.lastBig, f.id, f.args[0]});
+    c.lastAny = c.lastBig = i + 1;
+    c.total += c.memberStrokes;
+    if (c.total > kMaxStrokes) return fail(f, "図形が多すぎます（部品の配置が大きすぎます）");
+    if (kind == 2) {
+      if (c.parts.count(f.args[0])) return fail(f, CString::Formatted("部品「%s」が二度定義されています", f.args[0]));
+      if (c.memberDepth + 1 > kMaxPartDepth) return fail(f, "部品の入れ子が深すぎます");
+      c.parts[f.args[0]] = Part{i, c.memberDepth + 1, c.memberStrokes};
+    } else {
+      c.sheet = true;
+    }
+    c.memberStrokes = 0;
+    c.memberDepth = 0;
+  } else if (FindFeatureRule(name)) {
+    c.memberStrokes += 1;
   }
-  if (!sheet) {
+  return true;
+}
+
+bool ImportGate::CheckEnd(CheckState& c, CString& error) {
+  if (!c.sheet) {
     error = "SXF ファイルに用紙（drawing_sheet_feature）がありません";
     return false;
   }
   // Tables by code.
   int maxColour = 16;
-  for (const auto& [code, rgb] : colours) maxColour = std::max(maxColour, code);
+  for (const auto& [code, rgb] : c.colours) maxColour = std::max(maxColour, code);
   m_colours.assign(size_t(maxColour) + 1, RGB(0, 0, 0));
   for (int k = 0; k < 16; ++k) m_colours[size_t(k) + 1] = kPredefinedColours[k].rgb;
-  for (const auto& [code, rgb] : colours) m_colours[size_t(code)] = rgb;
+  for (const auto& [code, rgb] : c.colours) m_colours[size_t(code)] = rgb;
   int maxType = 15;
-  for (const auto& [code, lt] : lineTypes) maxType = std::max(maxType, code);
+  for (const auto& [code, lt] : c.lineTypes) maxType = std::max(maxType, code);
   m_lineTypes.assign(size_t(maxType) + 1, {});
   for (int k = 0; k < 15; ++k) m_lineTypes[size_t(k) + 1] = {kPredefinedLineTypes[k], {}};
-  for (const auto& [code, lt] : lineTypes) m_lineTypes[size_t(code)] = lt;
-  if (widths.empty()) widths.assign(std::begin(kPredefinedWidths), std::end(kPredefinedWidths));
+  for (const auto& [code, lt] : c.lineTypes) m_lineTypes[size_t(code)] = lt;
+  if (c.widths.empty()) c.widths.assign(std::begin(kPredefinedWidths), std::end(kPredefinedWidths));
   m_widths.assign(1, 0.0);
-  m_widths.insert(m_widths.end(), widths.begin(), widths.end());
+  m_widths.insert(m_widths.end(), c.widths.begin(), c.widths.end());
   return true;
 }
 
@@ -628,7 +657,7 @@ int ImportGate::STEP_ReadSssemblyName(int kind, AssemblyRecord** record, int* en
     return -1;
   }
   const Assembly& a = m_assemblies[next++];
-  const Feature& f = m_file.features[a.feature];
+  const Feature& f = FeatureAt(a.feature);
   auto* r = new AssemblyRecord;
   r->kind = kind;
   long long v = 0;
@@ -683,12 +712,14 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
     return b->GetSourceList()->GetHead()->Clone();
   };
   for (size_t i = a.firstMember; i < a.feature; ++i) {
-    const Feature& f = m_file.features[i];
-    if (IsTableFeature(f.name) || (a.kind != 3 && m_curveMember[i])) continue;
-    if (a.kind == 3 && IsAssemblyFeature(f.name)) continue;
+    if (a.kind != 3 && m_curveMember[i]) continue;
+    const Feature& f = FeatureAt(i);
+    const std::string_view name = f.name;  // compared by length first
+    if (IsTableFeature(name)) continue;
+    if (a.kind == 3 && IsAssemblyFeature(name)) continue;
     if (CStroke* s = ReadFigure(f, ctx)) {
       target.AddTail(s);
-    } else if (f.name == "sfig_locate_feature") {
+    } else if (name == "sfig_locate_feature") {
       CBlock* part = nullptr;
       if (lookup)
         for (CStroke* s2 : *lookup)
@@ -703,12 +734,12 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
       placed->SetBlockScale(sx == 0 ? 1.0 : sx, sy == 0 ? 1.0 : sy);
       placed->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       target.AddTail(placed);
-    } else if (f.name == "composite_curve_org_feature") {
+    } else if (name == "composite_curve_org_feature") {
       if (code(f, 3) != 0) continue;  // invisible: only referred to
       auto* b = dynamic_cast<CBlock*>(Curve(f.id, lookup));
       if (b && b->GetSourceList())
         for (CStroke* s2 : *b->GetSourceList()) target.AddTail(s2->Clone());
-    } else if (f.name == "fill_area_style_colour_feature") {
+    } else if (name == "fill_area_style_colour_feature") {
       long long out = 0;
       ParseInt(f.args[2], out);
       if (CStroke* s2 = curveStroke(int(out))) {
@@ -716,7 +747,7 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
         s2->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
         target.AddTail(s2);
       }
-    } else if (f.name == "externally_defined_hatch_feature") {
+    } else if (name == "externally_defined_hatch_feature") {
       std::vector<double> ids;
       ParseRealList(f.args[5], ids);
       long long out = 0;
@@ -743,7 +774,7 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
       hatch->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       hatch->SetProperty(PROP_LTYPE, LineTypeOf(code(f, 1), 1, 1));
       target.AddTail(hatch.release());
-    } else if (f.name == "image_feature") {
+    } else if (name == "image_feature") {
       auto img = std::make_unique<CImageObject>();
       const CString path = m_folder + CString(f.args[1].c_str());
       if (!img->LoadImage(path)) img->SetFilePath(path);
@@ -752,7 +783,7 @@ void ImportGate::Convert(const Assembly& a, CStrokeList& target, CStrokeList* lo
       img->SetRightTop(CDPoint(x + real(f, 4), y + real(f, 5)));
       img->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       target.AddTail(img.release());
-    } else if (f.name == "externally_defined_symbol_feature") {
+    } else if (name == "externally_defined_symbol_feature") {
       auto m = std::make_unique<CPointMark>(CDPoint(real(f, 4), real(f, 5)), 2, 10);
       m->SetProperty(PROP_LAYER, LayerOf(code(f, 0)));
       m->SetProperty(PROP_LTYPE, LineTypeOf(code(f, 2), 1, 1));
@@ -766,7 +797,7 @@ void ImportGate::Transe_SFigTable(CStrokeList& target, const CString& name, CStr
   int curveId = 0;
   if (std::sscanf(name.c_str(), "CCURVE_ORG%d", &curveId) == 1) {
     for (const Assembly& a : m_assemblies)
-      if (a.kind == 3 && m_file.features[a.feature].id == curveId) {
+      if (a.kind == 3 && a.id == curveId) {
         CStrokeList members;
         Convert(a, members, lookup);
         target.AddTail(new CBlock(name, &members));
@@ -777,7 +808,7 @@ void ImportGate::Transe_SFigTable(CStrokeList& target, const CString& name, CStr
   // Symbols first, then sheets, by name; each only once per call.
   for (int kind : {2, 1})
     for (const Assembly& a : m_assemblies)
-      if (a.kind == kind && m_file.features[a.feature].args[0] == name.str()) {
+      if (a.kind == kind && a.name == name.str()) {
         if (kind == 2) {
           CStrokeList members;
           Convert(a, members, lookup);
@@ -811,6 +842,7 @@ void ImportGate::CloseSxfTables() {
 int ImportGate::STEP_FileClose() {
   if (!m_open) return -1;
   m_open = false;
+  Release();
   return 0;
 }
 

@@ -203,8 +203,17 @@ class ImportGate {
     int kind = 0;
     size_t feature = 0;       // index of the assembly feature
     size_t firstMember = 0;   // index of its first member
+    int id = 0;               // the assembly feature's instance number
+    std::string name;         // a symbol's or sheet's name
   };
-  bool Check(CString& error);
+  struct CheckState;
+  // Checks the features one by one as they are read, then the whole.
+  bool CheckFeature(CheckState& state, const Feature& f, CString& error);
+  bool CheckEnd(CheckState& state, CString& error);
+  // The i-th feature (valid until the next call).
+  const Feature& FeatureAt(size_t i);
+  // Lets go of the file.
+  void Release();
   int LineTypeOf(int colour, int lineType, int width);
   int LayerOf(int code) const;
   CString FontOf(int code) const;
@@ -214,10 +223,10 @@ class ImportGate {
 
   CString m_error;
   CString m_folder;
-  File m_file;
+  File m_file;           // the file's header
+  FeatureStore m_store;  // its features
   std::vector<Assembly> m_assemblies;
   std::vector<bool> m_curveMember;  // features that belong to a composite curve
-  std::map<int, size_t> m_byId;  // feature id → index
   size_t m_next[4] = {0, 0, 0, 0};
   // tables
   std::vector<COLORREF> m_colours;  // by code (0 unused)

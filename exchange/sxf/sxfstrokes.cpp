@@ -112,7 +112,6 @@ void Props(CStroke& s, const In& in, const FigureContext& ctx, int colourAt, boo
 // Reads the text part at i into t.
 void GetText(CText& t, const In& in, size_t i, const FigureContext& ctx) {
   if (ctx.font) t.SetFontName(ctx.font(in.Code(i)));
-  t.SetString(in.T(i + 1));
   t.SetOri(CDPoint(in.C(i + 2), in.C(i + 3)));
   double h = in.R(i + 4);
   if (!(h > 0) || !CStroke::ValidCoord(h)) h = 3.5;
@@ -121,6 +120,8 @@ void GetText(CText& t, const In& in, size_t i, const FigureContext& ctx) {
   double spc = in.R(i + 6);
   if (!(spc >= 0) || !CStroke::ValidCoord(spc)) spc = 0;
   t.SetSpace(spc);
+  // The string last: each setter measures the string again.
+  t.SetString(in.T(i + 1));
   // The file gives the width of the whole string: the characters' width is
   // what makes the string that wide.
   const double want = in.R(i + 5);
@@ -307,33 +308,34 @@ bool WriteFigure(const CStroke& s, const FigureCodes& c,
 
 CStroke* ReadFigure(const Feature& f, const FigureContext& ctx) {
   const In in{f};
+  const std::string_view name = f.name;  // compared by length first
   std::unique_ptr<CStroke> s;
-  if (f.name == "line_feature") {
+  if (name == "line_feature") {
     s = std::make_unique<CLine>(CDPoint(in.C(4), in.C(5)), CDPoint(in.C(6), in.C(7)));
-  } else if (f.name == "polyline_feature") {
+  } else if (name == "polyline_feature") {
     const std::vector<CDPoint> pts = in.Points(4);
     if (pts.size() < 2) return nullptr;
     s = std::make_unique<CLine>(pts);
-  } else if (f.name == "circle_feature") {
+  } else if (name == "circle_feature") {
     if (!(std::fabs(in.C(6)) > 0)) return nullptr;
     s = std::make_unique<CArc>(CDPoint(in.C(4), in.C(5)), std::fabs(in.C(6)));
-  } else if (f.name == "arc_feature") {
+  } else if (name == "arc_feature") {
     double a0 = Rad(in.R(8)), a1 = Rad(in.R(9));
     if (!(std::fabs(in.C(6)) > 0)) return nullptr;
     if (in.I(7) == 0) std::swap(a0, a1);  // clockwise: the same arc from its other end
     s = std::make_unique<CArc>(CDPoint(in.C(4), in.C(5)), std::fabs(in.C(6)), CArc::ARC, a0, a1);
-  } else if ((f.name == "ellipse_feature" || f.name == "ellipse_arc_feature") &&
+  } else if ((name == "ellipse_feature" || name == "ellipse_arc_feature") &&
              !(std::fabs(in.C(6)) > 0 && std::fabs(in.C(7)) > 0)) {
     return nullptr;
-  } else if (f.name == "ellipse_feature") {
+  } else if (name == "ellipse_feature") {
     s = std::make_unique<CEllipse>(CDPoint(in.C(4), in.C(5)), Rad(in.R(8)), 0, 0.0, 2 * std::numbers::pi,
                                    std::fabs(in.C(6)), std::fabs(in.C(7)));
-  } else if (f.name == "ellipse_arc_feature") {
+  } else if (name == "ellipse_arc_feature") {
     double a0 = Rad(in.R(10)), a1 = Rad(in.R(11));
     if (in.I(8) == 0) std::swap(a0, a1);
     s = std::make_unique<CEllipse>(CDPoint(in.C(4), in.C(5)), Rad(in.R(9)), 1, a0, a1, std::fabs(in.C(6)),
                                    std::fabs(in.C(7)));
-  } else if (f.name == "spline_feature") {
+  } else if (name == "spline_feature") {
     const std::vector<CDPoint> pts = in.Points(5);
     if (pts.size() < 2) return nullptr;
     std::unique_ptr<CSpline> sp;
@@ -343,9 +345,9 @@ CStroke* ReadFigure(const Feature& f, const FigureContext& ctx) {
       sp = std::make_unique<CSpline>();
     for (const CDPoint& p : pts) sp->AddPt(p);
     s = std::move(sp);
-  } else if (f.name == "text_string_feature") {
+  } else if (name == "text_string_feature") {
     return ReadText(in, ctx);
-  } else if (f.name == "point_marker_feature") {
+  } else if (name == "point_marker_feature") {
     auto m = std::make_unique<CPointMark>(CDPoint(in.C(2), in.C(3)), 2, 10);
     m->SetMarkType(int(std::clamp<long long>(in.I(4), 1, 8)) - 1);
     const double scale = in.R(6);
@@ -353,11 +355,11 @@ CStroke* ReadFigure(const Feature& f, const FigureContext& ctx) {
     m->SetProperty(PROP_LAYER, ctx.layer ? ctx.layer(in.Code(0)) : 0);
     if (ctx.lineType) m->SetProperty(PROP_LTYPE, ctx.lineType(in.Code(1), 1, 1));
     return m.release();
-  } else if (f.name == "label_feature" || f.name == "balloon_feature") {
+  } else if (name == "label_feature" || name == "balloon_feature") {
     const std::vector<CDPoint> pts = in.Points(4);
     if (pts.size() < 2) return nullptr;
     CLine line(pts);
-    const bool balloon = f.name == "balloon_feature";
+    const bool balloon = name == "balloon_feature";
     const size_t arrowAt = balloon ? 10 : 7;
     CText text;
     GetText(text, in, arrowAt + 2, ctx);
@@ -368,7 +370,7 @@ CStroke* ReadFigure(const Feature& f, const FigureContext& ctx) {
       p = std::make_unique<CPulloutLine>(&line, &text);
     p->GetMarkPoint()->SetMarkType(int(std::clamp<long long>(in.I(arrowAt), 0, 14)) - 7);
     s = std::move(p);
-  } else if (f.name == "linear_dim_feature") {
+  } else if (name == "linear_dim_feature") {
     const CDPoint p0(in.C(9), in.C(10)), p1(in.C(16), in.C(17)), lp(in.C(4), in.C(5));
     const double dx = in.C(6) - in.C(4), dy = in.C(7) - in.C(5);
     int direct = CSizeObj::DIRECT_ALIGNED;

@@ -142,6 +142,81 @@ TEST(SxfForm, SmallFeaturesAreLaidOutAsTheRulesSay) {
   EXPECT_EQ(back.header.author, "山田");
 }
 
+// The import takes the features one by one from the file and keeps them
+// packed: what it gets back is what the form reads at once.
+TEST(SxfForm, FeaturesOneByOneAndPackedAreTheFormsOwn) {
+  TempDir dir("sxf");
+  const std::string path = dir / "each.sfc";
+  const std::string bytes = Cp932(
+      "ISO-10303-21;\r\nHEADER;\r\nFILE_NAME('x','t',('a'),('o'),'','','r');\r\nENDSEC;\r\nDATA;\r\n"
+      "/*SXF\r\n#10 = layer_feature(\\'測点\\','1')\r\nSXF*/\r\n"
+      "/* a remark between features */\r\n"
+      "/*SXF\r\n#12 = polyline_feature('1','1','1','1','3',\r\n'(0.0,1.0,2.5)','( 0.0 , 4.0,5.0 )')\r\nSXF*/\r\n"
+      "/*SXF\n#11 = text_string_feature('1','1','1',\\'ソ表\\','1.0','2.0','3.5','10.5','0.0','0.0','0.0','1','1')\nSXF*/\n"
+      "/*SXF\n#13 = unknown_feature(7, 'a b' ,\\'c\\')\nSXF*/\n"
+      "/*SXF\n#14 = composite_curve_org_feature('1','1','1','0')\nSXF*/\n"
+      "/*SXF\n#15 = empty_feature()\nSXF*/\n"
+      "ENDSEC;\r\nEND-ISO-10303-21;\r\n");
+  sxf::File whole;
+  CString error;
+  ASSERT_TRUE(sxf::FeatureCommentForm().Read(bytes, whole, error)) << error.str();
+  ASSERT_EQ(whole.features.size(), 6u);
+  EXPECT_EQ(whole.features[0].args[0], "測点");
+  EXPECT_EQ(whole.features[1].args[6], "0.0 , 4.0,5.0");
+  EXPECT_EQ(whole.features[3].args, (std::vector<std::string>{"7", "a b", "c"}));
+  EXPECT_TRUE(whole.features[5].args.empty());
+
+  ASSERT_TRUE(WriteBytes(path, bytes));
+  sxf::Header header;
+  sxf::FeatureStore store;
+  ASSERT_TRUE(sxf::FeatureCommentForm().ReadEach(
+      path.c_str(), header, [&](const sxf::Feature& f) { store.Append(f); }, error))
+      << error.str();
+  EXPECT_EQ(header.author, "a");
+  EXPECT_EQ(header.remark, "r");
+  ASSERT_EQ(store.Count(), whole.features.size());
+  for (size_t n = whole.features.size(); n-- > 0;) {  // backwards: each stands alone
+    const sxf::Feature& f = store.At(n);
+    EXPECT_EQ(f.id, whole.features[n].id);
+    EXPECT_EQ(f.name, whole.features[n].name);
+    EXPECT_EQ(f.args, whole.features[n].args);
+  }
+  EXPECT_TRUE(store.At(99).name.empty());
+  store.Clear();
+  EXPECT_EQ(store.Count(), 0u);
+
+  // A damaged file says what the form says.
+  const std::string cut = bytes.substr(0, bytes.find("#13"));
+  ASSERT_TRUE(WriteBytes(path, cut));
+  CString formError;
+  EXPECT_FALSE(sxf::FeatureCommentForm().Read(cut, whole, formError));
+  EXPECT_FALSE(sxf::FeatureCommentForm().ReadEach(path.c_str(), header, [](const sxf::Feature&) {}, error));
+  EXPECT_EQ(error.str(), formError.str());
+  EXPECT_TRUE(header.author.empty());
+}
+
+TEST(SxfForm, IntegersAsTheyAreWritten) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long long value;
+  } cases[] = {
+      {"12", true, 12},        {" -7 ", true, -7},      {"+5", true, 5},
+      {"12.0", true, 12},      {"1e3", true, 1000},     {"-0", true, 0},
+      {"12.5", false, 0},      {"", false, 0},          {"+", false, 0},
+      {"1 2", false, 0},       {"0x10", false, 0},      {"9000000000000000", true, 9000000000000000LL},
+      {"9000000000000001", false, 0},                   {"99999999999999999999", false, 0},
+      {"-9000000000000001", false, 0},                  {"+-5", true, -5},
+  };
+  for (const Case& c : cases) {
+    long long v = -1;
+    EXPECT_EQ(sxf::ParseInt(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
 TEST(SxfForm, ATextWithoutACp932FormIsRefused) {
   sxf::File f;
   f.features = {{10, "text_font_feature", {"😀"}}};
@@ -359,6 +434,44 @@ TEST(SxfImport, DamagedFilesAreRefusedWithNothingHalfRead) {
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteBytes(path, c.bytes));
     sxftest::ExpectRefusedWhole(path, c.says);
+  }
+}
+
+// Which fault a damaged file is refused for, and on which line: faults of
+// the form come before faults of what the features say, wherever they are.
+TEST(SxfImport, DamagedFilesNameTheirFaultAndLine) {
+  TempDir dir("sxf");
+  const std::string path = dir / "n.sfc";
+  auto line = [](int id) {
+    return "/*SXF\n#" + std::to_string(id) + " = line_feature('1','1','1','1','0.0','0.0','1.0','0.0')\nSXF*/\n";
+  };
+  const std::string sheet = "drawing_sheet_feature('S','3','1','0','0')";
+  const std::string unknownPart = "/*SXF\n#30 = sfig_locate_feature('1',\\'P\\','0.0','0.0','0.0','1.0','1.0')\nSXF*/\n";
+  const std::string badNumber = "/*SXF\n#31 = line_feature('1','1','1','1','x','0.0','1.0','0.0')\nSXF*/\n";
+  struct Case {
+    std::string figures;
+    const char* says;
+    int line;  // 0: the fault is not one of the form
+  } cases[] = {
+      // header 5 lines, then 3 lines a feature: the k-th (from 0) ends on line 8 + 3k
+      {line(10) + line(11) + line(10), "#10 が二度", 14},
+      {line(20) + line(15) + line(17) + line(15), "#15 が二度", 17},
+      {line(20) + line(15) + line(20), "#20 が二度", 14},
+      {line(20) + line(15) + line(9000), "#9000 が二度", 17},
+      {unknownPart + line(11) + badNumber, "数値ではありません", 13},  // on the value's own line
+      {unknownPart + line(11), "部品「P」が定義されていません", 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteBytes(path, SheetFile(c.figures, sheet)));
+    sxftest::ExpectRefusedWhole(path, c.says);
+    CVuxWinDoc doc;
+    CString error;
+    ASSERT_FALSE(sxf::ReadSxfFile(doc, path.c_str(), error));
+    if (c.line)
+      EXPECT_NE(error.str().find("SXF ファイルの " + std::to_string(c.line) + " 行目"), std::string::npos)
+          << c.says << ": " << error.str();
+    else
+      EXPECT_EQ(error.str().find("行目"), std::string::npos) << error.str();
   }
 }
 
