@@ -11,14 +11,14 @@
 //   TalvenConnectTurns the material button connecting to nobody for 0.5 s:
 //                      "maxGapMs" is the longest time between two turns of
 //                      the dialog's event loop (target at most 50 ms)
-// and the spec-list and type pages on the same face (targets in each
+// and the standards-list and type pages on the same face (targets in each
 // benchmark's comment).
 // and the check sheet, whose target is a second for the workbook:
 //   CheckSheet200      a check sheet of 200 anchors (200 pages, 200 charts)
 //                      written to a file through libxlsxwriter
 //   CheckSheetCount    the count of anchors that the 200-anchor limit checks,
 //                      over every tier of the face (meant to answer at once)
-// and the spec-list and type pages on the same face, and the type table of
+// and the standards-list and type pages on the same face, and the type table of
 // 1 000 types (50 pages) built, following the cursor and placed by command
 // 120 (targets in each benchmark's comment).
 #include <benchmark/benchmark.h>
@@ -141,7 +141,7 @@ CAncArray InterpolableFace() {
   return g;
 }
 
-// The spec list filled from the grid (as each time the page is shown).
+// The standards list filled from the grid (as each time the page is shown).
 // Target: under 0.2 s.
 void SpecListFilled(benchmark::State& state) {
   CAncArray work = InterpolableFace();

@@ -53,7 +53,7 @@ const std::array<HeaderText, 2> kSoilHeads[SOIL_COUNT] = {
 };
 const char* const kSoilGroupHead = "削孔土質 (m)";
 
-// ------------------------------------------------------------ specification
+// ------------------------------------------------------------ standards
 
 constexpr int kSpecColumns = 18;
 struct SpecColumn {

@@ -16,7 +16,7 @@ class CAncSettei;
 namespace anchyou {
 constexpr double kCharSize = 3.5;
 constexpr double kHeaderHeight = 18.0;
-constexpr double kRowHeight = 6.0;       // specification table
+constexpr double kRowHeight = 6.0;       // standards table
 constexpr double kTypeRowHeight = 12.0;  // type table (two lines)
 constexpr double kTotalRowHeight = 6.0;  // type table's total row
 constexpr int kRowsPerPage = 20;
@@ -29,7 +29,7 @@ constexpr int kRightBottom = 10;
 constexpr int kRightTop = 2;
 }  // namespace anchyou
 
-// The specification table of `tier` (1-based): its placed anchors (kind not
+// The standards table of `tier` (1-based): its placed anchors (kind not
 // "－") in column order, whatever order the grid is sorted in.
 CMyObList* MakeAncHyouList(const CAncArray& grid, const CAncSettei& settei, int tier);
 CMyObList* MakeAncTypeHyouList(const CAncTypeArray& types, const CAncSettei& settei);

@@ -1,8 +1,8 @@
 #pragma once
 // Command 120, "アンカー管理図" (menu item 32937): the user's way into the
 // anchor data of the run.  It opens the anchor dialog (CCom120_Dlg) on the
-// page that was open last time.  OK ("図面に追加") on the spec-list page
-// builds one specification table per tier of the dialog's tier range, OK on
+// page that was open last time.  OK ("図面に追加") on the standards-list page
+// builds one standards table per tier of the dialog's tier range, OK on
 // the type page the type table; the user places the tables one click each
 // (the table follows the cursor in XOR), and after the last one the dialog
 // opens again.  A dialog left without a table to place ends the command.

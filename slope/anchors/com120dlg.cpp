@@ -299,8 +299,8 @@ void CCom120_Dlg::OnOK() {
   EndDialog(IDOK);
 }
 
-// The output items of the table of the page shown: the spec-list page's
-// specification table, else the type table.  They edit the settings in place.
+// The output items of the table of the page shown: the standards-list page's
+// standards table, else the type table.  They edit the settings in place.
 void CCom120_Dlg::OnOutItems() {
   if (m_nPage == 2) {
     CCom120_SetteiDlg dlg;

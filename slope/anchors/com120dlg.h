@@ -18,13 +18,13 @@
 // dialog holds each page as a CCom120PageSlot: the page's dialog and those
 // two operations, so that a page of any class can stand on a tab: the
 // common settings CCom120_Dlg_5 (tab 0), the layout CCom120_Dlg_4 (tab 1),
-// the spec list CCom120_Dlg_2 (tab 2) and the types CCom120_Dlg_3 (tab 3).
+// the standards list CCom120_Dlg_2 (tab 2) and the types CCom120_Dlg_3 (tab 3).
 // "出力項目の設定" opens the output items of the page's table (com120settei.h);
 // "アンカーチェックシート出力" opens the check sheet (checksheet.h) on the
 // working grid and the settings; "TALVENにデータを転送し数量計算書を作成"
 // hands the working data to the anchor-design program (slope/anchors/talven.h).
 //
-// "図面に追加" (IDOK) on the spec list: OnOK checks the data (CheckAnchor)
+// "図面に追加" (IDOK) on the standards list: OnOK checks the data (CheckAnchor)
 // and the tier range, writes the working data back and ends with IDOK; the
 // caller draws the tables from the written-back data.
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// The small modal dialogs of the anchor dialog's spec list and layout page:
+// The small modal dialogs of the anchor dialog's standards list and layout page:
 //   CCom120_InputKou         (175) the style and start of the hole numbers;
 //   CCom120_InputHanDlg      (238) one thickness for many anchors;
 //   CCom120_HokanDlg         (183) read-only table of how each anchor was
@@ -47,7 +47,7 @@ class CCom120_InputKou : public CDialog {
 };
 
 // "反力体等の厚さの一括入力": a thickness and whether it goes into the rows
-// from the spec list's cursor row on.
+// from the standards list's cursor row on.
 class CCom120_InputHanDlg : public CDialog {
  public:
   enum : UINT { IDD = 238, IDC_THICKNESS = 1234, IDC_FROM_CURSOR = 1225 };
@@ -74,7 +74,7 @@ class CCom120_InputHanDlg : public CDialog {
 };
 
 // "補間詳細情報": every anchor of the grid with the work values of its
-// interpolation, in the spec list's order and scrolled to its top row.
+// interpolation, in the standards list's order and scrolled to its top row.
 class CCom120_HokanDlg : public CDialog {
  public:
   enum : UINT { IDD = 183, IDC_TABLE = 1166, IDC_EXPLAIN = 1337 };

@@ -1,10 +1,10 @@
 #pragma once
-// The output items of the anchor tables and the explanation of the spec list:
+// The output items of the anchor tables and the explanation of the standards list:
 //   CCom120_SetteiDlg        201 "出力項目の設定": the columns of the
-//                            specification table per tier (ancCad*);
+//                            standards table per tier (ancCad*);
 //   CCom120_SetteiDlg_2      246 "出力項目の設定": the columns of the type
 //                            table (TypeCad*);
-//   CCom120_KaisetuItiranDlg 211 "操作方法": how the spec list is filled in
+//   CCom120_KaisetuItiranDlg 211 "操作方法": how the standards list is filled in
 //                            and output, with a picture of one anchor and
 //                            its lengths.
 // The two settings dialogs work on a copy of the settings they are given

@@ -27,7 +27,7 @@ class CCom106 : public CComBase {
   static constexpr double kNotePitch = 4.5;
   static constexpr double kDoubleRuleGap = 0.4;
   static constexpr double kCharSize = 3.5;
-  // A specification longer than this many CP932 bytes is fitted into its column.
+  // A standard name longer than this many CP932 bytes is fitted into its column.
   static constexpr int kSpecFitBytes = 15;
 
   CCom106();

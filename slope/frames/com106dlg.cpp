@@ -30,7 +30,7 @@ const AnchorRow kAnchorRows[CCom106_Dlg3_2::kRows] = {
     {kD16, 500, kD10, 300}, {kD16, 750, kD10, 400}, {kD19, 800, kD13, 500},
     {kD19, 800, kD13, 700}, {kD19, 1000, kD16, 800}, {kD19, 1000, kD16, 800}};
 
-// Specification names by frame size: mortar, water-cut concrete.
+// Standard names by frame size: mortar, water-cut concrete.
 const char* const kSpecs[2][CCom106_SanKikaku::kRows] = {
     {"f'ck＝18N/mm2", "f'ck＝21N/mm2", "σck＝18N/mm2", "σck＝21N/mm2"},
     {"18-8-25", "18-8-40", "21-8-25", "21-8-40"}};

@@ -7,7 +7,7 @@
 //   CCom106_Dlg3_2     162 "主・補助アンカーの参考値": anchor bars and lengths
 //                      by frame size;
 //   CCom106_SanKikaku  164 "規格名の参考値": mortar (mode 0) or water-cut
-//                      concrete (mode 1) specifications by frame size;
+//                      concrete (mode 1) standards by frame size;
 //   CCom106_SanHosei   169 "補正係数の参考値": correction factors of two sources;
 //   CCom106_Kaisetu    167 "控除延長の解説": what the deduction length is.
 // The reference tables are read-only grids with fixed contents.
@@ -57,7 +57,7 @@ class CCom106_SanKikaku : public CDialog {
   static constexpr int kRows = 4;
 
   CCom106_SanKikaku();
-  // 0 mortar specifications, 1 water-cut concrete specifications.
+  // 0 mortar standards, 1 water-cut concrete standards.
   void SetMode(int mode) { m_nMode = mode; }
   // The chosen text after IDOK.
   CString GetSpec() const { return m_strSpec; }

@@ -128,7 +128,7 @@ TEST_F(FrameCommands, TheAnchorDialogWritesTheCheckSheetOfAnOpenedAnchorFile) {
   EXPECT_EQ(CCom120::Run().m_anchor.m_strProject, CString("法面工事"));
 }
 
-// The anchor tables from the menu item: OK on the spec list of a face of two
+// The anchor tables from the menu item: OK on the standards list of a face of two
 // tiers, one click per tier in the view, then the dialog again.
 TEST_F(FrameCommands, TheAnchorChartItemPlacesOneTablePerTier) {
   SlopeAnchorsRun& run = CCom120::Run();

@@ -1,4 +1,4 @@
-// The two anchor tables as line and text lists: the specification table of
+// The two anchor tables as line and text lists: the standards table of
 // one tier and the type table, checked against the column widths and row
 // heights they are drawn from (every number below is worked out here, not
 // taken from the builders).
@@ -102,7 +102,7 @@ CAncSettei Columns(std::initializer_list<int CAncSettei::*> on) {
 // Anchor rows' text bottoms: row r (0-based) of a page.
 double RowY(int r) { return -18.0 - 6.0 * (r + 1) + 1.0; }
 
-// ------------------------------------------------------------ specification
+// ------------------------------------------------------------ standards
 
 // Default columns with the soils that occur (clay and soft rock in the
 // face): 孔番号 20, 呼び名 20, 設計荷重 20, 全長 25, 緊張余長 20, アンカー長 20,

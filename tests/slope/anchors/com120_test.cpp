@@ -25,7 +25,7 @@ namespace {
 using Dlg = CCom120_Dlg;
 const CString kPlaceSpec("アンカー工規格一覧の追加する位置をクリックしてください");
 
-// OK on the spec-list page with the tiers first..last (0: all tiers).
+// OK on the standards-list page with the tiers first..last (0: all tiers).
 DialogScript SpecOk(int first = 0, int last = 0) {
   DialogScript s("CCom120_Dlg");
   s.ShowPage(2);
@@ -61,7 +61,7 @@ class Com120 : public testsupport::CommandTest {
     view.Click(at.x, at.y);
     bench.Pump();
   }
-  // The titles of the specification tables in the drawing, with their places.
+  // The titles of the standards tables in the drawing, with their places.
   std::vector<std::pair<std::string, CDPoint>> Titles() {
     std::vector<std::pair<std::string, CDPoint>> out;
     for (int i = 0; i < view.StrokeCount(); ++i) {

@@ -1,4 +1,4 @@
-// The spec-list page of the anchor dialog ("規格一覧表") and the small
+// The standards-list page of the anchor dialog ("規格一覧表") and the small
 // dialogs it opens, driven inside the anchor dialog by control id as a user
 // drives them, checked in the working grid and in the run's data written
 // back.

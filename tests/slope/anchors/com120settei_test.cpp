@@ -1,4 +1,4 @@
-// The output-item dialogs of the anchor tables and the spec list's help,
+// The output-item dialogs of the anchor tables and the standards list's help,
 // driven by control id; the anchor dialog's buttons that open them.
 #include <gtest/gtest.h>
 
@@ -113,8 +113,8 @@ TEST(AnchorOutputItems, GreyingKeepsTheSoilTicks) {
   }
 }
 
-// The anchor dialog's "出力項目の設定" opens the spec table's items on the
-// spec-list page, the type table's on the type page; "操作方法" of the spec
+// The anchor dialog's "出力項目の設定" opens the standards table's items on the
+// standards-list page, the type table's on the type page; "操作方法" of the standards
 // list opens the help.
 TEST(AnchorOutputItems, TheAnchorDialogOpensTheOnesOfItsPage) {
   InstallSlopeRunState();

@@ -369,7 +369,7 @@ TEST(Com106References, DecidingWithoutARowTakesNothing) {
   Open(s);
 }
 
-TEST(Com106References, SpecificationNamesByMode) {
+TEST(Com106References, StandardNamesByMode) {
   struct Case {
     UINT button, field, shown, hidden;
     int row;
@@ -559,11 +559,11 @@ TEST_F(Com106, TheSmallestTable) {
   ExpectOutline(at, 33.0);
   EXPECT_EQ(RowLines(at), ExpectedRowLines(3, 3));
   // Header 5, three items of name, formula, unit and quantity (no
-  // specification: nothing drawn for it), one note.
+  // standard name: nothing drawn for it), one note.
   const std::vector<CText*> texts = AddedTexts();
   EXPECT_EQ(texts.size(), 5u + 3u * 4u + 1u);
   for (CText* t : texts) EXPECT_FALSE(t->GetString().IsEmpty());
-  for (CText* t : texts) EXPECT_NE(t->GetOri().x, at.x + 37.0) << "a specification text was drawn";
+  for (CText* t : texts) EXPECT_NE(t->GetOri().x, at.x + 37.0) << "a standard name was drawn";
   // The note at x 5, under the items.
   const auto note = std::find_if(texts.begin(), texts.end(),
                                  [](CText* t) { return t->GetString() == CString("枠幅 b＝0.300m、 枠高 h＝0.150m"); });
@@ -610,10 +610,10 @@ TEST_F(Com106, TheFullTable) {
   for (size_t j = 0; j < noteYs.size(); ++j) EXPECT_NEAR(noteYs[j], -101.0 - 4.5 * double(j), 1e-9);
 }
 
-// A specification is fitted into its column (27 wide) when it is longer
+// A standard name is fitted into its column (27 wide) when it is longer
 // than 15 CP932 bytes: six full-width characters (12 bytes, 18 in UTF-8)
 // keep their width, eight (16 bytes) are fitted.
-TEST_F(Com106, LongSpecificationsAreFittedByTheirCp932Length) {
+TEST_F(Com106, LongStandardNamesAreFittedByTheirCp932Length) {
   struct Case {
     const char* spec;
     double width;
