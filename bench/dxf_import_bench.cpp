@@ -6,7 +6,7 @@
 // 10–300, and a LWPOLYLINE (0, 0), (100, 0), (100, 50), (0, 80), each at a
 // uniform point of 84 100 × 59 400.  100 000 entities are about 19 MB;
 // 10 000 and 100 000 always, 1 000 000 with ZOREK5_BENCH_1M=1 (ezdxf takes
-// minutes to write it).
+// minutes to write it; ZOREK5_BENCH_DXF_FILES=<folder> keeps the files).
 //
 // Counters: "xDxflib" is dxflib's parse time over ours (the import's goal
 // is at least 5, the parse's alone at least 10); "docMB" the heap the
@@ -75,12 +75,15 @@ std::string Script(const char* name, const char* text) {
   return path;
 }
 
-// The ezdxf file of n entities, made once per process.
+// The ezdxf file of n entities, made once per process, or kept in the
+// folder ZOREK5_BENCH_DXF_FILES names (made there when it lacks it).
 const std::string& File(long n) {
   static std::map<long, std::string> files;
   auto it = files.find(n);
   if (it != files.end()) return it->second;
-  const std::string path = Folder() + "/e" + std::to_string(n) + ".dxf";
+  const char* keep = std::getenv("ZOREK5_BENCH_DXF_FILES");
+  const std::string path = (keep && *keep ? std::string(keep) : Folder()) + "/e" + std::to_string(n) + ".dxf";
+  if (keep && *keep && std::ifstream(path).good()) return files.emplace(n, path).first->second;
   const std::string cmd =
       "/usr/bin/python3 " + Script("write.py", kEzdxfWrite) + " " + std::to_string(n) + " " + path;
   if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "ezdxf could not write %s\n", path.c_str());

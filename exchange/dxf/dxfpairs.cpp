@@ -1,11 +1,14 @@
 #include "exchange/dxf/dxfpairs.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
 namespace dxf {
 
-ValueKind KindOfCode(int code) {
+namespace {
+
+constexpr ValueKind Classify(int code) {
   if (code >= 0 && code <= 9) return ValueKind::kText;
   if (code >= 10 && code <= 59) return ValueKind::kReal;
   if (code >= 60 && code <= 99) return ValueKind::kInteger;
@@ -34,6 +37,18 @@ ValueKind KindOfCode(int code) {
   if (code >= 1060 && code <= 1071) return ValueKind::kInteger;
   return ValueKind::kText;  // unknown codes of ASCII files: text
 }
+
+// Every pair asks: the answers of the codes there are, looked up.
+constexpr int kCodes = 1072;
+constexpr auto kKinds = [] {
+  std::array<ValueKind, kCodes> kinds{};
+  for (int c = 0; c < kCodes; ++c) kinds[size_t(c)] = Classify(c);
+  return kinds;
+}();
+
+}  // namespace
+
+ValueKind KindOfCode(int code) { return code >= 0 && code < kCodes ? kKinds[size_t(code)] : ValueKind::kText; }
 
 namespace {
 
@@ -101,15 +116,18 @@ size_t PairReader::Need(size_t n) {
 bool PairReader::Line(std::string_view& out) {
   size_t searched = 0;
   for (;;) {
-    const std::string_view rest = m_data.substr(m_pos);
-    const size_t nl = rest.find('\n', searched);
-    if (nl != std::string_view::npos) {
-      out = rest.substr(0, nl);
-      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-      m_pos += nl + 1;
+    const char* begin = m_data.data() + m_pos;
+    const size_t left = m_data.size() - m_pos;
+    if (const auto* nl = static_cast<const char*>(searched < left ? std::memchr(begin + searched, '\n', left - searched)
+                                                                  : nullptr)) {
+      size_t length = size_t(nl - begin);
+      m_pos += length + 1;
+      if (length > 0 && begin[length - 1] == '\r') --length;
+      out = std::string_view(begin, length);
       ++m_lines;
       return true;
     }
+    const std::string_view rest(begin, left);
     if (m_eof || !m_file) {
       if (rest.empty()) return false;
       out = rest;  // the last line without a line break
@@ -169,10 +187,21 @@ bool PairReader::NextAscii() {
     Fail("グループコードがありません");
   }
   m_where = m_lines;
-  const std::string_view code = Trim(line);
-  const auto r = std::from_chars(code.data(), code.data() + code.size(), m_code);
-  if (r.ec != std::errc() || r.ptr != code.data() + code.size() || m_code < 0)
-    Fail("グループコード「" + std::string(code.substr(0, 40)) + "」が数ではありません");
+  // The usual code line: spaces, then at most four digits.
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end && *p == ' ') ++p;
+  const char* const digits = p;
+  int value = 0;
+  while (p < end && p - digits < 4 && static_cast<unsigned char>(*p - '0') < 10) value = value * 10 + (*p++ - '0');
+  if (p == end && p != digits) {
+    m_code = value;
+  } else {
+    const std::string_view code = Trim(line);
+    const auto r = std::from_chars(code.data(), code.data() + code.size(), m_code);
+    if (r.ec != std::errc() || r.ptr != code.data() + code.size() || m_code < 0)
+      Fail("グループコード「" + std::string(code.substr(0, 40)) + "」が数ではありません");
+  }
   if (!Line(m_text)) Fail("ファイルが値の前で終わっています");
   ParseNumber(m_text);
   return true;
