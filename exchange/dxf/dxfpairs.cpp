@@ -176,7 +176,62 @@ bool PairReader::Next() {
   return m_binary ? NextBinary() : NextAscii();
 }
 
+// Most pairs: a code line of spaces and digits, a number or a text on the
+// next line, both well inside the window.  Read in one pass without
+// looking for the line ends first; anything else (and every fault) is left
+// to the general reading below, which starts again from the same place.
+bool PairReader::QuickAscii() {
+  const char* const first = m_data.data() + m_pos;
+  const char* const end = m_data.data() + m_data.size();
+  if (end - first < 128) return false;
+  const char* p = first;
+  while (*p == ' ') ++p;
+  const char* const digits = p;
+  int code = 0;
+  while (p - digits < 4 && static_cast<unsigned char>(*p - '0') < 10) code = code * 10 + (*p++ - '0');
+  if (p == digits) return false;
+  if (*p == '\r') ++p;
+  if (*p != '\n') return false;
+  const char* const value = ++p;
+  const ValueKind kind = KindOfCode(code);
+  double real = 0.0;
+  long long integer = 0;
+  const char* stop;  // the value line's '\n'
+  if (kind == ValueKind::kText || kind == ValueKind::kBytes) {
+    stop = static_cast<const char*>(std::memchr(value, '\n', size_t(end - value)));
+    if (!stop) return false;
+  } else {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && *p == '+') ++p;
+    if (kind == ValueKind::kReal) {
+      const auto r = std::from_chars(p, end, real);
+      if (r.ec != std::errc() || r.ptr == p) return false;
+      integer = IntegerOf(real);
+      p = r.ptr;
+    } else {
+      const auto r = std::from_chars(p, end, integer);
+      if (r.ec != std::errc() || r.ptr == p) return false;
+      real = static_cast<double>(integer);
+      p = r.ptr;
+    }
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+    if (p == end || *p != '\n') return false;
+    stop = p;
+  }
+  size_t length = size_t(stop - value);
+  if (length > 0 && value[length - 1] == '\r') --length;
+  m_code = code;
+  m_where = m_lines + 1;
+  m_lines += 2;
+  m_pos += size_t(stop + 1 - first);
+  m_text = std::string_view(value, length);
+  m_real = real;
+  m_integer = integer;
+  return true;
+}
+
 bool PairReader::NextAscii() {
+  if (QuickAscii()) return true;
   std::string_view line;
   // Blank lines before the end of the data are no pair.
   for (;;) {

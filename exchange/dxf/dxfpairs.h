@@ -70,6 +70,7 @@ class PairReader {
 
  private:
   bool NextAscii();
+  bool QuickAscii();
   bool NextBinary();
   // Makes at least n bytes available at m_pos (fewer at the end of the
   // data); the number available.
