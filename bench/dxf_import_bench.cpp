@@ -9,7 +9,8 @@
 // minutes to write it; ZOREK5_BENCH_DXF_FILES=<folder> keeps the files).
 //
 // Counters: "xDxflib" is dxflib's parse time over ours (the import's goal
-// is at least 5, the parse's alone at least 10); "docMB" the heap the
+// is at least 5, the parse's alone at least 10), "xDxflibCpu" the same of
+// the processor times (steadier on a loaded machine); "docMB" the heap the
 // finished drawing holds, "peakPerDoc" the import's peak heap over it.
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_dxf.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -93,19 +95,34 @@ const std::string& File(long n) {
 
 
 
-double DxflibSeconds(long n) {
-  static std::map<long, double> seconds;
-  auto it = seconds.find(n);
-  if (it != seconds.end()) return it->second;
-  double best = 1e9;
+// The processor time of this process so far.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// dxflib's parse of the file of n entities, the best of three: the time on
+// the clock and in processor seconds.
+struct Yardstick {
+  double seconds = 1e9, cpu = 1e9;
+};
+
+const Yardstick& Dxflib(long n) {
+  static std::map<long, Yardstick> measured;
+  auto it = measured.find(n);
+  if (it != measured.end()) return it->second;
+  Yardstick best;
   for (int i = 0; i < 3; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     DxflibCount adapter;
     DL_Dxf dxf;
     dxf.in(File(n), &adapter);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best.cpu = std::min(best.cpu, CpuSeconds() - c0);
+    best.seconds = std::min(best.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  return seconds.emplace(n, best).first->second;
+  return measured.emplace(n, best).first->second;
 }
 
 void BM_ImportDxf(benchmark::State& state) {
@@ -113,7 +130,7 @@ void BM_ImportDxf(benchmark::State& state) {
   dxf::ImportOptions options;
   options.autoScale = true;
   options.centre = true;
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   long long held = 0, peak = 0;
   size_t strokes = 0;
   for (auto _ : state) {
@@ -121,8 +138,10 @@ void BM_ImportDxf(benchmark::State& state) {
     g_heapPeak = before;
     auto doc = std::make_unique<CVuxWinDoc>();
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     if (dxf::ImportDxfFile(*doc, CString(path), options) != ImportResult::kRead) state.SkipWithError("not read");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = CpuSeconds() - c0;
     held = g_heapNow.load() - before;
     peak = g_heapPeak.load() - before;
     strokes = size_t(doc->GetObjManage()->GetStrokeList()->GetCount());
@@ -131,16 +150,18 @@ void BM_ImportDxf(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["strokes"] = double(strokes);
-  state.counters["xDxflib"] = DxflibSeconds(state.range(0)) / seconds;
+  state.counters["xDxflib"] = Dxflib(state.range(0)).seconds / seconds;
+  state.counters["xDxflibCpu"] = Dxflib(state.range(0)).cpu / cpu;
   state.counters["docMB"] = double(held) / (1024.0 * 1024.0);
   state.counters["peakPerDoc"] = held > 0 ? double(peak) / double(held) : 0.0;
 }
 
 void BM_ParseOnly(benchmark::State& state) {
   const std::string& path = File(state.range(0));
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     long pairs = 0;
     {
@@ -149,9 +170,11 @@ void BM_ParseOnly(benchmark::State& state) {
     }
     std::fclose(f);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = CpuSeconds() - c0;
     benchmark::DoNotOptimize(pairs);
   }
-  state.counters["xDxflib"] = DxflibSeconds(state.range(0)) / seconds;
+  state.counters["xDxflib"] = Dxflib(state.range(0)).seconds / seconds;
+  state.counters["xDxflibCpu"] = Dxflib(state.range(0)).cpu / cpu;
 }
 
 void BM_DxflibParse(benchmark::State& state) {
