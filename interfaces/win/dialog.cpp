@@ -765,6 +765,23 @@ bool CDialog::UserClickAt(UINT id, CPoint point, CSize client) {
   return true;
 }
 
+bool CDialog::UserDoubleClickAt(UINT id, CPoint point, CSize client) {
+  ZOREK5_FORWARD_TO_OWNER(UserDoubleClickAt(id, point, client));
+  ControlState* c = MutableControl(id);
+  if (!UserAllowed(c, id, "DoubleClickAt")) return false;
+  CSubclassedControl* control = GetSubclassed(id);
+  if (!control) {
+    m_userError = CString::Formatted("DoubleClickAt: control %u takes no clicks", id);
+    return false;
+  }
+  if (control->OnLButtonDblClk(point, client)) {
+    control->Invalidate();
+    OnCommand(id, Notify::DblClick);
+  }
+  AfterUserChange();
+  return true;
+}
+
 bool CDialog::UserLeave(UINT id) {
   ZOREK5_FORWARD_TO_OWNER(UserLeave(id));
   const ControlState* c = Control(id);
