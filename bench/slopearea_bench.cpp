@@ -152,6 +152,17 @@ BENCHMARK(BM_ImportFiftyFaces)->Unit(benchmark::kMillisecond)->Iterations(1);
 // splitter.
 double Wave(double x, double y) { return 250 + 240 * std::sin(x / 30) * std::cos(y / 40); }
 
+// The wave on 200 x 200 nodes a unit apart.
+contour::Grid WaveGrid() {
+  contour::Grid g;
+  g.nx = g.ny = 200;
+  g.xstep = g.ystep = 1;
+  g.rows.assign(200, std::vector<double>(200));
+  for (int i = 0; i < 200; ++i)
+    for (int j = 0; j < 200; ++j) g.rows[i][j] = Wave(j, i);
+  return g;
+}
+
 std::unique_ptr<CCom121> ContourCommand() {
   auto c = std::make_unique<CCom121>();
   c->m_pOutline = new CLine;
@@ -185,12 +196,7 @@ void BM_ContourTraceAndBands500Levels(benchmark::State& state) {
   InstallSlopeRunState();
   CCom121::m_contur_pitch() = 1;
   std::unique_ptr<CCom121> c = ContourCommand();
-  contour::Grid& g = c->m_grid;
-  g.nx = g.ny = 200;
-  g.xstep = g.ystep = 1;
-  g.rows.assign(200, std::vector<double>(200));
-  for (int i = 0; i < 200; ++i)
-    for (int j = 0; j < 200; ++j) g.rows[i][j] = Wave(j, i);
+  c->m_grid = WaveGrid();
   for (auto _ : state) {
     benchmark::DoNotOptimize(c->MakeContour());
     state.counters["bands"] = c->m_pResult ? c->m_pResult->GetCount() : 0;
@@ -202,12 +208,7 @@ void BM_ContourIntervalBeyondTheCap(benchmark::State& state) {
   InstallSlopeRunState();
   CCom121::m_contur_pitch() = 1e-4;
   std::unique_ptr<CCom121> c = ContourCommand();
-  contour::Grid& g = c->m_grid;
-  g.nx = g.ny = 200;
-  g.xstep = g.ystep = 1;
-  g.rows.assign(200, std::vector<double>(200));
-  for (int i = 0; i < 200; ++i)
-    for (int j = 0; j < 200; ++j) g.rows[i][j] = Wave(j, i);
+  c->m_grid = WaveGrid();
   ScriptedPrompter prompts;
   ScopedPrompter scope(prompts);
   for (auto _ : state) {

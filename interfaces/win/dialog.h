@@ -485,6 +485,8 @@ class CDialog : public ModalDialog {
   bool Command_(UINT id, Notify code);
   std::map<UINT, CSubclassedControl*> m_subclassed;
   bool UserAllowed(const ControlState* c, UINT id, const char* action);
+  // UserClickAt (twice: UserDoubleClickAt) once the call is this dialog's.
+  bool ClickAt(UINT id, CPoint point, CSize client, bool twice);
   void AfterUserChange();
   UINT m_nIDTemplate;
   std::vector<ControlState> m_controls;

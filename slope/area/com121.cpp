@@ -53,8 +53,6 @@ const char* const kToolKilled = "推定ツールが途中で終了しました�
 const char* const kGridMissing = "推定ツールの結果ファイルがありません。";
 const char* const kGridBad = "推定ツールの結果ファイルが正しくありません（%s）。";
 const char* const kNoContour = "等値線が見つかりません。\n等値線間隔と値の範囲を確認してください。";
-const char* const kBadInterval = "等値線間隔は 0 より大きい数値を入力してください。";
-const char* const kTooManyLevels = "等値線が %lld 本になります（上限 %lld 本）。\n等値線間隔を大きくしてください。";
 
 constexpr double kHalfPi = 1.570796327;
 constexpr double kSampleOffset = 0.01;  // paper mm left of a polygon's first side
@@ -388,14 +386,14 @@ int CCom121::MakeContour() {
   if (m_grid.Empty() || !m_pOutline) return 0;
   const double interval = m_contur_pitch();
   if (!(interval > 0) || !std::isfinite(interval)) {
-    AfxMessageBox(kBadInterval, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(contour::kBadIntervalText, MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   double gmin = 0, gmax = 0;
   m_grid.MinMax(gmin, gmax);
   const long long count = contour::LevelCount(gmin, gmax, interval);
   if (count > contour::kMaxLevels) {
-    AfxMessageBox(CString::Formatted(kTooManyLevels, count, contour::kMaxLevels), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(contour::TooManyLevelsText(count), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   val_keta();

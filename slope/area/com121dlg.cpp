@@ -12,9 +12,6 @@ namespace {
 const char* const kFilter = "CSVﾌｧｲﾙ (*.csv)|*.csv|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|全てのﾌｧｲﾙ (*.*)|*.*||";
 const char* const kTooFew =
     "値が2か所以上必要です。\n領域内のポイント名とデータシートの識別IDとの対応が\n正しいかを確認してください。";
-const char* const kBadPitch = "等値線間隔は 0 より大きい数値を入力してください。";
-const char* const kTooManyLevels =
-    "等値線が %lld 本になります（上限 %lld 本）。\n等値線間隔を大きくしてください。";
 constexpr int kBands = 8;
 constexpr short kValueDecimals = 4;
 }  // namespace
@@ -87,8 +84,8 @@ BOOL CCom121Dlg::OnInitDialog() {
   m_sheet.SetMaxRows(0);
   m_sheet.SetText(1, 0, CString("識別 ID"));
   m_sheet.SetText(2, 0, CString("値"));
-  m_sheet.SetColWidth(1, 10);
-  m_sheet.SetColWidth(2, 10);
+  m_sheet.SetColWidth(1, 11);
+  m_sheet.SetColWidth(2, 14);
   CDialog::OnInitDialog();
   if (m_pCommand && !m_path.IsEmpty()) m_pCommand->LoadDataSet(m_path);
   Refresh();
@@ -147,7 +144,7 @@ void CCom121Dlg::OnOK() {
     return;
   }
   if (!(m_pitch > 0) || !std::isfinite(m_pitch)) {
-    Refuse(kBadPitch, IDC_PITCH);
+    Refuse(contour::kBadIntervalText, IDC_PITCH);
     return;
   }
   const int item = GetCurSel(IDC_ITEM);
@@ -155,7 +152,7 @@ void CCom121Dlg::OnOK() {
   if (m_pCommand && m_pCommand->ItemRange(item, lo, hi)) {
     const long long levels = contour::LevelCount(lo, hi, m_pitch);
     if (levels > contour::kMaxLevels) {
-      Refuse(CString::Formatted(kTooManyLevels, levels, contour::kMaxLevels), IDC_PITCH);
+      Refuse(contour::TooManyLevelsText(levels), IDC_PITCH);
       return;
     }
   }

@@ -246,6 +246,13 @@ std::vector<std::vector<CDPoint>> TraceLevel(const Grid& g, double t) {
   return out;
 }
 
+const char* const kBadIntervalText = "等値線間隔は 0 より大きい数値を入力してください。";
+
+CString TooManyLevelsText(long long count) {
+  return CString::Formatted("等値線が %lld 本になります（上限 %lld 本）。\n等値線間隔を大きくしてください。", count,
+                            kMaxLevels);
+}
+
 double FirstLevel(double lo, double interval) { return std::trunc(lo / interval) * interval; }
 
 long long LevelCount(double lo, double hi, double interval) {

@@ -72,6 +72,11 @@ std::vector<std::vector<CDPoint>> TraceLevel(const Grid& grid, double t);
 double FirstLevel(double lo, double interval);
 long long LevelCount(double lo, double hi, double interval);
 
+// The refusals of an interval (the dialog's and the command's).
+extern const char* const kBadIntervalText;
+// "… %lld 本 … 上限 …" for a count of levels beyond kMaxLevels.
+CString TooManyLevelsText(long long count);
+
 // The fields of a line split at `separator`, empty ones included.
 std::vector<std::string> Fields(std::string_view line, char separator = ',');
 // A whole field read as a decimal number (blanks around allowed).

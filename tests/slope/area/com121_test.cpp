@@ -131,11 +131,7 @@ class Com121 : public testsupport::CommandTest {
     view.Enter();
     bench.Pump();
   }
-  std::vector<CStroke*> Added() {
-    std::vector<CStroke*> out;
-    for (int i = m_before; i < view.StrokeCount(); ++i) out.push_back(view.StrokeAt(i));
-    return out;
-  }
+  std::vector<CStroke*> Added() { return StrokesFrom(m_before); }
   std::vector<CLine*> Bands() {
     std::vector<CLine*> out;
     for (CStroke* s : Added())
@@ -280,24 +276,36 @@ TEST_F(Com121, RealToolPlacesBandsAndValueTextsInOneGroupAndStep) {
 TEST_F(Com121, BandsOfAnalyticGridsCoverTheOutlineWithoutOverlap) {
   if (!HaveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
   DrawOutline(kPentagon);
-  DrawCircles({{"P1", {10, 10}}, {"P2", {90, 20}}, {"P3", {50, 50}}});
-  const std::string data = WriteData("ID,値\nP1,-12.5\nP2,3\nP3,40\n");
+  const std::vector<CDPoint> pentagonPicks = m_picks;
+  // A ring of 600 points drawn as one closed polyline: the whole of it is cut.
+  Points ring;
+  for (int k = 0; k < 600; ++k)
+    ring.push_back({300 + 40 * std::cos(2 * M_PI * k / 600), 30 + 35 * std::sin(2 * M_PI * k / 600)});
+  auto* ringLine = new CLine(ring);
+  ringLine->AddPt(ring.front());
+  Add(ringLine);
+  DrawCircles({{"P1", {10, 10}}, {"P2", {90, 20}}, {"P3", {50, 50}},
+               {"R1", {290, 20}}, {"R2", {310, 25}}, {"R3", {300, 50}}});
+  const std::string data = WriteData("ID,値\nP1,-12.5\nP2,3\nP3,40\nR1,0\nR2,1\nR3,2\n");
   struct Case {
     const char* name;
+    const Points& outline;
     std::string f;
     const char* pitch;
     bool names;  // the tracing is exact (a plane): every band's name holds its values
     std::vector<std::string> expectNames;
   } cases[] = {
-      {"plane", "0.8 * x + 0.5 * y - 30", "10", true, {"-30～-20", "-10～0", "0～10", "80～90"}},
-      {"plane, interval 2.5", "0.3 * x - 0.2 * y + 1", "2.5", true,
+      {"plane", kPentagon, "0.8 * x + 0.5 * y - 30", "10", true, {"-30～-20", "-10～0", "0～10", "80～90"}},
+      {"plane, interval 2.5", kPentagon, "0.3 * x - 0.2 * y + 1", "2.5", true,
        {"-10.0～-7.5", "-2.5～0.0", "0.0～2.5", "30.0～32.5"}},
-      {"saddle", "(x - 50) * (y - 30) / 20", "10", false, {"-10～0", "0～10"}},
+      {"saddle", kPentagon, "(x - 50) * (y - 30) / 20", "10", false, {"-10～0", "0～10"}},
+      {"plane in a ring of 600 points", ring, "0.5 * x + 0.25 * y", "5", true, {"135～140", "175～180"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InstallSlopeRunState();
     CCom121::Run().toolPath = CString(AnalyticTool(c.f));
+    m_picks = &c.outline == &ring ? std::vector<CDPoint>{ring[150]} : pentagonPicks;
     TestPrompter prompts;
     prompts.ExpectDialog(Settings(data, c.pitch));
     prompts.AnswerDialog(IDOK, {}, "CProcessWaitDialog");
@@ -308,7 +316,7 @@ TEST_F(Com121, BandsOfAnalyticGridsCoverTheOutlineWithoutOverlap) {
     std::set<std::string> names;
     for (CLine* b : bands) names.insert(b->GetEntName().str());
     for (const std::string& n : c.expectNames) EXPECT_TRUE(names.count(n)) << n;
-    std::istringstream answer(AskShapely(kPentagon, bands, c.names ? c.f : std::string()));
+    std::istringstream answer(AskShapely(c.outline, bands, c.names ? c.f : std::string()));
     double rel = 1, over = 1;
     int named = -1;
     answer >> rel >> over >> named;
