@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "exchange/sxf/sxfap202.h"
 #include "interfaces/win/cp932.h"
@@ -569,10 +570,46 @@ std::string RealList(const std::vector<double>& values) {
   return s;
 }
 
+namespace {
+
+// A plain decimal ("-12.375", "40") of at most 15 digits (after leading
+// zeros) and 22 after the point: its digits as a whole number and the
+// power of ten they are over are both exact doubles, so one division gives
+// the correctly rounded value, as from_chars does.  False for any other
+// text (exponents, more digits, no digit before or after the point).
+bool PlainDecimal(std::string_view t, double& out) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) ++i;
+  uint64_t digits = 0;
+  int significant = 0, fraction = 0, before = 0;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++before) {
+    digits = digits * 10 + uint64_t(t[i] - '0');
+    if (digits && ++significant > 15) return false;
+  }
+  if (!before) return false;
+  if (i < t.size()) {
+    if (t[i] != '.') return false;
+    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      digits = digits * 10 + uint64_t(t[i] - '0');
+      if ((digits && ++significant > 15) || ++fraction > 22) return false;
+    }
+    if (!fraction || i != t.size()) return false;
+  }
+  const double v = double(digits) / kPow10[fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool ParseReal(std::string_view text, double& out) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
+  if (PlainDecimal(text, out)) return true;
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
 }
@@ -664,14 +701,21 @@ std::string_view TakeText(std::string_view from, size_t& at) {
 }  // namespace
 
 void FeatureStore::Append(const Feature& f) {
-  m_starts.push_back(m_bytes.size());
-  PutCount(m_bytes, uint32_t(f.id));
-  PutCount(m_bytes, f.name.size());
-  m_bytes += f.name;
-  PutCount(m_bytes, f.args.size());
+  size_t need = 3 * sizeof(uint32_t) + f.name.size();
+  for (const std::string& a : f.args) need += sizeof(uint32_t) + a.size();
+  if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < need) {
+    if (m_blocks.size() >= 0xFFFFFFFFu || need > 0xFFFFFFFFu) throw std::length_error("feature store");
+    m_blocks.emplace_back().reserve(std::max(kBlock, need));
+  }
+  std::string& bytes = m_blocks.back();
+  m_starts.push_back(uint64_t(m_blocks.size() - 1) << 32 | bytes.size());
+  PutCount(bytes, uint32_t(f.id));
+  PutCount(bytes, f.name.size());
+  bytes += f.name;
+  PutCount(bytes, f.args.size());
   for (const std::string& a : f.args) {
-    PutCount(m_bytes, a.size());
-    m_bytes += a;
+    PutCount(bytes, a.size());
+    bytes += a;
   }
 }
 
@@ -680,17 +724,18 @@ const Feature& FeatureStore::At(size_t i) {
     m_feature = Feature();
     return m_feature;
   }
-  size_t at = m_starts[i];
-  m_feature.id = int(TakeCount(m_bytes, at));
-  m_feature.name.assign(TakeText(m_bytes, at));
-  m_feature.args.resize(TakeCount(m_bytes, at));
-  for (std::string& a : m_feature.args) a.assign(TakeText(m_bytes, at));
+  const std::string_view bytes = m_blocks[size_t(m_starts[i] >> 32)];
+  size_t at = size_t(m_starts[i] & 0xFFFFFFFFu);
+  m_feature.id = int(TakeCount(bytes, at));
+  m_feature.name.assign(TakeText(bytes, at));
+  m_feature.args.resize(TakeCount(bytes, at));
+  for (std::string& a : m_feature.args) a.assign(TakeText(bytes, at));
   return m_feature;
 }
 
 void FeatureStore::Clear() {
-  std::string().swap(m_bytes);
-  std::vector<size_t>().swap(m_starts);
+  std::vector<std::string>().swap(m_blocks);
+  std::deque<uint64_t>().swap(m_starts);
   m_feature = Feature();
 }
 
