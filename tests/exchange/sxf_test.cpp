@@ -6,10 +6,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +218,68 @@ TEST(SxfForm, IntegersAsTheyAreWritten) {
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }
+  }
+}
+
+// Reals as other programs write them, each read to the same double as the
+// C library's strtod in the C locale gives (bit for bit), and texts that
+// are no number refused.
+TEST(SxfForm, RealsAsTheyAreWritten) {
+  locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  ASSERT_NE(c, locale_t(0));
+  auto expectSame = [&](const std::string& text) {
+    double v = 12345;
+    ASSERT_TRUE(sxf::ParseReal(text, v)) << text;
+    const double want = strtod_l(text.c_str(), nullptr, c);
+    EXPECT_EQ(std::memcmp(&v, &want, sizeof v), 0) << text << " " << v << " " << want;
+  };
+  for (const char* t : {"0", "-0", "0.0", "-0.0", "12.375", "-12.375", "0.1", "0.3", "2.675", "1.005",
+                        "123456789012345", "123456789012345.6", "9007199254740993", "0.1234567890123456789",
+                        "0.0000000000000000000001", "0.00000000000000000000001", "1e5", "1.5E-3", "1.",
+                        ".5", "-.5", "+2.5", " 3.25 ", "000012.50", "179769313486231570000000000000000000000.0",
+                        "4.800000000000001", "0.30000000000000004", "1e308", "2.2250738585072014e-308"})
+    expectSame(t);
+  // Random plain decimals of 1 to 19 digits with the point anywhere.
+  std::mt19937_64 random(42);
+  for (int k = 0; k < 20000; ++k) {
+    const int digits = 1 + int(random() % 19), point = int(random() % uint64_t(digits + 1));
+    std::string t = random() % 2 ? "-" : "";
+    for (int i = 0; i < digits; ++i) {
+      if (i == point && i > 0) t += '.';
+      t += char('0' + random() % 10);
+    }
+    expectSame(t);
+  }
+  for (const char* t : {"", "-", "+", ".", "1..2", "1.2.3", "1,5", "1e", "1e400", "-1e400", "nan", "inf", "0x10",
+                        "12a", "1 2", "--1"}) {
+    double v = 0;
+    EXPECT_FALSE(sxf::ParseReal(t, v)) << t;
+  }
+  freelocale(c);
+}
+
+// Features bigger than the store's blocks and many that fill several
+// blocks come back as they went in, in any order.
+TEST(SxfForm, FeatureStoreKeepsLargeAndManyFeatures) {
+  std::vector<sxf::Feature> in;
+  for (int i = 0; i < 3000; ++i) {
+    sxf::Feature f{10 * i + 10, i % 2 ? "line_feature" : "text_string_feature", {}};
+    for (int k = 0; k < 8; ++k) f.args.push_back(std::string(size_t(50 + (i * 7 + k) % 300), char('a' + (i + k) % 26)));
+    if (i == 1500) f.args.push_back(std::string(size_t(3) << 20, 'x'));  // bigger than a block
+    if (i == 1501) f.args.clear();
+    in.push_back(std::move(f));
+  }
+  sxf::FeatureStore store;
+  for (const sxf::Feature& f : in) store.Append(f);
+  ASSERT_EQ(store.Count(), in.size());
+  std::vector<size_t> order(in.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (size_t i : order) {
+    const sxf::Feature& f = store.At(i);
+    ASSERT_EQ(f.id, in[i].id) << i;
+    ASSERT_EQ(f.name, in[i].name) << i;
+    ASSERT_EQ(f.args, in[i].args) << i;
   }
 }
 
