@@ -395,17 +395,33 @@ class Reader {
     return true;
   }
 
-  static bool CheckValue(char kind, std::string_view v) {
+  // Whether ParseReal takes the text: digits with an optional sign and
+  // point (most numbers, and surely finite at this length) by their look,
+  // anything else by reading it.
+  static bool IsReal(std::string_view v) {
+    size_t i = !v.empty() && v[0] == '-' ? 1 : 0;
+    const size_t first = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    bool plain = i > first && v.size() < 300;
+    if (plain && i < v.size()) {
+      const size_t point = ++i;
+      while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+      plain = v[point - 1] == '.' && i > point && i == v.size();
+    }
     double d = 0;
+    return plain || ParseReal(v, d);
+  }
+
+  static bool CheckValue(char kind, std::string_view v) {
     long long i = 0;
     switch (kind) {
       case 'i': return ParseInt(v, i);
-      case 'r': return ParseReal(v, d);
+      case 'r': return IsReal(v);
       case 'l': {
         v = Trim(v);
         for (size_t start = 0; !v.empty();) {
           const size_t comma = v.find(',', start);
-          if (!ParseReal(v.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start), d))
+          if (!IsReal(v.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)))
             return false;
           if (comma == std::string_view::npos) break;
           start = comma + 1;
@@ -433,9 +449,13 @@ size_t FirstHighByte(std::string_view s, size_t at) {
 
 // Converts line by line: lines of ASCII alone (most of a file) are taken as
 // they stand, in runs; CP932 never uses a line feed inside a character.
-// False when `convert` fails on a line.
+// With `narrow` (reading CP932) only the part of such a line from its first
+// byte outside ASCII to the byte after its last is converted: what comes
+// before is whole ASCII characters, and a character's second byte, which
+// may be ASCII, is the byte after its first.  False when `convert` fails
+// on a line.
 template <class Convert>
-bool ByLines(std::string_view in, std::string& out, Convert convert) {
+bool ByLines(std::string_view in, std::string& out, Convert convert, bool narrow = false) {
   out.clear();
   out.reserve(in.size() + in.size() / 8);
   std::string converted;
@@ -447,11 +467,18 @@ bool ByLines(std::string_view in, std::string& out, Convert convert) {
     }
     // The line that holds it is converted whole; the lines before it not.
     const size_t newline = in.rfind('\n', high);
-    const size_t lineStart = newline == std::string_view::npos || newline < start ? start : newline + 1;
-    out += in.substr(start, lineStart - start);
+    size_t from = newline == std::string_view::npos || newline < start ? start : newline + 1;
     size_t end = in.find('\n', high);
     end = end == std::string_view::npos ? in.size() : end + 1;
-    if (!convert(in.substr(lineStart, end - lineStart), converted)) return false;
+    if (narrow) {
+      from = high;
+      size_t last = high;
+      for (size_t k = high; k < end; ++k)
+        if (static_cast<unsigned char>(in[k]) >= 0x80) last = k;
+      end = std::min(end, last + 2);
+    }
+    out += in.substr(start, from - start);
+    if (!convert(in.substr(from, end - from), converted)) return false;
     out += converted;
     start = end;
   }
@@ -515,10 +542,13 @@ class FeatureCommentFormImpl : public Form {
       error = "SXF ファイルが大きすぎます";
       return false;
     }
-    ByLines(bytes, text, [](std::string_view line, std::string& out) {
-      cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
-      return true;
-    });
+    ByLines(
+        bytes, text,
+        [](std::string_view line, std::string& out) {
+          cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
+          return true;
+        },
+        true);
     return true;
   }
 };

@@ -199,6 +199,32 @@ TEST(SxfForm, FeaturesOneByOneAndPackedAreTheFormsOwn) {
   EXPECT_TRUE(header.author.empty());
 }
 
+// Texts of CP932 as other programs write them come back as decoding them
+// alone gives them, wherever they stand in their line: a second byte in
+// ASCII's range ending a run, half-width kana, bytes of no character.
+TEST(SxfForm, Cp932TextsComeBackWhereverTheyStand) {
+  const std::string raws[] = {"\x83\x5C",       "a\x83\x5C",    "\x83\x5C\x95\x5C", "\xB1\xB2x", "x\x80y",
+                              "\x82\xA0 \x82\xA2 end", "\xFD", "\x88\x9F\x5C\x5C" "b", "plain"};
+  std::string bytes = "ISO-10303-21;\r\nHEADER;\r\nENDSEC;\r\nDATA;\r\n";
+  int id = 10;
+  for (const std::string& raw : raws) {
+    // the text first in its line, after other values, and with more after it
+    bytes += "/*SXF\r\n#" + std::to_string(id++) + " = text_font_feature(\\'" + raw + "\\')\r\nSXF*/\r\n";
+    bytes += "/*SXF\n#" + std::to_string(id++) + " = layer_feature(\\'" + raw + "\\',\n'1')\nSXF*/\n";
+    bytes += "/*SXF\r\n#" + std::to_string(id++) + " = layer_feature(\r\n\\'" + raw + "\\','1')\r\nSXF*/\r\n";
+  }
+  bytes += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+  sxf::File file;
+  CString error;
+  ASSERT_TRUE(sxf::FeatureCommentForm().Read(bytes, file, error)) << error.str();
+  ASSERT_EQ(file.features.size(), 3 * std::size(raws));
+  for (size_t i = 0; i < file.features.size(); ++i) {
+    std::string want;
+    cp932::Decode(raws[i / 3], want);
+    EXPECT_EQ(file.features[i].args[0], want) << i;
+  }
+}
+
 TEST(SxfForm, IntegersAsTheyAreWritten) {
   struct Case {
     const char* text;
