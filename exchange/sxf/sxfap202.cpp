@@ -1378,7 +1378,9 @@ class Ap202FormImpl : public Form {
 
   bool Write(const File& file, std::string& bytes, CString&) const override {
     bytes.clear();
-    bytes.reserve(file.features.size() * 256 + 4096);
+    // Room for more than a figure takes (about 270 bytes on average): the
+    // text is never copied to grow, and pages not written are never touched.
+    bytes.reserve(file.features.size() * 512 + 4096);
     step::Writer w([&bytes](std::string_view s) {
       bytes += s;
       return true;

@@ -491,7 +491,7 @@ class FeatureCommentFormImpl : public Form {
 
   bool Write(const File& file, std::string& bytes, CString& error) const override {
     std::string text;
-    text.reserve(file.features.size() * 96 + 512);
+    text.reserve(file.features.size() * 192 + 512);  // more than a feature takes (about 120 bytes)
     text += "ISO-10303-21;\r\nHEADER;\r\n";
     text += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
     text += "FILE_NAME(" + StepString(file.header.fileName) + "," + StepString(file.header.timeStamp) + ",(" +
