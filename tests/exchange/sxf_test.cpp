@@ -718,6 +718,41 @@ TEST(SxfExport, PicturesOfOneNameFromTwoFoldersGetTwoNames) {
 
 // ---------------------------------------------------------------- round trip
 
+// A text as wide as it is high comes back with its width exactly its
+// height, in both forms.
+TEST(SxfRoundTrip, ATextAsWideAsItIsHighKeepsThatWidthExactly) {
+  TempDir dir("sxf");
+  const struct {
+    const char* text;
+    double height;
+  } cases[] = {{"測点1", 0.2}, {"A", 3.5}, {"abc def", 0.7}, {"ｱｲｳ No.7", 2.5e-3}, {"二行", 1.0 / 3}};
+  for (const char* ext : {".sfc", ".p21"}) {
+    auto doc = NewDrawing();
+    for (const auto& c : cases) {
+      auto* t = new CText;
+      t->SetString(c.text);
+      t->SetHeight(c.height);
+      t->SetWidth(c.height);
+      Add(*doc, t);
+    }
+    const std::string path = dir / (std::string("w") + ext);
+    CString error;
+    ASSERT_TRUE(sxf::WriteSxfFile(*doc, path.c_str(), error)) << error.str();
+    CVuxWinDoc back;
+    ASSERT_TRUE(sxf::ReadSxfFile(back, path.c_str(), error)) << error.str();
+    ASSERT_EQ(back.GetObjManage()->GetCount(), int(std::size(cases)));
+    size_t k = 0;
+    for (const CStroke* s : *back.GetObjManage()->GetStrokeList()) {
+      const auto* t = dynamic_cast<const CText*>(s);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->GetString(), cases[k].text) << ext;
+      EXPECT_EQ(t->GetHeight(), cases[k].height) << ext << " " << cases[k].text;
+      EXPECT_EQ(t->GetWidth(), cases[k].height) << ext << " " << cases[k].text;
+      ++k;
+    }
+  }
+}
+
 TEST(SxfRoundTrip, EveryStrokeKindComesBack) {
   TempDir dir("sxf");
   auto doc = sxftest::EveryStrokeKind(dir);
