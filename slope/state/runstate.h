@@ -91,8 +91,11 @@ struct ContourMapRun {};
 // Rockfall nets (commands 130-132).
 struct RockfallNetRun {
   CCom130ProfileStrings profile;
-  // The program-wide net settings object, the part catalogue and the net
-  // quantity table join here when the net commands are built.
+  CCom130Tables tables;          // the working tables the strings are read into
+  CNetPartsCatalogue catalogue;  // the part files per accessory kind
+  CString partsFolder;           // a part folder set for the run (empty: the usual places)
+  CCom130Setting settings;       // the program-wide net settings
+  // The net quantity table joins here when the tally is built.
 };
 
 struct SlopeRunState {
