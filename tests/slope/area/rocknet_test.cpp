@@ -354,3 +354,300 @@ TEST(NetPartsFolder, ShippedPartsAreWhatOurWriterMakes) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------- composition
+
+namespace {
+
+// What a composed drawing holds, read back by entity name.
+struct Tally {
+  std::map<std::string, int> count;
+  std::map<std::string, double> lengthMm;  // lines only
+  std::map<std::string, int> leaders;      // by text
+  std::vector<std::string> typedSizes;     // dimensions with a typed text
+  int sizes = 0;
+  std::size_t strokes = 0;                 // blocks counted with their own strokes
+  std::vector<std::vector<std::vector<CDPoint>>> hatches;
+  CDPoint lo{1e300, 1e300}, hi{-1e300, -1e300};
+};
+
+Tally Read(const CMyObList& list) {
+  Tally t;
+  for (const CStroke* s : list) {
+    ++t.strokes;
+    CDPoint a, b;
+    if (s->GetMinMax(a, b)) {
+      t.lo = CDPoint(std::min(t.lo.x, a.x), std::min(t.lo.y, a.y));
+      t.hi = CDPoint(std::max(t.hi.x, b.x), std::max(t.hi.y, b.y));
+    }
+    switch (s->GetStrokeType()) {
+      case STROKE_PULLOUT: ++t.leaders[static_cast<const CPulloutLine*>(s)->GetText()->GetString().str()]; continue;
+      case STROKE_SIZE: {
+        ++t.sizes;
+        const auto* z = static_cast<const CSizeObj*>(s);
+        if (!z->GetIsAuto()) t.typedSizes.push_back(z->GetText()->GetString().str());
+        continue;
+      }
+      case STROKE_BLOCK: t.strokes += size_t(static_cast<const CBlock*>(s)->GetSourceList()->GetCount()); break;
+      case STROKE_HATCH: t.hatches.push_back(static_cast<const CHatch*>(s)->GetLoops()); break;
+      case STROKE_LINE: t.lengthMm[s->GetEntName().str()] += s->GetLength(); break;
+      default: break;
+    }
+    ++t.count[s->GetEntName().str()];
+  }
+  return t;
+}
+
+struct Expect {
+  const char* name;
+  int count;
+  double metres;  // total length of the lines (-1: not a line)
+};
+
+struct NetCase {
+  const char* label;
+  void (*setup)(CCom130Setting&);
+  std::vector<Expect> named;  // every named stroke of the drawing
+  std::vector<std::string> leaders;
+  int sizes;
+  std::vector<std::string> typed;
+};
+
+const std::vector<std::string> kCoverLeaders = {"縦主ロープ", "縦補助ロープ", "横主ロープ", "横補助ロープ", "アンカー",
+                                                "アンカー",   "ワイヤグリップ", "クロスクリップ", "金網"};
+
+// Counts and lengths worked out by hand from the rope grid: six vertical and
+// four horizontal main ropes 4 m and 10 m apart, overhangs 10, 5 and 5 m.
+const NetCase kNetCases[] = {
+    {"defaults",
+     [](CCom130Setting&) {},
+     {{"ROPE#φ12#MAIN", 10, 6 * 40.0 + 4 * 30.0},
+      {"ROPE#φ12#SUB", 8, 5 * 30.0 + 3 * 20.0},
+      {"NET#φ2.6×50", 2, -1},
+      {"クロスクリップ#A型#MAIN", 6 * (4 + 3) + 5 * 4, -1},
+      {"クロスクリップ#B型#SUB", 5 * 3, -1},
+      {"グリップ#A型#MAIN", 2 * 6 + 2 * 4, -1},
+      {"グリップ#B型#SUB", 2 * 5 + 2 * 3, -1},
+      {"アンカー#D25", 6 + 2 * 4, -1}},
+     kCoverLeaders,
+     5 + 2 + 3 + 2,
+     {}},
+    {"pocket type",
+     [](CCom130Setting& s) { s.SetPatternID(1, 0); },
+     {{"ROPE#φ14#HUNG", 6, 6 * 10.0},
+      {"ROPE#φ14#MAIN", 10, 6 * 30.0 + 4 * 30.0},
+      {"ROPE#φ12#SUB", 5, 5 * 30.0},
+      {"NET#φ3.2×50", 2, -1},
+      {"クロスクリップ#A型#MAIN", 6 * 2 + 5 * 2, -1},
+      {"クロスクリップ#C型#EXT", 6 + 5 * 2, -1},
+      {"グリップ#A型#MAIN", 2 * 6 + 2 * 6 + 2 * 4, -1},
+      {"グリップ#B型#SUB", 2 * 5, -1},
+      {"アンカー#D25", 6 + 2 * 4, -1},
+      {"支柱#H200", 6, -1},
+      {"ターンバックル#M20", 6 + 2, -1}},
+     {"吊りロープ", "アンカー", "アンカー", "ポケット式支柱", "ターンバックル", "縦主ロープ", "ワイヤグリップ",
+      "クロスクリップ", "縦補助ロープ", "横主ロープ", "金網"},
+     5 + 2 + 3,
+     {"10.0m"}},
+    {"turnbuckles on",
+     [](CCom130Setting&) { CCom130Setting::SetProfValue(3, 0, 8, 1); },
+     {{"ROPE#φ12#HUNG", 6, 6 * 10.0},
+      {"ROPE#φ12#MAIN", 10, 6 * 30.0 + 4 * 30.0},
+      {"ROPE#φ12#SUB", 8, 5 * 30.0 + 3 * 20.0},
+      {"NET#φ2.6×50", 2, -1},
+      {"クロスクリップ#A型#MAIN", 6 * (3 + 3) + 5 * 4, -1},
+      {"クロスクリップ#B型#SUB", 5 * 3, -1},
+      {"グリップ#A型#MAIN", 2 * 6 + 2 * 6 + 2 * 4, -1},
+      {"グリップ#B型#SUB", 2 * 5 + 2 * 3, -1},
+      {"アンカー#D25", 6 + 2 * 4, -1},
+      {"ターンバックル#M20", 6 + 2, -1}},
+     {"吊りロープ", "ターンバックル", "縦主ロープ", "縦補助ロープ", "横主ロープ", "横補助ロープ", "アンカー", "アンカー",
+      "ワイヤグリップ", "クロスクリップ", "金網"},
+     5 + 2 + 3 + 2,
+     {"10.0m"}},
+    {"lower than 6.5 m",
+     [](CCom130Setting& s) {
+       s.m_nHCount = 2;
+       s.m_dHSpan = 5.0;
+     },
+     {{"ROPE#φ12#MAIN", 8, 6 * 15.0 + 2 * 30.0},
+      {"ROPE#φ12#SUB", 6, 5 * 5.0 + 1 * 20.0},
+      {"NET#φ2.6×50", 2, -1},
+      {"クロスクリップ#A型#MAIN", 6 * (2 + 1) + 5 * 2, -1},
+      {"クロスクリップ#B型#SUB", 5 * 1, -1},
+      {"グリップ#A型#MAIN", 2 * 6 + 2 * 2, -1},
+      {"グリップ#B型#SUB", 2 * 5 + 2 * 1, -1},
+      {"アンカー#D25", 6 + 2 * 2, -1}},
+     kCoverLeaders,
+     5 + 2 + 1 + 2,
+     {}},
+    {"one vertical rope",
+     [](CCom130Setting& s) { s.m_nVCount = 1; },
+     {{"ROPE#φ12#MAIN", 5, 1 * 40.0 + 4 * 10.0},
+      {"ROPE#φ12#SUB", 3, 0.0},
+      {"クロスクリップ#A型#MAIN", 4 + 3, -1},
+      {"グリップ#A型#MAIN", 2 + 2 * 4, -1},
+      {"グリップ#B型#SUB", 2 * 3, -1},
+      {"アンカー#D25", 1 + 2 * 4, -1}},
+     {"縦主ロープ", "横主ロープ", "横補助ロープ", "アンカー", "アンカー", "ワイヤグリップ", "クロスクリップ", "金網"},
+     5 + 3 + 2,
+     {}},
+    {"one horizontal rope",
+     [](CCom130Setting& s) { s.m_nHCount = 1; },
+     {{"ROPE#φ12#MAIN", 7, 6 * 10.0 + 1 * 30.0},
+      {"ROPE#φ12#SUB", 5, 0.0},
+      {"クロスクリップ#A型#MAIN", 6 + 5, -1},
+      {"グリップ#A型#MAIN", 2 * 6 + 2, -1},
+      {"グリップ#B型#SUB", 2 * 5, -1},
+      {"アンカー#D25", 6 + 2, -1}},
+     {"縦主ロープ", "縦補助ロープ", "アンカー", "アンカー", "ワイヤグリップ", "クロスクリップ", "金網"},
+     5 + 2,
+     {}},
+};
+
+}  // namespace
+
+TEST(NetDrawing, NamedStrokesLeadersAndDimensionsPerCase) {
+  for (const NetCase& c : kNetCases) {
+    SCOPED_TRACE(c.label);
+    ResetNetTables();
+    CCom130Setting s;  // the shipped parts of a fresh install, scale 1:200
+    c.setup(s);
+    CMyObList* list = s.MakeBlockData();
+    ASSERT_NE(list, nullptr) << s.GetErrorMessage().c_str();
+    const Tally t = Read(*list);
+    std::map<std::string, int> wantCount;
+    for (const Expect& e : c.named) {
+      wantCount[e.name] = e.count;
+      if (e.metres >= 0) {
+        EXPECT_NEAR(t.lengthMm.count(e.name) ? t.lengthMm.at(e.name) : -1.0, e.metres * 5.0, 1e-6) << e.name;
+      }
+    }
+    std::map<std::string, int> got(t.count);
+    got.erase("");
+    EXPECT_EQ(got, wantCount);
+    std::map<std::string, int> wantLeaders;
+    for (const std::string& l : c.leaders) ++wantLeaders[l];
+    EXPECT_EQ(t.leaders, wantLeaders);
+    for (const auto& [text, n] : t.leaders) EXPECT_TRUE(n == 1 || text == "アンカー") << text;
+    EXPECT_EQ(t.sizes, c.sizes);
+    EXPECT_EQ(t.typedSizes, c.typed);
+    // The estimate that guards the budget is exact.
+    EXPECT_EQ(s.EstimateStrokeCount(), t.strokes);
+    // Centred on (0, 0).
+    EXPECT_NEAR(t.lo.x + t.hi.x, 0.0, 1e-6);
+    EXPECT_NEAR(t.lo.y + t.hi.y, 0.0, 1e-6);
+  }
+}
+
+TEST(NetDrawing, RopesLieOnTheGridAndPartsOnTheirRopes) {
+  CCom130Setting s;
+  CMyObList* list = s.MakeBlockData();
+  ASSERT_NE(list, nullptr);
+  // Vertical main ropes: six, 20 mm apart (4 m at 1:200), 200 mm long.
+  std::vector<double> xs;
+  double bottom = 1e300;
+  for (const CStroke* st : *list) {
+    if (st->GetEntName() != "ROPE#φ12#MAIN") continue;
+    const auto* l = static_cast<const CLine*>(st);
+    if (std::fabs(l->GetPt(0)->x - l->GetPt(1)->x) > 1e-9) continue;
+    xs.push_back(l->GetPt(0)->x);
+    EXPECT_NEAR(std::fabs(l->GetPt(0)->y - l->GetPt(1)->y), 200.0, 1e-9);
+    bottom = std::min({bottom, l->GetPt(0)->y, l->GetPt(1)->y});
+  }
+  std::sort(xs.begin(), xs.end());
+  ASSERT_EQ(xs.size(), 6u);
+  for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 20.0, 1e-9);
+  // Cross clips of the main ropes sit centred on the crossings.
+  int onCrossing = 0;
+  for (const CStroke* st : *list) {
+    if (st->GetEntName() != "クロスクリップ#A型#MAIN") continue;
+    CDPoint lo, hi;
+    ASSERT_TRUE(st->GetMinMax(lo, hi));
+    const double col = ((lo.x + hi.x) / 2 - xs[0]) / 10.0, row = ((lo.y + hi.y) / 2 - bottom) / 25.0;  // half spacings
+    EXPECT_NEAR(col, std::round(col), 1e-6);
+    EXPECT_NEAR(row, std::round(row), 1e-6);
+    ++onCrossing;
+  }
+  EXPECT_EQ(onCrossing, 62);
+}
+
+TEST(NetDrawing, CornerHatchesMatchAnIndependentArea) {
+  if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no shapely";
+  struct { int nH; double hs; double k; } cases[] = {{4, 10.0, 1.0}, {2, 5.0, 0.5}, {2, 3.0, 0.3}};
+  for (auto c : cases) {
+    CCom130Setting s;
+    s.m_nHCount = c.nH;
+    s.m_dHSpan = c.hs;
+    CMyObList* list = s.MakeBlockData();
+    ASSERT_NE(list, nullptr);
+    const Tally t = Read(*list);
+    ASSERT_EQ(t.hatches.size(), 2u);
+    TempDir dir("zorek5-nethatch");
+    std::string py = "from shapely.geometry import Polygon\nfrom shapely.affinity import rotate\n";
+    py += "u=[0.0,5.5,5.027,4.276,3.32,2.432,2.073,1.366,0.635,0.0,0.0]\n";
+    py += "v=[0.0,0.0,-1.107,-2.012,-2.422,-3.395,-4.351,-5.538,-6.226,-6.5,0.0]\n";
+    py += "ref=Polygon([(a*5.0,b*5.0) for a,b in zip(u,v)])\n";
+    for (int h = 0; h < 2; ++h) {
+      py += "h" + std::to_string(h) + "=Polygon([";
+      for (const CDPoint& p : t.hatches[size_t(h)][0]) py += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "),";
+      py += "])\n";
+    }
+    py += "k=" + std::to_string(c.k) + "\n";
+    // Both corners have the reference area scaled by k², and the second is
+    // the first turned half a turn about the middle between them.
+    py += "ok=abs(h0.area-ref.area*k*k)<1e-3 and abs(h1.area-ref.area*k*k)<1e-3\n";
+    py += "mx=(h0.bounds[0]+h1.bounds[2])/2; my=(h0.bounds[3]+h1.bounds[1])/2\n";
+    py += "ok=ok and rotate(h0,180,origin=(mx,my)).symmetric_difference(h1).area<1e-3\n";
+    py += "print('ok' if ok else 'bad %f %f %f'%(h0.area,h1.area,ref.area*k*k))\n";
+    ASSERT_TRUE(WriteBytes(dir / "h.py", py));
+    FILE* pipe = popen(("/usr/bin/python3 '" + (dir / "h.py") + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buf[256] = {};
+    const size_t n = fread(buf, 1, sizeof buf - 1, pipe);
+    pclose(pipe);
+    EXPECT_EQ(std::string(buf, n), "ok\n") << c.nH << " " << c.hs;
+  }
+}
+
+TEST(NetDrawing, ANetWithoutWidthOrHeightHasNoHatches) {
+  struct { int nV, nH; double vs, hs; } cases[] = {{1, 4, 4.0, 10.0}, {6, 1, 4.0, 10.0}, {6, 4, 0.0, 10.0}, {6, 4, 4.0, -1.0}};
+  for (auto c : cases) {
+    CCom130Setting s;
+    s.m_nVCount = c.nV;
+    s.m_nHCount = c.nH;
+    s.m_dVSpan = c.vs;
+    s.m_dHSpan = c.hs;
+    CMyObList* list = s.MakeBlockData();
+    ASSERT_NE(list, nullptr);
+    const Tally t = Read(*list);
+    EXPECT_TRUE(t.hatches.empty()) << c.nV << " " << c.nH << " " << c.vs << " " << c.hs;
+    EXPECT_EQ(s.EstimateStrokeCount(), t.strokes) << c.nV << " " << c.nH << " " << c.vs << " " << c.hs;
+  }
+}
+
+TEST(NetDrawing, TooManyStrokesAreRefusedWithTheCounts) {
+  CCom130Setting s;
+  s.m_nVCount = 1000;
+  s.m_nHCount = 1000;
+  EXPECT_EQ(s.MakeBlockData(), nullptr);
+  const CString msg = s.GetErrorMessage();
+  EXPECT_GE(msg.Find("縦主ロープ 1000 本"), 0) << msg.c_str();
+  EXPECT_GE(msg.Find("横主ロープ 1000 本"), 0) << msg.c_str();
+  EXPECT_GT(s.EstimateStrokeCount(), CCom130Setting::kMaxComposedStrokes);
+  // Without clips the same counts stay within the budget.
+  for (int k : {0, 1}) CCom130Setting::SetProfValue(3, 0, k, 0);
+  EXPECT_LE(s.EstimateStrokeCount(), CCom130Setting::kMaxComposedStrokes);
+}
+
+TEST(NetDrawing, TheComposedListIsReleasedOrTakenOver) {
+  CCom130Setting& s = theCom130Setting();
+  ASSERT_NE(s.MakeBlockData(), nullptr);
+  CMyObList* second = s.MakeBlockData();  // the first list and its strokes go
+  ASSERT_NE(second, nullptr);
+  std::unique_ptr<CMyObList> taken = s.TakeBlockData();
+  EXPECT_EQ(taken.get(), second);
+  EXPECT_EQ(s.GetBlockData(), nullptr);
+  EXPECT_GT(taken->GetCount(), 0);
+  taken->DeleteAll();
+}
