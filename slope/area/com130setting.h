@@ -178,6 +178,7 @@ class CCom130Setting {
   // kNoPartsMessage followed by a line naming the file or the missing entry.
   const CString& GetErrorMessage() const { return m_strError; }
   static constexpr const char* kNoPartsMessage = "部品データが作成できません。設定を確認してください";
+  static constexpr const char* kBadValuesMessage = "展開図を作成できません。縮尺、ロープ間隔、余長の値を確認してください";
 
   // ---- composition (netdrawing.cpp) ----
   // Base-point flags of AddPart: x 1 left, 2 centre, 4 right; y 0x100
@@ -206,8 +207,9 @@ class CCom130Setting {
   // The stroke budget of one composition.
   static constexpr std::size_t kMaxComposedStrokes = 3'000'000;
   // Composes the development drawing centred on (0, 0) paper mm.  Null when
-  // the part source cannot be prepared or the estimate exceeds the budget
-  // (GetErrorMessage says why).  The list stays this object's; a caller that
+  // the scale is 0 or below or a length is no number, the part source
+  // cannot be prepared or the estimate exceeds the budget (GetErrorMessage
+  // says why).  The list stays this object's; a caller that
   // places the strokes takes them with TakeBlockData (or empties the list),
   // else they are deleted with the list at the next composition or with the
   // object.

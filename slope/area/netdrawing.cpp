@@ -217,6 +217,14 @@ CMyObList* CCom130Setting::MakeBlockData() {
   if (m_pBlockList) m_pBlockList->DeleteAll();
   m_pBlockList.reset();
   m_strError.Empty();
+  // A scale of 0 or below would divide by zero; a length that is no number
+  // would give strokes no drawing can hold.
+  bool finite = true;
+  for (double v : {m_dScale, m_dVSpan, m_dHSpan, m_dVOver, m_dHOver, m_dTopOver}) finite = finite && std::isfinite(v);
+  if (!finite || !(m_dScale > 0.0)) {
+    m_strError = kBadValuesMessage;
+    return nullptr;
+  }
   // 2. The part source of the current pattern.
   if (!PreparePartsSource()) return nullptr;
   // Width and height first: the estimate and the hatches need them.

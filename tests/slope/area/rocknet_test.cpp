@@ -651,3 +651,18 @@ TEST(NetDrawing, TheComposedListIsReleasedOrTakenOver) {
   EXPECT_GT(taken->GetCount(), 0);
   taken->DeleteAll();
 }
+
+TEST(NetDrawing, AScaleOfZeroOrALengthThatIsNoNumberIsRefused) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct { double scale, vs, hs, over; } cases[] = {
+      {0.0, 4, 10, 5}, {-200, 4, 10, 5}, {nan, 4, 10, 5}, {200, nan, 10, 5}, {200, 4, inf, 5}, {200, 4, 10, -inf}};
+  for (auto c : cases) {
+    CCom130Setting s;
+    s.SetScale(c.scale);
+    s.m_dVSpan = c.vs;
+    s.m_dHSpan = c.hs;
+    s.m_dTopOver = c.over;
+    EXPECT_EQ(s.MakeBlockData(), nullptr) << c.scale << " " << c.vs << " " << c.hs << " " << c.over;
+    EXPECT_EQ(s.GetErrorMessage(), CCom130Setting::kBadValuesMessage);
+  }
+}
