@@ -1,7 +1,5 @@
 // The rockfall-net part catalogue: the part files of the folder
 // "RocknetParts" by accessory kind, and parts loaded from them.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/process.h"
 #include "interfaces/win/settings_store.h"
 #include "slope/area/com130setting.h"
 #include "slope/area/netparts.h"
@@ -28,12 +27,8 @@ constexpr const char* kWords[kNetPartKinds] = {"クロスクリップ", "クロ�
                                                "アンカー",       "結合コイル",     "支柱",           "ターンバックル"};
 
 CString ProgramDataFolder() {
-  std::string buf(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return CString("data");
-  buf.resize(size_t(n));
-  const size_t slash = buf.rfind('/');
-  return CString(slash == std::string::npos ? std::string("data") : buf.substr(0, slash + 1) + "data");
+  const CString bin = ProgramFolder();
+  return bin.IsEmpty() ? CString("data") : bin + "/data";
 }
 
 bool IsFolder(const CString& path) {
