@@ -20,6 +20,7 @@
 #include "slope/area/com130setting.h"
 #include "slope/area/netparts.h"
 #include "interfaces/win/settings_store.h"
+#include "framework/viewlink.h"
 #include "tests/support/fake_view.h"
 #include "tests/support/temp_dir.h"
 
@@ -327,6 +328,27 @@ TEST_F(NetCatalogue, DamagedAndTruncatedPartsAreNamedNeverACrash) {
   EXPECT_GE(s.GetErrorMessage().Find("ターンバックル"), 0) << s.GetErrorMessage().c_str();
 }
 
+// A view that records the archive versions it is told.
+class VersionRecordingView : public testsupport::FakeView {
+ public:
+  void SetArchiveVersion(const char* header) override { versions.push_back(CString(header)); }
+  std::vector<CString> versions;
+};
+
+TEST_F(NetCatalogue, ReadingPartsTellsTheViewNoArchiveVersion) {
+  VersionRecordingView view;
+  ViewLinks links;
+  links.activeView = [&view]() -> IVuxView* { return &view; };
+  SetViewLinks(std::move(links));
+  CCom130Setting s;
+  std::unique_ptr<CBlock> a(s.CreateParts(5, 0));
+  std::unique_ptr<CBlock> b(s.CreateParts2(3, "C", 0, 0.0, 1.0));
+  SetViewLinks({});
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(view.versions.empty());
+}
+
 TEST(NetPartsFolder, TheUsersFolderComesBeforeTheInstalledOne) {
   const CString installed = CCom130Setting::GetPartsPath();
   EXPECT_EQ(installed.Right(18), "/data/RocknetParts");
@@ -570,6 +592,18 @@ TEST(NetDrawing, RopesLieOnTheGridAndPartsOnTheirRopes) {
     ++onCrossing;
   }
   EXPECT_EQ(onCrossing, 62);
+  // Anchors stand on the top of every vertical main rope (40 m up).
+  int onTop = 0;
+  for (const CStroke* st : *list) {
+    if (st->GetEntName() != "アンカー#D25") continue;
+    CDPoint lo, hi;
+    ASSERT_TRUE(st->GetMinMax(lo, hi));
+    if (std::fabs(lo.y - (bottom + 200.0)) > 1e-6) continue;
+    const double col = ((lo.x + hi.x) / 2 - xs[0]) / 20.0;
+    EXPECT_NEAR(col, std::round(col), 1e-6);
+    ++onTop;
+  }
+  EXPECT_EQ(onTop, 6);
 }
 
 TEST(NetDrawing, CornerHatchesMatchAnIndependentArea) {
