@@ -350,10 +350,16 @@ TEST_F(NetCatalogue, ReadingPartsTellsTheViewNoArchiveVersion) {
 }
 
 TEST(NetPartsFolder, TheUsersFolderComesBeforeTheInstalledOne) {
+  const std::filesystem::path user = std::filesystem::path(UserSettingsFolder().str()) / "RocknetParts";
+  // A user's own parts are never touched.
+  if (std::filesystem::exists(user)) GTEST_SKIP() << user << " exists";
   const CString installed = CCom130Setting::GetPartsPath();
   EXPECT_EQ(installed.Right(18), "/data/RocknetParts");
-  const std::filesystem::path user = std::filesystem::path(UserSettingsFolder().str()) / "RocknetParts";
   std::filesystem::create_directories(user);
+  struct Removed {
+    std::filesystem::path p;
+    ~Removed() { std::filesystem::remove_all(p); }
+  } removed{user};
   EXPECT_EQ(CCom130Setting::GetPartsPath(), CString(user.string()));
   std::filesystem::remove_all(user);
   EXPECT_EQ(CCom130Setting::GetPartsPath(), installed);
