@@ -374,6 +374,8 @@ CMyObList* CCom130Setting::MakeBlockData() {
   // 14. Wire mesh.
   AddHatch();
   AddPullout(1.0, height - 3.0, 0, 0, -15, 5, "金網");
+  // Everything on the active layer, as the parts are.
+  m_pBlockList->ChangeProperty(PROP_LAYER, netparts::ActiveLayer());
   // 15. Centred on (0, 0).
   if (m_pBlockList->SetMinMax()) {
     const CVect box = m_pBlockList->GetMinMax();

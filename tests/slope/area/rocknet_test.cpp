@@ -692,6 +692,16 @@ TEST(NetDrawing, TheComposedListIsReleasedOrTakenOver) {
   taken->DeleteAll();
 }
 
+TEST(NetDrawing, EveryStrokeLandsOnTheActiveLayer) {
+  CommandBench bench;
+  bench.view.SetActiveLayer(7);
+  CCom130Setting s;
+  s.SetPatternID(1, 2);
+  CMyObList* list = s.MakeBlockData();
+  ASSERT_NE(list, nullptr);
+  for (const CStroke* st : *list) EXPECT_EQ(st->GetProperty(PROP_LAYER), 7) << st->GetStrokeType();
+}
+
 TEST(NetDrawing, AScaleOfZeroOrALengthThatIsNoNumberIsRefused) {
   const double nan = std::nan(""), inf = HUGE_VAL;
   struct { double scale, vs, hs, over; } cases[] = {
