@@ -716,3 +716,33 @@ TEST(NetDrawing, AScaleOfZeroOrALengthThatIsNoNumberIsRefused) {
     EXPECT_EQ(s.GetErrorMessage(), CCom130Setting::kBadValuesMessage);
   }
 }
+
+TEST(NetDrawing, AComposedListIsCurrentUntilItsSettingsChange) {
+  CCom130Setting s;
+  EXPECT_FALSE(s.IsBlockDataCurrent());
+  ASSERT_NE(s.MakeBlockData(), nullptr);
+  EXPECT_TRUE(s.IsBlockDataCurrent());
+  struct Change {
+    const char* what;
+    void (*apply)(CCom130Setting&);
+  } changes[] = {
+      {"count", [](CCom130Setting& x) { x.m_nVCount = 7; }},
+      {"spacing", [](CCom130Setting& x) { x.m_dHSpan = 9.0; }},
+      {"overhang switch", [](CCom130Setting& x) { x.m_bTopOverOn = 0; }},
+      {"scale", [](CCom130Setting& x) { x.SetScale(100); }},
+      {"pattern", [](CCom130Setting& x) { x.SetPatternID(1, 1); }},
+      {"table", [](CCom130Setting&) { CCom130Setting::SetProfValue(3, 0, 8, 1); }},
+  };
+  for (const Change& c : changes) {
+    ResetNetTables();
+    CCom130Setting t;
+    ASSERT_NE(t.MakeBlockData(), nullptr);
+    c.apply(t);
+    EXPECT_FALSE(t.IsBlockDataCurrent()) << c.what;
+    ASSERT_NE(t.MakeBlockData(), nullptr);
+    EXPECT_TRUE(t.IsBlockDataCurrent()) << c.what;
+    std::unique_ptr<CMyObList> taken = t.TakeBlockData();
+    EXPECT_FALSE(t.IsBlockDataCurrent()) << c.what;
+    taken->DeleteAll();
+  }
+}
