@@ -475,6 +475,8 @@ CCom130Dlg1::CCom130Dlg1(CCom130Setting* settings)
 
 CCom130Dlg1::~CCom130Dlg1() = default;
 
+void CCom130Dlg1::SetLTypeArray(CLTypeArray* table) { m_page1->m_pLTypeArray = table; }
+
 DialogTemplate CCom130Dlg1::Template() const {
   return DialogTemplate{"防護網付属品 設定", 316, 232}
       .Static("防護網形式", 7, 8, 44, 8)

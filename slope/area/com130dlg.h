@@ -166,6 +166,8 @@ class CCom130Dlg1 : public CDialog, public CTabPages {
   explicit CCom130Dlg1(CCom130Setting* settings = nullptr);
   ~CCom130Dlg1() override;
   CCom130Setting* m_pSetting;
+  // The line types of the rope page (the active view's unless set).
+  void SetLTypeArray(CLTypeArray* table);
 
   // CTabPages
   int GetPageCount() const override { return 2; }
