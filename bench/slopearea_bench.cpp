@@ -6,7 +6,9 @@
 // imported (target 2 s).  Rockfall nets composed from the shipped parts:
 // the default net (target 50 ms), 100 x 100 main ropes (1 s), 1000 x 1000
 // (refused at once by the stroke budget; else within 10 s and 2 GB), and a
-// net just under the budget (its time and peak memory set the budget).
+// net just under the budget (its time and peak memory set the budget).  The quantity
+// table of the default net and of 100 x 100 ropes, composed and tallied as
+// command 130 makes it (targets 50 ms and 1 s), and the tally alone.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,6 +22,7 @@
 #include "interfaces/win/dc.h"
 #include "slope/area/com100.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/netsuuryou.h"
 #include "slope/area/triblock.h"
 
 namespace {
@@ -176,6 +179,46 @@ BENCHMARK(BM_RocknetComposed)
     ->Args({1000, 1000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The quantity table as command 130 makes it: the net composed, then
+// counted into the table (composition and tally timed together).
+void BM_RocknetTable(benchmark::State& state) {
+  const int nV = int(state.range(0)), nH = int(state.range(1));
+  for (auto _ : state) {
+    CCom130Setting s;
+    s.m_nVCount = nV;
+    s.m_nHCount = nH;
+    if (!s.MakeBlockData()) {
+      state.SkipWithError("the net was not composed");
+      break;
+    }
+    std::unique_ptr<CMyObList> table(s.MakeHyouData());
+    benchmark::DoNotOptimize(table.get());
+    if (table) table->DeleteAll();
+  }
+}
+BENCHMARK(BM_RocknetTable)->Args({6, 4})->Args({100, 100})->Unit(benchmark::kMillisecond);
+
+// The tally alone over a composed net (rows, lengths, mesh cells, table).
+void BM_RocknetTally(benchmark::State& state) {
+  CCom130Setting s;
+  s.m_nVCount = int(state.range(0));
+  s.m_nHCount = int(state.range(1));
+  if (!s.MakeBlockData()) {
+    state.SkipWithError("the net was not composed");
+    return;
+  }
+  std::unique_ptr<CMyObList> net = s.TakeBlockData();
+  for (auto _ : state) {
+    CNetSuuryouHyou t;
+    t.Tally(net.get(), 1);
+    std::unique_ptr<CMyObList> table(t.MakeHyouList());
+    benchmark::DoNotOptimize(table->GetCount());
+    table->DeleteAll();
+  }
+  net->DeleteAll();
+}
+BENCHMARK(BM_RocknetTally)->Args({6, 4})->Args({100, 100})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
