@@ -204,8 +204,17 @@ class CCom130Setting {
   // Strokes the composition of the current settings would make (parts
   // counted with their own strokes).
   std::size_t EstimateStrokeCount() const;
-  // The stroke budget of one composition.
+  // The stroke budget of one composition: 440 x 440 main ropes with every
+  // clip (2.9 million strokes) compose in about 2.3 s and 720 MB.
   static constexpr std::size_t kMaxComposedStrokes = 3'000'000;
+  // Mesh cells of the net: (vertical count − 1) × (horizontal count − 1).
+  double MeshCellCount() const;
+  // The cells a quantity table may count: the tally's cost grows with the
+  // square of the cells (200 x 200 ropes, 39 601 cells, about 3.3 s).
+  static constexpr double kMaxTallyCells = 40'000;
+  // Empty when a quantity table of the current settings fits its budget;
+  // else the message to show, with the counts.
+  CString TallyBudgetMessage() const;
   // Composes the development drawing centred on (0, 0) paper mm.  Null when
   // the scale is 0 or below or a length is no number, the part source
   // cannot be prepared or the estimate exceeds the budget (GetErrorMessage

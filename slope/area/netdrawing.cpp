@@ -212,6 +212,20 @@ std::size_t CCom130Setting::EstimateStrokeCount() const {
   return n >= 1e18 ? std::size_t(1e18) : std::size_t(n);
 }
 
+double CCom130Setting::MeshCellCount() const {
+  const double v = m_nVCount > 1 ? m_nVCount - 1 : 0, h = m_nHCount > 1 ? m_nHCount - 1 : 0;
+  return v * h;
+}
+
+CString CCom130Setting::TallyBudgetMessage() const {
+  const double cells = MeshCellCount();
+  if (cells <= kMaxTallyCells) return CString();
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "網目が多すぎるため数量表を作成できません。\n縦主ロープ %d 本、横主ロープ %d 本で網目 %.0f 個になります（上限 %.0f 個）。",
+                m_nVCount, m_nHCount, cells, kMaxTallyCells);
+  return CString(buf);
+}
+
 CMyObList* CCom130Setting::MakeBlockData() {
   // 1. Release the last composition (its strokes, unless a caller took them).
   if (m_pBlockList) m_pBlockList->DeleteAll();

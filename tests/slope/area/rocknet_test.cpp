@@ -746,3 +746,18 @@ TEST(NetDrawing, AComposedListIsCurrentUntilItsSettingsChange) {
     taken->DeleteAll();
   }
 }
+
+TEST(NetDrawing, AQuantityTableHasABudgetOfMeshCells) {
+  struct { int nV, nH; bool fits; } cases[] = {{6, 4, true}, {201, 201, true}, {202, 201, false}, {2, 40002, false}, {1, 1000000, true}};
+  for (auto c : cases) {
+    CCom130Setting s;
+    s.m_nVCount = c.nV;
+    s.m_nHCount = c.nH;
+    const CString msg = s.TallyBudgetMessage();
+    EXPECT_EQ(msg.IsEmpty(), c.fits) << c.nV << " x " << c.nH;
+    if (!c.fits) {
+      EXPECT_GE(msg.Find(("縦主ロープ " + std::to_string(c.nV) + " 本").c_str()), 0) << msg.c_str();
+      EXPECT_GE(msg.Find(("横主ロープ " + std::to_string(c.nH) + " 本").c_str()), 0) << msg.c_str();
+    }
+  }
+}
