@@ -215,6 +215,9 @@ class CCom130Setting {
   // object.
   CMyObList* MakeBlockData();
   CMyObList* GetBlockData() const { return m_pBlockList.get(); }
+  // Whether there is a composed list and it was composed from the settings
+  // and tables as they are now (a list left from an earlier run is not).
+  bool IsBlockDataCurrent() const;
   // Hands the composed list (and its strokes) to the caller.
   std::unique_ptr<CMyObList> TakeBlockData();
   // The quantity table of the drawing composed from the current settings
@@ -224,7 +227,10 @@ class CCom130Setting {
  private:
   CBlock* LoadPart(const CString& path, const CString& displayName);
   CBlock* LoadListed(int kind, int index);
+  // Everything a composition is made from, to tell a current list.
+  std::vector<double> CompositionInputs() const;
   std::unique_ptr<CMyObList> m_pBlockList;
+  std::vector<double> m_composedFrom;
   std::array<std::unique_ptr<CBlock>, kNetPartKinds> m_partsSource;
   CString m_strError;
 };

@@ -374,11 +374,25 @@ CMyObList* CCom130Setting::MakeBlockData() {
   // 14. Wire mesh.
   AddHatch();
   AddPullout(1.0, height - 3.0, 0, 0, -15, 5, "金網");
+  // Everything on the active layer, as the parts are.
+  m_pBlockList->ChangeProperty(PROP_LAYER, netparts::ActiveLayer());
   // 15. Centred on (0, 0).
   if (m_pBlockList->SetMinMax()) {
     const CVect box = m_pBlockList->GetMinMax();
     m_pBlockList->Offset(CDPoint((box.start.x + box.end.x) / 2.0, (box.start.y + box.end.y) / 2.0));
   }
+  m_composedFrom = CompositionInputs();
   // 16.
   return m_pBlockList.get();
 }
+
+std::vector<double> CCom130Setting::CompositionInputs() const {
+  std::vector<double> v = {double(m_nPattern), m_dVSpan,   m_dHSpan,   double(m_nVCount), double(m_nHCount),
+                           double(m_bVOverOn), double(m_bHOverOn), double(m_bTopOverOn), m_dVOver, m_dHOver,
+                           m_dTopOver,         m_dScale,   double(netparts::ActiveLayer())};
+  for (int t = 0; t < 5; ++t)
+    for (int c = 0; c < TableColumns(t); ++c) v.push_back(GetProfValue(t, m_nPattern, c));
+  return v;
+}
+
+bool CCom130Setting::IsBlockDataCurrent() const { return m_pBlockList && m_composedFrom == CompositionInputs(); }

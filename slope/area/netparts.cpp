@@ -36,16 +36,16 @@ bool IsFolder(const CString& path) {
   return std::filesystem::is_directory(std::filesystem::path(path.str()), ec);
 }
 
-int ActiveLayer() {
-  IVuxView* view = FindActiveView();
-  return view ? view->GetDrawingValue(DV_LAYER) : 0;
-}
-
 bool EndsWithZrp(const CString& s) { return s.GetLength() >= 4 && s.Right(4) == ".zrp"; }
 
 }  // namespace
 
 namespace netparts {
+
+int ActiveLayer() {
+  IVuxView* view = FindActiveView();
+  return view ? view->GetDrawingValue(DV_LAYER) : 0;
+}
 
 const char* AccessoryWord(int kind) { return kind >= 0 && kind < kNetPartKinds ? kWords[kind] : ""; }
 
@@ -145,7 +145,7 @@ CBlock* CCom130Setting::LoadPart(const CString& path, const CString& displayName
     return nullptr;
   }
   auto* block = new CBlock(*static_cast<const CBlock*>(first));
-  block->SetProperty(PROP_LAYER, ActiveLayer());
+  block->SetProperty(PROP_LAYER, netparts::ActiveLayer());
   return block;
 }
 

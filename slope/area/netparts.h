@@ -12,6 +12,8 @@ class CBlock;
 
 namespace netparts {
 
+// The active layer of the view that commands talk to (0 without one).
+int ActiveLayer();
 // The accessory word of a kind ("クロスクリップ" …; "" outside 0-8).
 const char* AccessoryWord(int kind);
 // The point of a part chosen by base-point flags from its extent lo..hi:

@@ -350,10 +350,16 @@ TEST_F(NetCatalogue, ReadingPartsTellsTheViewNoArchiveVersion) {
 }
 
 TEST(NetPartsFolder, TheUsersFolderComesBeforeTheInstalledOne) {
+  const std::filesystem::path user = std::filesystem::path(UserSettingsFolder().str()) / "RocknetParts";
+  // A user's own parts are never touched.
+  if (std::filesystem::exists(user)) GTEST_SKIP() << user << " exists";
   const CString installed = CCom130Setting::GetPartsPath();
   EXPECT_EQ(installed.Right(18), "/data/RocknetParts");
-  const std::filesystem::path user = std::filesystem::path(UserSettingsFolder().str()) / "RocknetParts";
   std::filesystem::create_directories(user);
+  struct Removed {
+    std::filesystem::path p;
+    ~Removed() { std::filesystem::remove_all(p); }
+  } removed{user};
   EXPECT_EQ(CCom130Setting::GetPartsPath(), CString(user.string()));
   std::filesystem::remove_all(user);
   EXPECT_EQ(CCom130Setting::GetPartsPath(), installed);
@@ -686,6 +692,16 @@ TEST(NetDrawing, TheComposedListIsReleasedOrTakenOver) {
   taken->DeleteAll();
 }
 
+TEST(NetDrawing, EveryStrokeLandsOnTheActiveLayer) {
+  CommandBench bench;
+  bench.view.SetActiveLayer(7);
+  CCom130Setting s;
+  s.SetPatternID(1, 2);
+  CMyObList* list = s.MakeBlockData();
+  ASSERT_NE(list, nullptr);
+  for (const CStroke* st : *list) EXPECT_EQ(st->GetProperty(PROP_LAYER), 7) << st->GetStrokeType();
+}
+
 TEST(NetDrawing, AScaleOfZeroOrALengthThatIsNoNumberIsRefused) {
   const double nan = std::nan(""), inf = HUGE_VAL;
   struct { double scale, vs, hs, over; } cases[] = {
@@ -698,5 +714,35 @@ TEST(NetDrawing, AScaleOfZeroOrALengthThatIsNoNumberIsRefused) {
     s.m_dTopOver = c.over;
     EXPECT_EQ(s.MakeBlockData(), nullptr) << c.scale << " " << c.vs << " " << c.hs << " " << c.over;
     EXPECT_EQ(s.GetErrorMessage(), CCom130Setting::kBadValuesMessage);
+  }
+}
+
+TEST(NetDrawing, AComposedListIsCurrentUntilItsSettingsChange) {
+  CCom130Setting s;
+  EXPECT_FALSE(s.IsBlockDataCurrent());
+  ASSERT_NE(s.MakeBlockData(), nullptr);
+  EXPECT_TRUE(s.IsBlockDataCurrent());
+  struct Change {
+    const char* what;
+    void (*apply)(CCom130Setting&);
+  } changes[] = {
+      {"count", [](CCom130Setting& x) { x.m_nVCount = 7; }},
+      {"spacing", [](CCom130Setting& x) { x.m_dHSpan = 9.0; }},
+      {"overhang switch", [](CCom130Setting& x) { x.m_bTopOverOn = 0; }},
+      {"scale", [](CCom130Setting& x) { x.SetScale(100); }},
+      {"pattern", [](CCom130Setting& x) { x.SetPatternID(1, 1); }},
+      {"table", [](CCom130Setting&) { CCom130Setting::SetProfValue(3, 0, 8, 1); }},
+  };
+  for (const Change& c : changes) {
+    ResetNetTables();
+    CCom130Setting t;
+    ASSERT_NE(t.MakeBlockData(), nullptr);
+    c.apply(t);
+    EXPECT_FALSE(t.IsBlockDataCurrent()) << c.what;
+    ASSERT_NE(t.MakeBlockData(), nullptr);
+    EXPECT_TRUE(t.IsBlockDataCurrent()) << c.what;
+    std::unique_ptr<CMyObList> taken = t.TakeBlockData();
+    EXPECT_FALSE(t.IsBlockDataCurrent()) << c.what;
+    taken->DeleteAll();
   }
 }
