@@ -89,8 +89,6 @@ void CCom130::OnCommandChoice() {
       ++n;
     }
   } else if (dlg.m_bAddTable) {
-    // The table counts a drawing composed now, never one left from before.
-    if (std::unique_ptr<CMyObList> stale = settings.TakeBlockData()) stale->DeleteAll();
     m_pList[n] = settings.MakeHyouData();
     if (!m_pList[n] && !settings.GetErrorMessage().IsEmpty()) {
       // No drawing to count: said as for the drawing, never a silent click.
