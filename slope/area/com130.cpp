@@ -89,9 +89,13 @@ void CCom130::OnCommandChoice() {
       ++n;
     }
   } else if (dlg.m_bAddTable) {
-    // The table counts a drawing composed now, never one left from before.
-    if (std::unique_ptr<CMyObList> stale = settings.TakeBlockData()) stale->DeleteAll();
     m_pList[n] = settings.MakeHyouData();
+    if (!m_pList[n] && !settings.GetErrorMessage().IsEmpty()) {
+      // No drawing to count: said as for the drawing, never a silent click.
+      AfxMessageBox(settings.GetErrorMessage(), MB_OK);
+      m_nMoveStat = MOVE_NONE;
+      return;
+    }
     if (m_pList[n]) m_pList[n]->SetStop(0);
     ++n;
   }

@@ -346,7 +346,7 @@ void CNetSuuryouHyou::SaveSettings() const {
 CMyObList* CCom130Setting::MakeHyouData() {
   // The drawing composed just before from the same settings (command 130
   // composes it first when both outputs are asked for), else one of its own.
-  const bool own = GetBlockData() == nullptr;
+  const bool own = !IsBlockDataCurrent();
   CMyObList* drawing = own ? MakeBlockData() : GetBlockData();
   if (!drawing) return nullptr;
   CNetSuuryouHyou tally;

@@ -131,6 +131,31 @@ TEST(Com130MainDialog, OKTakesPatternCountsAndOutputs) {
   EXPECT_EQ(dlg.m_bAddTable, 0);
 }
 
+// The two buttons open their dialogs; the accessory settings closed with OK
+// are written to the profile strings, for the pattern the radios show.
+TEST(Com130MainDialog, TheButtonsOpenTheQuantityAndAccessorySettings) {
+  DialogScript s("CCom130_MainDlg");
+  s.Press(M::IDC_QUANTITY)
+      .ExpectDialog(DialogScript("CCom130DefSuuDlg").SetText(CCom130DefSuuDlg::IDC_GRIPS_MAIN, "4").Press(IDOK))
+      .SetCheck(M::IDC_TYPE_POCKET)
+      .SetCheck(M::IDC_SIZE_1500)
+      .Press(M::IDC_PARTS)
+      .ExpectDialog(DialogScript("CCom130Dlg1")
+                        .ExpectText(CCom130Dlg1::IDC_PATTERN, "ポケット式 1500型（Ｈ型）")
+                        .ShowPage(1)
+                        .SetCheck(CCom131PageDlg2::kCheckIds[0], 0)
+                        .Press(IDOK))
+      .Press(IDCANCEL);
+  EXPECT_EQ(Run191(s), IDCANCEL);
+  EXPECT_EQ(theNetSuuryouHyou().m_gripsMain, 4);
+  // The strings hold the change: read again into fresh tables.
+  ResetNetTables();
+  CCom130Setting::ParseProfString();
+  EXPECT_EQ(CCom130Setting::GetProfValue(3, 5, 0), 0);
+  EXPECT_EQ(CCom130Setting::GetProfValue(3, 5, 1), 1);
+  EXPECT_EQ(CCom130Setting::GetProfValue(3, 4, 0), 1);
+}
+
 // The preview: metres to pixels by 0.9 × the smaller fit about the centre.
 TEST(Com130Preview, RopesLandOnTheirPixels) {
   CCom130Setting& s = theCom130Setting();  // defaults: 6 × 4 ropes, 4.0 / 10.0, overhangs 10, 5, 5
@@ -160,6 +185,21 @@ TEST(Com130Preview, RopesLandOnTheirPixels) {
   // A point mark at the top end of every vertical main rope (3 × 3 pixels).
   EXPECT_EQ(dc.GetPixel(px(0.0) + 1, py(40.0) + 1), black);
   EXPECT_EQ(RealToDevice(s, 0.0, 0.0), CPoint(px(0.0), py(0.0)));
+}
+
+// Without the vertical overhang the net fits by its height alone:
+// 0.9 × min(200 / 30, 200 / 30) = 6 pixels per metre, the ropes' tops at the net's top.
+TEST(Com130Preview, TheVerticalOverhangOffLeavesItOut) {
+  CCom130Setting& s = theCom130Setting();
+  s.m_bVOverOn = 0;
+  CDC dc;
+  dc.CreateImage(200, 200, RGB(128, 128, 128));
+  ShowNetPreview(s, dc, CRect(0, 0, 200, 200));
+  EXPECT_DOUBLE_EQ(s.m_dPreviewFactor, 6.0);
+  const CPoint top = RealToDevice(s, 0.0, 30.0);
+  EXPECT_EQ(top, CPoint(int(100 + (0 - 10.0) * 6 + 0.5), int(100 - (30.0 - 15.0) * 6 + 0.5)));
+  EXPECT_EQ(dc.GetPixel(top.x, top.y + 3), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(top.x, top.y - 4), RGB(255, 255, 255));
 }
 
 TEST(Com130Preview, PocketTypesHaveNoHorizontalAuxiliaryRopes) {

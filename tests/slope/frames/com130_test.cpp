@@ -117,7 +117,13 @@ TEST_F(Com130, BothOutputsArePlacedByTwoClicksAsTwoGroups) {
   EXPECT_EQ(view.StrokeCount(), 0);
 }
 
+// The table alone counts a drawing composed now from the dialog's
+// settings, never one composed before with other counts.
 TEST_F(Com130, OnlyTheTableIsPlacedByOneClick) {
+  CCom130Setting& settings = theCom130Setting();
+  settings.m_nVCount = 3;
+  ASSERT_NE(settings.MakeBlockData(), nullptr);
+  settings.m_nVCount = 6;
   TestPrompter prompts;
   Start(DialogScript("CCom130_MainDlg").SetCheck(M::IDC_ADD_DRAWING, 0).Press(IDOK), prompts);
   ASSERT_NE(Command(), nullptr);
@@ -146,22 +152,27 @@ TEST_F(Com130, CancelEndsAtOnce) {
   EXPECT_EQ(view.StrokeCount(), 0);
 }
 
+// Without part files nothing can be composed: the message says so, for the
+// drawing and for a table alone, and the command stays until Esc.
 TEST_F(Com130, ACompositionFailureSaysSoAndTheCommandStays) {
   testsupport::TempDir empty;
   CCom130Setting::SetPartsFolder(CString(empty.path().string()));
-  TestPrompter prompts;
-  prompts.ExpectDialog(DialogScript("CCom130_MainDlg").Press(IDOK));
-  prompts.AnswerMessageBox(IDOK, CCom130Setting::kNoPartsMessage);
-  Choose(130);
-  bench.Pump();
-  ASSERT_NE(Command(), nullptr) << "the command stays";
-  view.Click(200, 200);
-  bench.Pump();
-  EXPECT_EQ(view.StrokeCount(), 0) << "nothing to place";
-  ASSERT_NE(Command(), nullptr);
-  view.Escape();
-  bench.Pump();
-  EXPECT_EQ(Command(), nullptr);
+  for (int drawing : {1, 0}) {
+    SCOPED_TRACE(drawing);
+    TestPrompter prompts;
+    prompts.ExpectDialog(DialogScript("CCom130_MainDlg").SetCheck(M::IDC_ADD_DRAWING, drawing).Press(IDOK));
+    prompts.AnswerMessageBox(IDOK, CCom130Setting::kNoPartsMessage);
+    Choose(130);
+    bench.Pump();
+    ASSERT_NE(Command(), nullptr) << "the command stays";
+    view.Click(200, 200);
+    bench.Pump();
+    EXPECT_EQ(view.StrokeCount(), 0) << "nothing to place";
+    ASSERT_NE(Command(), nullptr);
+    view.Escape();
+    bench.Pump();
+    EXPECT_EQ(Command(), nullptr);
+  }
 }
 
 TEST_F(Com130, EscOrEnterWhileAListFollowsPlaceNothingAndEnd) {
