@@ -14,6 +14,7 @@
 // CCom103::Settings(), CCom106::m_inputData() / m_Suuryouhyoudata(),
 // CCom107::cPathName(),
 // CCom120::Run(), CCom130Setting::ProfileStrings(), AreaEngine().
+#include <map>
 #include <memory>
 
 #include "interfaces/win/cstring.h"
@@ -95,6 +96,7 @@ struct RockfallNetRun {
   CCom130Tables tables;          // the working tables the strings are read into
   CNetPartsCatalogue catalogue;  // the part files per accessory kind
   CString partsFolder;           // a part folder set for the run (empty: the usual places)
+  std::map<CString, CString> partsOnDisk;  // catalogue name → the file's own name where they differ (CP932 names)
   CCom130Setting settings;       // the program-wide net settings
   // The net quantity table of the run (theNetSuuryouHyou): the tally
   // command's rows and the quantity settings of command 130.
