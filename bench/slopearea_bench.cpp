@@ -3,19 +3,16 @@
 // pages); a preview of 200 figures painted.  Targets: under 1 s, under 1 s,
 // under 20 ms.  Outline triangulation of 100 and 400 vertices (targets
 // 50 ms and 1 s) and a point-cloud polyline file of 50 faces of 200 points
-<<<<<<< HEAD
 // imported (target 2 s).  Rockfall nets composed from the shipped parts:
 // the default net (target 50 ms), 100 x 100 main ropes (1 s), 1000 x 1000
 // (refused at once by the stroke budget; else within 10 s and 2 GB), and a
 // net just under the budget (its time and peak memory set the budget).  The quantity
 // table of the default net and of 100 x 100 ropes, composed and tallied as
 // command 130 makes it (targets 50 ms and 1 s), and the tally alone.
-=======
-// imported (target 2 s).  The contour map: a 200 x 200-node grid estimated
+// The contour map: a 200 x 200-node grid estimated
 // from 5 000 points by the real tool, read, traced and cut into bands
 // (target 3 s); tracing and bands alone for about 500 levels (target 1 s);
 // an interval beyond the level cap refused (at once).
->>>>>>> main
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -29,13 +26,10 @@
 #include "interfaces/win/dc.h"
 #include "interfaces/win/prompter.h"
 #include "slope/area/com100.h"
-<<<<<<< HEAD
 #include "slope/area/com130setting.h"
 #include "slope/area/netsuuryou.h"
-=======
 #include "slope/area/com121.h"
 #include "slope/state/runstate.h"
->>>>>>> main
 #include "slope/area/triblock.h"
 
 namespace {
@@ -162,7 +156,6 @@ void BM_ImportFiftyFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportFiftyFaces)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-<<<<<<< HEAD
 // Main ropes nV x nH; the estimate, strokes made and peak memory as counters.
 void BM_RocknetComposed(benchmark::State& state) {
   const int nV = int(state.range(0)), nH = int(state.range(1));
@@ -233,7 +226,6 @@ void BM_RocknetTally(benchmark::State& state) {
   net->DeleteAll();
 }
 BENCHMARK(BM_RocknetTally)->Args({6, 4})->Args({100, 100})->Unit(benchmark::kMillisecond);
-=======
 // The contour command over a 199 x 199 outline (a step of 1: 200 x 200
 // nodes) with a ring of 1 000 points, so that the whole outline reaches the
 // splitter.
@@ -304,7 +296,6 @@ void BM_ContourIntervalBeyondTheCap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContourIntervalBeyondTheCap)->Unit(benchmark::kMicrosecond);
->>>>>>> main
 
 }  // namespace
 
