@@ -29,10 +29,10 @@
 #include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120input.h"
-#include "slope/area/com130dlg.h"
-#include "slope/area/com130setting.h"
 #include "slope/area/com121.h"
 #include "slope/area/com121dlg.h"
+#include "slope/area/com130dlg.h"
+#include "slope/area/com130setting.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
 #include "tests/gallery/layout_check.h"
 
