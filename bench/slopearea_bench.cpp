@@ -3,7 +3,8 @@
 // pages); a preview of 200 figures painted.  Targets: under 1 s, under 1 s,
 // under 20 ms.  Outline triangulation of 100 and 400 vertices (targets
 // 50 ms and 1 s) and a point-cloud polyline file of 50 faces of 200 points
-// imported (target 2 s).
+// imported (target 2 s).  In the input dialog, switching between two blocks
+// of 200 figures (grid filled, block laid out, preview painted; target 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc.h"
 #include "slope/area/com100.h"
+#include "slope/area/com100dlg.h"
 #include "slope/area/triblock.h"
 
 namespace {
@@ -92,6 +94,30 @@ void BM_PreviewOf200Figures(benchmark::State& state) {
   for (auto _ : state) block->DrawPreview(dc, CRect(0, 0, 400, 300), -1);
 }
 BENCHMARK(BM_PreviewOf200Figures)->Unit(benchmark::kMillisecond);
+
+// The input dialog on a site of two blocks of 200 figures: one switch in the
+// block combo (the grid stored into the block left, filled from the block
+// shown, the block laid out) and the preview painted as the window does.
+void BM_SwitchingBlocks(benchmark::State& state) {
+  CBlockArray site;
+  site.ApplyDefaultSettings(CCom100::Settings());
+  site.AddBlock(MakeBlock(0));
+  site.AddBlock(MakeBlock(1));
+  site.RenumberBlocks();
+  CCom100_Dlg dlg;
+  dlg.SetBlockArray(&site);
+  dlg.Create();
+  CDC dc;
+  dc.CreateImage(700, 420);
+  int next = 1;
+  for (auto _ : state) {
+    dlg.UserSelect(CCom100_Dlg::IDC_BLOCKNAME, next);
+    dlg.PaintPreview(dc, CRect(0, 0, 700, 420));
+    next = 1 - next;
+  }
+  if (dlg.GetTriangleCount() != kFigures) state.SkipWithError("the block lost figures");
+}
+BENCHMARK(BM_SwitchingBlocks)->Unit(benchmark::kMillisecond);
 
 // A wavy strip outline of n vertices (n/2 along each long side).
 CLine WavyStrip(int n) {

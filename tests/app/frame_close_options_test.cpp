@@ -18,6 +18,7 @@
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/area/com100.h"
+#include "slope/area/com100dlg.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -83,11 +84,11 @@ TEST_F(FrameClose, QuestionsAboutUnsavedSlopeAndAnchorData) {
     }
     // The first question and its file dialog as the user sees them.
     if (c.slopeDirty && !prompts.Shown().empty()) {
-      EXPECT_EQ(prompts.Shown()[0].text, CString(CMainFrame::kSlopeUnsaved));
+      EXPECT_EQ(prompts.Shown()[0].text, CString(CCom100_Dlg::kUnsavedQuestion));
       EXPECT_EQ(prompts.Shown()[0].type & 0xF, UINT(MB_YESNOCANCEL));
     }
     if (c.prompts >= 2 && c.slopeDirty && prompts.Shown()[1].kind == PromptRecord::Kind::FileDialog) {
-      EXPECT_EQ(prompts.Shown()[1].file.filter, CString(CMainFrame::kSlopeFilter));
+      EXPECT_EQ(prompts.Shown()[1].file.filter, CString(CCom100_Dlg::kSaveFilter));
       EXPECT_EQ(prompts.Shown()[1].file.defaultExt, CString("txn"));
     }
   }
