@@ -228,6 +228,26 @@ TEST_F(FrameCommands, TheSlopeAreaItemPlacesTheDrawingAndTheTable) {
                              d.UserReleaseAt(D::IDC_PREVIEW, CPoint(200, 2), client);
                              EXPECT_EQ(frame->IsSlopeDirty(), 1);
                            })
+                           // The default output line types (up to index 11)
+                           // are not all in a new drawing's table: set them
+                           // as the message says.
+                           .Press(D::IDC_ADDSTROKE)
+                           .ExpectMessage("線種の設定を確認してください。")
+                           .Press(D::IDC_SETTING)
+                           .ExpectDialog(DialogScript("CCom100_Dlg3")
+                                             .Press(CCom100_Dlg3::IDC_ZUDETAIL)
+                                             .ExpectDialog(DialogScript("CCom100_Dlg5")
+                                                               .Select(CCom100_Dlg5::IDC_LTYPE_OUTLINE, 1)
+                                                               .Select(CCom100_Dlg5::IDC_LTYPE_INNER, 2)
+                                                               .Press(IDOK))
+                                             .Press(CCom100_Dlg3::IDC_HYOUDETAIL)
+                                             .ExpectDialog(DialogScript("CCom100_Dlg6")
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_OUTER, 1)
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_INNER, 2)
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_VALUE, 3)
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_KAKKO, 0)
+                                                               .Press(IDOK))
+                                             .Press(IDOK))
                            .Press(D::IDC_ADDSTROKE));
   QAction* item = frame->Action(32880);
   ASSERT_NE(item, nullptr);
@@ -250,5 +270,8 @@ TEST_F(FrameCommands, TheSlopeAreaItemPlacesTheDrawingAndTheTable) {
   for (int i = 0; i < store->GetStrokeList()->GetCount(); ++i) groups.insert(store->GetStrokeList()->GetAt(i)->GetGroupID());
   EXPECT_EQ(groups.size(), 2u);
   EXPECT_TRUE(child->GetDocument()->IsModified());
+  // The line types chosen are kept by name for the next drawing (the
+  // combos offer the layer's line type first, then the table).
+  EXPECT_EQ(CCom100::Settings().defLTypeStr1, child->GetDocument()->GetLTypeArray()->GetLtype(0)->MakeProfileString());
   frame->SetSlopeDirty(0);
 }

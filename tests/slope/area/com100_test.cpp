@@ -97,6 +97,18 @@ class Com100 : public testsupport::CommandTest {
         for (int i = 0; i < l->GetSize(); ++i) box.Add(*l->GetPt(i));
     return box;
   }
+  // The lengths of the line segments, rounded to whole paper mm, sorted,
+  // each length once.
+  static std::vector<int> SideLengths(const std::vector<CStroke*>& strokes) {
+    std::set<int> lengths;
+    for (CStroke* s : strokes)
+      if (auto* l = dynamic_cast<CLine*>(s))
+        for (int i = 0; i + 1 < l->GetSize(); ++i) {
+          const CDPoint a = *l->GetPt(i), b = *l->GetPt(i + 1);
+          lengths.insert(int(std::lround(std::hypot(b.x - a.x, b.y - a.y))));
+        }
+    return {lengths.begin(), lengths.end()};
+  }
   static bool HasText(const std::vector<CStroke*>& strokes, const std::string& text) {
     for (CStroke* s : strokes)
       if (auto* t = dynamic_cast<CText*>(s))
@@ -114,8 +126,9 @@ TEST_F(Com100, BothListsArePlacedOneClickEachAsGroupsAndUndoSteps) {
   Choose(100);
   EXPECT_EQ(Guide(), CString("のり面求積図の表示位置を指定してください。"));
   // The drawing follows the mouse in XOR.
+  const int lit = view.LitPixelCount();
   view.Move(100, 100);
-  EXPECT_TRUE(view.Lit(100 - 15, 100 - 20) || view.Lit(100 + 15, 100 + 20) || view.LitPixelCount() > 0);
+  EXPECT_GT(view.LitPixelCount(), lit);
   view.Click(100, 100);
   EXPECT_EQ(Guide(), CString("のり面求積表の表示位置を指定してください。"));
   view.Move(200, 150);
@@ -127,11 +140,13 @@ TEST_F(Com100, BothListsArePlacedOneClickEachAsGroupsAndUndoSteps) {
   const auto groups = AddedGroups();
   ASSERT_EQ(groups.size(), 2u);
   ASSERT_TRUE(groups.count(8) && groups.count(9)) << "groups max + 1 and max + 2";
-  // The drawing: the 3-4-5 figure at 1:100 is 30 by 40 paper mm, centred
-  // on the click.
+  // The drawing: the sides of the 3-4-5 figure at 1:100 are 30, 40 and
+  // 50 paper mm; its legs lie along the axes (the block is not turned), so
+  // its box is 30 by 40 mm, centred on the click.
+  EXPECT_EQ(SideLengths(groups.at(8)), (std::vector<int>{30, 40, 50}));
   const Box box = LineBox(groups.at(8));
-  EXPECT_NEAR(box.Width(), 30.0, 1e-6);
-  EXPECT_NEAR(box.Height(), 40.0, 1e-6);
+  EXPECT_NEAR(std::min(box.Width(), box.Height()), 30.0, 1e-6);
+  EXPECT_NEAR(std::max(box.Width(), box.Height()), 40.0, 1e-6);
   EXPECT_NEAR((box.left + box.right) / 2, 100.0, 1e-6);
   EXPECT_NEAR((box.top + box.bottom) / 2, 100.0, 1e-6);
   // The table: Heron's area of the 3-4-5 figure, sqrt(6·3·2·1) = 6 m².
@@ -192,8 +207,12 @@ TEST_F(Com100, EndingBeforeEveryListIsPlaced) {
     ExpectScreenIsARepaint();
     const auto groups = AddedGroups();
     EXPECT_EQ(groups.size(), c.groups);
-    if (c.groups == 1 && c.drawing) EXPECT_NEAR(LineBox(groups.begin()->second).Height(), 40.0, 1e-6);
-    if (c.groups == 1 && !c.drawing) EXPECT_TRUE(HasText(groups.begin()->second, "6.00"));
+    if (c.groups == 1 && c.drawing) {
+      EXPECT_EQ(SideLengths(groups.begin()->second), (std::vector<int>{30, 40, 50}));
+    }
+    if (c.groups == 1 && !c.drawing) {
+      EXPECT_TRUE(HasText(groups.begin()->second, "6.00"));
+    }
     while (view.StrokeCount() > m_before) view.Store().OnUndo();
   }
 }
@@ -205,7 +224,7 @@ TEST_F(Com100, ClosingTheDialogEndsTheCommandAndKeepsItsCheckBoxes) {
                              .ExpectChecked(CCom100_Dlg::IDC_ADDDATA1, 1)
                              .SetCheck(CCom100_Dlg::IDC_ADDDATA1, 0)
                              .Press(IDCANCEL));
-    Choose(100);
+    bench.Choose(100);
     bench.Pump();
     EXPECT_EQ(Command(), nullptr);
   }
@@ -214,8 +233,9 @@ TEST_F(Com100, ClosingTheDialogEndsTheCommandAndKeepsItsCheckBoxes) {
                            .ExpectChecked(CCom100_Dlg::IDC_ADDDATA1, 0)
                            .ExpectChecked(CCom100_Dlg::IDC_ADDDATA2, 1)
                            .Press(IDCANCEL));
-  Choose(100);
+  bench.Choose(100);
   bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
   EXPECT_EQ(view.StrokeCount(), m_before);
 }
 

@@ -120,7 +120,8 @@ TEST_F(Com100Dlg, SettingsThatLeaveNoBlockGiveANewOne) {
                             .SelectItems(CCom100_Dlg3::IDC_BLOCKS, {0, 1})
                             .ContextMenu(CCom100_Dlg3::IDC_BLOCKS)
                             .ExpectMenu(CCom100_Dlg3::ID_CUT)
-                            .Press(IDOK))
+                            .Press(IDOK)
+                            .ExpectMessage("完全に消去されます。", IDOK))
           .ExpectSelection(D::IDC_BLOCKNAME, 0)
           .Close());
   ASSERT_EQ(Site().GetSize(), 1);
@@ -260,7 +261,9 @@ TEST_F(Com100Dlg, ReplacingAnUnsavedSite) {
     Run(s.Close());
     EXPECT_EQ(Site().m_SiteName, c.siteName);
     EXPECT_EQ(CCom100::Run().unsaved, c.unsaved);
-    if (c.siteName == CString("site")) EXPECT_EQ(Site().GetSize(), 2) << "the site is kept";
+    if (c.siteName == CString("site")) {
+      EXPECT_EQ(Site().GetSize(), 2) << "the site is kept";
+    }
   }
 }
 
