@@ -153,15 +153,20 @@ class CCom100Grids {
  private:
   class SideEvents;
   class PointEvents;
+  friend class CCom100GridsChange;
 
   void Repaint();
-  void Dirty();
+  void MarkDirty();
   void AddButton();
   void Info();
+  // Lays the current block out from its sides: the stop index, which a
+  // figure with missing sides also sets.
+  int LayOut();
+  // Input mode 1: the figures rebuilt from the points, the point grid
+  // refilled, the preview repainted.
+  void RebuildFromPoints();
   // Stores all rows, lays the block out and repaints (the tools' ending).
   void StoreLayOutAndRepaint();
-  // Column 7 of every laid-out figure shows the side it was laid on.
-  void WriteLaidOutDirections();
   void ShowContextMenu(long x, long y);
 
   ICom100GridsHost* m_pHost = nullptr;
