@@ -401,6 +401,12 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     m_grid.PasteText(GetClipboardText(), c1, r1, c2, r2);
     return;
   }
+  // Enter that ends an edit comes here from the editor before the edit is
+  // stored: the dialog hears it once the edit is stored (closeEditor).
+  if (state() == EditingState && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    QTableView::keyPressEvent(event);
+    return;
+  }
   if (const int key = WindowsKey(event)) m_grid.UserKeyDown(key, Shift(event->modifiers()));
   if (event->key() == Qt::Key_Delete) return;  // the dialog decides what Delete empties
   if (const QString text = event->text(); text.size() == 1 && (text[0] == u'\r' || (text[0] >= u' ' && text[0] < u'\x7f')))
