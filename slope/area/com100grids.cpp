@@ -610,13 +610,11 @@ void CCom100Grids::OnInsSpread() {
   if (m_InputMode == 1) {
     b->InsertPoint(r - 1);
     RebuildFromPoints();
+    Info();
   } else {
     b->InsertTriangle(r - 1);
-    ArrayToSpread();
-    LayOut();
-    Repaint();
+    RefillAndLayOut();
   }
-  Info();
   AddButton();
 }
 
@@ -643,10 +641,7 @@ void CCom100Grids::OnDelSpread() {
                                     : Fmt(kMsgDelFigures, r1 + b->m_Head - 1, last + b->m_Head - 1);
     if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
     for (int k = r1; k <= last; ++k) b->RemoveTriangle(r1 - 1);
-    ArrayToSpread();
-    LayOut();
-    Repaint();
-    Info();
+    RefillAndLayOut();
   }
   AddButton();
 }
@@ -664,6 +659,13 @@ void CCom100Grids::OnSub5Clipbordpaste() {
 }
 
 // ---------------------------------------------------------------- tools
+
+void CCom100Grids::RefillAndLayOut() {
+  ArrayToSpread();
+  LayOut();
+  Repaint();
+  Info();
+}
 
 void CCom100Grids::StoreLayOutAndRepaint() {
   SpreadToArray(0, 1);
@@ -712,10 +714,7 @@ void CCom100Grids::OnBnClickedSub5Reverse() {
   CCom100GridsChange change(*this);
   SpreadToArray(0, 1);
   b->Reverse();
-  LayOut();
-  ArrayToSpread();
-  Repaint();
-  Info();
+  RefillAndLayOut();
   SetSpreadFocus();
 }
 

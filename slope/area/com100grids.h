@@ -165,6 +165,9 @@ class CCom100Grids {
   // Input mode 1: the figures rebuilt from the points, the point grid
   // refilled, the preview repainted.
   void RebuildFromPoints();
+  // The side grid filled from the block, laid out, repainted, the
+  // information line.
+  void RefillAndLayOut();
   // Stores all rows, lays the block out and repaints (the tools' ending).
   void StoreLayOutAndRepaint();
   void ShowContextMenu(long x, long y);

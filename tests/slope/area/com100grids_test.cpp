@@ -101,6 +101,18 @@ class Com100GridsTest : public SlopeAreaTest {
       EXPECT_DOUBLE_EQ(got[i].c, want[i].c) << what << " figure " << i;
     }
   }
+  // "行削除" on rows r1..r2 of the grid of the input mode, its question
+  // answered (0: none expected); the question's text.
+  std::string DeleteRows(int r1, int r2, int answer) {
+    CSpreadSheet6& ss = *g.GetActiveSpreadCtrl();
+    ss.UserSelectBlock(1, r1, g.m_InputMode == 1 ? 3 : 9, r2);
+    TestPrompter prompts;
+    prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD);
+    if (answer) prompts.AnswerMessageBox(answer);
+    ss.UserRightClick(1, r1, 0, 0);
+    EXPECT_EQ(prompts.Shown().size(), answer ? 2u : 1u);
+    return answer ? prompts.Last()->text.str() : std::string();
+  }
   // The context menu on the grid of the input mode, answered with `id`.
   void Menu(UINT id, int col, int row) {
     TestPrompter prompts;
@@ -207,67 +219,34 @@ const EdgeCase kEdgeCases[] = {
        t.Block().m_HeadFlag = 0;
        t.g.ArrayToSpread();
        t.TypeRows({{5, 4, 3}, {3, 4, 3}, {3, 4, 3}, {3, 4, 3}, {3, 4, 3}, {3, 4, 2}});
-       t.side.UserSelectBlock(1, 2, 9, 5);
-       {
-         TestPrompter prompts;
-         prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD).AnswerMessageBox(IDCANCEL);
-         t.side.UserRightClick(1, 2, 0, 0);
-         EXPECT_EQ(prompts.Last()->text.str(), "No.11～14 を削除してもよろしいですか？");
-       }
+       EXPECT_EQ(t.DeleteRows(2, 5, IDCANCEL), "No.11～14 を削除してもよろしいですか？");
        EXPECT_EQ(t.Block().GetSize(), 6);
-       {
-         TestPrompter prompts;
-         prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD).AnswerMessageBox(IDOK);
-         t.side.UserRightClick(1, 2, 0, 0);
-       }
+       EXPECT_EQ(t.DeleteRows(2, 5, IDOK), "No.11～14 を削除してもよろしいですか？");
        t.ExpectSides(t.Sides(), {{5, 4, 3}, {3, 4, 2}}, "after deleting 11 to 14");
        EXPECT_EQ(t.Cell(0, 2), "11");
        EXPECT_EQ(t.Cell(3, 2), "2.000");
        EXPECT_EQ(t.Cell(1, 3), "");
        // Of a block of 3 figures, rows 2 to 5 are figures 11 and 12.
        t.TypeRow(3, {2, 4, 3});
-       t.side.UserSelectBlock(1, 2, 9, 5);
-       {
-         TestPrompter prompts;
-         prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD).AnswerMessageBox(IDOK);
-         t.side.UserRightClick(1, 2, 0, 0);
-         EXPECT_EQ(prompts.Last()->text.str(), "No.11～12 を削除してもよろしいですか？");
-       }
+       EXPECT_EQ(t.DeleteRows(2, 5, IDOK), "No.11～12 を削除してもよろしいですか？");
        EXPECT_EQ(t.Block().GetSize(), 1);
        // One row: the one-number question; past the figures: no question.
        t.TypeRow(2, {3, 4, 2});
-       t.side.UserSelectBlock(1, 2, 9, 2);
-       {
-         TestPrompter prompts;
-         prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD).AnswerMessageBox(IDCANCEL, "No.11 を削除");
-         t.side.UserRightClick(1, 2, 0, 0);
-       }
-       t.side.UserSelectBlock(1, 5, 9, 6);
-       {
-         TestPrompter prompts;
-         prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD);
-         t.side.UserRightClick(1, 5, 0, 0);
-         EXPECT_EQ(prompts.Shown().size(), 1u);
-       }
+       EXPECT_EQ(t.DeleteRows(2, 2, IDCANCEL), "No.11 を削除してもよろしいですか？");
+       EXPECT_EQ(t.DeleteRows(5, 6, 0), "");
+       EXPECT_EQ(t.Block().GetSize(), 2);
      }},
     {"DeletingPointsAsksWithPointNumbers",
      [](Com100GridsTest& t) {
        t.g.m_InputMode = 1;
        t.SetPoints(6);
        ASSERT_EQ(t.Block().GetSize(), 4);
-       t.point.UserSelectBlock(1, 2, 3, 4);
-       {
-         TestPrompter prompts;
-         prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD).AnswerMessageBox(IDOK, "点 2～4 を削除してもよろしいですか？");
-         t.point.UserRightClick(1, 2, 0, 0);
-       }
+       EXPECT_EQ(t.DeleteRows(2, 4, IDOK), "点 2～4 を削除してもよろしいですか？");
        EXPECT_EQ(t.Block().GetPointCount(), 3);
        EXPECT_EQ(t.Block().GetSize(), 1);
        EXPECT_EQ(t.PCell(1, 2), "20.000");  // point 5 moved up to row 2
-       t.point.UserSelectBlock(1, 3, 3, 3);
-       TestPrompter prompts;
-       prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD).AnswerMessageBox(IDCANCEL, "点 3 を削除してもよろしいですか？");
-       t.point.UserRightClick(1, 3, 0, 0);
+       EXPECT_EQ(t.DeleteRows(3, 3, IDCANCEL), "点 3 を削除してもよろしいですか？");
+       EXPECT_EQ(t.Block().GetPointCount(), 3);
      }},
     {"EnterInCOfRow3CopiesIntoAOfRow4",
      [](Com100GridsTest& t) {
@@ -604,14 +583,8 @@ TEST_F(Com100GridsTest, EveryChangeMarksTheSiteUnsaved) {
       {"反転", [&] { g.OnToolButton(CCom100Grids::IDC_REVERSE); }, true},
       {"にコピー", [&] { g.OnToolButton(CCom100Grids::IDC_COPYKAKKO); }, true},
       {"行挿入", [&] { side.UserMoveTo(1, 2), Menu(CCom100Grids::ID_INS_SPREAD, 1, 2); }, true},
-      {"行削除",
-       [&] {
-         side.UserSelectBlock(1, 2, 9, 2);
-         TestPrompter prompts;
-         prompts.AnswerMenu(CCom100Grids::ID_DEL_SPREAD).AnswerMessageBox(IDOK);
-         side.UserRightClick(1, 2, 0, 0);
-       },
-       true},
+      {"行削除", [&] { DeleteRows(2, 2, IDOK); }, true},
+      {"行削除 cancelled", [&] { DeleteRows(2, 2, IDCANCEL); }, false},
       {"貼り付け",
        [&] {
          SetClipboardText("6\t5\t4\r\n");
