@@ -534,9 +534,7 @@ void CGridCtrl::UserKeyDown(int key, int shift) {
   if (m_events) m_events->OnGridKeyDown(key, shift);
 }
 
-void CGridCtrl::UserKeyPress(int ch) {
-  if (m_events) m_events->OnGridKeyPress(ch);
-}
+bool CGridCtrl::UserKeyPress(int ch) { return m_events && m_events->OnGridKeyPress(ch); }
 
 void CGridCtrl::UserScrollTo(int left, int top) {
   left = std::clamp(left, 1, std::max(1, m_cols));

@@ -53,8 +53,8 @@ class IGridEvents {
   // Key down (Windows key codes: 46 Delete); shift: 1 Shift, 2 Ctrl, 4 Alt.
   virtual void OnGridKeyDown(int /*key*/, int /*shift*/) {}
   // -603: a character typed while no cell is being edited (13 Enter, also
-  // when Enter ends an edit).
-  virtual void OnGridKeyPress(int /*ch*/) {}
+  // when Enter ends an edit).  True: the dialog took it, no edit starts.
+  virtual bool OnGridKeyPress(int /*ch*/) { return false; }
   // 25: the user scrolled: the first visible column and row before and after.
   virtual void OnGridTopLeftChange(int /*oldLeft*/, int /*oldTop*/, int /*newLeft*/, int /*newTop*/) {}
 };
@@ -193,8 +193,8 @@ class CGridCtrl {
   bool UserRightClick(int col, int row, int x, int y);
   // A key pressed while the grid has the focus.
   void UserKeyDown(int key, int shift = 0);
-  // A character typed (event -603).
-  void UserKeyPress(int ch);
+  // A character typed (event -603); true when the dialog took it.
+  bool UserKeyPress(int ch);
   // The user scrolled so that (left, top) is the first visible cell (event 25).
   void UserScrollTo(int left, int top);
 

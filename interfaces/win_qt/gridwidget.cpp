@@ -410,7 +410,7 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   if (const int key = WindowsKey(event)) m_grid.UserKeyDown(key, Shift(event->modifiers()));
   if (event->key() == Qt::Key_Delete) return;  // the dialog decides what Delete empties
   if (const QString text = event->text(); text.size() == 1 && (text[0] == u'\r' || (text[0] >= u' ' && text[0] < u'\x7f')))
-    m_grid.UserKeyPress(text[0].unicode());
+    if (m_grid.UserKeyPress(text[0].unicode())) return;  // the dialog took the character
   QTableView::keyPressEvent(event);
 }
 

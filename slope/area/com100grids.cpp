@@ -128,7 +128,7 @@ class CCom100Grids::SideEvents : public IGridEvents {
     m_g.OnRightClickSub5Spread6(type, col, row, x, y);
   }
   void OnGridKeyDown(int key, int shift) override { m_g.OnKeyDownSub5Spread1(key, shift); }
-  void OnGridKeyPress(int ch) override { m_g.OnKeyPressSub5Spread1(ch); }
+  bool OnGridKeyPress(int ch) override { return m_g.OnKeyPressSub5Spread1(ch); }
 
  private:
   CCom100Grids& m_g;
@@ -434,7 +434,7 @@ void CCom100Grids::OnLeaveCellSub5Spread1(long col, long row, long newCol, long 
   }
 }
 
-void CCom100Grids::OnKeyPressSub5Spread1(int ch) {
+bool CCom100Grids::OnKeyPressSub5Spread1(int ch) {
   CSpreadSheet6& ss = *m_side;
   const int col = int(ss.GetActiveCol()), row = int(ss.GetActiveRow());
   if (m_InputMode == 0 && (ch == 'l' || ch == 'r') && row >= 1 && GetCurTrBlock()) {
@@ -445,9 +445,9 @@ void CCom100Grids::OnKeyPressSub5Spread1(int ch) {
     Repaint();
     Info();
     SetSpreadFocus();
-    return;
+    return true;
   }
-  if (ch != 13) return;
+  if (ch != 13) return false;
   // Enter: the cell made active here, then the grid's own step one cell to
   // the right.
   int c = col, r = row;
@@ -468,6 +468,7 @@ void CCom100Grids::OnKeyPressSub5Spread1(int ch) {
     if (++r > kRows) r = 1;
   }
   ss.UserMoveTo(c, r);
+  return true;
 }
 
 void CCom100Grids::OnChangeSub5Spread1(long col, long row) {

@@ -117,8 +117,9 @@ class CCom100Grids {
 
   // ---- side grid events
   void OnLeaveCellSub5Spread1(long col, long row, long newCol, long newRow, bool& cancel);
-  // A character typed (KeyPress): 'l'/'r' toggle the direction, Enter (13).
-  void OnKeyPressSub5Spread1(int ch);
+  // A character typed (KeyPress): 'l'/'r' toggle the direction, Enter (13)
+  // moves on.  True when the character was taken (no edit starts with it).
+  bool OnKeyPressSub5Spread1(int ch);
   void OnChangeSub5Spread1(long col, long row);
   // A clickable cell (columns 7, 8, 9) was clicked.
   void OnButtonClickedSub5Spread1(long col, long row);

@@ -177,7 +177,10 @@ TEST(GridCtrl, ButtonCellsAndTypedCharacters) {
     std::vector<std::string> seen;
     void OnGridCheckClicked(int col, int row) override { seen.push_back("button " + std::to_string(col) + "/" + std::to_string(row)); }
     void OnGridClick(int col, int row) override { seen.push_back("click " + std::to_string(col) + "/" + std::to_string(row)); }
-    void OnGridKeyPress(int ch) override { seen.push_back("press " + std::to_string(ch)); }
+    bool OnGridKeyPress(int ch) override {
+      seen.push_back("press " + std::to_string(ch));
+      return ch == 'r';
+    }
     void OnGridChange(int col, int row) override { seen.push_back("change " + std::to_string(col) + "/" + std::to_string(row)); }
   } events;
   g.SetEvents(&events);
@@ -195,8 +198,9 @@ TEST(GridCtrl, ButtonCellsAndTypedCharacters) {
   EXPECT_EQ(g.GetText(2, 2), CString("7"));
   g.SetLock(2, 1, true);  // a locked button cell is only clicked
   EXPECT_TRUE(g.UserClick(2, 1));
-  g.UserKeyPress('r');
-  EXPECT_EQ(events.seen, (std::vector<std::string>{"button 2/1", "click 2/1", "change 2/2", "click 2/1", "press 114"}));
+  EXPECT_TRUE(g.UserKeyPress('r'));
+  EXPECT_FALSE(g.UserKeyPress('x'));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"button 2/1", "click 2/1", "change 2/2", "click 2/1", "press 114", "press 120"}));
 }
 
 }  // namespace

@@ -167,7 +167,10 @@ TEST(GridWidget, NumberCellsWithoutInputMethodKeysAndButtonCells) {
   struct Keys : IGridEvents {
     std::vector<std::string> seen;
     void OnGridKeyDown(int key, int) override { seen.push_back("key " + std::to_string(key)); }
-    void OnGridKeyPress(int ch) override { seen.push_back("press " + std::to_string(ch)); }
+    bool OnGridKeyPress(int ch) override {
+      seen.push_back("press " + std::to_string(ch));
+      return ch == 'l';  // the dialog takes 'l'
+    }
     void OnGridCheckClicked(int col, int row) override { seen.push_back("button " + std::to_string(col) + "/" + std::to_string(row)); }
     void OnGridChange(int col, int row) override { seen.push_back("change " + std::to_string(col) + "/" + std::to_string(row)); }
   } events;
@@ -199,11 +202,17 @@ TEST(GridWidget, NumberCellsWithoutInputMethodKeysAndButtonCells) {
   QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, w.visualRect(m->index(0, 1)).center());
   EXPECT_EQ(events.seen, std::vector<std::string>{"button 2/1"});
   EXPECT_EQ(grid.GetText(2, 1), CString("0"));
+  // A character the dialog takes starts no edit; another one does.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
+  ASSERT_EQ(w.findChild<QLineEdit*>(), nullptr);
+  w.setCurrentIndex(number);
   events.seen.clear();
   QTest::keyClick(&w, Qt::Key_L);
-  ASSERT_GE(events.seen.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(events.seen.begin(), events.seen.begin() + 2),
-            (std::vector<std::string>{"key 76", "press 108"}));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"key 76", "press 108"}));
+  EXPECT_EQ(w.findChild<QLineEdit*>(), nullptr);
+  QTest::keyClick(&w, Qt::Key_5);
+  QApplication::processEvents();
+  EXPECT_NE(w.findChild<QLineEdit*>(), nullptr);
 }
 
 }  // namespace
