@@ -3,8 +3,11 @@
 // pages); a preview of 200 figures painted.  Targets: under 1 s, under 1 s,
 // under 20 ms.  Outline triangulation of 100 and 400 vertices (targets
 // 50 ms and 1 s) and a point-cloud polyline file of 50 faces of 200 points
-// imported (target 2 s).  In the input dialog, switching between two blocks
-// of 200 figures (grid filled, block laid out, preview painted; target 50 ms).
+// imported (target 2 s).  In the input grids of a 200-figure block: one cell
+// edit with its store, layout, grid refresh and preview (target 30 ms), and
+// 200 rows pasted (target 100 ms).  In the input dialog, switching between
+// two blocks of 200 figures (grid filled, block laid out, preview painted;
+// target 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,8 +18,10 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc.h"
+#include "interfaces/win/textclipboard.h"
 #include "slope/area/com100.h"
 #include "slope/area/com100dlg.h"
+#include "slope/area/com100grids.h"
 #include "slope/area/triblock.h"
 
 namespace {
@@ -118,6 +123,64 @@ void BM_SwitchingBlocks(benchmark::State& state) {
   if (dlg.GetTriangleCount() != kFigures) state.SkipWithError("the block lost figures");
 }
 BENCHMARK(BM_SwitchingBlocks)->Unit(benchmark::kMillisecond);
+
+// The input dialog's side of the grids: the preview painted, the
+// information line made.
+struct GridsHost : ICom100GridsHost {
+  CCom100Grids* grids = nullptr;
+  CBlockArray* site = nullptr;
+  CDC dc;
+  CString info;
+  GridsHost() { dc.CreateImage(400, 300); }
+  void DrawPrev() override { site->GetCurBlock()->DrawPreview(dc, CRect(0, 0, 400, 300), grids->m_StopIndex); }
+  void DispInfo() override { info = grids->m_StopIndex == -1 ? site->GetGroupAreaText(0) : CString("エラー"); }
+  void UpdateUIAddbutton() override {}
+  void SetSlopeDirty(int) override {}
+};
+
+struct GridsOn200Figures {
+  std::unique_ptr<CBlockArray> site = std::make_unique<CBlockArray>();
+  GridsHost host;
+  CCom100Grids grids{&host};
+  GridsOn200Figures() {
+    site->ApplyDefaultSettings(CCom100::Settings());
+    site->AddBlock(MakeBlock(0));
+    host.grids = &grids;
+    host.site = site.get();
+    grids.m_pArray = site.get();
+    grids.SetSpreadStyle();
+    grids.SetSpreadStyle2();
+  }
+};
+
+void BM_GridCellEditOn200Figures(benchmark::State& state) {
+  GridsOn200Figures f;
+  int k = 0;
+  for (auto _ : state) {
+    if (!f.grids.SideGrid().UserEditCell(2, 100, (++k % 2) ? "4.001" : "4")) state.SkipWithError("edit refused");
+  }
+  if (f.grids.m_StopIndex != -1) state.SkipWithError("layout stopped");
+}
+BENCHMARK(BM_GridCellEditOn200Figures)->Unit(benchmark::kMillisecond);
+
+void BM_GridPaste200Rows(benchmark::State& state) {
+  GridsOn200Figures f;
+  std::string rows[2];
+  for (int v = 0; v < 2; ++v)
+    for (int r = 0; r < kFigures; ++r)
+      rows[v] += std::string(v ? "4\t4.002\t4" : "4\t4\t4") + "\t\t\t\t" + std::to_string(r % 2) + "\t2\t0\r\n";
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetClipboardText(CString(rows[++k % 2]));
+    f.grids.SideGrid().SetActiveCell(1, 1);
+    state.ResumeTiming();
+    f.grids.OnSub5Clipbordpaste();
+  }
+  if (f.site->GetCurBlock()->GetSize() != kFigures) state.SkipWithError("paste lost rows");
+  if (f.grids.m_StopIndex != -1) state.SkipWithError("layout stopped");
+}
+BENCHMARK(BM_GridPaste200Rows)->Unit(benchmark::kMillisecond);
 
 // A wavy strip outline of n vertices (n/2 along each long side).
 CLine WavyStrip(int n) {

@@ -117,8 +117,9 @@ class CCom100Grids {
 
   // ---- side grid events
   void OnLeaveCellSub5Spread1(long col, long row, long newCol, long newRow, bool& cancel);
-  // A character typed (KeyPress): 'l'/'r' toggle the direction, Enter (13).
-  void OnKeyPressSub5Spread1(int ch);
+  // A character typed (KeyPress): 'l'/'r' toggle the direction, Enter (13)
+  // moves on.  True when the character was taken (no edit starts with it).
+  bool OnKeyPressSub5Spread1(int ch);
   void OnChangeSub5Spread1(long col, long row);
   // A clickable cell (columns 7, 8, 9) was clicked.
   void OnButtonClickedSub5Spread1(long col, long row);
@@ -153,15 +154,23 @@ class CCom100Grids {
  private:
   class SideEvents;
   class PointEvents;
+  friend class CCom100GridsChange;
 
   void Repaint();
-  void Dirty();
+  void MarkDirty();
   void AddButton();
   void Info();
+  // Lays the current block out from its sides: the stop index, which a
+  // figure with missing sides also sets.
+  int LayOut();
+  // Input mode 1: the figures rebuilt from the points, the point grid
+  // refilled, the preview repainted.
+  void RebuildFromPoints();
+  // The side grid filled from the block, laid out, repainted, the
+  // information line.
+  void RefillAndLayOut();
   // Stores all rows, lays the block out and repaints (the tools' ending).
   void StoreLayOutAndRepaint();
-  // Column 7 of every laid-out figure shows the side it was laid on.
-  void WriteLaidOutDirections();
   void ShowContextMenu(long x, long y);
 
   ICom100GridsHost* m_pHost = nullptr;
