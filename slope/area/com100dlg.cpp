@@ -148,16 +148,8 @@ bool CCom100_Dlg::OnCommand(UINT id, Notify code) {
     case IDC_ADDDATA2: OnSub5CkAdddata2(); return true;
     default: break;
   }
-  if (m_grids.OnToolButton(int(id))) {
-    // Turning, reversing and the bracket copy change the site.
-    SetSlopeDirty(1);
-    return true;
-  }
-  if (m_grids.OnMenuCommand(id)) {
-    if (id != CCom100Grids::ID_CLIPBOARD_COPY) SetSlopeDirty(1);
-    return true;
-  }
-  return false;
+  // The tools mark the site unsaved themselves when they change it.
+  return m_grids.OnToolButton(int(id)) || m_grids.OnMenuCommand(id);
 }
 
 bool CCom100_Dlg::OnContextMenu(UINT id, CPoint screenPos) {
@@ -504,6 +496,8 @@ void CCom100_Dlg::OnAddStroke() {
     }
   }
   SpreadToArray(0, 1);
+  // The figures as stored, laid out for the drawing.
+  if (CTriangleBlock* block = GetCurTrBlock()) m_grids.m_StopIndex = block->LayOutFromSides();
   UpdateData(TRUE);
   EndDialog(IDOK);
 }
