@@ -7,6 +7,7 @@
 #include <string>
 
 #include "interfaces/vuxsub2/base/linetype.h"
+#include "interfaces/win/dc.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "slope/area/com100.h"
 #include "slope/area/com100dlg.h"
@@ -192,6 +193,44 @@ TEST_F(Com100Dlg, ADragTurnsTheBlockAndASaveWritesTheAngle) {
   EXPECT_EQ(CCom100::Run().m_FileName, CString("turned.txn"));
   const std::string text = testsupport::ReadBytes(path.str());
   EXPECT_NE(text.find(" BLOCKANGLE   90.000\r\n"), std::string::npos) << text;
+}
+
+// A click on a figure of the preview selects its row of the side grid; a
+// click beside the figures starts a turn instead.
+TEST_F(Com100Dlg, AClickOnAFigureSelectsItsRow) {
+  CTriangleBlock* b = AddBlock("A", 3);
+  b->m_CurTriangle = 1;  // the site as it was left: figure 2 current (filled grey)
+  const CSize client(500, 300);
+  Run(DialogScript("CCom100_Dlg")
+          .Do([&](CDialog& d) {
+            auto& dlg = static_cast<D&>(d);
+            CDC dc;
+            dc.CreateImage(client.cx, client.cy);
+            dlg.PaintPreview(dc, CRect(0, 0, client.cx, client.cy));
+            // A pixel well inside the grey fill of the current figure.
+            CPoint grey(-1, -1);
+            for (int y = 2; y < client.cy - 2 && grey.x < 0; ++y)
+              for (int x = 2; x < client.cx - 2 && grey.x < 0; ++x) {
+                bool all = true;
+                for (int dy = -2; dy <= 2 && all; ++dy)
+                  for (int dx = -2; dx <= 2 && all; ++dx) all = dc.GetPixel(x + dx, y + dy) == RGB(192, 192, 192);
+                if (all) grey = CPoint(x, y);
+              }
+            ASSERT_GE(grey.x, 0) << "no filled figure in the preview";
+            ASSERT_TRUE(d.UserClickAt(D::IDC_PREVIEW, grey, client));
+            EXPECT_FALSE(dlg.IsDragging());
+            int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+            ASSERT_TRUE(dlg.Grids().SideGrid().GetSelectedBlock(c1, r1, c2, r2));
+            EXPECT_EQ(r1, 2);
+            EXPECT_EQ(r2, 2);
+            EXPECT_EQ(Site().GetBlock(0)->m_CurTriangle, 1);
+            // The top-left corner is beside every figure.
+            d.UserClickAt(D::IDC_PREVIEW, CPoint(1, 1), client);
+            EXPECT_TRUE(dlg.IsDragging());
+            d.UserReleaseAt(D::IDC_PREVIEW, CPoint(1, 1), client);
+          })
+          .Close());
+  EXPECT_EQ(CCom100::Run().unsaved, 0) << "clicks without a drag change nothing";
 }
 
 // Replacing the site while it is unsaved asks first; a reference file that
