@@ -104,8 +104,6 @@ CCom100::~CCom100() { DropLists(); }
 
 CString CCom100::GetComCaption() { return kCaption; }
 
-const CMyObList* CCom100::Waiting(int ct) const { return ct >= 1 && ct <= 2 ? m_pList[ct - 1].get() : nullptr; }
-
 void CCom100::DropLists() {
   for (auto& list : m_pList) {
     if (list) list->DeleteAll();

@@ -127,9 +127,6 @@ class CCom100 : public CComBase {
   void GetGuideString(CString& guide) override;
   CString GetComCaption() override;
 
-  // The list waiting for click `ct` (1 or 2), null when none (tests).
-  const CMyObList* Waiting(int ct) const;
-
  protected:
   void DrawRubberBand(CDC* dc, const CDPoint& at) override;
 
