@@ -25,13 +25,10 @@ const char* const kMsgDelPoints = "点 %d～%d を削除してもよろしいで
 const char* const kMsgDelFigure = "No.%d を削除してもよろしいですか？";
 const char* const kMsgDelFigures = "No.%d～%d を削除してもよろしいですか？";
 
-// "%8.3lf" in the C locale.
-CString Side(double v) {
-  std::string s = numtext::ToFixed(v, 3);
-  if (s.size() < 8) s.insert(0, 8 - s.size(), ' ');
-  return CString(s);
-}
-CString Coord(double v) { return CString(numtext::ToFixed(v, 3)); }
+// Three decimals in the C locale.  The sides are written without the
+// leading blanks of a fixed width: a number cell aligns them itself, and the
+// blanks would only push the digits out of the narrow columns.
+CString Side(double v) { return CString(numtext::ToFixed(v, 3)); }
 CString Int(int v) { return CString(std::to_string(v)); }
 template <typename... Args>
 CString Fmt(const char* fmt, Args... args) {
@@ -357,12 +354,12 @@ void CCom100Grids::ArrayToSpread2() {
       ss.SetText(0, r, Int(r));
       const CSlopePoint& p = b->m_Points[size_t(i)];
       const double v[3] = {p.x, p.y, p.z};
-      for (int c = 1; c <= 3; ++c) ss.SetText(c, r, v[c - 1] == kSlopeUnset ? CString() : Coord(v[c - 1]));
+      for (int c = 1; c <= 3; ++c) ss.SetText(c, r, v[c - 1] == kSlopeUnset ? CString() : Side(v[c - 1]));
       if (const CTriangle* t = b->GetTriangle(i - 2)) {
         ss.SetText(4, r, Int(i - 1));
-        ss.SetText(5, r, Coord(t->A));
-        ss.SetText(6, r, Coord(t->B));
-        ss.SetText(7, r, Coord(t->C));
+        ss.SetText(5, r, Side(t->A));
+        ss.SetText(6, r, Side(t->B));
+        ss.SetText(7, r, Side(t->C));
         ss.SetText(8, r, Int(t->LR));
       } else {
         for (int c = 4; c <= 7; ++c) ss.SetText(c, r, CString());
@@ -502,6 +499,9 @@ void CCom100Grids::OnChangeSub5Spread1(long col, long row) {
   ss.SetReDraw(redraw);
   ss.Repaint();
   if ((col >= 1 && col <= 6) || col == 9) Info();
+  // The first figure typed (or the last one emptied) by any way of leaving
+  // the cell changes whether there is anything to add to the drawing.
+  AddButton();
 }
 
 void CCom100Grids::OnButtonClickedSub5Spread1(long col, long row) {
@@ -558,6 +558,7 @@ void CCom100Grids::OnLeaveCellSub5Spread6b(long, long, long newCol, long, bool& 
   SpreadToArray2(0, 1);
   RebuildFromPoints();
   Info();
+  AddButton();
 }
 
 void CCom100Grids::OnKeyDownSub5Spread6b(int key, int) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "interfaces/win/numtext.h"
 #include "interfaces/win/prompter_gtest.h"
 #include "interfaces/win/textclipboard.h"
+#include "slope/area/com100dlg.h"
 #include "slope/area/com100grids.h"
 #include "slope/state/runstate.h"
 
@@ -636,6 +638,50 @@ TEST_F(Com100GridsTest, PointGridStoresOnLeavingACell) {
   EXPECT_EQ(PCell(1, 2), "");
   EXPECT_EQ(PCell(1, 3), "5.000");
   EXPECT_FALSE(host.dirty.empty());
+}
+
+// The grids inside the input dialog: typing into the side grid lays the
+// block out, shows its area on the information line ("エラー" while a row
+// between filled rows is faulty) and marks the run's site unsaved; a tool
+// pressed by its control id reaches the grids.
+TEST_F(SlopeAreaTest, GridsInsideTheInputDialog) {
+  CBlockArray& site = CCom100::Run().trBlockArray;
+  site.AddBlock(new CTriangleBlock("1"));
+  auto side = [](CDialog& d) -> CGridCtrl& { return *d.GridControl(CCom100_Dlg::IDC_SIDEGRID); };
+  const double area = 6.0 + std::ceil(Heron(3, 4, 2) * 100) / 100;  // rounded up to two places by default
+  char text[64];
+  std::snprintf(text, sizeof text, "面積: %.2f", area);
+  DialogScript s("CCom100_Dlg");
+  s.ExpectVisible(CCom100_Dlg::IDC_SIDEGRID, true)
+      .Do([&](CDialog& d) {
+        const char* cells[2][3] = {{"5", "4", "3"}, {"3", "4", "2"}};
+        for (int r = 1; r <= 2; ++r)
+          for (int c = 1; c <= 3; ++c) ASSERT_TRUE(side(d).UserEditCell(c, r, cells[r - 1][c - 1]));
+      })
+      .ExpectText(CCom100_Dlg::IDC_INFO, text)
+      .ExpectEnabled(CCom100_Dlg::IDC_ADDSTROKE, true)
+      .Do([&](CDialog& d) {
+        EXPECT_EQ(CCom100::Run().unsaved, 1);
+        ASSERT_TRUE(side(d).UserEditCell(1, 3, "2"));
+        ASSERT_TRUE(side(d).UserEditCell(2, 3, "3"));
+        ASSERT_TRUE(side(d).UserEditCell(3, 3, "2"));
+        ASSERT_TRUE(side(d).UserEditCell(2, 2, ""));  // row 2 faulty between filled rows
+      })
+      .ExpectText(CCom100_Dlg::IDC_INFO, "エラー")
+      .Do([&](CDialog& d) { ASSERT_TRUE(side(d).UserEditCell(2, 2, "4")); })
+      .Press(CCom100_Dlg::IDC_REVERSE)
+      .Do([&](CDialog& d) {
+        EXPECT_EQ(side(d).GetText(1, 1).Trim(), CString("2.000"));
+        EXPECT_EQ(side(d).GetText(3, 3).Trim(), CString("5.000"));
+      })
+      .Close();
+  TestPrompter prompts;
+  prompts.ExpectDialog(std::move(s));
+  CCom100_Dlg dlg;
+  dlg.SetBlockArray(&site);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(site.GetBlock(0)->GetSize(), 3);
+  EXPECT_DOUBLE_EQ(site.GetBlock(0)->GetTriangle(0)->A, 2.0);
 }
 
 }  // namespace
