@@ -18,6 +18,8 @@ constexpr double kSideMax = 999999.999;
 
 const char* const kSideTitles[CCom100Grids::kSideCols] = {"A", "B", "C", "( A )", "( B )", "( C )", "方向", "段差", "形状"};
 const char* const kPointTitles[CCom100Grids::kPointCols] = {"x", "y", "z", "No.", "A", "B", "C", "方向"};
+const double kSideWidths[CCom100Grids::kSideCols] = {6, 6, 6, 6, 6, 6, 7, 7, 7};
+const double kPointWidths[CCom100Grids::kPointCols] = {10, 10, 10, 5, 6, 6, 6, 5};
 
 const char* const kMsgClear = "選択した数値をクリアします";
 const char* const kMsgDelPoint = "点 %d を削除してもよろしいですか？";
@@ -69,6 +71,18 @@ std::vector<double> Snapshot(const CTriangleBlock* b) {
   }
   for (const CSlopePoint& p : b->m_Points) v.insert(v.end(), {p.x, p.y, p.z});
   return v;
+}
+
+// 200 rows of `cols` columns with their titles and widths; the row titles
+// are not typed into.
+void SetUpGrid(CSpreadSheet6& ss, int cols, const char* const* titles, const double* widths) {
+  ss.SetMaxRows(kRows);
+  ss.SetMaxCols(cols);
+  for (int c = 1; c <= cols; ++c) {
+    ss.SetColWidth(c, widths[c - 1]);
+    ss.SetText(c, 0, titles[c - 1]);
+  }
+  ss.SetColKind(0, CGridCtrl::CELL_READONLY);
 }
 
 // Switches a grid's events and repainting off for the dialog's own writes.
@@ -217,11 +231,7 @@ void CCom100Grids::SetSpreadStyle() {
   m_Filling = 1;
   {
     QuietGrid quiet(ss);
-    ss.SetMaxRows(kRows);
-    ss.SetMaxCols(kSideCols);
-    for (int c = 1; c <= kSideCols; ++c) ss.SetColWidth(c, c >= 7 ? 7.0 : 6.0);
-    for (int c = 1; c <= kSideCols; ++c) ss.SetText(c, 0, kSideTitles[c - 1]);
-    ss.SetColKind(0, CGridCtrl::CELL_READONLY);
+    SetUpGrid(ss, kSideCols, kSideTitles, kSideWidths);
     for (int c = 1; c <= 6; ++c) ss.SetCellNumber(c, -1, 3, 0.0, kSideMax);
     for (int c = 7; c <= 9; ++c) {
       ss.SetColKind(c, CGridCtrl::CELL_BUTTON);
@@ -243,11 +253,7 @@ void CCom100Grids::SetSpreadStyle2() {
   m_Filling = 1;
   {
     QuietGrid quiet(ss);
-    ss.SetMaxRows(kRows);
-    ss.SetMaxCols(kPointCols);
-    for (int c = 1; c <= kPointCols; ++c) ss.SetColWidth(c, c <= 3 ? 10.0 : c == 4 || c == 8 ? 5.0 : 6.0);
-    for (int c = 1; c <= kPointCols; ++c) ss.SetText(c, 0, kPointTitles[c - 1]);
-    ss.SetColKind(0, CGridCtrl::CELL_READONLY);
+    SetUpGrid(ss, kPointCols, kPointTitles, kPointWidths);
     // The computed columns cannot be entered.
     for (int c = 4; c <= kPointCols; ++c) ss.SetColKind(c, CGridCtrl::CELL_READONLY);
     for (int r = 1; r <= kRows; ++r) {
