@@ -149,9 +149,9 @@ class CMainFrame : public QMainWindow, public IMainFrame {
   // written (dialog cancelled or the write failed).
   BOOL SaveSlopeDataOnClose();
   BOOL SaveAnchorDataOnClose();
-  static constexpr const char* kSlopeUnsaved = "のり面展開図データが保存されていません\n保存しますか？";
+  // The slope-area question and filter are the input dialog's
+  // (CCom100_Dlg::kUnsavedQuestion, kSaveFilter).
   static constexpr const char* kAnchorUnsaved = "アンカ－管理図データが保存されていません\n保存しますか？";
-  static constexpr const char* kSlopeFilter = "法面ﾌｧｲﾙ (*.txn)|*.txn|ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|全てのﾌｧｲﾙ (*.*)|*.*||";
   // The anchor files' filter is the anchor dialog's (CCom120_Dlg::kFilter).
   // The unsaved flags of the slope run state (slope/state/runstate.h).
   int IsSlopeDirty() const;

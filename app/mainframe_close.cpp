@@ -15,8 +15,8 @@
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/area/com100.h"
+#include "slope/area/com100dlg.h"
 #include "slope/area/triblock.h"
-#include "slope/area/txnfile.h"
 #include "slope/state/runstate.h"
 
 const char* const kDrawingFilter = "ZOREK5 図面 (*.zrv)|*.zrv|テンプレート (*.zrt)|*.zrt|全てのﾌｧｲﾙ (*.*)|*.*||";
@@ -66,20 +66,11 @@ BOOL AskWhereToSaveOnClose(const CString& question, const CString& filter, const
 }  // namespace
 
 BOOL CMainFrame::SaveSlopeDataOnClose() {
-  SlopeAreaRun& slope = CCom100::Run();
-  if (!slope.unsaved) return TRUE;
-  CString path;
-  if (!AskWhereToSaveOnClose(kSlopeUnsaved, kSlopeFilter, "txn", slope.m_FileName, path)) return FALSE;
-  if (path.IsEmpty()) return TRUE;
-  CString error;
-  if (!CSlopeFile::WriteStream(slope.trBlockArray, path, &error)) {
-    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  slope.m_FilePath = path;
-  slope.m_FileName = CString(std::filesystem::path(path.str()).filename().string());
-  SetSlopeDirty(0);
-  return TRUE;
+  // The input dialog, not shown, asks and writes the run's site: Cancel,
+  // no file chosen or a failed write keep the program running.
+  CCom100_Dlg writer;
+  writer.SetBlockArray(&CCom100::Run().trBlockArray);
+  return writer.SaveUnsavedSite();
 }
 
 BOOL CMainFrame::SaveAnchorDataOnClose() {

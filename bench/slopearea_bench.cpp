@@ -9,7 +9,11 @@
 // net just under the budget (its time and peak memory set the budget).  The quantity
 // table of the default net and of 100 x 100 ropes, composed and tallied as
 // command 130 makes it (targets 50 ms and 1 s), and the tally alone.
-// The contour map: a 200 x 200-node grid estimated
+// In the input grids of a 200-figure block: one cell
+// edit with its store, layout, grid refresh and preview (target 30 ms), and
+// 200 rows pasted (target 100 ms).  In the input dialog, switching between
+// two blocks of 200 figures (grid filled, block laid out, preview painted;
+// target 50 ms).  The contour map: a 200 x 200-node grid estimated
 // from 5 000 points by the real tool, read, traced and cut into bands
 // (target 3 s); tracing and bands alone for about 500 levels (target 1 s);
 // an interval beyond the level cap refused (at once).
@@ -25,12 +29,15 @@
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc.h"
 #include "interfaces/win/prompter.h"
+#include "interfaces/win/textclipboard.h"
 #include "slope/area/com100.h"
 #include "slope/area/com130setting.h"
 #include "slope/area/netsuuryou.h"
+#include "slope/area/com100dlg.h"
+#include "slope/area/com100grids.h"
 #include "slope/area/com121.h"
-#include "slope/state/runstate.h"
 #include "slope/area/triblock.h"
+#include "slope/state/runstate.h"
 
 namespace {
 
@@ -107,6 +114,88 @@ void BM_PreviewOf200Figures(benchmark::State& state) {
   for (auto _ : state) block->DrawPreview(dc, CRect(0, 0, 400, 300), -1);
 }
 BENCHMARK(BM_PreviewOf200Figures)->Unit(benchmark::kMillisecond);
+
+// The input dialog on a site of two blocks of 200 figures: one switch in the
+// block combo (the grid stored into the block left, filled from the block
+// shown, the block laid out) and the preview painted as the window does.
+void BM_SwitchingBlocks(benchmark::State& state) {
+  CBlockArray site;
+  site.ApplyDefaultSettings(CCom100::Settings());
+  site.AddBlock(MakeBlock(0));
+  site.AddBlock(MakeBlock(1));
+  site.RenumberBlocks();
+  CCom100_Dlg dlg;
+  dlg.SetBlockArray(&site);
+  dlg.Create();
+  CDC dc;
+  dc.CreateImage(700, 420);
+  int next = 1;
+  for (auto _ : state) {
+    dlg.UserSelect(CCom100_Dlg::IDC_BLOCKNAME, next);
+    dlg.PaintPreview(dc, CRect(0, 0, 700, 420));
+    next = 1 - next;
+  }
+  if (dlg.GetTriangleCount() != kFigures) state.SkipWithError("the block lost figures");
+}
+BENCHMARK(BM_SwitchingBlocks)->Unit(benchmark::kMillisecond);
+
+// The input dialog's side of the grids: the preview painted, the
+// information line made.
+struct GridsHost : ICom100GridsHost {
+  CCom100Grids* grids = nullptr;
+  CBlockArray* site = nullptr;
+  CDC dc;
+  CString info;
+  GridsHost() { dc.CreateImage(400, 300); }
+  void DrawPrev() override { site->GetCurBlock()->DrawPreview(dc, CRect(0, 0, 400, 300), grids->m_StopIndex); }
+  void DispInfo() override { info = grids->m_StopIndex == -1 ? site->GetGroupAreaText(0) : CString("エラー"); }
+  void UpdateUIAddbutton() override {}
+  void SetSlopeDirty(int) override {}
+};
+
+struct GridsOn200Figures {
+  std::unique_ptr<CBlockArray> site = std::make_unique<CBlockArray>();
+  GridsHost host;
+  CCom100Grids grids{&host};
+  GridsOn200Figures() {
+    site->ApplyDefaultSettings(CCom100::Settings());
+    site->AddBlock(MakeBlock(0));
+    host.grids = &grids;
+    host.site = site.get();
+    grids.m_pArray = site.get();
+    grids.SetSpreadStyle();
+    grids.SetSpreadStyle2();
+  }
+};
+
+void BM_GridCellEditOn200Figures(benchmark::State& state) {
+  GridsOn200Figures f;
+  int k = 0;
+  for (auto _ : state) {
+    if (!f.grids.SideGrid().UserEditCell(2, 100, (++k % 2) ? "4.001" : "4")) state.SkipWithError("edit refused");
+  }
+  if (f.grids.m_StopIndex != -1) state.SkipWithError("layout stopped");
+}
+BENCHMARK(BM_GridCellEditOn200Figures)->Unit(benchmark::kMillisecond);
+
+void BM_GridPaste200Rows(benchmark::State& state) {
+  GridsOn200Figures f;
+  std::string rows[2];
+  for (int v = 0; v < 2; ++v)
+    for (int r = 0; r < kFigures; ++r)
+      rows[v] += std::string(v ? "4\t4.002\t4" : "4\t4\t4") + "\t\t\t\t" + std::to_string(r % 2) + "\t2\t0\r\n";
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetClipboardText(CString(rows[++k % 2]));
+    f.grids.SideGrid().SetActiveCell(1, 1);
+    state.ResumeTiming();
+    f.grids.OnSub5Clipbordpaste();
+  }
+  if (f.site->GetCurBlock()->GetSize() != kFigures) state.SkipWithError("paste lost rows");
+  if (f.grids.m_StopIndex != -1) state.SkipWithError("layout stopped");
+}
+BENCHMARK(BM_GridPaste200Rows)->Unit(benchmark::kMillisecond);
 
 // A wavy strip outline of n vertices (n/2 along each long side).
 CLine WavyStrip(int n) {

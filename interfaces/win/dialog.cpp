@@ -775,6 +775,35 @@ bool CDialog::ClickAt(UINT id, CPoint point, CSize client, bool twice) {
   return true;
 }
 
+bool CDialog::UserDragTo(UINT id, CPoint point, CSize client) {
+  ZOREK5_FORWARD_TO_OWNER(UserDragTo(id, point, client));
+  ControlState* c = MutableControl(id);
+  if (!UserAllowed(c, id, "DragTo")) return false;
+  CSubclassedControl* control = GetSubclassed(id);
+  if (!control) {
+    m_userError = CString::Formatted("DragTo: control %u takes no mouse", id);
+    return false;
+  }
+  if (control->OnMouseDrag(point, client)) control->Invalidate();
+  AfterUserChange();
+  return true;
+}
+
+bool CDialog::UserReleaseAt(UINT id, CPoint point, CSize client) {
+  ZOREK5_FORWARD_TO_OWNER(UserReleaseAt(id, point, client));
+  ControlState* c = MutableControl(id);
+  if (!UserAllowed(c, id, "ReleaseAt")) return false;
+  CSubclassedControl* control = GetSubclassed(id);
+  if (!control) {
+    m_userError = CString::Formatted("ReleaseAt: control %u takes no mouse", id);
+    return false;
+  }
+  control->OnLButtonUp(point, client);
+  control->Invalidate();
+  AfterUserChange();
+  return true;
+}
+
 bool CDialog::UserLeave(UINT id) {
   ZOREK5_FORWARD_TO_OWNER(UserLeave(id));
   const ControlState* c = Control(id);

@@ -318,6 +318,15 @@ class CSubclassedControl {
   virtual bool OnLButtonDblClk(CPoint /*point*/, CSize /*client*/) { return false; }
   // True when holding the button down repeats the click (a spin's arrows).
   virtual bool RepeatsWhileHeld() const { return false; }
+  // The mouse moved to `point` with the left button held since a press on
+  // the control (a drag); true when that changed something.  Then the
+  // button was let go.
+  virtual bool OnMouseDrag(CPoint /*point*/, CSize /*client*/) { return false; }
+  virtual void OnLButtonUp(CPoint /*point*/, CSize /*client*/) {}
+  // The cursor over the control: the arrow, or the turning cursor (a
+  // circle of arrows) while the control turns something.
+  enum : int { kCursorDefault = 0, kCursorTurn = 1 };
+  virtual int GetCursorShape() const { return kCursorDefault; }
   // The Enter key while the control has the focus; true when the control
   // took it (the default button is then not pressed).
   virtual bool OnEnterKey() { return false; }
@@ -377,6 +386,10 @@ class CDialog : public ModalDialog {
   // A left click at `point` inside control `id` (a control the code draws
   // itself, CSubclassedControl::OnLButtonDown), whose client area is `client` pixels.
   bool UserClickAt(UINT id, CPoint point, CSize client);
+  // The mouse dragged to `point` after a press on control `id`, and the
+  // button let go there (CSubclassedControl::OnMouseDrag, OnLButtonUp).
+  bool UserDragTo(UINT id, CPoint point, CSize client);
+  bool UserReleaseAt(UINT id, CPoint point, CSize client);
   // A left double-click there (CSubclassedControl::OnLButtonDblClk).
   bool UserDoubleClickAt(UINT id, CPoint point, CSize client);
   // The focus leaves edit control `id` (another control or window takes it,

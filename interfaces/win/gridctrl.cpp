@@ -338,7 +338,8 @@ void CGridCtrl::SetTopRow(int row) {
 bool CGridCtrl::Normalize(const Cell& cell, int col, CString& text) const {
   if (cell.locked) return false;
   switch (cell.kind >= 0 ? CellKind(cell.kind) : GetColKind(col)) {
-    case CELL_TEXT: return true;
+    case CELL_TEXT:
+    case CELL_BUTTON: return true;
     case CELL_READONLY:
     case CELL_OWNERDRAW: return false;
     case CELL_CHECK: return text == "1" || text == "0";
@@ -510,6 +511,9 @@ bool CGridCtrl::UserClick(int col, int row) {
     // A locked check cell keeps its check: the dialog decides what the click does.
     if (GetCellKind(col, row) == CELL_CHECK && !GetLock(col, row)) {
       if (!UserClickCheck(col, row)) return false;
+    } else if (GetCellKind(col, row) == CELL_BUTTON && !GetLock(col, row)) {
+      if (!UserMoveTo(col, row)) return false;
+      if (m_events) m_events->OnGridCheckClicked(col, row);
     } else if (!UserMoveTo(col, row)) {
       return false;
     }
@@ -529,6 +533,8 @@ bool CGridCtrl::UserRightClick(int col, int row, int x, int y) {
 void CGridCtrl::UserKeyDown(int key, int shift) {
   if (m_events) m_events->OnGridKeyDown(key, shift);
 }
+
+bool CGridCtrl::UserKeyPress(int ch) { return m_events && m_events->OnGridKeyPress(ch); }
 
 void CGridCtrl::UserScrollTo(int left, int top) {
   left = std::clamp(left, 1, std::max(1, m_cols));

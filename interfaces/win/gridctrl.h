@@ -52,6 +52,9 @@ class IGridEvents {
   virtual void OnGridRightClick(int /*clickType*/, int /*col*/, int /*row*/, int /*x*/, int /*y*/) {}
   // Key down (Windows key codes: 46 Delete); shift: 1 Shift, 2 Ctrl, 4 Alt.
   virtual void OnGridKeyDown(int /*key*/, int /*shift*/) {}
+  // -603: a character typed while no cell is being edited (13 Enter, also
+  // when Enter ends an edit).  True: the dialog took it, no edit starts.
+  virtual bool OnGridKeyPress(int /*ch*/) { return false; }
   // 25: the user scrolled: the first visible column and row before and after.
   virtual void OnGridTopLeftChange(int /*oldLeft*/, int /*oldTop*/, int /*newLeft*/, int /*newTop*/) {}
 };
@@ -65,6 +68,7 @@ class CGridCtrl {
     CELL_OWNERDRAW,  // drawn by the dialog (event 13), cannot be typed in
     CELL_NUMBER,     // a number typed in: decimals, minimum and maximum
     CELL_COMBO,      // one of a list of item texts
+    CELL_BUTTON,     // a click raises event 3 (the text is left to the dialog); not typed in, pasted as text
   };
   // A colour not set: the grid's own.
   static constexpr COLORREF kDefaultColor = 0xFFFFFFFFu;
@@ -189,6 +193,8 @@ class CGridCtrl {
   bool UserRightClick(int col, int row, int x, int y);
   // A key pressed while the grid has the focus.
   void UserKeyDown(int key, int shift = 0);
+  // A character typed (event -603); true when the dialog took it.
+  bool UserKeyPress(int ch);
   // The user scrolled so that (left, top) is the first visible cell (event 25).
   void UserScrollTo(int left, int top);
 

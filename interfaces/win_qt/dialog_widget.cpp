@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QPen>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -200,6 +205,33 @@ class OwnerDrawFace : public QObject {
   QWidget* m_widget;
 };
 
+// The cursor of a control that turns what it shows: two arrows chasing each
+// other round a circle, drawn here (no picture file), black with a white rim.
+QCursor TurnCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring(6, 6, 20, 20);
+    for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 5.0}, std::pair{QColor(Qt::black), 2.0}}) {
+      p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(ring, 20 * 16, 140 * 16);
+      p.drawArc(ring, 200 * 16, 140 * 16);
+      // Arrow heads at the ends the arcs run to (160 and 340 degrees).
+      p.setBrush(colour);
+      const QPolygonF left({QPointF(3, 11), QPointF(10, 11), QPointF(6.5, 17)});
+      const QPolygonF right({QPointF(29, 21), QPointF(22, 21), QPointF(25.5, 15)});
+      p.drawPolygon(left);
+      p.drawPolygon(right);
+    }
+    p.end();
+    return QCursor(pixmap, 16, 16);
+  }();
+  return cursor;
+}
+
 // Left clicks on a control that its code draws (a picker, a spin) go to the
 // model with their position; held down on a control that repeats its click
 // (RepeatsWhileHeld), the click comes again, first after a pause.
@@ -217,9 +249,34 @@ class OwnerClick : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != m_widget) return false;
-    if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::Hide) {
+    if (e->type() == QEvent::Hide) {
       m_repeat.stop();
+      m_held = false;
       return false;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+      m_repeat.stop();
+      auto* me = static_cast<QMouseEvent*>(e);
+      if (m_held && me->button() == Qt::LeftButton) {
+        m_held = false;
+        if (CDialog* model = m_model()) {
+          const QPoint p = me->position().toPoint();
+          model->UserReleaseAt(m_id, CPoint(p.x(), p.y()), CSize(m_widget->width(), m_widget->height()));
+          m_widget->update();
+        }
+        ShowCursor();
+      }
+      return false;
+    }
+    if (e->type() == QEvent::MouseMove) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      if (!m_held || !(me->buttons() & Qt::LeftButton)) return false;
+      if (CDialog* model = m_model()) {
+        const QPoint p = me->position().toPoint();
+        if (model->UserDragTo(m_id, CPoint(p.x(), p.y()), CSize(m_widget->width(), m_widget->height())))
+          m_widget->update();
+      }
+      return true;
     }
     if (e->type() == QEvent::MouseButtonDblClick) {
       auto* me = static_cast<QMouseEvent*>(e);
@@ -234,10 +291,12 @@ class OwnerClick : public QObject {
     auto* me = static_cast<QMouseEvent*>(e);
     if (me->button() != Qt::LeftButton || !m_model()) return false;
     m_at = me->position().toPoint();
+    m_held = true;
     Click();
     CDialog* model = m_model();
     const CSubclassedControl* control = model ? model->GetSubclassed(m_id) : nullptr;
     if (control && control->RepeatsWhileHeld()) m_repeat.start(kRepeatDelay);
+    ShowCursor();
     return true;
   }
 
@@ -252,11 +311,22 @@ class OwnerClick : public QObject {
     return taken;
   }
 
+  // The control's cursor: the arrow, or our turning cursor.
+  void ShowCursor() {
+    CDialog* model = m_model();
+    const CSubclassedControl* control = model ? model->GetSubclassed(m_id) : nullptr;
+    if (control && control->GetCursorShape() == CSubclassedControl::kCursorTurn)
+      m_widget->setCursor(TurnCursor());
+    else
+      m_widget->unsetCursor();
+  }
+
   std::function<CDialog*()> m_model;
   UINT m_id;
   QWidget* m_widget;
   QPoint m_at;
   QTimer m_repeat;
+  bool m_held = false;
 };
 
 }  // namespace

@@ -170,6 +170,15 @@ class CellDelegate : public QStyledItemDelegate {
   }
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const int col = index.column() + 1, row = index.row() + 1;
+    if (m_grid.GetCellKind(col, row) == CGridCtrl::CELL_NUMBER) {
+      // Numbers are typed at once: no input method on a number cell.
+      QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+      if (editor) {
+        editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+        editor->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferLatin);
+      }
+      return editor;
+    }
     if (m_grid.GetCellKind(col, row) != CGridCtrl::CELL_COMBO)
       return QStyledItemDelegate::createEditor(parent, option, index);
     auto* combo = new QComboBox(parent);
@@ -392,8 +401,16 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     m_grid.PasteText(GetClipboardText(), c1, r1, c2, r2);
     return;
   }
+  // Enter that ends an edit comes here from the editor before the edit is
+  // stored: the dialog hears it once the edit is stored (closeEditor).
+  if (state() == EditingState && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    QTableView::keyPressEvent(event);
+    return;
+  }
   if (const int key = WindowsKey(event)) m_grid.UserKeyDown(key, Shift(event->modifiers()));
   if (event->key() == Qt::Key_Delete) return;  // the dialog decides what Delete empties
+  if (const QString text = event->text(); text.size() == 1 && (text[0] == u'\r' || (text[0] >= u' ' && text[0] < u'\x7f')))
+    if (m_grid.UserKeyPress(text[0].unicode())) return;  // the dialog took the character
   QTableView::keyPressEvent(event);
 }
 
@@ -406,4 +423,9 @@ bool GridWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 void GridWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTableView::closeEditor(editor, hint);
   m_grid.SetEditMode(false);
+  // Enter ended the edit: the dialog hears the key as if no cell was edited.
+  if (hint == QAbstractItemDelegate::SubmitModelCache) {
+    m_grid.UserKeyDown(13, 0);
+    m_grid.UserKeyPress(13);
+  }
 }

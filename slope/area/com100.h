@@ -1,14 +1,26 @@
 #pragma once
-// Slope-area drawing command (command 100): its settings, which last for the
-// run and are kept in the settings profile.  The settings, the site and the
-// site file's name live in the slope-area run state (slope/state/runstate.h);
-// CCom100 hands them out.  The command itself joins this class when it is
-// built.
+// Slope-area drawing command (command 100 "のり面求積図", menu item 32880)
+// and its settings, which last for the run and are kept in the settings
+// profile.  The settings, the site and the site file's name live in the
+// slope-area run state (slope/state/runstate.h); CCom100 hands them out.
+//
+// The command opens the slope-face input dialog (CCom100_Dlg) on the run's
+// site.  Closed with "図面に追加", it builds the development drawing and the
+// area table of the current block (as the dialog's two check boxes ask) and
+// the user places each with one click, the list following the mouse in XOR
+// before it; each placed list is one new group and one undo step, and the
+// command ends after the last.  Enter while a list waits, or Esc, places
+// nothing more: the lists not yet placed are dropped and the command ends.
+// The dialog's "図面から\nABCを代入" closes it for picking closed outlines
+// in the drawing; Enter then makes blocks of them and the dialog opens again.
 #include <array>
+#include <memory>
 
+#include "framework/combase.h"
 #include "interfaces/win/cstring.h"
 
 class CLTypeArray;
+class CMyObList;
 struct SlopeAreaRun;
 
 // The command-100 settings of the run.  Every field keeps its defined name.
@@ -80,8 +92,15 @@ struct CCom100Settings {
   void NameLineType(int k, const CLTypeArray& after, int index);
 };
 
-class CCom100 {
+class CCom100 : public CComBase {
  public:
+  enum : UINT { IDS_COM100_INPUT = 33118, IDS_COM100_DRAWING = 33119, IDS_COM100_TABLE = 33120 };
+  // Click counts: the dialog (or nothing to place), then the two lists.
+  enum : int { CT_DIALOG = 0, CT_FIRST = 1, CT_SECOND = 2 };
+
+  CCom100();
+  ~CCom100() override;
+
   // The slope-area state of the run: settings, site (trBlockArray), the
   // site file's name and path, its unsaved flag.
   static SlopeAreaRun& Run();
@@ -92,6 +111,32 @@ class CCom100 {
   // strings take the table's form.  Answers the six indexes in this table;
   // nothing keeps them.
   static std::array<int, 6> SetCom100Linetypes(CLTypeArray* table);
+  // The six indexes (defLType1..6, indexes of `table`) back into profile
+  // strings: -1 gives "レイヤ基本線種", an index of the table that
+  // line type's string; an index the table does not hold keeps the string
+  // as it was.
+  static void SetCom100LinetypeProfileStr(CLTypeArray* table);
+
+  using CComBase::OnLButtonDown;
+  using CComBase::OnMouseMove;
+  unsigned long OnLButtonDown(CDC* dc, CDPoint point) override;
+  void OnMouseMove(CDC* dc, CDPoint point) override;
+  CStroke* OnEntryStroke() override;
+  void OnCommandChoice() override;
+  void SetSelectEnter() override;
+  void GetGuideString(CString& guide) override;
+  CString GetComCaption() override;
+
+ protected:
+  void DrawRubberBand(CDC* dc, const CDPoint& at) override;
+
+ private:
+  void DropLists();
+  // Slots 0 and 1: the lists still to be placed, in placing order (owned);
+  // the third is always empty and ends the sequence.
+  std::unique_ptr<CMyObList> m_pList[3];
+  CDPoint m_ptPlace;  // the last clicked point
+  bool m_bTable[2] = {false, false};  // the slot holds the area table
 };
 
 template <typename Map>

@@ -84,6 +84,10 @@ struct SlopeAreaRun {
   CString m_FileName;        // the site file last read or written: its name
   CString m_FilePath;        // … and its full path
   int unsaved = 0;           // the site differs from the file
+  // The input dialog's "展開図を図面へ追加" and "求積表を図面へ追加" between
+  // uses of command 100.
+  int addDevelopmentDrawing = 1;
+  int addAreaTable = 1;
 };
 
 // Contour map (command 121): the last choices of its dialog, kept for the

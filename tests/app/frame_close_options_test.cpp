@@ -18,6 +18,9 @@
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
 #include "slope/area/com100.h"
+#include "slope/area/com100dlg.h"
+#include "slope/area/triblock.h"
+#include "slope/area/txnfile.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -83,11 +86,11 @@ TEST_F(FrameClose, QuestionsAboutUnsavedSlopeAndAnchorData) {
     }
     // The first question and its file dialog as the user sees them.
     if (c.slopeDirty && !prompts.Shown().empty()) {
-      EXPECT_EQ(prompts.Shown()[0].text, CString(CMainFrame::kSlopeUnsaved));
+      EXPECT_EQ(prompts.Shown()[0].text, CString(CCom100_Dlg::kUnsavedQuestion));
       EXPECT_EQ(prompts.Shown()[0].type & 0xF, UINT(MB_YESNOCANCEL));
     }
     if (c.prompts >= 2 && c.slopeDirty && prompts.Shown()[1].kind == PromptRecord::Kind::FileDialog) {
-      EXPECT_EQ(prompts.Shown()[1].file.filter, CString(CMainFrame::kSlopeFilter));
+      EXPECT_EQ(prompts.Shown()[1].file.filter, CString(CCom100_Dlg::kSaveFilter));
       EXPECT_EQ(prompts.Shown()[1].file.defaultExt, CString("txn"));
     }
   }
@@ -102,6 +105,36 @@ TEST_F(FrameClose, QuestionsAboutUnsavedSlopeAndAnchorData) {
   EXPECT_EQ(prompts.Shown()[1].file.defaultExt, CString("zka"));
   EXPECT_EQ(frame->IsAnchorDirty(), 1);
   frame->SetAnchorDirty(0);
+}
+
+// The run's site written at close: its blocks are in the file; a file that
+// cannot be written is told, keeps the program open and the site unsaved.
+TEST_F(FrameClose, TheSiteIsWrittenAtCloseOrTheCloseIsCalledOff) {
+  CBlockArray& site = CCom100::Run().trBlockArray;
+  auto* block = new CTriangleBlock("北面");
+  block->AddTriangle(new CTriangle(3, 4, 5));
+  site.AddBlock(block);
+  frame->SetSlopeDirty(1);
+  {
+    TestPrompter prompts;
+    prompts.AnswerMessageBox(IDYES, "のり面展開図データ")
+        .AnswerFile(CString(dir / "missing/folder/site.txn"))
+        .AnswerMessageBox(IDOK, "site.txn");
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(prompts.Shown().size(), 3u);
+    EXPECT_EQ(frame->IsSlopeDirty(), 1);
+  }
+  const CString path(dir / "site.txn");
+  TestPrompter prompts;
+  prompts.AnswerMessageBox(IDYES, "のり面展開図データ").AnswerFile(path);
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(frame->IsSlopeDirty(), 0);
+  EXPECT_EQ(CCom100::Run().m_FilePath, path);
+  CBlockArray back;
+  ASSERT_EQ(CSlopeFile::ReadStream(back, path), 1);
+  ASSERT_EQ(back.GetSize(), 1);
+  EXPECT_EQ(back.GetBlock(0)->m_Name, CString("北面"));
+  EXPECT_EQ(back.GetBlock(0)->GetSize(), 1);
 }
 
 TEST_F(FrameClose, NoForOneDrawingThenCancelKeepsBothUnsaved) {

@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <deque>
 #include <functional>
+#include <set>
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
@@ -21,6 +22,8 @@
 #include "slope/anchors/checksheet.h"
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
+#include "slope/area/com100.h"
+#include "slope/area/com100dlg.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
 #include "slope/frames/com106dlg.h"
@@ -238,3 +241,74 @@ TEST_F(FrameCommands, TheRockfallNetItemPlacesTheQuantityTable) {
 }
 
 }  // namespace
+
+// The slope-area item through the real window: the input dialog opens a site
+// file and turns the block in its preview (the main window hears that the
+// site is unsaved), then the development drawing and the area table are
+// placed by one click each, as two groups.
+TEST_F(FrameCommands, TheSlopeAreaItemPlacesTheDrawingAndTheTable) {
+  using D = CCom100_Dlg;
+  testsupport::TempDir dir("zorek5-slopearea-item");
+  const std::string site = dir / "site.txn";
+  testsupport::WriteBytes(site,
+                          "GBNAME site\r\nGBSCALE 100.000000\r\n BLOCKNAME A\r\n BLOCKSIZE 1\r\n"
+                          "    1    3.000    4.000    5.000   -1.000   -1.000   -1.000 L N S\r\n");
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom100_Dlg")
+                           .Press(D::IDC_FILEREAD)
+                           .ExpectFile(CString(site))
+                           .Do([this](CDialog& d) {
+                             EXPECT_EQ(frame->IsSlopeDirty(), 0);
+                             const CSize client(400, 300);
+                             d.UserClickAt(D::IDC_PREVIEW, CPoint(398, 150), client);
+                             d.UserDragTo(D::IDC_PREVIEW, CPoint(200, 2), client);
+                             d.UserReleaseAt(D::IDC_PREVIEW, CPoint(200, 2), client);
+                             EXPECT_EQ(frame->IsSlopeDirty(), 1);
+                           })
+                           // The default output line types (up to index 11)
+                           // are not all in a new drawing's table: set them
+                           // as the message says.
+                           .Press(D::IDC_ADDSTROKE)
+                           .ExpectMessage("線種の設定を確認してください。")
+                           .Press(D::IDC_SETTING)
+                           .ExpectDialog(DialogScript("CCom100_Dlg3")
+                                             .Press(CCom100_Dlg3::IDC_ZUDETAIL)
+                                             .ExpectDialog(DialogScript("CCom100_Dlg5")
+                                                               .Select(CCom100_Dlg5::IDC_LTYPE_OUTLINE, 1)
+                                                               .Select(CCom100_Dlg5::IDC_LTYPE_INNER, 2)
+                                                               .Press(IDOK))
+                                             .Press(CCom100_Dlg3::IDC_HYOUDETAIL)
+                                             .ExpectDialog(DialogScript("CCom100_Dlg6")
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_OUTER, 1)
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_INNER, 2)
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_VALUE, 3)
+                                                               .Select(CCom100_Dlg6::IDC_LTYPE_KAKKO, 0)
+                                                               .Press(IDOK))
+                                             .Press(IDOK))
+                           .Press(D::IDC_ADDSTROKE));
+  QAction* item = frame->Action(32880);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  EXPECT_EQ(item->text(), QString("のり面求積図(&A)..."));
+  item->trigger();
+  Pump();
+  ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
+  EXPECT_EQ(frame->GuidePaneText(), CString("のり面求積図の表示位置を指定してください。"));
+  CObjManage* store = child->GetDocument()->GetObjManage();
+  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
+  for (const CDPoint& p : {CDPoint(100, 100), CDPoint(200, 200)}) {
+    view->GetCommands()->OnMouseMove(client(p.x, p.y));
+    view->GetCommands()->OnLButtonDown(client(p.x, p.y));
+    view->GetCommands()->OnLButtonUp(client(p.x, p.y));
+    Pump();
+  }
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  std::set<int> groups;
+  for (int i = 0; i < store->GetStrokeList()->GetCount(); ++i) groups.insert(store->GetStrokeList()->GetAt(i)->GetGroupID());
+  EXPECT_EQ(groups.size(), 2u);
+  EXPECT_TRUE(child->GetDocument()->IsModified());
+  // The line types chosen are kept by name for the next drawing (the
+  // combos offer the layer's line type first, then the table).
+  EXPECT_EQ(CCom100::Settings().defLTypeStr1, child->GetDocument()->GetLTypeArray()->GetLtype(0)->MakeProfileString());
+  frame->SetSlopeDirty(0);
+}

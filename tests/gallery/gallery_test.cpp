@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include <QApplication>
 #include <QImage>
@@ -29,6 +30,8 @@
 #include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120input.h"
+#include "slope/area/com100dlg.h"
+#include "slope/area/triblock.h"
 #include "slope/area/com121.h"
 #include "slope/area/com121dlg.h"
 #include "slope/area/com130dlg.h"
@@ -361,6 +364,48 @@ TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
   }
   w->hide();
   CCom130Setting::SetPartsFolder(CString());
+}
+
+}  // namespace
+
+namespace {
+
+// The slope-face input dialog on a block whose third figure cannot be laid
+// out: the preview shows the first two and "描画を中断 No.3" in red, the
+// information line "エラー": gallery/CCom100_Dlg-stopped.png.
+TEST(Gallery, SlopeFaceInputWithALayoutThatStops) {
+  CBlockArray site;
+  auto* block = new CTriangleBlock("北面");
+  for (const auto& [a, b, c] : {std::tuple{5.0, 4.0, 3.0}, std::tuple{3.0, 4.0, 2.5}, std::tuple{2.5, 1.0, 9.0},
+                                std::tuple{9.0, 8.0, 7.0}}) {
+    auto* t = new CTriangle(a, b, c);
+    t->UDN = 2;
+    block->AddTriangle(t);
+  }
+  site.AddBlock(block);
+  CCom100_Dlg model;
+  model.SetBlockArray(&site);
+  model.Create();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::processEvents();
+  for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+  EXPECT_EQ(model.GetStopIndex(), 2);
+  EXPECT_EQ(model.GetDlgItemText(CCom100_Dlg::IDC_INFO), CString("エラー"));
+  QWidget* preview = w->ControlWidget(CCom100_Dlg::IDC_PREVIEW);
+  ASSERT_NE(preview, nullptr);
+  const QImage picture = w->grab().toImage();
+  // Red text in the preview's top-left corner.
+  const QPoint corner = preview->mapTo(w.get(), QPoint(0, 0));
+  int red = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const QColor c = picture.pixelColor(corner + QPoint(x, y));
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+    }
+  EXPECT_GT(red, 10);
+  EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CCom100_Dlg-stopped.png").string()), "PNG"));
+  w->hide();
 }
 
 }  // namespace

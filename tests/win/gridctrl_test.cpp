@@ -168,4 +168,39 @@ TEST(GridCtrl, TitlesByTheControlsNumbersAndTheirClicks) {
   EXPECT_TRUE(g.IsRowHidden(0));
 }
 
+// A button cell: a click is told as event 3 with the text left as it was
+// (the dialog decides); it is not typed into but takes pasted text; a
+// character typed is told as it is.
+TEST(GridCtrl, ButtonCellsAndTypedCharacters) {
+  CGridCtrl g;
+  struct Events : IGridEvents {
+    std::vector<std::string> seen;
+    void OnGridCheckClicked(int col, int row) override { seen.push_back("button " + std::to_string(col) + "/" + std::to_string(row)); }
+    void OnGridClick(int col, int row) override { seen.push_back("click " + std::to_string(col) + "/" + std::to_string(row)); }
+    bool OnGridKeyPress(int ch) override {
+      seen.push_back("press " + std::to_string(ch));
+      return ch == 'r';
+    }
+    void OnGridChange(int col, int row) override { seen.push_back("change " + std::to_string(col) + "/" + std::to_string(row)); }
+  } events;
+  g.SetEvents(&events);
+  g.SetMaxCols(2);
+  g.SetMaxRows(2);
+  g.SetColKind(2, CGridCtrl::CELL_BUTTON);
+  g.SetText(2, 1, "2");
+  EXPECT_TRUE(g.UserClick(2, 1));
+  EXPECT_EQ(g.GetText(2, 1), CString("2"));
+  EXPECT_EQ(g.GetCurrentCol(), 2);
+  EXPECT_FALSE(g.UserEditCell(2, 2, "1"));
+  int c1, r1, c2, r2;
+  g.SetActiveCell(2, 2);
+  EXPECT_TRUE(g.PasteText("7", c1, r1, c2, r2));
+  EXPECT_EQ(g.GetText(2, 2), CString("7"));
+  g.SetLock(2, 1, true);  // a locked button cell is only clicked
+  EXPECT_TRUE(g.UserClick(2, 1));
+  EXPECT_TRUE(g.UserKeyPress('r'));
+  EXPECT_FALSE(g.UserKeyPress('x'));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"button 2/1", "click 2/1", "change 2/2", "click 2/1", "press 114", "press 120"}));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -282,6 +283,75 @@ TEST(DialogWidget, EnterPressesTheDefaultButtonWithTheFocusWhereItWas) {
   QTest::mouseClick(Find<QPushButton>(w.get(), IDOK), Qt::LeftButton);
   ASSERT_EQ(tool.focusAtOk.size(), 3u);
   EXPECT_EQ(tool.focusAtOk.back(), UINT(IDOK));
+}
+
+// A control that turns with the mouse: a press starts the turn, the moves
+// with the button held reach the model, the release ends it; the cursor
+// shows the turning while it lasts.
+class CTurner : public CSubclassedControl {
+ public:
+  void DrawItem(CDC&, const CRect&, int, UINT) override {}
+  bool OnLButtonDown(CPoint p, CSize) override {
+    turning = true;
+    points.push_back(p);
+    return true;
+  }
+  bool OnMouseDrag(CPoint p, CSize) override {
+    points.push_back(p);
+    return true;
+  }
+  void OnLButtonUp(CPoint p, CSize) override {
+    turning = false;
+    released = p;
+  }
+  int GetCursorShape() const override { return turning ? kCursorTurn : kCursorDefault; }
+  bool turning = false;
+  std::vector<CPoint> points;
+  CPoint released{-1, -1};
+};
+
+class CTurnTestDlg : public CDialog {
+ public:
+  enum : UINT { IDD = 952, IDC_AREA = 1001 };
+  CTurnTestDlg() : CDialog(IDD) {}
+  DialogTemplate Template() const override {
+    return DialogTemplate("回転", 120, 90).Custom(IDC_AREA, 7, 7, 100, 60).Button(IDCANCEL, "閉じる", 60, 70, 50, 14);
+  }
+  BOOL OnInitDialog() override {
+    turner.SubclassDlgItem(IDC_AREA, this);
+    return CDialog::OnInitDialog();
+  }
+  CTurner turner;
+};
+
+TEST(DialogWidget, ADragReachesTheControlWithItsCursor) {
+  CTurnTestDlg tool;
+  tool.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(tool, nullptr));
+  tool.ShowWindow(true);
+  QApplication::processEvents();
+  QWidget* area = w->findChild<QWidget*>(QString::number(CTurnTestDlg::IDC_AREA));
+  ASSERT_NE(area, nullptr);
+  QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, 12));
+  EXPECT_TRUE(tool.turner.turning);
+  EXPECT_EQ(area->cursor().shape(), Qt::BitmapCursor) << "the turning cursor";
+  // Moves with the button held (QTest::mouseMove carries no buttons).
+  for (const QPoint& p : {QPoint(20, 15), QPoint(30, 25)}) {
+    QMouseEvent move(QEvent::MouseMove, p, area->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+  }
+  QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(30, 25));
+  EXPECT_FALSE(tool.turner.turning);
+  ASSERT_EQ(tool.turner.points.size(), 3u);
+  EXPECT_EQ(tool.turner.points[1], CPoint(20, 15));
+  EXPECT_EQ(tool.turner.points[2], CPoint(30, 25));
+  EXPECT_EQ(tool.turner.released, CPoint(30, 25));
+  EXPECT_NE(area->cursor().shape(), Qt::BitmapCursor);
+  // A move without the button is no drag.
+  QMouseEvent idle(QEvent::MouseMove, QPoint(40, 30), area->mapToGlobal(QPoint(40, 30)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(area, &idle);
+  EXPECT_EQ(tool.turner.points.size(), 3u);
 }
 
 }  // namespace

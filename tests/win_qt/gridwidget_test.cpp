@@ -159,4 +159,60 @@ TEST(GridWidget, TakesThePlaceOfADialogsGridAndFieldsTellWhenLeft) {
   w->hide();
 }
 
+// Number cells are typed without the input method; Enter that ends an edit
+// and characters typed reach the dialog as keys; a button cell is clicked,
+// not typed into, and leaves its text to the dialog.
+TEST(GridWidget, NumberCellsWithoutInputMethodKeysAndButtonCells) {
+  CGridCtrl grid;
+  struct Keys : IGridEvents {
+    std::vector<std::string> seen;
+    void OnGridKeyDown(int key, int) override { seen.push_back("key " + std::to_string(key)); }
+    bool OnGridKeyPress(int ch) override {
+      seen.push_back("press " + std::to_string(ch));
+      return ch == 'l';  // the dialog takes 'l'
+    }
+    void OnGridCheckClicked(int col, int row) override { seen.push_back("button " + std::to_string(col) + "/" + std::to_string(row)); }
+    void OnGridChange(int col, int row) override { seen.push_back("change " + std::to_string(col) + "/" + std::to_string(row)); }
+  } events;
+  grid.SetEvents(&events);
+  grid.SetMaxCols(3);
+  grid.SetMaxRows(3);
+  grid.SetCellNumber(1, -1, 3, 0, 100);
+  grid.SetColKind(2, CGridCtrl::CELL_BUTTON);
+  grid.SetText(2, 1, "0");
+  GridWidget w(grid, nullptr);
+  w.resize(300, 200);
+  w.show();
+  QApplication::processEvents();
+  QAbstractItemModel* m = w.model();
+  EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+  const QModelIndex number = m->index(0, 0);
+  w.setCurrentIndex(number);
+  static_cast<QAbstractItemView&>(w).edit(number);
+  auto* editor = w.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
+  editor->selectAll();
+  QTest::keyClicks(editor, "12");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(grid.GetText(1, 1), CString("12.000"));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"change 1/1", "key 13", "press 13"}));
+  events.seen.clear();
+  QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, w.visualRect(m->index(0, 1)).center());
+  EXPECT_EQ(events.seen, std::vector<std::string>{"button 2/1"});
+  EXPECT_EQ(grid.GetText(2, 1), CString("0"));
+  // A character the dialog takes starts no edit; another one does.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
+  ASSERT_EQ(w.findChild<QLineEdit*>(), nullptr);
+  w.setCurrentIndex(number);
+  events.seen.clear();
+  QTest::keyClick(&w, Qt::Key_L);
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"key 76", "press 108"}));
+  EXPECT_EQ(w.findChild<QLineEdit*>(), nullptr);
+  QTest::keyClick(&w, Qt::Key_5);
+  QApplication::processEvents();
+  EXPECT_NE(w.findChild<QLineEdit*>(), nullptr);
+}
+
 }  // namespace
