@@ -123,6 +123,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // (once per stroke and step), EndChange updates the index and tells the owner.
   void BeginChange(CStroke* s);
   void EndChange(CStroke* s);
+  // The same for many strokes changed in one operation (a layer renumbered
+  // throughout the drawing): one record, one index update, one notice.
+  void BeginChanges(const std::vector<CStroke*>& strokes);
+  void EndChanges(const std::vector<CStroke*>& strokes);
   // Replaces a stroke of the store by another (recorded as one erase and one add).
   BOOL ReplaceStroke(CStroke* oldStroke, CStroke* newStroke);
   // Deletes every stroke and the undo record.
@@ -293,9 +297,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
                          const std::vector<uint64_t>& seqs);
   void RemoveTail(const std::vector<CStroke*>& strokes);
-  // After a changed stroke and its copy swap places: every record but `skip`
-  // that named `from` names `to` (the step being applied included).
-  void RepointRecord(CStroke* from, CStroke* to, const Op* skip, Step* current);
+  // After changed strokes and their copies swap places: every record but
+  // `skip` that named a key of `to` names its value (the step being applied
+  // included).
+  void RepointRecord(const std::unordered_map<CStroke*, CStroke*>& to, const Op* skip, Step* current);
 
   // Selection upkeep.
   void RefreshSelection();
