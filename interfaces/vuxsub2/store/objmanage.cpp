@@ -19,6 +19,7 @@
 #include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/vuxsub2/strokes/strokealloc.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/dc.h"
@@ -51,6 +52,11 @@ struct CObjManage::Step {
 };
 
 namespace {
+// Reading this many bytes of strokes, or copying this many strokes, takes
+// them from blocks (strokealloc.h): fewer would not fill one.
+constexpr size_t kBulkBytes = size_t(1) << 20;
+constexpr size_t kBulkStrokes = 16384;
+
 bool BoxFinite(const CDPoint& lo, const CDPoint& hi) {
   return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y);
 }
@@ -772,7 +778,9 @@ int CObjManage::ResetSnapByType(int type, int /*a*/, int /*b*/) {
 
 CMyObList* CObjManage::MakeGroupFromSnap(const CDPoint& offset, int bCapture) {
   auto* out = new CMyObList;
-  for (CStroke* s : GetSnapedList()) {
+  const std::vector<CStroke*> selected = GetSnapedList();
+  CStrokeBulkAlloc bulk(selected.size() >= kBulkStrokes);
+  for (CStroke* s : selected) {
     CStroke* c = s->Copy(offset);
     if (!c) continue;
     if (!bCapture) c->ResetPointCapture();
@@ -1394,9 +1402,14 @@ void CObjManage::Serialize(CArchive& ar) {
   ar >> version;
   if (version < 1 || version > LAYOUT_VERSION)
     CArchive::Throw(CArchiveException::badSchema, "stroke store: unknown layout " + std::to_string(version));
-  // Read into a list of our own: a damaged store changes nothing.
+  // Read into a list of our own: a damaged store changes nothing.  The
+  // strokes of a large drawing come from blocks (one allocation for some
+  // twenty thousand strokes).
   CMyObList read;
-  read.CStrokeList::Serialize(ar);
+  {
+    CStrokeBulkAlloc bulk(ar.Remaining() >= kBulkBytes);
+    read.CStrokeList::Serialize(ar);
+  }
   auto f = std::move(m_onChange);
   RemoveAllStrokes();
   m_onChange = std::move(f);

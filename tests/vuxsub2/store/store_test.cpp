@@ -13,6 +13,7 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/strokealloc.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/archive.h"
@@ -748,6 +749,55 @@ TEST_F(Archive, RoundTripGoldenHeadAndDamagedInput) {
   bad[0] = 2;
   CArchive in(bad);
   EXPECT_THROW(back.Serialize(in), CArchiveException);
+}
+
+// A large drawing read from its archive has its strokes from blocks: undo
+// keeps working on them, copies of them outlive the store, and every block
+// goes once the last of its strokes is deleted, whoever held it.
+TEST_F(Archive, StrokesReadInBulkOutliveTheStoreThroughCopiesAndUndo) {
+  const size_t blocks = CStrokeBulkAlloc::LiveBlocks();
+  constexpr int n = 40000;
+  FillGrid(store, n);
+  CArchive out;
+  out.SetVersion(700);
+  store.Serialize(out);
+  const std::string bytes = out.GetBuffer();
+  ASSERT_GT(bytes.size(), size_t(1) << 20) << "large enough to be read in bulk";
+  store.RemoveAllStrokes();
+  std::unique_ptr<CMyObList> copies;
+  std::vector<CStroke*> erased;
+  {
+    auto back = std::make_unique<CObjManage>();
+    CArchive in(bytes);
+    in.SetVersion(700);
+    back->Serialize(in);
+    ASSERT_EQ(back->GetCount(), n);
+    EXPECT_TRUE(CStrokeBulkAlloc::InBlock(back->GetStrokeList()->GetAt(0)));
+    EXPECT_GT(CStrokeBulkAlloc::LiveBlocks(), blocks);
+    // Half erased and undone and redone; the rest selected and copied (a
+    // selection this large is copied in bulk too).
+    back->SetSnapRect(nullptr, 1, CVect(CDPoint(-1, -1), CDPoint(49.9, 400)), 1, 0);
+    back->SetSnapLev(1);
+    erased = back->GetSnapedList();
+    ASSERT_EQ(erased.size(), size_t(n / 2));
+    EXPECT_EQ(back->EraseSnapedStroke(1, 0, 0), n / 2);
+    back->CountOneUp();
+    ASSERT_EQ(back->OnUndo(), 1);
+    EXPECT_EQ(back->GetCount(), n);
+    ASSERT_EQ(back->OnRedo(), 1);
+    EXPECT_EQ(back->GetCount(), n / 2);
+    back->SetSnapRect(nullptr, 1, CVect(CDPoint(-1, -1), CDPoint(200, 400)), 1, 0);
+    back->SetSnapLev(1);
+    copies.reset(back->MakeGroupFromSnap(CDPoint(-1000, 0), 1));
+    ASSERT_EQ(copies->GetCount(), n / 2);
+    EXPECT_TRUE(CStrokeBulkAlloc::InBlock(copies->GetAt(0)));
+  }  // the store goes with its strokes and its record (the erased half)
+  // The copies: each stroke of the grid's right half, 1000 mm further right.
+  std::vector<std::pair<double, double>> want;
+  for (auto p : GridIn(n, 50, -1, 200, 400, true)) want.emplace_back(p.first + 1000, p.second);
+  EXPECT_EQ(Starts(copies->Items()), want);
+  copies->DeleteAll();
+  EXPECT_EQ(CStrokeBulkAlloc::LiveBlocks(), blocks);
 }
 
 TEST(StoreTables, UsedLineTypesAreMarked) {
