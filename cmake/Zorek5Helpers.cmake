@@ -59,22 +59,28 @@ function(zorek5_test name)
   # The shared pieces of tests/common are compiled once (object libraries of
   # tests/CMakeLists.txt).
   target_link_libraries(${name} PRIVATE zorek5_test_common ${Z_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # GoogleTest's headers (and Qt's for the GUI programs) are precompiled per
-  # program: programs differ in -fPIE and Qt's -fPIC, which a shared header
-  # would have to match.
+  # GoogleTest's headers (and Qt's for the GUI programs) are precompiled once
+  # for all programs without a window and once for those with one, by a host
+  # target that compiles nothing else (_zorek5_test_pch_host).  GCC takes a
+  # precompiled header only where the code model matches and every macro
+  # defined when it was made is defined alike, so the host defines nothing
+  # of its own, and every test program compiles with -fPIC as Qt asks where
+  # it is linked.
+  target_compile_options(${name} PRIVATE -fPIC)
   if(Z_GUI)
     target_link_libraries(${name} PRIVATE zorek5_test_widget_environment Qt6::Widgets)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QWidget>)
+    _zorek5_test_pch_host(gui Qt6::Widgets <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QWidget>)
   else()
     target_link_libraries(${name} PRIVATE zorek5_test_gui_environment)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    _zorek5_test_pch_host(plain "" <gtest/gtest.h> <gmock/gmock.h>)
   endif()
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${Z_DIR})
+  target_precompile_headers(${name} REUSE_FROM zorek5_test_pch_${pch_kind})
   # The test code itself only calls into the libraries: -O1 compiles it a
   # good deal faster than -O2 and runs it as fast for what it does.
   if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
     target_compile_options(${name} PRIVATE -O1)
   endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${Z_DIR})
   target_compile_definitions(${name} PRIVATE
     ZOREK5_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZOREK5_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/${Z_DIR}/data"
@@ -85,6 +91,25 @@ function(zorek5_test name)
   endif()
   zorek5_add_gtest(${name} PREFIX ${name} SHARDS ${Z_SHARDS} ${shuffled}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# The target whose precompiled header the test programs of one kind share
+# (plain or gui): made on first use; sets pch_kind in the caller.
+function(_zorek5_test_pch_host kind qtlib)
+  set(pch_kind ${kind} PARENT_SCOPE)
+  set(host zorek5_test_pch_${kind})
+  if(TARGET ${host})
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/${host}.cpp)
+  file(WRITE ${src} "// compiled only to make the shared precompiled header\n")
+  add_library(${host} OBJECT ${src})
+  target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock ${qtlib})
+  target_compile_options(${host} PRIVATE -fPIC)
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${host} PRIVATE -O1)
+  endif()
+  target_precompile_headers(${host} PRIVATE ${ARGN})
 endfunction()
 
 # zorek5_add_gtest(<target> PREFIX <name> [SHARDS <n>] [SHUFFLED] [ENVIRONMENT <list>])
