@@ -974,20 +974,34 @@ int CObjManage::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset) {
   m_pView = pView;
   const int every = std::max(CMyObList::ViewRectCount, 1);
   int n = 0;
+  // The pen selected before the first stroke comes back at the end.
+  CPen* first = nullptr;
+  bool drawn = false;
+  int stopped = 0;
   for (CStroke* s : m_rgn.Items()) {
-    if (m_rgn.CanStop() && CMyObList::StopRequested && ++n % every == 0 && CMyObList::StopRequested()) return 1;
-    DrawStroke(pDC, pView, s, offset);
+    if (m_rgn.CanStop() && CMyObList::StopRequested && ++n % every == 0 && CMyObList::StopRequested()) {
+      stopped = 1;
+      break;
+    }
+    CPen* old = DrawStrokeKeepingPen(pDC, pView, s, offset);
+    if (!drawn) first = old;
+    drawn = true;
   }
-  return 0;
+  if (first) pDC->SelectObject(first);
+  return stopped;
 }
 
 void CObjManage::DrawStroke(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset) {
+  if (CPen* old = DrawStrokeKeepingPen(pDC, pView, s, offset)) pDC->SelectObject(old);
+}
+
+CPen* CObjManage::DrawStrokeKeepingPen(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset) {
   const int mode = s->GetSnap() > 0 ? DRAW_HILIGHT : DRAW_NORMAL;
   // Strokes draw with the pen selected: each takes its own line type's.
   CPen* old = s->SelectPen(pDC, mode, pView);
   if (offset.x != 0.0 || offset.y != 0.0) s->DrawOffset(pDC, pView, offset, 0, mode);
   else s->Draw(pDC, pView, mode);
-  if (old) pDC->SelectObject(old);
+  return old;
 }
 
 // ---------------------------------------------------------------------------

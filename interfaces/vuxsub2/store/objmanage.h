@@ -42,6 +42,7 @@ class CDC;
 class CLayerActivation;
 class CLine;
 class CLTypeArray;
+class CPen;
 class CStroke;
 class CViewInfo;
 class CStrokeIndex;
@@ -216,6 +217,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // One stroke of the visible list as Draw draws it (highlighted when
   // selected, with its line type's pen, shifted back by the offset).
   static void DrawStroke(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset = CDPoint());
+  // The same, leaving the stroke's pen selected: a loop over many strokes
+  // puts the pen back once at its end (each stroke selects its own).
+  // Returns the pen selected before.
+  static CPen* DrawStrokeKeepingPen(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset = CDPoint());
   void SetStop(int on) { m_rgn.SetStop(on); }
   int CanClose() const { return m_bCanClose; }
   void SetCanClose(int on) { m_bCanClose = on; }
