@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/temp_folder.h"
 #include "document/vuxwindoc.h"
 #include "exchange/pointcloud/sectionpicture.h"
 #include "exchange/pointcloud/tarvodata.h"
@@ -33,15 +34,8 @@ namespace fs = std::filesystem;
 
 // The benchmark's files, removed when the program ends.
 const fs::path& Folder() {
-  static const struct Temp {
-    fs::path path = fs::temp_directory_path() / ("zorek5-bench-pointcloud-" + std::to_string(getpid()));
-    Temp() { fs::create_directories(path); }
-    ~Temp() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  } folder;
-  return folder.path;
+  static const BenchTempFolder folder("zorek5-bench-pointcloud-");
+  return folder.Path();
 }
 
 // A point file of n points over 20 m x 10 m, as a survey program writes it

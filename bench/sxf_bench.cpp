@@ -25,6 +25,7 @@
 #include <string>
 
 #include "bench/support/heap_count.h"
+#include "bench/support/temp_folder.h"
 #include "document/vuxwindoc.h"
 #include "exchange/dxf/dxfexport.h"
 #include "exchange/sxf/sxfdocument.h"
@@ -44,13 +45,10 @@ namespace {
 
 constexpr int kStrokes = 100000;
 
+// The benchmark's files, removed when the program ends.
 std::string Folder() {
-  static const std::string f = [] {
-    auto p = std::filesystem::temp_directory_path() / ("zorek5-sxf-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
-  }();
-  return f;
+  static const BenchTempFolder folder("zorek5-sxf-bench-");
+  return folder.Path().string();
 }
 
 std::unique_ptr<CVuxWinDoc> MakeDrawing() {

@@ -49,7 +49,7 @@ int64_t Model::Record(const Instance& in, std::string_view entity) const {
   if (!in.complex) return Name(in) == entity ? int64_t(in.first) : -1;
   for (uint32_t i : Items(in.first)) {
     const Value& v = values[i];
-    if (v.kind == Kind::kTyped && Text(v.a, uint32_t(v.integer)) == entity) return int64_t(i) + 1;
+    if (v.kind == Kind::kTyped && NameAt(v.a) == entity) return int64_t(i) + 1;
   }
   return -1;
 }
@@ -272,10 +272,13 @@ class Reader {
     m.text.append(s);
     return at;
   }
-  // A name is kept once, however often it comes.
+  // A name is kept once, however often it comes, after its length in two
+  // bytes (Model::NameAt).
   uint32_t Name(const std::string& s) {
     auto it = m_names.find(s);
     if (it != m_names.end()) return it->second;
+    m.text += char(s.size() & 0xFF);
+    m.text += char((s.size() >> 8) & 0xFF);
     const uint32_t at = Pool(s);
     m_names.emplace(s, at);
     return at;
@@ -300,7 +303,6 @@ class Reader {
       }
       Instance in;
       in.name = Name(word);
-      in.nameLength = uint32_t(word.size());
       if (!Expect('(', word.c_str())) return false;
       in.first = uint32_t(m.values.size());
       if (!List(0)) return false;
@@ -405,7 +407,6 @@ class Reader {
           m.values.emplace_back();
           m.values[typed].kind = Kind::kTyped;
           m.values[typed].a = Name(word);
-          m.values[typed].integer = int64_t(word.size());
           if (!Expect('(', word.c_str())) return false;
           if (!List(1)) return false;
           m.values[typed].b = uint32_t(m.values.size() - typed - 1);
@@ -417,7 +418,6 @@ class Reader {
       } else {
         if (!Keyword(word)) return Peek() < 0 ? FailEnd() : Fail("#" + std::to_string(in.id) + " に実体名がありません");
         in.name = Name(word);
-        in.nameLength = uint32_t(word.size());
         if (!Expect('(', word.c_str())) return false;
         if (!List(0)) return false;
       }
@@ -427,7 +427,7 @@ class Reader {
           return Fail("インスタンス番号 #" + std::to_string(in.id) + " が二度使われています");
         m.m_increasing = false;
       }
-      if (m.instances.size() >= 0xFFFFFFF0u || m.values.size() >= 0xFFFFFFF0u) return Fail("インスタンスが多すぎます");
+      if (m.instances.size() >= 0xFFFFFFF0u || m.values.size() >= kMaxValues) return Fail("インスタンスが多すぎます");
       m.instances.push_back(in);
     }
   }
@@ -444,6 +444,7 @@ class Reader {
       Get();
     } else {
       for (;;) {
+        if (m.values.size() >= kMaxValues) return Fail("値が多すぎます");
         if (!Param(depth)) return false;
         ++count;
         if (!Skip()) return false;
@@ -566,7 +567,6 @@ class Reader {
       m.values.emplace_back();
       m.values[typed].kind = Kind::kTyped;
       m.values[typed].a = Name(s);
-      m.values[typed].integer = int64_t(s.size());
       if (!Expect('(', s.c_str())) return false;
       if (!Param(depth + 1)) return false;
       if (!Expect(')', s.c_str())) return false;

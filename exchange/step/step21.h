@@ -49,24 +49,33 @@ enum class Kind : uint8_t {
 
 struct Value {
   Kind kind = Kind::kNull;
-  uint32_t a = 0;  // string/name: offset in the text pool; list: item count; ref: instance index once resolved
-  uint32_t b = 0;  // string/name: length; list/typed: values in the subtree after this one
+  // string/enum/binary: offset in the text pool; typed: its name's offset
+  // (see Model::NameAt); list: item count; ref: instance index once resolved
+  uint32_t a = 0;
   union {
     double real;
     int64_t integer;
     int64_t id;  // ref: the instance number as written
+    uint32_t b;  // string/enum/binary: length; list/typed: values in the subtree after this one
   };
   Value() : integer(0) {}
 };
+// A big file holds millions of values: they are kept at 16 bytes.
+static_assert(sizeof(Value) == 16);
 
 // One instance (or one header entity).  A complex instance ("(A(…) B(…))")
 // has its partial records as typed values of its one list parameter.
 struct Instance {
   int64_t id = 0;
-  uint32_t name = 0, nameLength = 0;  // in the text pool; empty for a complex instance
-  uint32_t first = 0;                 // its parameter list: values[first] is a kList
-  bool complex = false;
+  uint32_t name = 0;          // in the text pool (Model::NameAt); none for a complex instance
+  uint32_t first : 31 = 0;    // its parameter list: values[first] is a kList
+  uint32_t complex : 1 = 0;
 };
+static_assert(sizeof(Instance) == 16);
+
+// The most values a model holds (an instance's parameter list starts at an
+// index of 31 bits).
+constexpr size_t kMaxValues = (size_t(1) << 31) - 16;
 
 // A vector in fixed chunks: it grows without ever copying what it holds
 // (no doubling that would hold the old and the new storage at once).
@@ -109,7 +118,18 @@ class Model {
 
   void Clear();
   std::string_view Text(uint32_t at, uint32_t length) const { return std::string_view(text).substr(at, length); }
-  std::string_view Name(const Instance& in) const { return Text(in.name, in.nameLength); }
+  // A name of the pool (an entity's, a typed value's or an enumeration's):
+  // each is kept once, its length in the two bytes before it.
+  std::string_view NameAt(uint32_t at) const {
+    if (at < 2 || at > text.size()) return {};
+    const uint32_t length = uint32_t(static_cast<unsigned char>(text[at - 2])) |
+                            uint32_t(static_cast<unsigned char>(text[at - 1])) << 8;
+    return Text(at, length);
+  }
+  std::string_view Name(const Instance& in) const { return in.complex ? std::string_view() : NameAt(in.name); }
+  // The name of a typed value (POSITIVE_LENGTH_MEASURE of
+  // POSITIVE_LENGTH_MEASURE(0.35)).
+  std::string_view TypeName(const Value& v) const { return NameAt(v.a); }
   std::string_view Str(const Value& v) const { return Text(v.a, v.b); }
   // The index of the instance of a number, or -1.
   int64_t Find(int64_t id) const;

@@ -772,7 +772,7 @@ class Ap202Reader {
       }
     for (uint32_t t : List(owner, vi)) {
       uint32_t at = t;
-      if (m.values[at].kind != Kind::kTyped || m.Text(m.values[at].a, uint32_t(m.values[at].integer)) != "PARAMETER_VALUE")
+      if (m.values[at].kind != Kind::kTyped || m.TypeName(m.values[at]) != "PARAMETER_VALUE")
         continue;
       const double u = Num(owner, at);
       double px, py;
@@ -794,7 +794,7 @@ class Ap202Reader {
   double Trim(uint32_t owner, uint32_t vi, uint32_t basis) const {
     for (uint32_t t : List(owner, vi)) {
       uint32_t at = t;
-      if (m.values[at].kind == Kind::kTyped && m.Text(m.values[at].a, uint32_t(m.values[at].integer)) == "PARAMETER_VALUE")
+      if (m.values[at].kind == Kind::kTyped && m.TypeName(m.values[at]) == "PARAMETER_VALUE")
         return Num(owner, at);
     }
     for (uint32_t t : List(owner, vi))
@@ -876,7 +876,7 @@ class Ap202Reader {
           for (uint32_t c : List(style, chars)) {
             const step::Value& v = m.values[c];
             if (v.kind != Kind::kTyped) continue;
-            const std::string_view what = m.Text(v.a, uint32_t(v.integer));
+            const std::string_view what = m.TypeName(v);
             const double value = Num(style, c);
             if (what == "BOX_HEIGHT") h = value;
             if (what == "BOX_WIDTH") wd = value;
@@ -922,8 +922,8 @@ class Ap202Reader {
     return true;
   }
   long long LayerOf(uint32_t inst) const {
-    auto it = m_layerOf.find(inst);
-    return it == m_layerOf.end() ? 1 : it->second;
+    auto it = std::lower_bound(m_layerOf.begin(), m_layerOf.end(), std::make_pair(inst, uint32_t(0)));
+    return it != m_layerOf.end() && it->first == inst ? it->second : 1;
   }
 
   void EmitCurve(uint32_t cc) {
@@ -1262,7 +1262,8 @@ class Ap202Reader {
         m_compositeCurves.push_back(i);
       } else if (n == "ANNOTATION_CURVE_OCCURRENCE") {
         const uint32_t c = P(i, 2);
-        if (m.values[c].kind == Kind::kRef) m_occurrenceOf.emplace(m.values[c].a, i);
+        // Only composite curves are looked up by their curve.
+        if (m.values[c].kind == Kind::kRef && Name(m.values[c].a) == "COMPOSITE_CURVE") m_occurrenceOf.emplace(m.values[c].a, i);
       } else if (n == "SYMBOL_REPRESENTATION") {
         m_symbolReps.push_back(i);
         Assembly(i);
@@ -1276,7 +1277,10 @@ class Ap202Reader {
     }
     for (size_t k = 0; k < m_layers.size(); ++k)
       for (uint32_t v : List(m_layers[k], P(m_layers[k], 2)))
-        if (m.values[v].kind == Kind::kRef) m_layerOf.emplace(m.values[v].a, static_cast<long long>(k) + 1);
+        if (m.values[v].kind == Kind::kRef) m_layerOf.emplace_back(m.values[v].a, uint32_t(k + 1));
+    // An item of two layers keeps its first.
+    std::stable_sort(m_layerOf.begin(), m_layerOf.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    m_layerOf.shrink_to_fit();
   }
   // Notes the shown curves an assembly holds.
   void Assembly(uint32_t a) {
@@ -1358,7 +1362,7 @@ class Ap202Reader {
   std::function<void(const Feature&)> each;
   int m_nextId = 10;
   std::vector<uint32_t> m_layers, m_compositeCurves, m_symbolReps, m_sheets;
-  std::unordered_map<uint32_t, long long> m_layerOf;
+  std::vector<std::pair<uint32_t, uint32_t>> m_layerOf;  // item → layer number, by item
   std::unordered_set<uint32_t> m_invisible, m_inAssembly, m_emittedCurves, m_emittedSymbols;
   std::unordered_map<uint32_t, uint32_t> m_occurrenceOf, m_sizeOf;
   std::unordered_map<uint32_t, int> m_curveFeature;
@@ -1374,7 +1378,9 @@ class Ap202FormImpl : public Form {
 
   bool Write(const File& file, std::string& bytes, CString&) const override {
     bytes.clear();
-    bytes.reserve(file.features.size() * 256 + 4096);
+    // Room for more than a figure takes (about 270 bytes on average): the
+    // text is never copied to grow, and pages not written are never touched.
+    bytes.reserve(file.features.size() * 512 + 4096);
     step::Writer w([&bytes](std::string_view s) {
       bytes += s;
       return true;

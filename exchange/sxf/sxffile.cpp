@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "exchange/sxf/sxfap202.h"
 #include "interfaces/win/cp932.h"
@@ -394,17 +395,33 @@ class Reader {
     return true;
   }
 
-  static bool CheckValue(char kind, std::string_view v) {
+  // Whether ParseReal takes the text: digits with an optional sign and
+  // point (most numbers, and surely finite at this length) by their look,
+  // anything else by reading it.
+  static bool IsReal(std::string_view v) {
+    size_t i = !v.empty() && v[0] == '-' ? 1 : 0;
+    const size_t first = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    bool plain = i > first && v.size() < 300;
+    if (plain && i < v.size()) {
+      const size_t point = ++i;
+      while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+      plain = v[point - 1] == '.' && i > point && i == v.size();
+    }
     double d = 0;
+    return plain || ParseReal(v, d);
+  }
+
+  static bool CheckValue(char kind, std::string_view v) {
     long long i = 0;
     switch (kind) {
       case 'i': return ParseInt(v, i);
-      case 'r': return ParseReal(v, d);
+      case 'r': return IsReal(v);
       case 'l': {
         v = Trim(v);
         for (size_t start = 0; !v.empty();) {
           const size_t comma = v.find(',', start);
-          if (!ParseReal(v.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start), d))
+          if (!IsReal(v.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)))
             return false;
           if (comma == std::string_view::npos) break;
           start = comma + 1;
@@ -432,9 +449,13 @@ size_t FirstHighByte(std::string_view s, size_t at) {
 
 // Converts line by line: lines of ASCII alone (most of a file) are taken as
 // they stand, in runs; CP932 never uses a line feed inside a character.
-// False when `convert` fails on a line.
+// With `narrow` (reading CP932) only the part of such a line from its first
+// byte outside ASCII to the byte after its last is converted: what comes
+// before is whole ASCII characters, and a character's second byte, which
+// may be ASCII, is the byte after its first.  False when `convert` fails
+// on a line.
 template <class Convert>
-bool ByLines(std::string_view in, std::string& out, Convert convert) {
+bool ByLines(std::string_view in, std::string& out, Convert convert, bool narrow = false) {
   out.clear();
   out.reserve(in.size() + in.size() / 8);
   std::string converted;
@@ -446,11 +467,18 @@ bool ByLines(std::string_view in, std::string& out, Convert convert) {
     }
     // The line that holds it is converted whole; the lines before it not.
     const size_t newline = in.rfind('\n', high);
-    const size_t lineStart = newline == std::string_view::npos || newline < start ? start : newline + 1;
-    out += in.substr(start, lineStart - start);
+    size_t from = newline == std::string_view::npos || newline < start ? start : newline + 1;
     size_t end = in.find('\n', high);
     end = end == std::string_view::npos ? in.size() : end + 1;
-    if (!convert(in.substr(lineStart, end - lineStart), converted)) return false;
+    if (narrow) {
+      from = high;
+      size_t last = high;
+      for (size_t k = high; k < end; ++k)
+        if (static_cast<unsigned char>(in[k]) >= 0x80) last = k;
+      end = std::min(end, last + 2);
+    }
+    out += in.substr(start, from - start);
+    if (!convert(in.substr(from, end - from), converted)) return false;
     out += converted;
     start = end;
   }
@@ -463,7 +491,7 @@ class FeatureCommentFormImpl : public Form {
 
   bool Write(const File& file, std::string& bytes, CString& error) const override {
     std::string text;
-    text.reserve(file.features.size() * 96 + 512);
+    text.reserve(file.features.size() * 192 + 512);  // more than a feature takes (about 120 bytes)
     text += "ISO-10303-21;\r\nHEADER;\r\n";
     text += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
     text += "FILE_NAME(" + StepString(file.header.fileName) + "," + StepString(file.header.timeStamp) + ",(" +
@@ -514,10 +542,13 @@ class FeatureCommentFormImpl : public Form {
       error = "SXF ファイルが大きすぎます";
       return false;
     }
-    ByLines(bytes, text, [](std::string_view line, std::string& out) {
-      cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
-      return true;
-    });
+    ByLines(
+        bytes, text,
+        [](std::string_view line, std::string& out) {
+          cp932::Decode(line, out);  // bytes that are not CP932 are kept as they stand
+          return true;
+        },
+        true);
     return true;
   }
 };
@@ -569,10 +600,46 @@ std::string RealList(const std::vector<double>& values) {
   return s;
 }
 
+namespace {
+
+// A plain decimal ("-12.375", "40") of at most 15 digits (after leading
+// zeros) and 22 after the point: its digits as a whole number and the
+// power of ten they are over are both exact doubles, so one division gives
+// the correctly rounded value, as from_chars does.  False for any other
+// text (exponents, more digits, no digit before or after the point).
+bool PlainDecimal(std::string_view t, double& out) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) ++i;
+  uint64_t digits = 0;
+  int significant = 0, fraction = 0, before = 0;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++before) {
+    digits = digits * 10 + uint64_t(t[i] - '0');
+    if (digits && ++significant > 15) return false;
+  }
+  if (!before) return false;
+  if (i < t.size()) {
+    if (t[i] != '.') return false;
+    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      digits = digits * 10 + uint64_t(t[i] - '0');
+      if ((digits && ++significant > 15) || ++fraction > 22) return false;
+    }
+    if (!fraction || i != t.size()) return false;
+  }
+  const double v = double(digits) / kPow10[fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool ParseReal(std::string_view text, double& out) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
+  if (PlainDecimal(text, out)) return true;
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
 }
@@ -664,14 +731,21 @@ std::string_view TakeText(std::string_view from, size_t& at) {
 }  // namespace
 
 void FeatureStore::Append(const Feature& f) {
-  m_starts.push_back(m_bytes.size());
-  PutCount(m_bytes, uint32_t(f.id));
-  PutCount(m_bytes, f.name.size());
-  m_bytes += f.name;
-  PutCount(m_bytes, f.args.size());
+  size_t need = 3 * sizeof(uint32_t) + f.name.size();
+  for (const std::string& a : f.args) need += sizeof(uint32_t) + a.size();
+  if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < need) {
+    if (m_blocks.size() >= 0xFFFFFFFFu || need > 0xFFFFFFFFu) throw std::length_error("feature store");
+    m_blocks.emplace_back().reserve(std::max(kBlock, need));
+  }
+  std::string& bytes = m_blocks.back();
+  m_starts.push_back(uint64_t(m_blocks.size() - 1) << 32 | bytes.size());
+  PutCount(bytes, uint32_t(f.id));
+  PutCount(bytes, f.name.size());
+  bytes += f.name;
+  PutCount(bytes, f.args.size());
   for (const std::string& a : f.args) {
-    PutCount(m_bytes, a.size());
-    m_bytes += a;
+    PutCount(bytes, a.size());
+    bytes += a;
   }
 }
 
@@ -680,17 +754,18 @@ const Feature& FeatureStore::At(size_t i) {
     m_feature = Feature();
     return m_feature;
   }
-  size_t at = m_starts[i];
-  m_feature.id = int(TakeCount(m_bytes, at));
-  m_feature.name.assign(TakeText(m_bytes, at));
-  m_feature.args.resize(TakeCount(m_bytes, at));
-  for (std::string& a : m_feature.args) a.assign(TakeText(m_bytes, at));
+  const std::string_view bytes = m_blocks[size_t(m_starts[i] >> 32)];
+  size_t at = size_t(m_starts[i] & 0xFFFFFFFFu);
+  m_feature.id = int(TakeCount(bytes, at));
+  m_feature.name.assign(TakeText(bytes, at));
+  m_feature.args.resize(TakeCount(bytes, at));
+  for (std::string& a : m_feature.args) a.assign(TakeText(bytes, at));
   return m_feature;
 }
 
 void FeatureStore::Clear() {
-  std::string().swap(m_bytes);
-  std::vector<size_t>().swap(m_starts);
+  std::vector<std::string>().swap(m_blocks);
+  std::deque<uint64_t>().swap(m_starts);
   m_feature = Feature();
 }
 

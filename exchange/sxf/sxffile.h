@@ -12,6 +12,7 @@
 // writes it, the feature-comment form (".sfc") here, the STEP AP202 form
 // (".p21") in sxfap202.h.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -95,9 +96,11 @@ class Form {
 // The feature-comment form.
 const Form& FeatureCommentForm();
 
-// Features packed one after another in one block of bytes (name, instance
+// Features packed one after another in blocks of bytes (name, instance
 // number and each parameter with its length): a fraction of what a vector
-// of features with a string per parameter takes.
+// of features with a string per parameter takes.  The store grows a block
+// at a time, never copying what it holds (no doubling that would hold the
+// old and the new bytes at once).
 class FeatureStore {
  public:
   void Append(const Feature& f);
@@ -107,8 +110,9 @@ class FeatureStore {
   void Clear();
 
  private:
-  std::string m_bytes;
-  std::vector<size_t> m_starts;
+  static constexpr size_t kBlock = size_t(1) << 20;
+  std::vector<std::string> m_blocks;
+  std::deque<uint64_t> m_starts;  // block << 32 | offset in it
   Feature m_feature;
 };
 

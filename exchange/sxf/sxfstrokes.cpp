@@ -124,9 +124,11 @@ void GetText(CText& t, const In& in, size_t i, const FigureContext& ctx) {
   t.SetString(in.T(i + 1));
   // The file gives the width of the whole string: the characters' width is
   // what makes the string that wide.
+  // (A string as wide as it is at its height, the most common, is not
+  // measured again.)
   const double want = in.R(i + 5);
   const double got = t.GetTextWidth();
-  if (want > 0 && got > 0 && CStroke::ValidCoord(want)) {
+  if (want > 0 && got > 0 && want != got && CStroke::ValidCoord(want)) {
     const double w = h * want / got;
     if (std::isfinite(w) && w > 0) t.SetWidth(w);
   }

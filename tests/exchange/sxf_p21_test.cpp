@@ -120,6 +120,49 @@ TEST(Step21Reader, StringsAndTheirEscapes) {
   }
 }
 
+// Names are kept once with their length: every length a name may have (up
+// to 256 characters) comes back whole, as an entity, a typed value, an
+// enumeration and a record of a complex instance, beside names of other
+// lengths; a longer one is refused.
+TEST(Step21Reader, NamesOfEveryLengthComeBackWhole) {
+  for (size_t n : {size_t(1), size_t(2), size_t(255), size_t(256)}) {
+    SCOPED_TRACE(n);
+    const std::string tail(n - 1, '_');
+    const std::string entity = "E" + tail, typed = "T" + tail, enumeration = "N" + tail, record = "R" + tail;
+    std::string lower = entity;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    step::Model m;
+    std::string error;
+    ASSERT_TRUE(step::ReadText(Frame("#1=" + lower + "(" + typed + "(1.5),." + enumeration + ".,#2);\n#2=(" + record +
+                                     "(7)B());\n#3=" + entity + "($,$,$);\n"),
+                               m, error))
+        << error;
+    ASSERT_EQ(m.instances.size(), 3u);
+    EXPECT_EQ(m.Name(m.instances[0]), entity);
+    EXPECT_EQ(m.Name(m.instances[2]), entity);
+    EXPECT_EQ(m.Name(m.instances[1]), "");
+    EXPECT_EQ(m.instances[0].name, m.instances[2].name);  // kept once
+    const std::vector<uint32_t> p = m.Items(m.instances[0].first);
+    ASSERT_EQ(p.size(), 3u);
+    ASSERT_EQ(m.values[p[0]].kind, step::Kind::kTyped);
+    EXPECT_EQ(m.TypeName(m.values[p[0]]), typed);
+    EXPECT_EQ(m.values[p[0] + 1].real, 1.5);
+    ASSERT_EQ(m.values[p[1]].kind, step::Kind::kEnum);
+    EXPECT_EQ(m.Str(m.values[p[1]]), enumeration);
+    EXPECT_EQ(m.values[p[2]].a, 1u);
+    EXPECT_EQ(m.values[p[2]].id, 2);
+    const int64_t at = m.Record(m.instances[1], record);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(m.values[m.Items(uint32_t(at))[0]].integer, 7);
+    EXPECT_LT(m.Record(m.instances[1], record + "_"), 0);
+    EXPECT_GE(m.Record(m.instances[1], "B"), 0);
+  }
+  step::Model m;
+  std::string error;
+  EXPECT_FALSE(step::ReadText(Frame("#1=" + std::string(257, 'A') + "();\n"), m, error));
+  EXPECT_NE(error.find("長すぎ"), std::string::npos) << error;
+}
+
 TEST(Step21Reader, DamagedFilesAreRefusedWithWhatIsWrong) {
   const std::string good = Frame("#1=POLYLINE('',(#2,#3));\n#2=CARTESIAN_POINT('',(0.,0.));\n#3=CARTESIAN_POINT('',(1.,2.));\n");
   std::string deep = "#1=X(";
@@ -476,6 +519,42 @@ TEST(SxfP21Import, HandWrittenFilesAndDamagedOnes) {
     ASSERT_TRUE(WriteBytes(path, c.bytes));
     sxftest::ExpectRefusedWhole(path, c.says);
   }
+}
+
+// An item's layer is the first assignment that names it, whatever the
+// order of the items and assignments in the file; an item of none is on
+// the first layer.
+TEST(SxfP21Import, EachItemTakesTheFirstLayerThatNamesIt) {
+  TempDir dir("p21");
+  const std::string path = dir / "layers.p21";
+  std::string figures;
+  for (int k = 0; k < 4; ++k) {
+    const std::string n = std::to_string(10 + 3 * k), p = std::to_string(11 + 3 * k), l = std::to_string(12 + 3 * k);
+    figures += "#" + n + "=CARTESIAN_POINT('',(" + std::to_string(k) + ".,0.));\n#" + p + "=CARTESIAN_POINT('',(" +
+               std::to_string(k) + ".,5.));\n#" + l + "=POLYLINE('',(#" + n + ",#" + p + "));\n#" +
+               std::to_string(33 - k) + "=ANNOTATION_CURVE_OCCURRENCE('',(#6),#" + l + ");\n";
+  }
+  ASSERT_TRUE(WriteBytes(
+      path, Frame("#1=DRAUGHTING_PRE_DEFINED_COLOUR('red');\n#2=DRAUGHTING_PRE_DEFINED_CURVE_FONT('continuous');\n"
+                  "#5=CURVE_STYLE('',#2,$,#1);\n#6=PRESENTATION_STYLE_ASSIGNMENT((#5));\n" +
+                  figures +
+                  "#40=DRAWING_SHEET_REVISION('S',(#33,#32,#31,#30),$,'1');\n"
+                  "#50=PRESENTATION_LAYER_ASSIGNMENT('A','',(#31));\n"
+                  "#51=PRESENTATION_LAYER_ASSIGNMENT('B','',(#33,#31,#30));\n"
+                  "#52=PRESENTATION_LAYER_ASSIGNMENT('C','',(#30,#33));\n")));
+  CVuxWinDoc doc;
+  CString error;
+  ASSERT_TRUE(sxf::ReadSxfFile(doc, path.c_str(), error)) << error.str();
+  // The line at x = k is item #(33 - k): #33 → B, #32 → none, #31 → A, #30 → B.
+  std::map<int, int> layerAt;
+  for (const CStroke* s : *doc.GetObjManage()->GetStrokeList()) {
+    const auto* l = dynamic_cast<const CLine*>(s);
+    ASSERT_NE(l, nullptr);
+    layerAt[int(std::lround(l->GetPt(0)->x))] = s->GetProperty(PROP_LAYER);
+  }
+  EXPECT_EQ(layerAt, (std::map<int, int>{{0, 1}, {1, 0}, {2, 0}, {3, 1}}));
+  EXPECT_EQ(doc.GetLayerActivation()->GetLayer(0)->GetExportName(), "A");
+  EXPECT_EQ(doc.GetLayerActivation()->GetLayer(1)->GetExportName(), "B");
 }
 
 TEST(SxfP21Import, AnglesOfManyTurnsAreTakenForTheirPlaceOnTheCircle) {

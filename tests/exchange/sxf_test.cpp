@@ -6,10 +6,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +199,32 @@ TEST(SxfForm, FeaturesOneByOneAndPackedAreTheFormsOwn) {
   EXPECT_TRUE(header.author.empty());
 }
 
+// Texts of CP932 as other programs write them come back as decoding them
+// alone gives them, wherever they stand in their line: a second byte in
+// ASCII's range ending a run, half-width kana, bytes of no character.
+TEST(SxfForm, Cp932TextsComeBackWhereverTheyStand) {
+  const std::string raws[] = {"\x83\x5C",       "a\x83\x5C",    "\x83\x5C\x95\x5C", "\xB1\xB2x", "x\x80y",
+                              "\x82\xA0 \x82\xA2 end", "\xFD", "\x88\x9F\x5C\x5C" "b", "plain"};
+  std::string bytes = "ISO-10303-21;\r\nHEADER;\r\nENDSEC;\r\nDATA;\r\n";
+  int id = 10;
+  for (const std::string& raw : raws) {
+    // the text first in its line, after other values, and with more after it
+    bytes += "/*SXF\r\n#" + std::to_string(id++) + " = text_font_feature(\\'" + raw + "\\')\r\nSXF*/\r\n";
+    bytes += "/*SXF\n#" + std::to_string(id++) + " = layer_feature(\\'" + raw + "\\',\n'1')\nSXF*/\n";
+    bytes += "/*SXF\r\n#" + std::to_string(id++) + " = layer_feature(\r\n\\'" + raw + "\\','1')\r\nSXF*/\r\n";
+  }
+  bytes += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+  sxf::File file;
+  CString error;
+  ASSERT_TRUE(sxf::FeatureCommentForm().Read(bytes, file, error)) << error.str();
+  ASSERT_EQ(file.features.size(), 3 * std::size(raws));
+  for (size_t i = 0; i < file.features.size(); ++i) {
+    std::string want;
+    cp932::Decode(raws[i / 3], want);
+    EXPECT_EQ(file.features[i].args[0], want) << i;
+  }
+}
+
 TEST(SxfForm, IntegersAsTheyAreWritten) {
   struct Case {
     const char* text;
@@ -214,6 +244,68 @@ TEST(SxfForm, IntegersAsTheyAreWritten) {
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }
+  }
+}
+
+// Reals as other programs write them, each read to the same double as the
+// C library's strtod in the C locale gives (bit for bit), and texts that
+// are no number refused.
+TEST(SxfForm, RealsAsTheyAreWritten) {
+  locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  ASSERT_NE(c, locale_t(0));
+  auto expectSame = [&](const std::string& text) {
+    double v = 12345;
+    ASSERT_TRUE(sxf::ParseReal(text, v)) << text;
+    const double want = strtod_l(text.c_str(), nullptr, c);
+    EXPECT_EQ(std::memcmp(&v, &want, sizeof v), 0) << text << " " << v << " " << want;
+  };
+  for (const char* t : {"0", "-0", "0.0", "-0.0", "12.375", "-12.375", "0.1", "0.3", "2.675", "1.005",
+                        "123456789012345", "123456789012345.6", "9007199254740993", "0.1234567890123456789",
+                        "0.0000000000000000000001", "0.00000000000000000000001", "1e5", "1.5E-3", "1.",
+                        ".5", "-.5", "+2.5", " 3.25 ", "000012.50", "179769313486231570000000000000000000000.0",
+                        "4.800000000000001", "0.30000000000000004", "1e308", "2.2250738585072014e-308"})
+    expectSame(t);
+  // Random plain decimals of 1 to 19 digits with the point anywhere.
+  std::mt19937_64 random(42);
+  for (int k = 0; k < 20000; ++k) {
+    const int digits = 1 + int(random() % 19), point = int(random() % uint64_t(digits + 1));
+    std::string t = random() % 2 ? "-" : "";
+    for (int i = 0; i < digits; ++i) {
+      if (i == point && i > 0) t += '.';
+      t += char('0' + random() % 10);
+    }
+    expectSame(t);
+  }
+  for (const char* t : {"", "-", "+", ".", "1..2", "1.2.3", "1,5", "1e", "1e400", "-1e400", "nan", "inf", "0x10",
+                        "12a", "1 2", "--1"}) {
+    double v = 0;
+    EXPECT_FALSE(sxf::ParseReal(t, v)) << t;
+  }
+  freelocale(c);
+}
+
+// Features bigger than the store's blocks and many that fill several
+// blocks come back as they went in, in any order.
+TEST(SxfForm, FeatureStoreKeepsLargeAndManyFeatures) {
+  std::vector<sxf::Feature> in;
+  for (int i = 0; i < 3000; ++i) {
+    sxf::Feature f{10 * i + 10, i % 2 ? "line_feature" : "text_string_feature", {}};
+    for (int k = 0; k < 8; ++k) f.args.push_back(std::string(size_t(50 + (i * 7 + k) % 300), char('a' + (i + k) % 26)));
+    if (i == 1500) f.args.push_back(std::string(size_t(3) << 20, 'x'));  // bigger than a block
+    if (i == 1501) f.args.clear();
+    in.push_back(std::move(f));
+  }
+  sxf::FeatureStore store;
+  for (const sxf::Feature& f : in) store.Append(f);
+  ASSERT_EQ(store.Count(), in.size());
+  std::vector<size_t> order(in.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (size_t i : order) {
+    const sxf::Feature& f = store.At(i);
+    ASSERT_EQ(f.id, in[i].id) << i;
+    ASSERT_EQ(f.name, in[i].name) << i;
+    ASSERT_EQ(f.args, in[i].args) << i;
   }
 }
 
@@ -625,6 +717,41 @@ TEST(SxfExport, PicturesOfOneNameFromTwoFoldersGetTwoNames) {
 }
 
 // ---------------------------------------------------------------- round trip
+
+// A text as wide as it is high comes back with its width exactly its
+// height, in both forms.
+TEST(SxfRoundTrip, ATextAsWideAsItIsHighKeepsThatWidthExactly) {
+  TempDir dir("sxf");
+  const struct {
+    const char* text;
+    double height;
+  } cases[] = {{"測点1", 0.2}, {"A", 3.5}, {"abc def", 0.7}, {"ｱｲｳ No.7", 2.5e-3}, {"二行", 1.0 / 3}};
+  for (const char* ext : {".sfc", ".p21"}) {
+    auto doc = NewDrawing();
+    for (const auto& c : cases) {
+      auto* t = new CText;
+      t->SetString(c.text);
+      t->SetHeight(c.height);
+      t->SetWidth(c.height);
+      Add(*doc, t);
+    }
+    const std::string path = dir / (std::string("w") + ext);
+    CString error;
+    ASSERT_TRUE(sxf::WriteSxfFile(*doc, path.c_str(), error)) << error.str();
+    CVuxWinDoc back;
+    ASSERT_TRUE(sxf::ReadSxfFile(back, path.c_str(), error)) << error.str();
+    ASSERT_EQ(back.GetObjManage()->GetCount(), int(std::size(cases)));
+    size_t k = 0;
+    for (const CStroke* s : *back.GetObjManage()->GetStrokeList()) {
+      const auto* t = dynamic_cast<const CText*>(s);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->GetString(), cases[k].text) << ext;
+      EXPECT_EQ(t->GetHeight(), cases[k].height) << ext << " " << cases[k].text;
+      EXPECT_EQ(t->GetWidth(), cases[k].height) << ext << " " << cases[k].text;
+      ++k;
+    }
+  }
+}
 
 TEST(SxfRoundTrip, EveryStrokeKindComesBack) {
   TempDir dir("sxf");
