@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "dialogs/linetypeeditdlg.h"
 #include "interfaces/vuxsub2/base/layer.h"
@@ -446,17 +447,14 @@ void CLayerDlg2::MoveLayers(bool up) {
   }
   layers->SetActive(m_nActive);
   if (m_pStore) {
-    CMyObList* list = m_pStore->GetStrokeList();
-    for (int i = 0; i < list->GetCount(); ++i) {
-      CStroke* s = list->GetAt(i);
-      if (!s) continue;
-      const int layer = s->GetProperty(PROP_LAYER);
-      const int moved = renumber(layer);
-      if (moved == layer) continue;
-      m_pStore->BeginChange(s);
-      s->SetProperty(PROP_LAYER, moved);
-      m_pStore->EndChange(s);
-    }
+    // The strokes of the moved layers change in one operation (a layer may
+    // hold most of a large drawing).
+    std::vector<CStroke*> changed;
+    for (CStroke* s : m_pStore->GetStrokeList()->Items())
+      if (s && renumber(s->GetProperty(PROP_LAYER)) != s->GetProperty(PROP_LAYER)) changed.push_back(s);
+    m_pStore->BeginChanges(changed);
+    for (CStroke* s : changed) s->SetProperty(PROP_LAYER, renumber(s->GetProperty(PROP_LAYER)));
+    m_pStore->EndChanges(changed);
     // The table's move with the strokes' in one undo step (the drawing is modified).
     const int newActive = m_nActive;
     m_pStore->RecordAction(

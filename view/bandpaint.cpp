@@ -257,7 +257,8 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
               if (onCaller) askStop();
               if (stopped.load(std::memory_order_relaxed)) return;
             }
-            CObjManage::DrawStroke(&band, &view, strokes[*m]);
+            // The band's context goes with the band: no pen to put back.
+            CObjManage::DrawStrokeKeepingPen(&band, &view, strokes[*m]);
           }
           own = GetImage(band);
           for (int y = y0; y < y1; ++y)

@@ -693,11 +693,22 @@ int CVuxWinView::DrawStrokes(CDC* dc, const std::vector<CStroke*>& strokes) {
   }
   const int every = std::max(CMyObList::ViewRectCount, 1);
   int n = 0;
+  // Each stroke selects its own pen: the one selected before the first
+  // comes back once at the end.
+  CPen* first = nullptr;
+  bool drawn = false;
+  int stopped = 0;
   for (CStroke* s : strokes) {
-    if (stop && ++n % every == 0 && stop()) return 1;
-    CObjManage::DrawStroke(dc, &m_viewInfo, s);
+    if (stop && ++n % every == 0 && stop()) {
+      stopped = 1;
+      break;
+    }
+    CPen* old = CObjManage::DrawStrokeKeepingPen(dc, &m_viewInfo, s);
+    if (!drawn) first = old;
+    drawn = true;
   }
-  return 0;
+  if (first) dc->SelectObject(first);
+  return stopped;
 }
 
 int CVuxWinView::DrawVisibleList(CDC* dc) { return DrawStrokes(dc, m_pDoc->GetObjManage()->GetRgnList()->Items()); }

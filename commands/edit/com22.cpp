@@ -46,10 +46,13 @@ void CCom22::HandOverMoved(int eraseKeep) {
   if (!manage || !m_pWork) return;
   CWaitCursor wait;
   manage->EraseSnapedStroke(1, 0, eraseKeep);
-  CMyObList* result = m_pWork->Copy(CDPoint(-m_ptTarget.x, -m_ptTarget.y));
+  // The working copies are not needed after the hand-over: they go to the
+  // target themselves instead of being copied once more (a move of a
+  // million strokes would make a second million).
+  m_pWork->Offset(CDPoint(-m_ptTarget.x, -m_ptTarget.y));
   manage->SetSnapLev(1);
-  result->SetSnapAll(1);
-  editcmd::HandOverList(result);
+  m_pWork->SetSnapAll(1);
+  editcmd::HandOverList(m_pWork);
   OnEntryStrokeAfter();
 }
 

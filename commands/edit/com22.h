@@ -25,6 +25,7 @@ class CCom22 : public CCom21 {
   // The target click: confirms at once.
   void PlaceAt(const CDPoint& point);
   // Erases the selected strokes (the store's arguments as given) and hands
-  // the working list over at the target point, selected.
+  // the working list itself over, moved to the target point and selected
+  // (m_pWork is null afterwards).
   void HandOverMoved(int eraseKeep);
 };

@@ -255,12 +255,20 @@ class StampCache {
     }
     Stamp stamp;
     const QRgb white = qRgb(255, 255, 255);
-    for (int y = 0; y < kSide; ++y) {
+    // Only the piece's box widened by the widest pen can hold its pixels:
+    // the rest of the scratch picture stays white and need not be looked at
+    // (a first paint makes a stamp for each of hundreds of pieces).
+    constexpr int kMargin = kStampMaxWidth + 4;
+    const int x0 = std::max(0, kHalf + std::min(dx, 0) - kMargin);
+    const int x1 = std::min(kSide - 1, kHalf + std::max(dx, 0) + kMargin);
+    const int y0 = std::max(0, kHalf + std::min(dy, 0) - kMargin);
+    const int y1 = std::min(kSide - 1, kHalf + std::max(dy, 0) + kMargin);
+    for (int y = y0; y <= y1; ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(m_scratch.scanLine(y));
-      for (int x = 0; x < kSide; ++x) {
+      for (int x = x0; x <= x1; ++x) {
         if (row[x] == white) continue;
         int end = x;
-        while (end + 1 < kSide && row[end + 1] != white) ++end;
+        while (end + 1 <= x1 && row[end + 1] != white) ++end;
         stamp.runs.push_back({int16_t(y - kHalf), int16_t(x - kHalf), int16_t(end - kHalf)});
         std::fill(row + x, row + end + 1, white);
         x = end;

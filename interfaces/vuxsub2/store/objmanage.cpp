@@ -19,6 +19,7 @@
 #include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/vuxsub2/strokes/strokealloc.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/dc.h"
@@ -32,14 +33,15 @@ double CObjManage::printBai = 1.0;
 //   ADD     strokes appended at the tail, in order (in the list while done)
 //   ERASE   strokes taken out; positions = their indexes before the erase,
 //           ascending (held by the record while done)
-//   MODIFY  one stroke changed in place: strokes[0] is the other version (out
-//           of the list in both states), live the one in the list
+//   MODIFY  strokes changed in place: strokes[k] is the other version of
+//           lives[k] (out of the list in both states), lives[k] the one in
+//           the list, positions[k] where it was when the change began
 struct CObjManage::Op {
   enum Kind { ADD, ERASE, MODIFY, ACTION } kind = ADD;
   std::vector<CStroke*> strokes;
   std::vector<size_t> positions;
   std::vector<uint64_t> seqs;
-  CStroke* live = nullptr;
+  std::vector<CStroke*> lives;
   // ACTION: a change of the drawing outside the store.
   std::function<void()> undo, redo;
 };
@@ -50,6 +52,11 @@ struct CObjManage::Step {
 };
 
 namespace {
+// Reading this many bytes of strokes, or copying this many strokes, takes
+// them from blocks (strokealloc.h): fewer would not fill one.
+constexpr size_t kBulkBytes = size_t(1) << 20;
+constexpr size_t kBulkStrokes = 16384;
+
 bool BoxFinite(const CDPoint& lo, const CDPoint& hi) {
   return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y);
 }
@@ -406,35 +413,74 @@ int CObjManage::EraseSnapedStroke(int bInvalidate, int /*bCut*/, int /*bKeep*/) 
   return n;
 }
 
-void CObjManage::BeginChange(CStroke* s) {
-  if (!InStore(s)) return;
-  Step& st = OpenStep();
-  for (const Op& op : st.ops)
-    if (op.kind == Op::MODIFY && op.live == s) return;
-  const int pos = m_list.Find(s);
-  if (pos < 0) return;
+void CObjManage::BeginChange(CStroke* s) { BeginChanges({s}); }
+
+void CObjManage::EndChange(CStroke* s) { EndChanges({s}); }
+
+void CObjManage::BeginChanges(const std::vector<CStroke*>& strokes) {
+  // The strokes not recorded yet in the open step, each once.
+  std::vector<CStroke*> fresh;
+  {
+    MarkedSet known;
+    if (m_open)
+      for (const Op& op : m_open->ops)
+        if (op.kind == Op::MODIFY)
+          for (const CStroke* s : op.lives) known.Insert(s);
+    for (CStroke* s : strokes)
+      if (InStore(s) && known.Insert(s)) fresh.push_back(s);
+  }
+  if (fresh.empty()) return;
+  // Their places and copies, in one pass over the list.
   Op op;
   op.kind = Op::MODIFY;
-  op.strokes.push_back(s->Clone());
-  op.strokes.back()->SetSnap(s->GetSnap());
-  op.positions.push_back(size_t(pos));
-  op.seqs.push_back(SeqOf(s));
-  op.live = s;
-  st.ops.push_back(std::move(op));
+  op.strokes.reserve(fresh.size());
+  op.positions.reserve(fresh.size());
+  op.seqs.reserve(fresh.size());
+  op.lives.reserve(fresh.size());
+  {
+    MarkedSet want(fresh);
+    const auto& v = m_list.Items();
+    for (size_t i = 0; i < v.size(); ++i) {
+      CStroke* s = v[i];
+      if (!MarkedSet::Has(s)) continue;
+      CStroke* before = s->Clone();
+      before->SetSnap(s->GetSnap());
+      op.strokes.push_back(before);
+      op.positions.push_back(i);
+      op.seqs.push_back(SeqOf(s));
+      op.lives.push_back(s);
+    }
+  }
+  OpenStep().ops.push_back(std::move(op));
 }
 
-void CObjManage::EndChange(CStroke* s) {
-  if (!InStore(s)) return;
+void CObjManage::EndChanges(const std::vector<CStroke*>& strokes) {
+  std::vector<CStroke*> changed;
   CVect area = EmptyBox();
-  // Old box from the index entry is not kept apart; repaint old and new.
-  const uint64_t seq = SeqOf(s);
-  for (const auto& st : {m_open.get()})
-    if (st)
-      for (const Op& op : st->ops)
-        if (op.kind == Op::MODIFY && op.live == s) AddBox(area, op.strokes[0]);
-  IndexRemove(s);
-  IndexInsert(s, seq);
-  AddBox(area, s);
+  {
+    MarkedSet in;
+    in.Reserve(strokes.size());
+    for (CStroke* s : strokes)
+      if (InStore(s) && in.Insert(s)) changed.push_back(s);
+    if (changed.empty()) return;
+    // Old and new boxes are repainted: the old ones from the recorded versions.
+    if (m_open)
+      for (const Op& op : m_open->ops)
+        if (op.kind == Op::MODIFY)
+          for (size_t k = 0; k < op.lives.size(); ++k)
+            if (MarkedSet::Has(op.lives[k])) AddBox(area, op.strokes[k]);
+  }
+  // The index once for the whole change: a rebuild keeps every order key.
+  if (IndexBulk(changed.size())) {
+    RebuildIndex();
+  } else {
+    for (CStroke* s : changed) {
+      const uint64_t seq = SeqOf(s);
+      IndexRemove(s);
+      IndexInsert(s, seq);
+    }
+  }
+  for (CStroke* s : changed) AddBox(area, s);
   m_bGroupDirty = true;
   Tell(CStoreChange::MODIFY, true, area);
 }
@@ -759,7 +805,9 @@ int CObjManage::ResetSnapByType(int type, int /*a*/, int /*b*/) {
 
 CMyObList* CObjManage::MakeGroupFromSnap(const CDPoint& offset, int bCapture) {
   auto* out = new CMyObList;
-  for (CStroke* s : GetSnapedList()) {
+  const std::vector<CStroke*> selected = GetSnapedList();
+  CStrokeBulkAlloc bulk(selected.size() >= kBulkStrokes);
+  for (CStroke* s : selected) {
     CStroke* c = s->Copy(offset);
     if (!c) continue;
     if (!bCapture) c->ResetPointCapture();
@@ -953,20 +1001,34 @@ int CObjManage::Draw(CDC* pDC, CViewInfo* pView, const CDPoint& offset) {
   m_pView = pView;
   const int every = std::max(CMyObList::ViewRectCount, 1);
   int n = 0;
+  // The pen selected before the first stroke comes back at the end.
+  CPen* first = nullptr;
+  bool drawn = false;
+  int stopped = 0;
   for (CStroke* s : m_rgn.Items()) {
-    if (m_rgn.CanStop() && CMyObList::StopRequested && ++n % every == 0 && CMyObList::StopRequested()) return 1;
-    DrawStroke(pDC, pView, s, offset);
+    if (m_rgn.CanStop() && CMyObList::StopRequested && ++n % every == 0 && CMyObList::StopRequested()) {
+      stopped = 1;
+      break;
+    }
+    CPen* old = DrawStrokeKeepingPen(pDC, pView, s, offset);
+    if (!drawn) first = old;
+    drawn = true;
   }
-  return 0;
+  if (first) pDC->SelectObject(first);
+  return stopped;
 }
 
 void CObjManage::DrawStroke(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset) {
+  if (CPen* old = DrawStrokeKeepingPen(pDC, pView, s, offset)) pDC->SelectObject(old);
+}
+
+CPen* CObjManage::DrawStrokeKeepingPen(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset) {
   const int mode = s->GetSnap() > 0 ? DRAW_HILIGHT : DRAW_NORMAL;
   // Strokes draw with the pen selected: each takes its own line type's.
   CPen* old = s->SelectPen(pDC, mode, pView);
   if (offset.x != 0.0 || offset.y != 0.0) s->DrawOffset(pDC, pView, offset, 0, mode);
   else s->Draw(pDC, pView, mode);
-  if (old) pDC->SelectObject(old);
+  return old;
 }
 
 // ---------------------------------------------------------------------------
@@ -1191,49 +1253,79 @@ void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const s
   DropMarkedFromSelectionAndRgn();
 }
 
-void CObjManage::RepointRecord(CStroke* from, CStroke* to, const Op* skip, Step* current) {
+void CObjManage::RepointRecord(const std::unordered_map<CStroke*, CStroke*>& to, const Op* skip, Step* current) {
+  // Pointers only: a record may name strokes that are not to be touched here.
   auto fix = [&](Step* st) {
     if (!st) return;
     for (Op& op : st->ops) {
       if (&op == skip) continue;
       for (CStroke*& s : op.strokes)
-        if (s == from) s = to;
-      if (op.live == from) op.live = to;
+        if (auto it = to.find(s); it != to.end()) s = it->second;
+      for (CStroke*& s : op.lives)
+        if (auto it = to.find(s); it != to.end()) s = it->second;
     }
   };
   fix(current);
-  fix(m_open.get());
-  for (auto& st : m_undo) fix(st.get());
-  for (auto& st : m_redo) fix(st.get());
+  if (m_open.get() != current) fix(m_open.get());
+  for (auto& st : m_undo)
+    if (st.get() != current) fix(st.get());
+  for (auto& st : m_redo)
+    if (st.get() != current) fix(st.get());
 }
 
-namespace {
-// Puts `other` where `live` is in the list; returns false when live is gone.
-bool SwapInList(std::vector<CStroke*>& v, size_t pos, CStroke* live, CStroke* other) {
-  if (pos < v.size() && v[pos] == live) {
-    v[pos] = other;
-    return true;
-  }
-  auto it = std::find(v.begin(), v.end(), live);
-  if (it == v.end()) return false;
-  *it = other;
-  return true;
-}
-}  // namespace
-
-// A changed stroke and its recorded version trade places (undo and redo alike).
+// Changed strokes and their recorded versions trade places (undo and redo
+// alike), the index and the record following once for all of them.
 void CObjManage::SwapModified(Op& op, Step& step, CVect& area) {
-  CStroke* other = op.strokes[0];
-  AddBox(area, op.live);
-  AddBox(area, other);
-  if (!SwapInList(m_list.Items(), op.positions[0], op.live, other)) return;
-  IndexRemove(op.live);
-  DropFromSelectionAndRgn({op.live});
-  IndexInsert(other, op.seqs[0]);
-  // The other records now name the version in the list.
-  RepointRecord(op.live, other, &op, &step);
-  op.strokes[0] = op.live;
-  op.live = other;
+  auto& v = m_list.Items();
+  // Where each live version is: at its recorded place unless the list moved
+  // since; the others are looked for in one pass.
+  std::vector<size_t> at(op.lives.size(), SIZE_MAX);
+  std::vector<size_t> lost;
+  for (size_t k = 0; k < op.lives.size(); ++k) {
+    if (op.positions[k] < v.size() && v[op.positions[k]] == op.lives[k]) at[k] = op.positions[k];
+    else lost.push_back(k);
+  }
+  if (!lost.empty()) {
+    std::unordered_map<const CStroke*, size_t> where;
+    where.reserve(lost.size());
+    for (size_t k : lost) where.emplace(op.lives[k], k);
+    for (size_t i = 0; i < v.size(); ++i)
+      if (auto it = where.find(v[i]); it != where.end()) at[it->second] = i;
+  }
+  std::vector<CStroke*> out, in;
+  std::vector<uint64_t> seqs;
+  std::unordered_map<CStroke*, CStroke*> to;
+  for (size_t k = 0; k < op.lives.size(); ++k) {
+    if (at[k] == SIZE_MAX) continue;  // gone from the list: nothing to trade
+    CStroke* live = op.lives[k];
+    CStroke* other = op.strokes[k];
+    AddBox(area, live);
+    AddBox(area, other);
+    v[at[k]] = other;
+    out.push_back(live);
+    in.push_back(other);
+    seqs.push_back(op.seqs[k]);
+    to.emplace(live, other);
+    op.strokes[k] = live;
+    op.lives[k] = other;
+  }
+  if (out.empty()) return;
+  // (The list holds as many strokes as before: every one of them is in the
+  // index but the versions that came in, when the index held them all.)
+  const bool whole = m_index->Size() == v.size() &&
+                     std::all_of(out.begin(), out.end(), [this](const CStroke* s) { return InStore(s); });
+  if (whole && IndexBulk(out.size())) {
+    // One rebuild: the versions now in the list take their keys from their
+    // slots, those that left are not in it.
+    for (size_t k = 0; k < in.size(); ++k) in[k]->SetIndexSeq(seqs[k]);
+    RebuildIndex(true);
+  } else {
+    for (CStroke* s : out) IndexRemove(s);
+    for (size_t k = 0; k < in.size(); ++k) IndexInsert(in[k], seqs[k]);
+  }
+  DropFromSelectionAndRgn(out);
+  // The other records now name the versions in the list.
+  RepointRecord(to, &op, &step);
 }
 
 // After a step was replayed: groups and selection are recounted (the
@@ -1351,9 +1443,14 @@ void CObjManage::Serialize(CArchive& ar) {
   ar >> version;
   if (version < 1 || version > LAYOUT_VERSION)
     CArchive::Throw(CArchiveException::badSchema, "stroke store: unknown layout " + std::to_string(version));
-  // Read into a list of our own: a damaged store changes nothing.
+  // Read into a list of our own: a damaged store changes nothing.  The
+  // strokes of a large drawing come from blocks (one allocation for some
+  // twenty thousand strokes).
   CMyObList read;
-  read.CStrokeList::Serialize(ar);
+  {
+    CStrokeBulkAlloc bulk(ar.Remaining() >= kBulkBytes);
+    read.CStrokeList::Serialize(ar);
+  }
   auto f = std::move(m_onChange);
   RemoveAllStrokes();
   m_onChange = std::move(f);

@@ -42,6 +42,7 @@ class CDC;
 class CLayerActivation;
 class CLine;
 class CLTypeArray;
+class CPen;
 class CStroke;
 class CViewInfo;
 class CStrokeIndex;
@@ -130,6 +131,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // (once per stroke and step), EndChange updates the index and tells the owner.
   void BeginChange(CStroke* s);
   void EndChange(CStroke* s);
+  // The same for many strokes changed in one operation (a layer renumbered
+  // throughout the drawing): one record, one index update, one notice.
+  void BeginChanges(const std::vector<CStroke*>& strokes);
+  void EndChanges(const std::vector<CStroke*>& strokes);
   // Replaces a stroke of the store by another (recorded as one erase and one add).
   BOOL ReplaceStroke(CStroke* oldStroke, CStroke* newStroke);
   // Deletes every stroke and the undo record.
@@ -219,6 +224,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // One stroke of the visible list as Draw draws it (highlighted when
   // selected, with its line type's pen, shifted back by the offset).
   static void DrawStroke(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset = CDPoint());
+  // The same, leaving the stroke's pen selected: a loop over many strokes
+  // puts the pen back once at its end (each stroke selects its own).
+  // Returns the pen selected before.
+  static CPen* DrawStrokeKeepingPen(CDC* pDC, CViewInfo* pView, CStroke* s, const CDPoint& offset = CDPoint());
   void SetStop(int on) { m_rgn.SetStop(on); }
   int CanClose() const { return m_bCanClose; }
   void SetCanClose(int on) { m_bCanClose = on; }
@@ -300,9 +309,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
                          const std::vector<uint64_t>& seqs);
   void RemoveTail(const std::vector<CStroke*>& strokes);
-  // After a changed stroke and its copy swap places: every record but `skip`
-  // that named `from` names `to` (the step being applied included).
-  void RepointRecord(CStroke* from, CStroke* to, const Op* skip, Step* current);
+  // After changed strokes and their copies swap places: every record but
+  // `skip` that named a key of `to` names its value (the step being applied
+  // included).
+  void RepointRecord(const std::unordered_map<CStroke*, CStroke*>& to, const Op* skip, Step* current);
 
   // Selection upkeep.
   void RefreshSelection();

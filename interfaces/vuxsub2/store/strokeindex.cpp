@@ -99,18 +99,20 @@ bool BoxContains(const CStrokeIndexBox& outer, const CStrokeIndexBox& inner) {
 }
 
 // Position of (x, y) on a Hilbert curve through a 65536 x 65536 grid.
+// Without branches: the centres of a drawing come in no order, and a
+// mispredicted branch per bit would cost more than the rest of the key.
 uint32_t HilbertKey(uint32_t x, uint32_t y) {
   uint32_t d = 0;
   for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
     const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
     d += s * s * ((3 * rx) ^ ry);
-    if (ry == 0) {
-      if (rx == 1) {
-        x = 0xFFFFu ^ x;
-        y = 0xFFFFu ^ y;
-      }
-      std::swap(x, y);
-    }
+    // ry 0: turned (x and y swapped), and mirrored first when rx is 1.
+    const uint32_t turn = 0u - (ry ^ 1u), mirror = turn & (0u - rx) & 0xFFFFu;
+    x ^= mirror;
+    y ^= mirror;
+    const uint32_t t = (x ^ y) & turn;
+    x ^= t;
+    y ^= t;
   }
   return d;
 }

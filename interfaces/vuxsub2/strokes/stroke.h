@@ -14,6 +14,7 @@
 // Moving conventions: Copy(p) and Offset(p) move by MINUS p (parts are placed
 // by copying them with the negative of the click point); Move(d) moves by +d.
 // Offset(p, 0) moves only the captured points (point flag 1).
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -73,6 +74,12 @@ class CStroke : public CObject {
   static constexpr double LOCUS_TOLERANCE = 0.01;
 
   ~CStroke() override;
+
+  // Strokes made while a CStrokeBulkAlloc lives on the thread come from its
+  // blocks (strokealloc.h); the others from the heap.  Either way each is
+  // deleted on its own.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size) noexcept;
 
   // ---- kind ----
   virtual int GetStrokeType() const = 0;

@@ -145,6 +145,60 @@ TEST_F(SelectionTransforms, MoveKeepsGroupIdsAndTheMovedStrokesStaySelectedForTh
   EXPECT_TRUE(Same(PointsOf(At(0))[0], CDPoint(100, 100)));
 }
 
+// The move hands its working copies over themselves: the strokes at the
+// target are new objects (the originals wait in the undo record), every
+// defining point moved by target - base, and undo and redo trade the two
+// sets of objects back and forth.
+TEST_F(SelectionTransforms, AMoveUndoesToTheOriginalStrokesAndRedoesToTheMovedOnes) {
+  Drawing();
+  CArc* arc = Add(new CArc(CDPoint(300, 100), 20.0), 7);
+  Settle();
+  SelectAt({CDPoint(150, 100), CDPoint(320, 100), CDPoint(150, 150)}, false);
+  const std::vector<CStroke*> before = {a, b, c, arc};
+  std::vector<std::vector<CDPoint>> points;
+  for (CStroke* s : before) points.push_back(PointsOf(s));
+  Choose(22);
+  view.Click(100, 100);
+  view.Move(120, 150);
+  view.Click(130, 160);
+  bench.Pump();
+  const CDPoint d(30, 60);
+  ASSERT_EQ(view.StrokeCount(), 4);
+  EXPECT_EQ(At(0), c) << "the free line keeps its place and object";
+  std::vector<CStroke*> moved = {At(1), At(2), At(3)};
+  const std::vector<size_t> from = {0, 1, 3};  // a, b, arc in store order
+  for (size_t k = 0; k < moved.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NE(moved[k], before[from[k]]) << "a new object";
+    const std::vector<CDPoint> got = PointsOf(moved[k]);
+    ASSERT_EQ(got.size(), points[from[k]].size());
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(Same(got[i], CDPoint(points[from[k]][i].x + d.x, points[from[k]][i].y + d.y)))
+          << edittest::Describe(got);
+    EXPECT_EQ(moved[k]->GetGroupID(), before[from[k]]->GetGroupID());
+    EXPECT_EQ(moved[k]->GetSnap(), 1);
+  }
+  EXPECT_EQ(Selected(), moved);
+  EXPECT_EQ(Steps(), 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(view.Store().OnUndo());
+    bench.Pump();
+    ASSERT_EQ(view.StrokeCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(At(i), before[size_t(i)]) << i;
+      EXPECT_EQ(PointsOf(At(i)).size(), points[size_t(i)].size());
+      EXPECT_TRUE(Same(PointsOf(At(i))[0], points[size_t(i)][0])) << i;
+    }
+    EXPECT_EQ(Selected(), (std::vector<CStroke*>{a, b, arc})) << "the originals come back selected";
+    ASSERT_TRUE(view.Store().OnRedo());
+    bench.Pump();
+    ASSERT_EQ(view.StrokeCount(), 4);
+    EXPECT_EQ((std::vector<CStroke*>{At(1), At(2), At(3)}), moved);
+    EXPECT_TRUE(Same(PointsOf(At(3))[0], CDPoint(330, 160)));
+  }
+}
+
 TEST_F(SelectionTransforms, EscapeDropsAPendingMove) {
   Drawing();
   SelectAB();

@@ -13,6 +13,7 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/vuxsub2/strokes/strokealloc.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/archive.h"
@@ -548,6 +549,80 @@ TEST_F(Undo, MovingAndErasingThousandsUndoAndRedoWithTheIndex) {
   EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4), movedSix);
 }
 
+TEST_F(Undo, ManyStrokesChangedInPlaceUndoAndRedoAsOneStepWithTheIndex) {
+  // Every stroke (the index rebuilt once) or a few (stroke by stroke); one
+  // of them added in a step of its own before, so that undoing that step
+  // must find the version the change's undo put back.
+  struct Case {
+    const char* name;
+    bool all;
+  };
+  for (const Case& c : {Case{"every stroke", true}, Case{"a few", false}}) {
+    SCOPED_TRACE(c.name);
+    store.RemoveAllStrokes();
+    constexpr int n = 6000;
+    FillGrid(store, n);
+    CStroke* added = Seg(150, 5, 150.5, 5.5);
+    store.AddTail(added, 0);
+    store.CountOneUp();
+    std::vector<CStroke*> changed;
+    for (CStroke* s : store.GetStrokeList()->Items())
+      if (c.all || s == added || s->GetDefPoint(0)->y == 30.0) changed.push_back(s);
+    ASSERT_GT(changed.size(), c.all ? size_t(n) : 100u);
+    int notices = 0;
+    store.SetOnChange([&](const CStoreChange& ch) { notices += ch.kind == CStoreChange::MODIFY; });
+    // Named twice and begun twice: recorded once, as it was before the first.
+    std::vector<CStroke*> twice = changed;
+    twice.push_back(changed.front());
+    store.BeginChanges(twice);
+    for (CStroke* s : changed) s->SetProperty(PROP_LAYER, 4);
+    store.BeginChanges(changed);
+    for (CStroke* s : changed) {
+      s->Offset(CDPoint(-1000, 0));
+      s->SetProperty(PROP_LAYER, 3);
+    }
+    store.EndChanges(twice);
+    store.CountOneUp();
+    store.SetOnChange(nullptr);
+    EXPECT_EQ(notices, 1) << "one notice for the whole change";
+    EXPECT_EQ(store.GetSubOpCount(), 3);
+    auto inBox = [&](double x0, double y0, double x1, double y1) {
+      return Starts(store.QueryBox(CVect(CDPoint(x0, y0), CDPoint(x1, y1))));
+    };
+    // Row 30 (and with it everything, or only it) lies 1000 mm right.
+    const auto row = GridIn(n, 0.1, 30.1, 99.4, 30.2, true);
+    auto movedRow = row;
+    for (auto& p : movedRow) p.first += 1000;
+    auto check = [&](bool done) {
+      EXPECT_EQ(inBox(1000.1, 30.1, 1099.4, 30.2), done ? movedRow : decltype(row){});
+      EXPECT_EQ(inBox(0.1, 30.1, 99.4, 30.2), done ? decltype(row){} : row);
+      EXPECT_EQ(inBox(1149, 4, 1152, 7).size(), done ? 1u : 0u);
+      EXPECT_EQ(inBox(149, 4, 152, 7).size(), done ? 0u : 1u);
+      int layer3 = 0, layer4 = 0;
+      for (CStroke* s : store.GetStrokeList()->Items()) {
+        layer3 += s->GetProperty(PROP_LAYER) == 3;
+        layer4 += s->GetProperty(PROP_LAYER) == 4;
+      }
+      EXPECT_EQ(layer3, done ? int(changed.size()) : 0);
+      EXPECT_EQ(layer4, 0);
+    };
+    check(true);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_EQ(store.OnUndo(), 1);
+      EXPECT_EQ(store.GetCount(), n + 1);
+      check(false);
+      ASSERT_EQ(store.OnUndo(), 1);  // the added stroke's step: the version now in the list goes
+      EXPECT_EQ(store.GetCount(), n);
+      EXPECT_EQ(inBox(149, 4, 152, 7).size(), 0u);
+      ASSERT_EQ(store.OnRedo(), 1);
+      ASSERT_EQ(store.OnRedo(), 1);
+      EXPECT_EQ(store.GetCount(), n + 1);
+      check(true);
+    }
+  }
+}
+
 TEST_F(Undo, ListsNamingStrokesTwiceOrOutsideTheStoreTakeEachStrokeOnce) {
   // Large lists (the index rebuilt once) and small ones (stroke by stroke).
   constexpr int n = 6000;
@@ -713,6 +788,55 @@ TEST_F(Archive, RoundTripGoldenHeadAndDamagedInput) {
   bad[0] = 2;
   CArchive in(bad);
   EXPECT_THROW(back.Serialize(in), CArchiveException);
+}
+
+// A large drawing read from its archive has its strokes from blocks: undo
+// keeps working on them, copies of them outlive the store, and every block
+// goes once the last of its strokes is deleted, whoever held it.
+TEST_F(Archive, StrokesReadInBulkOutliveTheStoreThroughCopiesAndUndo) {
+  const size_t blocks = CStrokeBulkAlloc::LiveBlocks();
+  constexpr int n = 40000;
+  FillGrid(store, n);
+  CArchive out;
+  out.SetVersion(700);
+  store.Serialize(out);
+  const std::string bytes = out.GetBuffer();
+  ASSERT_GT(bytes.size(), size_t(1) << 20) << "large enough to be read in bulk";
+  store.RemoveAllStrokes();
+  std::unique_ptr<CMyObList> copies;
+  std::vector<CStroke*> erased;
+  {
+    auto back = std::make_unique<CObjManage>();
+    CArchive in(bytes);
+    in.SetVersion(700);
+    back->Serialize(in);
+    ASSERT_EQ(back->GetCount(), n);
+    EXPECT_TRUE(CStrokeBulkAlloc::InBlock(back->GetStrokeList()->GetAt(0)));
+    EXPECT_GT(CStrokeBulkAlloc::LiveBlocks(), blocks);
+    // Half erased and undone and redone; the rest selected and copied (a
+    // selection this large is copied in bulk too).
+    back->SetSnapRect(nullptr, 1, CVect(CDPoint(-1, -1), CDPoint(49.9, 400)), 1, 0);
+    back->SetSnapLev(1);
+    erased = back->GetSnapedList();
+    ASSERT_EQ(erased.size(), size_t(n / 2));
+    EXPECT_EQ(back->EraseSnapedStroke(1, 0, 0), n / 2);
+    back->CountOneUp();
+    ASSERT_EQ(back->OnUndo(), 1);
+    EXPECT_EQ(back->GetCount(), n);
+    ASSERT_EQ(back->OnRedo(), 1);
+    EXPECT_EQ(back->GetCount(), n / 2);
+    back->SetSnapRect(nullptr, 1, CVect(CDPoint(-1, -1), CDPoint(200, 400)), 1, 0);
+    back->SetSnapLev(1);
+    copies.reset(back->MakeGroupFromSnap(CDPoint(-1000, 0), 1));
+    ASSERT_EQ(copies->GetCount(), n / 2);
+    EXPECT_TRUE(CStrokeBulkAlloc::InBlock(copies->GetAt(0)));
+  }  // the store goes with its strokes and its record (the erased half)
+  // The copies: each stroke of the grid's right half, 1000 mm further right.
+  std::vector<std::pair<double, double>> want;
+  for (auto p : GridIn(n, 50, -1, 200, 400, true)) want.emplace_back(p.first + 1000, p.second);
+  EXPECT_EQ(Starts(copies->Items()), want);
+  copies->DeleteAll();
+  EXPECT_EQ(CStrokeBulkAlloc::LiveBlocks(), blocks);
 }
 
 TEST(StoreTables, UsedLineTypesAreMarked) {
