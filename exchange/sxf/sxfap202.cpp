@@ -1376,15 +1376,8 @@ class Ap202FormImpl : public Form {
  public:
   const char* Extension() const override { return ".p21"; }
 
-  bool Write(const File& file, std::string& bytes, CString&) const override {
-    bytes.clear();
-    // Room for more than a figure takes (about 270 bytes on average): the
-    // text is never copied to grow, and pages not written are never touched.
-    bytes.reserve(file.features.size() * 512 + 4096);
-    step::Writer w([&bytes](std::string_view s) {
-      bytes += s;
-      return true;
-    });
+  bool WriteTo(const File& file, const std::function<bool(std::string_view)>& sink, CString&) const override {
+    step::Writer w([&sink](std::string_view s) { return sink(s); });
     w.Header("SXF AP202 drawing", file.header.fileName, file.header.timeStamp, file.header.author,
              file.header.organization, "ZOREK5", file.header.remark, "ASSOCIATIVE_DRAUGHTING");
     Ap202Writer(w).Write(file);
