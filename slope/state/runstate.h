@@ -84,9 +84,21 @@ struct SlopeAreaRun {
   int unsaved = 0;           // the site differs from the file
 };
 
-// Contour map (command 121): the last choices of its dialog (data file,
-// item, interval, range, colour stops) join here when it is built.
-struct ContourMapRun {};
+// Contour map (command 121): the last choices of its dialog, kept for the
+// run and not saved (CCom121::m_data_pathname() … hand them out).
+struct ContourMapRun {
+  CString m_data_pathname;     // data file of the last run
+  int m_val_id = 0;            // chosen item (data column m_val_id + 1)
+  double m_contur_pitch = 10.0;  // contour interval
+  double m_vmin = 0.0;         // value range of the colour scale
+  double m_vmax = 0.0;
+  COLORREF m_color[8] = {};    // colour stops, 0 at the minimum, 7 at the maximum
+  // The surface-estimation tool and the folder of its files; empty: the
+  // installed tool ("Quorvin" beside the program) and a private folder made
+  // for each run.  Set by tests and benchmarks only.
+  CString toolPath;
+  CString workFolder;
+};
 
 // Rockfall nets (commands 130-132).
 struct RockfallNetRun {
