@@ -14,6 +14,7 @@
 // CCom103::Settings(), CCom106::m_inputData() / m_Suuryouhyoudata(),
 // CCom107::cPathName(),
 // CCom120::Run(), CCom130Setting::ProfileStrings(), AreaEngine().
+#include <map>
 #include <memory>
 
 #include "interfaces/win/cstring.h"
@@ -23,6 +24,7 @@
 #include "slope/area/areatext.h"
 #include "slope/area/com100.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/netsuuryou.h"
 #include "slope/area/triblock.h"
 #include "slope/frames/com101settings.h"
 #include "slope/frames/com102settings.h"
@@ -103,8 +105,15 @@ struct ContourMapRun {
 // Rockfall nets (commands 130-132).
 struct RockfallNetRun {
   CCom130ProfileStrings profile;
-  // The program-wide net settings object, the part catalogue and the net
-  // quantity table join here when the net commands are built.
+  CCom130Tables tables;          // the working tables the strings are read into
+  CNetPartsCatalogue catalogue;  // the part files per accessory kind
+  CString partsFolder;           // a part folder set for the run (empty: the usual places)
+  std::map<CString, CString> partsOnDisk;  // catalogue name → the file's own name where they differ (CP932 names)
+  CCom130Setting settings;       // the program-wide net settings
+  // The net quantity table of the run (theNetSuuryouHyou): the tally
+  // command's rows and the quantity settings of command 130.
+  CNetSuuryouHyou quantities;
+  int accessoryTab = 0;  // the tab last chosen in the accessory settings (dialog 242)
 };
 
 struct SlopeRunState {
