@@ -1,10 +1,7 @@
 #include "exchange/dxf/dxfwriter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -899,17 +896,7 @@ bool WriteFile(const Drawing& d, const CString& path, CString* error) {
   return WriteFileReplacing(
       path,
       [&](int fd) {
-        return FileWriter(d,
-                          [fd](std::string_view bytes) {
-                            while (!bytes.empty()) {
-                              const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-                              if (n < 0 && errno == EINTR) continue;
-                              if (n <= 0) return false;
-                              bytes.remove_prefix(size_t(n));
-                            }
-                            return true;
-                          })
-            .Run();
+        return FileWriter(d, [fd](std::string_view bytes) { return WriteAll(fd, bytes); }).Run();
       },
       error);
 }

@@ -1,6 +1,7 @@
 #include "exchange/sxf/sxfap202.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -250,6 +251,18 @@ class Ap202Writer {
     w.End();
     return id;
   }
+  // A line as a polyline of its two ends.
+  int64_t Segment(double x0, double y0, double x1, double y1) {
+    const int64_t p0 = Point(x0, y0), p1 = Point(x1, y1);
+    const int64_t id = w.Begin("POLYLINE");
+    w.Text("'',(");
+    w.Id(p0);
+    w.Text(",");
+    w.Id(p1);
+    w.Text(")");
+    w.End();
+    return id;
+  }
   int64_t Polyline(const std::vector<double>& xs, const std::vector<double>& ys) {
     m_points.clear();
     for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) m_points.push_back(Point(xs[i], ys[i]));
@@ -321,13 +334,10 @@ class Ap202Writer {
   int64_t Curve(const Feature& f) {
     const Args a{f};
     const std::string& n = f.name;
-    if (n == "line_feature") return Polyline({a.R(4), a.R(6)}, {a.R(5), a.R(7)});
+    if (n == "line_feature") return Segment(a.R(4), a.R(5), a.R(6), a.R(7));
     if (n == "polyline_feature") return Polyline(a.L(5), a.L(6));
-    if (n == "circle_feature") return w.Add("CIRCLE", "''," + Ref(Placement(a.R(4), a.R(5), 0)) + "," + RealText(a.R(6)));
-    if (n == "arc_feature") {
-      const int64_t c = w.Add("CIRCLE", "''," + Ref(Placement(a.R(4), a.R(5), 0)) + "," + RealText(a.R(6)));
-      return Trimmed(c, a.R(8), a.R(9), a.I(7) != 0);
-    }
+    if (n == "circle_feature") return Circle(a.R(4), a.R(5), a.R(6));
+    if (n == "arc_feature") return Trimmed(Circle(a.R(4), a.R(5), a.R(6)), a.R(8), a.R(9), a.I(7) != 0);
     if (n == "ellipse_feature")
       return w.Add("ELLIPSE", "''," + Ref(Placement(a.R(4), a.R(5), a.R(8))) + "," + RealText(a.R(6)) + "," + RealText(a.R(7)));
     if (n == "ellipse_arc_feature") {
@@ -360,8 +370,26 @@ class Ap202Writer {
     return 0;
   }
   int64_t Trimmed(int64_t basis, double from, double to, bool counterClockwise) {
-    return w.Add("TRIMMED_CURVE", "''," + Ref(basis) + ",(PARAMETER_VALUE(" + RealText(from) + ")),(PARAMETER_VALUE(" +
-                                      RealText(to) + "))," + (counterClockwise ? ".T." : ".F.") + ",.PARAMETER.");
+    const int64_t id = w.Begin("TRIMMED_CURVE");
+    w.Text("'',");
+    w.Id(basis);
+    w.Text(",(PARAMETER_VALUE(");
+    w.Real(from);
+    w.Text(")),(PARAMETER_VALUE(");
+    w.Real(to);
+    w.Text(counterClockwise ? ")),.T.,.PARAMETER." : ")),.F.,.PARAMETER.");
+    w.End();
+    return id;
+  }
+  int64_t Circle(double x, double y, double radius) {
+    const int64_t placement = Placement(x, y, 0);
+    const int64_t id = w.Begin("CIRCLE");
+    w.Text("'',");
+    w.Id(placement);
+    w.Text(",");
+    w.Real(radius);
+    w.End();
+    return id;
   }
 
   // The text occurrence of the text part at i (font, string, position,
@@ -369,13 +397,16 @@ class Ap202Writer {
   int64_t Text(const Args& a, size_t i, long long colour) {
     const double h = a.R(i + 4), wd = a.R(i + 5), spacing = a.R(i + 6), angle = a.R(i + 7), slant = a.R(i + 8);
     const int64_t appearance = w.Shared("TEXT_STYLE_FOR_DEFINED_FONT", Ref(Colour(colour)));
-    const std::string box = "(BOX_HEIGHT(" + RealText(h) + "),BOX_WIDTH(" + RealText(wd) + "),BOX_SLANT_ANGLE(" +
-                            RealText(slant) + "),BOX_ROTATE_ANGLE(" + RealText(angle) + "))";
-    const std::string key = Ref(appearance) + box + RealText(spacing);
+    // Styles are told apart by the numbers as written: every value that is
+    // written "0." is one.
+    auto written = [](double v) { return std::isfinite(v) && v != 0 ? v : 0.0; };
+    const TextStyleKey key{appearance, {written(h), written(wd), written(slant), written(angle), written(spacing)}};
     int64_t style;
     if (auto it = m_textStyles.find(key); it != m_textStyles.end()) {
       style = it->second;
     } else {
+      const std::string box = "(BOX_HEIGHT(" + RealText(h) + "),BOX_WIDTH(" + RealText(wd) + "),BOX_SLANT_ANGLE(" +
+                              RealText(slant) + "),BOX_ROTATE_ANGLE(" + RealText(angle) + "))";
       const int64_t ts = w.AddComplex({"TEXT_STYLE(''," + Ref(appearance) + ")",
                                        "TEXT_STYLE_WITH_BOX_CHARACTERISTICS(" + box + ")",
                                        "TEXT_STYLE_WITH_SPACING(LENGTH_MEASURE(" + RealText(spacing) + "))"});
@@ -383,7 +414,12 @@ class Ap202Writer {
       m_textStyles.emplace(key, style);
     }
     const long long base = a.I(i + 9);
-    const int64_t extent = w.Add("PLANAR_EXTENT", "''," + RealText(wd) + "," + RealText(h));
+    const int64_t extent = w.Begin("PLANAR_EXTENT");
+    w.Text("'',");
+    w.Real(wd);
+    w.Text(",");
+    w.Real(h);
+    w.End();
     const int64_t literal = w.Add(
         "TEXT_LITERAL_WITH_EXTENT",
         "''," + StringText(a.T(i + 1)) + "," + Ref(Placement(a.R(i + 2), a.R(i + 3), angle)) + "," +
@@ -562,7 +598,14 @@ class Ap202Writer {
   long long m_curveLayer = 1;
   std::map<long long, int64_t> m_curves;       // composite curve feature → COMPOSITE_CURVE
   std::map<std::string, int64_t> m_symbols;    // part name → SYMBOL_REPRESENTATION_MAP
-  std::unordered_map<std::string, int64_t> m_textStyles;
+  struct TextStyleKey {
+    int64_t appearance;
+    std::array<double, 5> values;  // height, width, slant, angle, spacing
+    bool operator<(const TextStyleKey& o) const {
+      return appearance != o.appearance ? appearance < o.appearance : values < o.values;
+    }
+  };
+  std::map<TextStyleKey, int64_t> m_textStyles;
   std::map<std::tuple<long long, long long, long long>, int64_t> m_curveStyles;
   std::map<long long, int64_t> m_symbolStyles;
 };
@@ -1376,15 +1419,8 @@ class Ap202FormImpl : public Form {
  public:
   const char* Extension() const override { return ".p21"; }
 
-  bool Write(const File& file, std::string& bytes, CString&) const override {
-    bytes.clear();
-    // Room for more than a figure takes (about 270 bytes on average): the
-    // text is never copied to grow, and pages not written are never touched.
-    bytes.reserve(file.features.size() * 512 + 4096);
-    step::Writer w([&bytes](std::string_view s) {
-      bytes += s;
-      return true;
-    });
+  bool WriteTo(const File& file, const std::function<bool(std::string_view)>& sink, CString&) const override {
+    step::Writer w([&sink](std::string_view s) { return sink(s); });
     w.Header("SXF AP202 drawing", file.header.fileName, file.header.timeStamp, file.header.author,
              file.header.organization, "ZOREK5", file.header.remark, "ASSOCIATIVE_DRAUGHTING");
     Ap202Writer(w).Write(file);

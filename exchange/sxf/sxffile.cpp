@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "exchange/sxf/sxfap202.h"
 #include "interfaces/win/cp932.h"
 #include "interfaces/win/file_read.h"
+#include "interfaces/win/file_replace.h"
 
 namespace sxf {
 
@@ -489,23 +491,32 @@ class FeatureCommentFormImpl : public Form {
  public:
   const char* Extension() const override { return ".sfc"; }
 
-  bool Write(const File& file, std::string& bytes, CString& error) const override {
-    std::string text;
-    text.reserve(file.features.size() * 192 + 512);  // more than a feature takes (about 120 bytes)
+  // The text is laid out in UTF-8 a run of whole lines at a time, each run
+  // converted to CP932 and handed over.
+  bool WriteTo(const File& file, const std::function<bool(std::string_view)>& sink, CString& error) const override {
+    constexpr size_t kRun = size_t(1) << 20;
+    std::string text, bytes, bad;
+    text.reserve(kRun + 4096);
+    auto handOver = [&] {
+      if (!ByLines(text, bytes, [&bad](std::string_view line, std::string& out) { return cp932::Encode(line, out, &bad); })) {
+        error.Format("文字「%s」は SXF ファイルに書けません（CP932 にない文字です）", bad);
+        return false;
+      }
+      text.clear();
+      return sink(bytes);
+    };
     text += "ISO-10303-21;\r\nHEADER;\r\n";
     text += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
     text += "FILE_NAME(" + StepString(file.header.fileName) + "," + StepString(file.header.timeStamp) + ",(" +
             StepString(file.header.author) + "),(" + StepString(file.header.organization) +
             "),'SCADEC_API_Ver3.30$$2.0','ZOREK5'," + StepString(file.header.remark) + ");\r\n";
     text += "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
-    for (const Feature& f : file.features) WriteFeature(f, FindFeatureRule(f.name), text);
-    text += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
-    std::string bad;
-    if (!ByLines(text, bytes, [&bad](std::string_view line, std::string& out) { return cp932::Encode(line, out, &bad); })) {
-      error.Format("文字「%s」は SXF ファイルに書けません（CP932 にない文字です）", bad);
-      return false;
+    for (const Feature& f : file.features) {
+      WriteFeature(f, FindFeatureRule(f.name), text);
+      if (text.size() >= kRun && !handOver()) return false;
     }
-    return true;
+    text += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    return handOver();
   }
 
   bool Read(std::string_view bytes, File& out, CString& error) const override {
@@ -767,6 +778,42 @@ void FeatureStore::Clear() {
   std::vector<std::string>().swap(m_blocks);
   std::deque<uint64_t>().swap(m_starts);
   m_feature = Feature();
+}
+
+bool Form::Write(const File& file, std::string& bytes, CString& error) const {
+  bytes.clear();
+  const bool ok = WriteTo(
+      file,
+      [&bytes](std::string_view piece) {
+        bytes += piece;
+        return true;
+      },
+      error);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+bool Form::WriteFile(const File& file, const CString& path, CString& error) const {
+  bool laidOut = true;
+  int writeError = 0;
+  CString why;
+  const bool ok = WriteFileReplacing(
+      path,
+      [&](int fd) {
+        laidOut = WriteTo(
+            file,
+            [fd, &writeError](std::string_view piece) {
+              if (WriteAll(fd, piece)) return true;
+              writeError = errno;
+              return false;
+            },
+            why);
+        errno = writeError;  // the system's reason, whatever the layout did after it
+        return laidOut;
+      },
+      &error);
+  if (!laidOut && !why.IsEmpty()) error = why;  // the form's own reason, not the write's
+  return ok;
 }
 
 bool Form::ReadFile(const CString& path, File& out, CString& error) const {

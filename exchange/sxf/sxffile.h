@@ -76,9 +76,18 @@ class Form {
   virtual ~Form() = default;
   // The form's extension, with the point (".sfc").
   virtual const char* Extension() const = 0;
-  // The whole file.  False (with `error` in Japanese) when a text has no
-  // form the file can hold.
-  virtual bool Write(const File& file, std::string& bytes, CString& error) const = 0;
+  // Lays out the whole file, handing its bytes to `sink` in large pieces
+  // (false from the sink stops the writing).  False (with `error` in
+  // Japanese) when a text has no form the file can hold; what was handed
+  // over before is then no file of the form.
+  virtual bool WriteTo(const File& file, const std::function<bool(std::string_view)>& sink,
+                       CString& error) const = 0;
+  // The whole file as one text (`bytes` is empty on failure).
+  bool Write(const File& file, std::string& bytes, CString& error) const;
+  // Writes the file at `path` as it is laid out, through a temporary file
+  // renamed over it once complete: on failure (a text the form cannot hold,
+  // or the system refusing) the old file is kept and `error` says why.
+  bool WriteFile(const File& file, const CString& path, CString& error) const;
   // Reads a whole file.  False (with `error` in Japanese, naming the line)
   // for a file that is not of the form or is damaged; `out` is then empty.
   virtual bool Read(std::string_view bytes, File& out, CString& error) const = 0;

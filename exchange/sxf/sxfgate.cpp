@@ -18,7 +18,6 @@
 #include "interfaces/vuxsub2/strokes/strokelist.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/file_read.h"
-#include "interfaces/win/file_replace.h"
 
 namespace sxf {
 
@@ -383,10 +382,9 @@ int ExportGate::STEP_FileClose() {
   m_sheetFigures.clear();
   if (m_sheet.empty()) STEP_WriteAssemblySheet("", 9, 1, 0, 0);
   Add(m_file.features, m_sheet.front().name.c_str(), m_sheet.front().args);
-  std::string bytes;
   CString why;
   const Form* form = FormForPath(m_path, why);
-  if (!form || !form->Write(m_file, bytes, why) || !WriteFileReplacing(m_path, bytes, &why)) {
+  if (!form || !form->WriteFile(m_file, m_path, why)) {
     m_error = why;
     return -1;
   }

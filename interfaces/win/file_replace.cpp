@@ -23,22 +23,21 @@ bool IsWriteProtected(const CString& path) {
   return ::stat(path.c_str(), &st) == 0 && IsReadOnly(path.str(), st);
 }
 
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(size_t(n));
+  }
+  return true;
+}
+
 bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* error, FileReplaceFailure* failure) {
-  return WriteFileReplacing(
-      path,
-      [bytes](int fd) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-          const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-          if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-          }
-          done += size_t(n);
-        }
-        return true;
-      },
-      error, failure);
+  return WriteFileReplacing(path, [bytes](int fd) { return WriteAll(fd, bytes); }, error, failure);
 }
 
 bool WriteFileReplacing(const CString& path, const std::function<bool(int fd)>& write, CString* error,

@@ -35,3 +35,7 @@ bool WriteFileReplacing(const CString& path, std::string_view bytes, CString* er
 // it fails; the step is then "write".
 bool WriteFileReplacing(const CString& path, const std::function<bool(int fd)>& write, CString* error = nullptr,
                         FileReplaceFailure* failure = nullptr);
+
+// Writes all of `bytes` to `fd` (again after an interrupted or short write);
+// false, with errno set, when the system refuses.
+bool WriteAll(int fd, std::string_view bytes);

@@ -4,10 +4,16 @@
 // reader in Python of every file written, and the batch in both directions.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -662,6 +668,132 @@ TEST(SxfP21Batch, DrawingsToP21AndBackSfcFirst) {
   CVuxWinDoc fromSfc;
   ASSERT_TRUE(fromSfc.OnOpenDocument((dir / "back/z.zrv").c_str(), error)) << error.str();
   ExpectSameDumps(DumpDrawing(fromSfc), DumpDrawing(back));
+}
+
+// ---------------------------------------------------------------- big files
+
+// Lines and texts ("測点k") in turn: files of several megabytes, laid out
+// and handed to the file a run at a time.
+std::unique_ptr<CVuxWinDoc> BigDrawing(int strokes) {
+  auto doc = sxftest::NewDrawing();
+  for (int i = 0; i < strokes; ++i) {
+    const double x = (i % 100) * 3.0, y = (i / 100) * 2.0;
+    if (i % 2 == 0) {
+      sxftest::Add(*doc, new CLine(CDPoint(x, y), CDPoint(x + 1.5, y + 0.5)));
+    } else {
+      auto* t = new CText;
+      t->SetString(CString::Formatted("測点%d", i));
+      t->SetOri(CDPoint(x, y));
+      t->SetHeight(1.0);
+      t->SetWidth(1.0);
+      sxftest::Add(*doc, t);
+    }
+  }
+  return doc;
+}
+
+TEST(SxfExport, ABigDrawingIsWrittenWholeInBothForms) {
+  constexpr int kStrokes = 24000;
+  TempDir dir("p21");
+  auto doc = BigDrawing(kStrokes);
+  for (const char* name : {"big.sfc", "big.p21"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    CString error;
+    ASSERT_TRUE(sxf::WriteSxfFile(*doc, path.c_str(), error)) << error.str();
+    ASSERT_GT(fs::file_size(path), size_t(2) << 20);  // several runs of the writer
+    // the independent readers
+    if (name[4] == 'p') {
+      EXPECT_EQ(PythonCheck(path).at("ANNOTATION_TEXT_OCCURRENCE"), kStrokes / 2);
+    } else {
+      std::string out;
+      testsupport::RunCommand(
+          "/usr/bin/python3 " + std::string(ZOREK5_SOURCE_DIR) + "/tests/exchange/sxf_count.py '" + path + "'", &out);
+      EXPECT_NE(out.find("text_string_feature " + std::to_string(kStrokes / 2) + "\n"), std::string::npos) << out;
+      EXPECT_NE(out.find("line_feature " + std::to_string(kStrokes / 2) + "\n"), std::string::npos) << out;
+      EXPECT_NE(out.find("end ok"), std::string::npos) << out;
+    }
+    // every text back as it was, wherever the runs were cut
+    CVuxWinDoc back;
+    ASSERT_TRUE(sxf::ReadSxfFile(back, path.c_str(), error)) << error.str();
+    const auto& items = back.GetObjManage()->GetStrokeList()->Items();
+    ASSERT_EQ(items.size(), size_t(kStrokes));
+    int i = 0;
+    for (CStroke* s : items) {
+      if (i % 2 == 1) {
+        auto* t = dynamic_cast<CText*>(s);
+        ASSERT_NE(t, nullptr) << i;
+        ASSERT_EQ(t->GetString(), CString::Formatted("測点%d", i)) << i;
+      }
+      ++i;
+    }
+  }
+}
+
+// The system's limit on the size of a file this process writes, for the
+// scope (the signal for going beyond it ignored, so that the write fails).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_signal);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_signal)(int) = nullptr;
+};
+
+TEST(SxfExport, AWriteThatFailsMidwayKeepsTheOldFile) {
+  TempDir dir("p21");
+  auto doc = BigDrawing(24000);
+  // the last text has no CP932 form: the feature-comment form finds it
+  // after its first runs are in the temporary file
+  auto* late = new CText;
+  late->SetString("終😀");
+  sxftest::Add(*doc, late);
+  struct Case {
+    const char* name;
+    bool limited;      // the file may not grow beyond 2 MB
+    const char* says;  // in the error
+  };
+  const Case cases[] = {
+      {"old.sfc", true, nullptr},
+      {"old.p21", true, nullptr},
+      {"old.sfc", false, "😀"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.limited ? " limited" : ""));
+    const std::string path = dir / c.name;
+    ASSERT_TRUE(WriteBytes(path, "old"));
+    CString error;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.limited) limit.emplace(rlim_t(2) << 20);
+      EXPECT_FALSE(sxf::WriteSxfFile(*doc, path.c_str(), error));
+    }
+    EXPECT_FALSE(error.IsEmpty());
+    if (c.says) {
+      EXPECT_NE(error.str().find(c.says), std::string::npos) << error.str();
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    fs::remove(path);
+  }
+  // without the limit the ".p21" form holds the character and is written
+  const std::string path = dir / "new.p21";
+  CString error;
+  ASSERT_TRUE(sxf::WriteSxfFile(*doc, path.c_str(), error)) << error.str();
+  EXPECT_GT(fs::file_size(path), size_t(2) << 20);
 }
 
 }  // namespace
