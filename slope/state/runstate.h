@@ -23,6 +23,7 @@
 #include "slope/area/areatext.h"
 #include "slope/area/com100.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/netsuuryou.h"
 #include "slope/area/triblock.h"
 #include "slope/frames/com101settings.h"
 #include "slope/frames/com102settings.h"
@@ -91,8 +92,14 @@ struct ContourMapRun {};
 // Rockfall nets (commands 130-132).
 struct RockfallNetRun {
   CCom130ProfileStrings profile;
-  // The program-wide net settings object, the part catalogue and the net
-  // quantity table join here when the net commands are built.
+  CCom130Tables tables;          // the working tables the strings are read into
+  CNetPartsCatalogue catalogue;  // the part files per accessory kind
+  CString partsFolder;           // a part folder set for the run (empty: the usual places)
+  CCom130Setting settings;       // the program-wide net settings
+  // The net quantity table of the run (theNetSuuryouHyou): the tally
+  // command's rows and the quantity settings of command 130.
+  CNetSuuryouHyou quantities;
+  int accessoryTab = 0;  // the tab last chosen in the accessory settings (dialog 242)
 };
 
 struct SlopeRunState {

@@ -21,6 +21,8 @@
 #include "slope/anchors/checksheet.h"
 #include "slope/anchors/com120.h"
 #include "slope/anchors/com120dlg.h"
+#include "slope/area/com130dlg.h"
+#include "slope/area/com130setting.h"
 #include "slope/frames/com106dlg.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
@@ -196,6 +198,41 @@ TEST_F(FrameCommands, TheQuantityTableItemPlacesTheTableOnTheClick) {
   EXPECT_NEAR(outline->Points()[0].x, 100.0, 1e-9);
   EXPECT_NEAR(outline->Points()[0].y, 400.0, 1e-9);
   EXPECT_NEAR(outline->Points()[2].y, 400.0 - 33.0, 1e-9);
+  ASSERT_TRUE(store->OnUndo());
+  EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
+}
+
+// The rockfall net from its menu item: dialog 191 with the quantity table
+// only, then one click in grid mode puts the table's top-left corner on the
+// grid point.
+TEST_F(FrameCommands, TheRockfallNetItemPlacesTheQuantityTable) {
+  CCom130Setting::SetPartsFolder(ZOREK5_SOURCE_DIR "/data/RocknetParts");
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom130_MainDlg").SetCheck(CCom130_MainDlg::IDC_ADD_DRAWING, 0).Press(IDOK));
+  frame->SetSnapMode(COORD_GRID);
+  QAction* item = frame->Action(32949);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  EXPECT_EQ(item->text(), QString("落石防護網(&A)..."));
+  item->trigger();
+  Pump();
+  ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
+  EXPECT_EQ(frame->GuidePaneText(), CString("防護網の表示位置を指定してください。"));
+  CObjManage* store = child->GetDocument()->GetObjManage();
+  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
+  view->GetCommands()->OnMouseMove(client(300, 300));
+  view->GetCommands()->OnMouseMove(client(101, 399));
+  EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
+  view->GetCommands()->OnLButtonDown(client(101, 399));
+  view->GetCommands()->OnLButtonUp(client(101, 399));
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  ASSERT_GT(store->GetStrokeList()->GetCount(), 0);
+  auto* top = dynamic_cast<CLine*>(store->GetStrokeList()->GetAt(0));
+  ASSERT_NE(top, nullptr);
+  EXPECT_NEAR(top->Points()[0].x, 100.0, 1e-6);
+  EXPECT_NEAR(top->Points()[0].y, 400.0, 1e-6);
+  EXPECT_NEAR(top->Points()[1].x, 320.0, 1e-6);
   ASSERT_TRUE(store->OnUndo());
   EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
 }

@@ -29,6 +29,8 @@
 #include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120input.h"
+#include "slope/area/com130dlg.h"
+#include "slope/area/com130setting.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
 #include "tests/gallery/layout_check.h"
 
@@ -293,6 +295,36 @@ TEST(Gallery, AnchorDetailAndMergeDialogsWithData) {
   }
   EXPECT_EQ(hokan->Table().GetMaxRows(), 15);
   EXPECT_EQ(dock->Selected().GetMaxRows(), 3);
+}
+
+// The accessory settings of a pocket net with the drawing's line types and
+// the shipped part files, both tabs: gallery/CCom130Dlg1-ropes.png and
+// gallery/CCom130Dlg1-accessories.png.
+TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
+  CCom130Setting::SetPartsFolder(ZOREK5_SOURCE_DIR "/data/RocknetParts");
+  CLTypeArray table;
+  table.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(255, 255, 255)));
+  table.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
+  table.Add(new CLineType2("一点鎖線 青", 3, 1, RGB(0, 0, 255), RGB(0, 0, 255)));
+  table.Add(new CLineType2("太線", 0, 3, RGB(0, 128, 0), RGB(0, 128, 0)));
+  CCom130Setting settings;
+  settings.SetPatternID(1, 1);
+  CCom130Dlg1 model(&settings);
+  model.SetLTypeArray(&table);
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  for (int tab : {0, 1}) {
+    ASSERT_TRUE(model.UserShowPage(tab));
+    QApplication::processEvents();
+    for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+    for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
+    const QImage picture = w->grab().toImage();
+    const char* name = tab == 0 ? "CCom130Dlg1-ropes.png" : "CCom130Dlg1-accessories.png";
+    EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / name).string()), "PNG"));
+  }
+  w->hide();
+  CCom130Setting::SetPartsFolder(CString());
 }
 
 }  // namespace
