@@ -9,6 +9,10 @@
 // net just under the budget (its time and peak memory set the budget).  The quantity
 // table of the default net and of 100 x 100 ropes, composed and tallied as
 // command 130 makes it (targets 50 ms and 1 s), and the tally alone.
+// The contour map: a 200 x 200-node grid estimated
+// from 5 000 points by the real tool, read, traced and cut into bands
+// (target 3 s); tracing and bands alone for about 500 levels (target 1 s);
+// an interval beyond the level cap refused (at once).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -26,6 +30,8 @@
 #include "slope/area/com130setting.h"
 #include "slope/area/com132dlg.h"
 #include "slope/area/netsuuryou.h"
+#include "slope/area/com121.h"
+#include "slope/state/runstate.h"
 #include "slope/area/triblock.h"
 
 namespace {
@@ -222,6 +228,76 @@ void BM_RocknetTally(benchmark::State& state) {
   net->DeleteAll();
 }
 BENCHMARK(BM_RocknetTally)->Args({6, 4})->Args({100, 100})->Unit(benchmark::kMillisecond);
+// The contour command over a 199 x 199 outline (a step of 1: 200 x 200
+// nodes) with a ring of 1 000 points, so that the whole outline reaches the
+// splitter.
+double Wave(double x, double y) { return 250 + 240 * std::sin(x / 30) * std::cos(y / 40); }
+
+// The wave on 200 x 200 nodes a unit apart.
+contour::Grid WaveGrid() {
+  contour::Grid g;
+  g.nx = g.ny = 200;
+  g.xstep = g.ystep = 1;
+  g.rows.assign(200, std::vector<double>(200));
+  for (int i = 0; i < 200; ++i)
+    for (int j = 0; j < 200; ++j) g.rows[i][j] = Wave(j, i);
+  return g;
+}
+
+std::unique_ptr<CCom121> ContourCommand() {
+  auto c = std::make_unique<CCom121>();
+  c->m_pOutline = new CLine;
+  for (int k = 0; k < 1000; ++k) {
+    const double t = 2 * M_PI * k / 1000;
+    c->m_pOutline->AddPt(99.5 + 99.5 * std::cos(t), 99.5 + 99.5 * std::sin(t));
+  }
+  c->m_pOutline->AddPt(*c->m_pOutline->GetPt(0));
+  return c;
+}
+
+void BM_ContourFromFiveThousandPoints(benchmark::State& state) {
+  InstallSlopeRunState();
+  CCom121::m_contur_pitch() = 10;
+  std::unique_ptr<CCom121> c = ContourCommand();
+  for (int k = 0; k < 5000; ++k) {
+    const double x = 199.0 * ((k * 7919) % 5000) / 5000, y = 199.0 * ((k * 104729) % 4999) / 4999;
+    c->m_dataSet[CString::Formatted("P%05d", k)] = {{x, y}, {Wave(x, y)}};
+  }
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  for (auto _ : state) {
+    prompts.AnswerDialog(IDOK, {}, "CProcessWaitDialog");  // waits for the tool
+    if (!c->ExecQuorvinProc(0) || !c->MakeContour()) state.SkipWithError("no map (is bin/Quorvin/TessmarWrapper built?)");
+    benchmark::DoNotOptimize(c->m_pResult);
+  }
+}
+BENCHMARK(BM_ContourFromFiveThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ContourTraceAndBands500Levels(benchmark::State& state) {
+  InstallSlopeRunState();
+  CCom121::m_contur_pitch() = 1;
+  std::unique_ptr<CCom121> c = ContourCommand();
+  c->m_grid = WaveGrid();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c->MakeContour());
+    state.counters["bands"] = c->m_pResult ? c->m_pResult->GetCount() : 0;
+  }
+}
+BENCHMARK(BM_ContourTraceAndBands500Levels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ContourIntervalBeyondTheCap(benchmark::State& state) {
+  InstallSlopeRunState();
+  CCom121::m_contur_pitch() = 1e-4;
+  std::unique_ptr<CCom121> c = ContourCommand();
+  c->m_grid = WaveGrid();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  for (auto _ : state) {
+    prompts.AnswerMessageBox(IDOK, "上限");
+    benchmark::DoNotOptimize(c->MakeContour());
+  }
+}
+BENCHMARK(BM_ContourIntervalBeyondTheCap)->Unit(benchmark::kMicrosecond);
 
 // Command 132's sheet over a composed net: the dialog opened with the net's
 // strokes (copy kept for recalculation, tally, sheet filled) and one

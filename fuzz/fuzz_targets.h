@@ -22,6 +22,7 @@ int Cp932(const uint8_t* data, size_t size);           // CP932 text both ways
 int AnchorFile(const uint8_t* data, size_t size);      // the anchor file ".zka"
 int SlopeText(const uint8_t* data, size_t size);       // the slope-area text file ".txn"
 int SlopePolylines(const uint8_t* data, size_t size);  // the point-cloud polyline file ".tvq"
+int ContourGrid(const uint8_t* data, size_t size);     // the contour map's grid "outfile.csv", traced
 int Profile(const uint8_t* data, size_t size);         // the settings profile file
 int PartFile(const uint8_t* data, size_t size);        // a part or hatch-pattern file (".zrp", ".hat")
 int TemplateOrRecovery(const uint8_t* data, size_t size);  // a template or an auto-save file, first byte picks

@@ -41,6 +41,7 @@ const Target kTargets[] = {
     {"anchorfile", fuzz::AnchorFile},
     {"slopetext", fuzz::SlopeText},
     {"slopepolylines", fuzz::SlopePolylines},
+    {"contourgrid", fuzz::ContourGrid},
     {"profile", fuzz::Profile},
     {"partfile", fuzz::PartFile},
     {"coordfile", fuzz::CoordinateFile},

@@ -124,6 +124,7 @@ void fuzz::WriteSeeds(const std::string& root) {
   Put(dir / "slopepolylines", "seed_faces",
       R"({"APPLICATION":{"name":"t","version":"3"},"FEATURE":{"POLYLINES":[)"
       R"([[0,0,0],[30,0,3],[30,10,5],[0,10,2],[0,0,0]],[[10,-1,0.8],[10,11,3.2]]]}})");
+  Put(dir / "contourgrid", "seed_grid", "4,3,2.5,2,10,20\r\n7,8,9.5,12\r\n4,5,6,7\r\n1,2,3,-4e-3\r\n");
   RegisterAppProfileKeys();
   Put(dir / "profile", "seed_defaults", CProfileFile::Render());
   {

@@ -13,6 +13,7 @@
 #include "slope/anchors/ancfile.h"
 #include "slope/anchors/anchor.h"
 #include "slope/anchors/anctype.h"
+#include "slope/area/contour.h"
 #include "slope/area/triblock.h"
 #include "slope/area/txnfile.h"
 
@@ -38,6 +39,19 @@ int fuzz::SlopePolylines(const uint8_t* data, size_t size) {
   CBlockArray site;
   CString error;
   (void)site.ImportPolylinesText(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  return 0;
+}
+
+int fuzz::ContourGrid(const uint8_t* data, size_t size) {
+  contour::Grid grid;
+  CString why;
+  if (!contour::ParseGrid(std::string_view(reinterpret_cast<const char*>(data), size), grid, why)) return 0;
+  // A grid that was taken is traced and sampled, inside and beyond it.
+  double lo = 0, hi = 0;
+  grid.MinMax(lo, hi);
+  (void)contour::TraceLevel(grid, lo + (hi - lo) / 3);
+  (void)grid.ValueAt(CDPoint(grid.xorigin + grid.xstep / 2, grid.yorigin));
+  (void)grid.ValueAt(CDPoint(grid.Right() + 1e9, grid.Top() - 1e9));
   return 0;
 }
 

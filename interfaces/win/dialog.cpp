@@ -750,16 +750,26 @@ bool CDialog::UserPress(UINT id) {
 
 bool CDialog::UserClickAt(UINT id, CPoint point, CSize client) {
   ZOREK5_FORWARD_TO_OWNER(UserClickAt(id, point, client));
+  return ClickAt(id, point, client, false);
+}
+
+bool CDialog::UserDoubleClickAt(UINT id, CPoint point, CSize client) {
+  ZOREK5_FORWARD_TO_OWNER(UserDoubleClickAt(id, point, client));
+  return ClickAt(id, point, client, true);
+}
+
+bool CDialog::ClickAt(UINT id, CPoint point, CSize client, bool twice) {
+  const char* what = twice ? "DoubleClickAt" : "ClickAt";
   ControlState* c = MutableControl(id);
-  if (!UserAllowed(c, id, "ClickAt")) return false;
+  if (!UserAllowed(c, id, what)) return false;
   CSubclassedControl* control = GetSubclassed(id);
   if (!control) {
-    m_userError = CString::Formatted("ClickAt: control %u takes no clicks", id);
+    m_userError = CString::Formatted("%s: control %u takes no clicks", what, id);
     return false;
   }
-  if (control->OnLButtonDown(point, client)) {
+  if (twice ? control->OnLButtonDblClk(point, client) : control->OnLButtonDown(point, client)) {
     control->Invalidate();
-    OnCommand(id, Notify::Clicked);
+    OnCommand(id, twice ? Notify::DblClick : Notify::Clicked);
   }
   AfterUserChange();
   return true;

@@ -313,6 +313,9 @@ class CSubclassedControl {
   // (controls the code draws itself, such as pickers).  True when the click
   // changed something; the dialog then hears Notify::Clicked.
   virtual bool OnLButtonDown(CPoint /*point*/, CSize /*client*/) { return false; }
+  // A left double-click at `point` of the control's client area (a legend
+  // whose bands open a chooser).  True when it changed something.
+  virtual bool OnLButtonDblClk(CPoint /*point*/, CSize /*client*/) { return false; }
   // True when holding the button down repeats the click (a spin's arrows).
   virtual bool RepeatsWhileHeld() const { return false; }
   // The Enter key while the control has the focus; true when the control
@@ -374,6 +377,8 @@ class CDialog : public ModalDialog {
   // A left click at `point` inside control `id` (a control the code draws
   // itself, CSubclassedControl::OnLButtonDown), whose client area is `client` pixels.
   bool UserClickAt(UINT id, CPoint point, CSize client);
+  // A left double-click there (CSubclassedControl::OnLButtonDblClk).
+  bool UserDoubleClickAt(UINT id, CPoint point, CSize client);
   // The focus leaves edit control `id` (another control or window takes it,
   // or Enter moves it on): OnKillFocus.
   bool UserLeave(UINT id);
@@ -480,6 +485,8 @@ class CDialog : public ModalDialog {
   bool Command_(UINT id, Notify code);
   std::map<UINT, CSubclassedControl*> m_subclassed;
   bool UserAllowed(const ControlState* c, UINT id, const char* action);
+  // UserClickAt (twice: UserDoubleClickAt) once the call is this dialog's.
+  bool ClickAt(UINT id, CPoint point, CSize client, bool twice);
   void AfterUserChange();
   UINT m_nIDTemplate;
   std::vector<ControlState> m_controls;

@@ -66,7 +66,8 @@ namespace {
 
 // Starts the program (standard input /dev/null, a process group of its own,
 // default signal handling); -1 when it cannot be started.
-pid_t Spawn(const CString& program, const std::vector<CString>& args, bool discardOutput) {
+pid_t Spawn(const CString& program, const std::vector<CString>& args, bool discardOutput,
+            const CString& errorFile = CString()) {
   std::vector<std::string> strings;
   strings.push_back(program.str());
   for (const CString& a : args) strings.push_back(a.str());
@@ -79,6 +80,9 @@ pid_t Spawn(const CString& program, const std::vector<CString>& args, bool disca
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (discardOutput) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const std::string errorPath = errorFile.str();
+  if (!errorPath.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawnattr_init(&attr);
   posix_spawnattr_setpgroup(&attr, 0);
   sigset_t none;
@@ -103,10 +107,11 @@ pid_t Spawn(const CString& program, const std::vector<CString>& args, bool disca
 
 CChildProcess::~CChildProcess() { Kill(); }
 
-bool CChildProcess::Start(const CString& program, const std::vector<CString>& args, bool discardOutput) {
+bool CChildProcess::Start(const CString& program, const std::vector<CString>& args, bool discardOutput,
+                          const CString& errorFile) {
   if (m_pid > 0) return false;
   m_result = ProcessResult();
-  const pid_t pid = Spawn(program, args, discardOutput);
+  const pid_t pid = Spawn(program, args, discardOutput, errorFile);
   if (pid <= 0) return false;
   m_pid = pid;
   m_result.started = true;

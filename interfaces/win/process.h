@@ -32,7 +32,10 @@ class CChildProcess {
   CChildProcess& operator=(const CChildProcess&) = delete;
 
   // False when the program could not be started (or one is running already).
-  bool Start(const CString& program, const std::vector<CString>& args, bool discardOutput = false);
+  // With `errorFile` its standard error goes to that file (created or
+  // emptied, mode 0600) for the caller to read afterwards.
+  bool Start(const CString& program, const std::vector<CString>& args, bool discardOutput = false,
+             const CString& errorFile = CString());
   // True while the program runs (looks without waiting).
   bool IsRunning();
   // Waits at most timeoutMs milliseconds (negative: no limit); true when it has ended.

@@ -462,6 +462,7 @@ CString StepText(const DialogScript::Step& s) {
     case K::SetCell: return CString::Formatted("SetCell(%u, %d, %d)", s.id, s.row, s.col);
     case K::Press: return CString::Formatted("Press(%u)", s.id);
     case K::DoubleClick: return CString::Formatted("DoubleClick(%u, %d)", s.id, s.value);
+    case K::DoubleClickAt: return CString::Formatted("DoubleClickAt(%u, %d, %d)", s.id, s.col, s.row);
     case K::ShowPage: return CString::Formatted("ShowPage(%d)", s.value);
     case K::SelectItems: return CString::Formatted("SelectItems(%u, %zu items)", s.id, s.items.size());
     case K::ContextMenu: return CString::Formatted("ContextMenu(%u)", s.id);
@@ -531,6 +532,9 @@ bool ScriptedPrompter::RunStep(CDialog& dialog, const DialogScript& script, size
       case K::SetCell: done = dialog.UserSetCell(s.id, s.row, s.col, s.text); break;
       case K::Press: done = dialog.UserPress(s.id); break;
       case K::DoubleClick: done = dialog.UserDoubleClick(s.id, s.value); break;
+      case K::DoubleClickAt:
+        done = s.items.size() == 2 && dialog.UserDoubleClickAt(s.id, CPoint(s.col, s.row), CSize(s.items[0], s.items[1]));
+        break;
       case K::SelectItems: done = dialog.UserSelectItems(s.id, s.items, s.value); break;
       case K::ContextMenu: done = dialog.UserContextMenu(s.id); break;
       case K::ShowPage: {
@@ -649,6 +653,13 @@ DialogScript& DialogScript::SetCell(UINT id, int row, int col, const CString& te
 }
 DialogScript& DialogScript::Press(UINT id) { return Add(MakeStep(SK::Press, id)); }
 DialogScript& DialogScript::DoubleClick(UINT id, int index) { return Add(MakeStep(SK::DoubleClick, id, index)); }
+DialogScript& DialogScript::DoubleClickAt(UINT id, CPoint point, CSize client) {
+  Step s = MakeStep(SK::DoubleClickAt, id);
+  s.col = point.x;  // x
+  s.row = point.y;  // y
+  s.items = {client.cx, client.cy};
+  return Add(std::move(s));
+}
 DialogScript& DialogScript::ShowPage(int index) { return Add(MakeStep(SK::ShowPage, 0, index)); }
 DialogScript& DialogScript::SelectItems(UINT id, std::vector<int> items, int focus) {
   Step s = MakeStep(SK::SelectItems, id, focus);

@@ -198,7 +198,7 @@ class DialogScript {
  public:
   struct Step {
     enum class Kind {
-      SetText, SetCheck, Select, SetCell, Press, DoubleClick, ShowPage, SelectItems, ContextMenu, Close,
+      SetText, SetCheck, Select, SetCell, Press, DoubleClick, DoubleClickAt, ShowPage, SelectItems, ContextMenu, Close,
       AnswerMessage, AnswerDialog, AnswerFile, CancelFile, AnswerMenu,
       ExpectText, ExpectChecked, ExpectEnabled, ExpectVisible, ExpectSelection, ExpectFocus, ExpectOpen,
       ExpectPage, ExpectCell, Do
@@ -224,6 +224,9 @@ class DialogScript {
   DialogScript& SetCell(UINT id, int row, int col, const CString& text);
   DialogScript& Press(UINT id);
   DialogScript& DoubleClick(UINT id, int index);
+  // A double-click at `point` of a control the code draws itself, whose
+  // client area is `client` pixels (CDialog::UserDoubleClickAt).
+  DialogScript& DoubleClickAt(UINT id, CPoint point, CSize client);
   DialogScript& ShowPage(int index);  // property sheets: the user clicks a tab
   // A list with several selected items (CS_MULTISEL), the focus on `focus`
   // (-1: the last of items).

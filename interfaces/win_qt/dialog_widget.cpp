@@ -221,6 +221,15 @@ class OwnerClick : public QObject {
       m_repeat.stop();
       return false;
     }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      CDialog* model = m_model();
+      if (me->button() != Qt::LeftButton || !model) return false;
+      const QPoint at = me->position().toPoint();
+      model->UserDoubleClickAt(m_id, CPoint(at.x(), at.y()), CSize(m_widget->width(), m_widget->height()));
+      m_widget->update();
+      return true;
+    }
     if (e->type() != QEvent::MouseButtonPress) return false;
     auto* me = static_cast<QMouseEvent*>(e);
     if (me->button() != Qt::LeftButton || !m_model()) return false;

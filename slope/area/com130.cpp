@@ -70,6 +70,12 @@ void CCom130::OnCommandChoice() {
     return;
   }
   DropSlots();
+  // A table of more mesh cells than the tally may count is refused at once.
+  if (const CString tooMany = dlg.m_bAddTable ? settings.TallyBudgetMessage() : CString(); !tooMany.IsEmpty()) {
+    AfxMessageBox(tooMany, MB_OK);
+    m_nMoveStat = MOVE_NONE;
+    return;
+  }
   int n = 0;
   if (dlg.m_bAddDrawing) {
     if (!settings.MakeBlockData()) {

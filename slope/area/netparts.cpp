@@ -12,6 +12,7 @@
 #include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/line.h"
+#include "interfaces/win/cp932.h"
 #include "interfaces/win/process.h"
 #include "interfaces/win/settings_store.h"
 #include "slope/area/com130setting.h"
@@ -37,6 +38,39 @@ bool IsFolder(const CString& path) {
 }
 
 bool EndsWithZrp(const CString& s) { return s.GetLength() >= 4 && s.Right(4) == ".zrp"; }
+
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// A file name as the catalogue shows it: names written on Windows come in
+// CP932 and are decoded (a name that is neither stays as it is).
+CString DecodedName(const CString& raw) {
+  if (IsUtf8(raw.view())) return raw;
+  std::string out;
+  return cp932::Decode(raw.view(), out) ? CString(std::move(out)) : raw;
+}
+
+bool LessNoCase(const CString& a, const CString& b) {
+  return std::lexicographical_compare(a.str().begin(), a.str().end(), b.str().begin(), b.str().end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// The name of a catalogue entry's file on disk.
+CString OnDisk(const CString& name) {
+  const auto& map = SlopeRun().nets.partsOnDisk;
+  const auto it = map.find(name);
+  return it == map.end() ? name : it->second;
+}
 
 }  // namespace
 
@@ -122,8 +156,18 @@ const char* CCom130Setting::PartSuffix(int kind) {
 void CCom130Setting::QueryPartsName() {
   CNetPartsCatalogue& cat = m_parts_name();
   for (auto& list : cat) list.clear();
-  // Sorted (the folder listing has no order): the tables keep positions.
-  for (const CString& name : CLoadPart::ListFolder(GetPartsPath(), "zrp")) {
+  auto& onDisk = SlopeRun().nets.partsOnDisk;
+  onDisk.clear();
+  // Names decoded, then sorted (the folder listing has no order): the
+  // tables keep positions.
+  std::vector<CString> names;
+  for (const CString& raw : CLoadPart::ListFolder(GetPartsPath(), "zrp")) {
+    const CString name = DecodedName(raw);
+    if (!(name == raw)) onDisk[name] = raw;
+    names.push_back(name);
+  }
+  std::stable_sort(names.begin(), names.end(), LessNoCase);
+  for (const CString& name : names) {
     const int kind = GetPartsTypeFromName(name);
     if (kind >= 0) cat[size_t(kind)].push_back(name);
   }
@@ -158,7 +202,7 @@ CBlock* CCom130Setting::LoadListed(int kind, int index) {
     return nullptr;
   }
   const CString name = list[size_t(index)];
-  CBlock* block = LoadPart(GetPartsPath() + "/" + name, name);
+  CBlock* block = LoadPart(GetPartsPath() + "/" + OnDisk(name), name);
   if (block) block->SetEntName(name.Left(name.GetLength() - 4) + PartSuffix(kind));
   return block;
 }
@@ -180,7 +224,8 @@ CBlock* CCom130Setting::CreateParts2(int kind, const CString& spec, unsigned fla
   }
   CString relative = CString(kWords[kind]) + "#" + spec;
   if (!EndsWithZrp(relative)) relative += ".zrp";
-  CBlock* block = LoadPart(GetPartsPath() + "/" + relative, relative);
+  if (m_parts_name()[size_t(kind)].empty()) QueryPartsName();
+  CBlock* block = LoadPart(GetPartsPath() + "/" + OnDisk(relative), relative);
   if (!block) return nullptr;
   block->SetEntName(relative.Left(relative.GetLength() - 4) + PartSuffix(kind));
   CDPoint lo, hi;

@@ -250,11 +250,27 @@ double CNetSuuryouHyou::CalcNetArea(CMyObList* strokes, CMyObList* cells) {
   if (ropes.GetCount() > 0) MakePolygon(&ropes, 1, &found);
   ropes.RemoveAll();
   // Extents once: only cells whose extent reaches the ray can cross it.
-  std::vector<std::pair<CDPoint, CDPoint>> boxes(size_t(found.GetCount()));
-  for (int k = 0; k < found.GetCount(); ++k) found.GetAt(k)->GetMinMax(boxes[size_t(k)].first, boxes[size_t(k)].second);
+  // The cells are found by x through buckets of the x range.
+  const int count = found.GetCount();
+  constexpr double tol = 0.001;
+  std::vector<std::pair<CDPoint, CDPoint>> boxes(static_cast<size_t>(count));
+  double minX = 0.0, maxX = 0.0;
+  for (int k = 0; k < count; ++k) {
+    auto& [lo, hi] = boxes[size_t(k)];
+    found.GetAt(k)->GetMinMax(lo, hi);
+    minX = k == 0 ? lo.x : std::min(minX, lo.x);
+    maxX = k == 0 ? hi.x : std::max(maxX, hi.x);
+  }
+  const int nb = std::clamp(count, 1, 4096);
+  const double bw = maxX > minX ? (maxX - minX) / nb : 1.0;
+  auto bucket = [&](double x) { return std::clamp(int(std::floor((x - minX) / bw)), 0, nb - 1); };
+  std::vector<std::vector<int>> byX(static_cast<size_t>(nb));
+  for (int k = 0; k < count; ++k)
+    for (int b = bucket(boxes[size_t(k)].first.x - tol); b <= bucket(boxes[size_t(k)].second.x + tol); ++b)
+      byX[size_t(b)].push_back(k);
   double sum = 0.0;
   CMyObList candidates;
-  for (int k = 0; k < found.GetCount(); ++k) {
+  for (int k = 0; k < count; ++k) {
     auto* cell = static_cast<CLine*>(found.GetAt(k));
     const auto& [lo, hi] = boxes[size_t(k)];
     const double a = std::fabs(cell->GetArea()) / 1000000.0 * s * s;
@@ -262,9 +278,8 @@ double CNetSuuryouHyou::CalcNetArea(CMyObList* strokes, CMyObList* cells) {
     const double w = (hi.x - lo.x) / 1000.0 * s;
     sum += a + h * m_overlap;
     const double cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2;
-    constexpr double tol = 0.001;
     candidates.RemoveAll();
-    for (int o = 0; o < found.GetCount(); ++o) {
+    for (int o : byX[size_t(bucket(cx))]) {
       const auto& [olo, ohi] = boxes[size_t(o)];
       if (o != k && olo.x <= cx + tol && ohi.x >= cx - tol && ohi.y >= cy - tol) candidates.AddTail(found.GetAt(o));
     }

@@ -14,6 +14,7 @@
 // CCom103::Settings(), CCom106::m_inputData() / m_Suuryouhyoudata(),
 // CCom107::cPathName(),
 // CCom120::Run(), CCom130Setting::ProfileStrings(), AreaEngine().
+#include <map>
 #include <memory>
 
 #include "interfaces/win/cstring.h"
@@ -85,9 +86,21 @@ struct SlopeAreaRun {
   int unsaved = 0;           // the site differs from the file
 };
 
-// Contour map (command 121): the last choices of its dialog (data file,
-// item, interval, range, colour stops) join here when it is built.
-struct ContourMapRun {};
+// Contour map (command 121): the last choices of its dialog, kept for the
+// run and not saved (CCom121::m_data_pathname() … hand them out).
+struct ContourMapRun {
+  CString m_data_pathname;     // data file of the last run
+  int m_val_id = 0;            // chosen item (data column m_val_id + 1)
+  double m_contur_pitch = 10.0;  // contour interval
+  double m_vmin = 0.0;         // value range of the colour scale
+  double m_vmax = 0.0;
+  COLORREF m_color[8] = {};    // colour stops, 0 at the minimum, 7 at the maximum
+  // The surface-estimation tool and the folder of its files; empty: the
+  // installed tool ("Quorvin" beside the program) and a private folder made
+  // for each run.  Set by tests and benchmarks only.
+  CString toolPath;
+  CString workFolder;
+};
 
 // Rockfall nets (commands 130-132).
 struct RockfallNetRun {
@@ -95,6 +108,7 @@ struct RockfallNetRun {
   CCom130Tables tables;          // the working tables the strings are read into
   CNetPartsCatalogue catalogue;  // the part files per accessory kind
   CString partsFolder;           // a part folder set for the run (empty: the usual places)
+  std::map<CString, CString> partsOnDisk;  // catalogue name → the file's own name where they differ (CP932 names)
   CCom130Setting settings;       // the program-wide net settings
   // The net quantity table of the run (theNetSuuryouHyou): the tally
   // command's rows and the quantity settings of command 130.

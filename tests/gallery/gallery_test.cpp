@@ -29,6 +29,8 @@
 #include "slope/anchors/com120dlg3.h"
 #include "slope/anchors/com120dlg4.h"
 #include "slope/anchors/com120input.h"
+#include "slope/area/com121.h"
+#include "slope/area/com121dlg.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
@@ -238,6 +240,40 @@ TEST(Gallery, AnchorLayoutPageOnThreeTiersByFiveColumns) {
   EXPECT_EQ(picture.pixelColor(inCell), QColor(255, 163, 70));
   EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CCom120_Dlg_4-3x5.png").string()), "PNG"));
   w->hide();
+}
+
+// The contour map's settings with six identifiers of a data file and the
+// legend in palette 2 (navy at the bottom, purple at the top):
+// gallery/CCom121Dlg-data.png.
+TEST(Gallery, ContourSettingsWithDataAndLegend) {
+  CCom121 command;
+  command.m_itemNames = {"ID", "緊張力", "残存率"};
+  command.m_nFields = 3;
+  const double values[6] = {120.5, 135, 150.25, 110, 142, 160};
+  for (int k = 0; k < 6; ++k) {
+    const CString id = CString::Formatted("A%d", k + 1);
+    command.m_idList.push_back(id);
+    command.m_dataSet[id] = {CDPoint(10.0 * k, 5.0), {values[k], 0.9}};
+  }
+  std::vector<COLORREF> before(CCom121::m_color(), CCom121::m_color() + 8);
+  CCom121::SetDefaultColor(1);
+  CCom121Dlg model;
+  model.SetCommand(&command);
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  QApplication::processEvents();
+  for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+  ASSERT_NE(dynamic_cast<GridWidget*>(w->ControlWidget(CCom121Dlg::IDC_SHEET)), nullptr);
+  QWidget* legend = w->ControlWidget(CCom121Dlg::IDC_LEGEND);
+  ASSERT_NE(legend, nullptr);
+  const QImage picture = w->grab().toImage();
+  const QPoint bottom = legend->mapTo(w.get(), QPoint(legend->width() / 2, legend->height() - 3));
+  const QPoint top = legend->mapTo(w.get(), QPoint(legend->width() / 2, 3));
+  EXPECT_EQ(picture.pixelColor(bottom), QColor(0, 0, 128));
+  EXPECT_EQ(picture.pixelColor(top), QColor(128, 0, 128));
+  EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / "CCom121Dlg-data.png").string()), "PNG"));
+  w->hide();
+  std::copy(before.begin(), before.end(), CCom121::m_color());
 }
 
 // The anchor check sheet on a grid of 3 tiers with its project name, grout

@@ -39,6 +39,12 @@ class CommandTest : public ::testing::Test {
     view.Paint();
     return s;
   }
+  // The strokes of the drawing from index `first` on (what a run added).
+  std::vector<CStroke*> StrokesFrom(int first) {
+    std::vector<CStroke*> out;
+    for (int i = first; i < view.StrokeCount(); ++i) out.push_back(view.StrokeAt(i));
+    return out;
+  }
   // The screen equals a fresh repaint: nothing temporary is left on it.  The
   // first differing pixels are named (paper-view pixels, y up).
   void ExpectScreenIsARepaint() {

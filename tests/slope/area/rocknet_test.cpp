@@ -19,6 +19,7 @@
 #include "interfaces/vuxsub2/strokes/size.h"
 #include "slope/area/com130setting.h"
 #include "slope/area/netparts.h"
+#include "interfaces/win/cp932.h"
 #include "interfaces/win/settings_store.h"
 #include "framework/viewlink.h"
 #include "tests/support/fake_view.h"
@@ -212,6 +213,21 @@ TEST_F(NetCatalogue, ListsPerKindSortedWithSharedLists) {
   EXPECT_TRUE(cat[6].empty());
   EXPECT_EQ(cat[7], std::vector<CString>{"支柱#P1#X.zrp"});
   EXPECT_TRUE(cat[8].empty());
+}
+
+TEST_F(NetCatalogue, NamesWrittenInCp932AreDecoded) {
+  std::string raw;
+  ASSERT_TRUE(cp932::Encode("アンカー#E.zrp", raw));
+  ASSERT_TRUE(WriteBytes(dir / raw, SquarePart(0, 0, 1.0)));
+  CCom130Setting::QueryPartsName();
+  EXPECT_EQ(CCom130Setting::m_parts_name()[5], (std::vector<CString>{"アンカー#D16.zrp", "アンカー#E.zrp"}));
+  CCom130Setting s;
+  std::unique_ptr<CBlock> a(s.CreateParts(5, 1));
+  ASSERT_TRUE(a) << s.GetErrorMessage().c_str();
+  EXPECT_EQ(a->GetEntName(), "アンカー#E");
+  std::unique_ptr<CBlock> b(s.CreateParts2(5, "E", 0, 0.0, 1.0));
+  ASSERT_TRUE(b) << s.GetErrorMessage().c_str();
+  EXPECT_EQ(b->GetEntName(), "アンカー#E");
 }
 
 TEST(NetPartNames, FieldsAndKinds) {

@@ -175,6 +175,23 @@ TEST_F(Com130, ACompositionFailureSaysSoAndTheCommandStays) {
   }
 }
 
+// A quantity table of more mesh cells than the tally may count is refused
+// before anything is composed, with the counts; the command stays.
+TEST_F(Com130, ATableOfTooManyCellsIsRefusedWithItsCounts) {
+  TestPrompter prompts;
+  prompts.ExpectDialog(
+      DialogScript("CCom130_MainDlg").SetText(M::IDC_VCOUNT, "250").SetText(M::IDC_HCOUNT, "250").Press(IDOK));
+  prompts.AnswerMessageBox(IDOK, "縦主ロープ 250 本、横主ロープ 250 本");
+  Choose(130);
+  bench.Pump();
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_EQ(theCom130Setting().GetBlockData(), nullptr) << "nothing composed";
+  view.Escape();
+  bench.Pump();
+  EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(view.StrokeCount(), 0);
+}
+
 TEST_F(Com130, EscOrEnterWhileAListFollowsPlaceNothingAndEnd) {
   for (bool esc : {true, false}) {
     SCOPED_TRACE(esc ? "Esc" : "Enter");
