@@ -6,10 +6,11 @@
 // 10–300, and a LWPOLYLINE (0, 0), (100, 0), (100, 50), (0, 80), each at a
 // uniform point of 84 100 × 59 400.  100 000 entities are about 19 MB;
 // 10 000 and 100 000 always, 1 000 000 with ZOREK5_BENCH_1M=1 (ezdxf takes
-// minutes to write it).
+// minutes to write it; ZOREK5_BENCH_DXF_FILES=<folder> keeps the files).
 //
 // Counters: "xDxflib" is dxflib's parse time over ours (the import's goal
-// is at least 5, the parse's alone at least 10); "docMB" the heap the
+// is at least 5, the parse's alone at least 10), "xDxflibCpu" the same of
+// the processor times (steadier on a loaded machine); "docMB" the heap the
 // finished drawing holds, "peakPerDoc" the import's peak heap over it.
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_dxf.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -75,12 +77,15 @@ std::string Script(const char* name, const char* text) {
   return path;
 }
 
-// The ezdxf file of n entities, made once per process.
+// The ezdxf file of n entities, made once per process, or kept in the
+// folder ZOREK5_BENCH_DXF_FILES names (made there when it lacks it).
 const std::string& File(long n) {
   static std::map<long, std::string> files;
   auto it = files.find(n);
   if (it != files.end()) return it->second;
-  const std::string path = Folder() + "/e" + std::to_string(n) + ".dxf";
+  const char* keep = std::getenv("ZOREK5_BENCH_DXF_FILES");
+  const std::string path = (keep && *keep ? std::string(keep) : Folder()) + "/e" + std::to_string(n) + ".dxf";
+  if (keep && *keep && std::ifstream(path).good()) return files.emplace(n, path).first->second;
   const std::string cmd =
       "/usr/bin/python3 " + Script("write.py", kEzdxfWrite) + " " + std::to_string(n) + " " + path;
   if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "ezdxf could not write %s\n", path.c_str());
@@ -90,19 +95,34 @@ const std::string& File(long n) {
 
 
 
-double DxflibSeconds(long n) {
-  static std::map<long, double> seconds;
-  auto it = seconds.find(n);
-  if (it != seconds.end()) return it->second;
-  double best = 1e9;
+// The processor time of this process so far.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// dxflib's parse of the file of n entities, the best of three: the time on
+// the clock and in processor seconds.
+struct Yardstick {
+  double seconds = 1e9, cpu = 1e9;
+};
+
+const Yardstick& Dxflib(long n) {
+  static std::map<long, Yardstick> measured;
+  auto it = measured.find(n);
+  if (it != measured.end()) return it->second;
+  Yardstick best;
   for (int i = 0; i < 3; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     DxflibCount adapter;
     DL_Dxf dxf;
     dxf.in(File(n), &adapter);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best.cpu = std::min(best.cpu, CpuSeconds() - c0);
+    best.seconds = std::min(best.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  return seconds.emplace(n, best).first->second;
+  return measured.emplace(n, best).first->second;
 }
 
 void BM_ImportDxf(benchmark::State& state) {
@@ -110,7 +130,7 @@ void BM_ImportDxf(benchmark::State& state) {
   dxf::ImportOptions options;
   options.autoScale = true;
   options.centre = true;
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   long long held = 0, peak = 0;
   size_t strokes = 0;
   for (auto _ : state) {
@@ -118,8 +138,10 @@ void BM_ImportDxf(benchmark::State& state) {
     g_heapPeak = before;
     auto doc = std::make_unique<CVuxWinDoc>();
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     if (dxf::ImportDxfFile(*doc, CString(path), options) != ImportResult::kRead) state.SkipWithError("not read");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = CpuSeconds() - c0;
     held = g_heapNow.load() - before;
     peak = g_heapPeak.load() - before;
     strokes = size_t(doc->GetObjManage()->GetStrokeList()->GetCount());
@@ -128,16 +150,18 @@ void BM_ImportDxf(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["strokes"] = double(strokes);
-  state.counters["xDxflib"] = DxflibSeconds(state.range(0)) / seconds;
+  state.counters["xDxflib"] = Dxflib(state.range(0)).seconds / seconds;
+  state.counters["xDxflibCpu"] = Dxflib(state.range(0)).cpu / cpu;
   state.counters["docMB"] = double(held) / (1024.0 * 1024.0);
   state.counters["peakPerDoc"] = held > 0 ? double(peak) / double(held) : 0.0;
 }
 
 void BM_ParseOnly(benchmark::State& state) {
   const std::string& path = File(state.range(0));
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     long pairs = 0;
     {
@@ -146,9 +170,11 @@ void BM_ParseOnly(benchmark::State& state) {
     }
     std::fclose(f);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = CpuSeconds() - c0;
     benchmark::DoNotOptimize(pairs);
   }
-  state.counters["xDxflib"] = DxflibSeconds(state.range(0)) / seconds;
+  state.counters["xDxflib"] = Dxflib(state.range(0)).seconds / seconds;
+  state.counters["xDxflibCpu"] = Dxflib(state.range(0)).cpu / cpu;
 }
 
 void BM_DxflibParse(benchmark::State& state) {

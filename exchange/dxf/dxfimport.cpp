@@ -20,12 +20,12 @@
 #include "exchange/dxf/dxflinetypes.h"
 #include "exchange/dxf/dxfpairs.h"
 #include "exchange/dxf/readdxfdlg.h"
+#include "interfaces/vuxsub2/base/geom_arc.h"
 #include "interfaces/vuxsub2/base/geom_spline.h"
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/paper.h"
 #include "interfaces/vuxsub2/base/scalelist.h"
-#include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
@@ -373,10 +373,19 @@ struct InsertRef {
   int group = 0;        // given when it has attributes, which share it
 };
 
+// A circle or arc of the model space, made only when the scale and the
+// place are known: placed once instead of made and placed again.
+struct PendingArc {
+  CDPoint centre;
+  double radius = 0.0, start = 0.0, end = 0.0;
+  bool circle = true;
+};
+
 struct Made {
-  std::unique_ptr<CStroke> stroke;
+  std::unique_ptr<CStroke> stroke;  // null: the pending arc `arc`
   uint32_t props = 0;  // the reader's table of the properties met
   int group = 0;  // local group of the space (pieces of one polyline)
+  uint32_t arc = 0;
 };
 
 struct Space {
@@ -433,8 +442,6 @@ class Reader {
 
   // Everything read goes into the document.
   void Commit(ImportSummary& summary) {
-    CMyObList list;
-    list.Items().reserve(m_model.strokes.size());
     m_groupBase = m_doc.GetObjManage()->GetMaxGroupID();
     // What the inserts would make is counted before anything is copied: a
     // file of a few nested blocks cannot ask for more than the limit.
@@ -470,7 +477,7 @@ class Reader {
       bool first = true;
       for (const Made& m : out) {
         CDPoint lo, hi;
-        if (!m.stroke->GetMinMax(lo, hi)) continue;
+        if (m.stroke ? !m.stroke->GetMinMax(lo, hi) : !ArcExtent(m_arcs[m.arc], lo, hi)) continue;
         if (first) {
           m_extMin = lo;
           m_extMax = hi;
@@ -509,19 +516,36 @@ class Reader {
     const bool oneStep = std::fabs(1 - k) >= 0.01;
     const CDPoint fixedPoint = oneStep ? CDPoint(shift.x / (1 - k), shift.y / (1 - k)) : CDPoint(0.0, 0.0);
     const bool moved = shift.x != 0.0 || shift.y != 0.0;
+    std::vector<CStroke*> strokes;
+    strokes.reserve(out.size());
     for (Made& m : out) {
-      if (k != 1.0) m.stroke->Magnify(CDPoint(k, k), fixedPoint, 1);
-      if (moved && !oneStep) m.stroke->Move(shift);
+      if (!m.stroke) {
+        // Where Magnify and Move below would put it, in the same steps.
+        const PendingArc& a = m_arcs[m.arc];
+        CDPoint c = a.centre;
+        double r = a.radius;
+        if (k != 1.0) {
+          c = CDPoint(fixedPoint.x + (c.x - fixedPoint.x) * k, fixedPoint.y + (c.y - fixedPoint.y) * k);
+          r *= k;
+        }
+        if (moved && !oneStep) c = CDPoint(c.x - -shift.x, c.y - -shift.y);
+        m.stroke.reset(a.circle ? new CArc(c, r) : new CArc(c, r, CArc::ARC, a.start, a.end));
+      } else {
+        if (k != 1.0) m.stroke->Magnify(CDPoint(k, k), fixedPoint, 1);
+        if (moved && !oneStep) m.stroke->Move(shift);
+      }
       if (m_resolved.size() < m_props.size()) m_resolved.resize(m_props.size(), {-1, -1});
       auto& r = m_resolved[m.props];
       if (r.first < 0) r = {LayerIndex(m_props[m.props].layer), LineTypeOf(m_props[m.props])};
       m.stroke->SetProperty(PROP_LAYER, r.first);
       m.stroke->SetProperty(PROP_LTYPE, r.second);
       if (m.group) m.stroke->SetGroupID(m_groupBase + m.group);
-      list.AddTail(m.stroke.release());
+      strokes.push_back(m.stroke.release());
     }
+    std::vector<Made>().swap(out);  // its room is free again before the index is built
+    std::vector<PendingArc>().swap(m_arcs);
     summary.scale = scale;
-    summary.strokes = size_t(list.GetCount());
+    summary.strokes = strokes.size();
     summary.extMin = m_extMin;
     summary.extMax = m_extMax;
     summary.extents = extents;
@@ -529,8 +553,7 @@ class Reader {
     summary.skipped = m_skipped;
     summary.unsupported = m_unsupported;
     CObjManage* store = m_doc.GetObjManage();
-    store->AddTailList(&list, 0);
-    list.RemoveAll();
+    store->TakeLoadedStrokes(std::move(strokes));
     store->ClearUndoList();
     store->ResetSnapAll(0);
   }
@@ -762,7 +785,7 @@ class Reader {
   void ReadSpace(Space& space, std::string_view end) {
     while (NextIn()) {
       if (m_in.Code() != 0) continue;
-      const std::string name(m_in.Text());
+      const std::string_view name = m_in.Text();  // read before the next pair
       if (name == end) return;
       if (name == "ENDSEC") {  // a block without its end
         m_in.Fail("ブロックが ENDBLK で終わっていません");
@@ -876,6 +899,29 @@ class Reader {
     return m_lastProps;
   }
 
+  // The box of a pending circle or arc: its ends and the points of its
+  // circle at the axes' angles it passes.
+  static bool ArcExtent(const PendingArc& a, CDPoint& lo, CDPoint& hi) {
+    const CDPoint& c = a.centre;
+    const double r = a.radius;
+    if (a.circle) {
+      lo = CDPoint(c.x - r, c.y - r);
+      hi = CDPoint(c.x + r, c.y + r);
+      return true;
+    }
+    lo = hi = CDPoint(c.x + r * std::cos(a.start), c.y + r * std::sin(a.start));
+    auto add = [&](double x, double y) {
+      lo = CDPoint(std::min(lo.x, x), std::min(lo.y, y));
+      hi = CDPoint(std::max(hi.x, x), std::max(hi.y, y));
+    };
+    add(c.x + r * std::cos(a.end), c.y + r * std::sin(a.end));
+    if (geom::AngleInArc(0.0, a.start, a.end)) add(c.x + r, c.y);
+    if (geom::AngleInArc(kPi / 2, a.start, a.end)) add(c.x, c.y + r);
+    if (geom::AngleInArc(kPi, a.start, a.end)) add(c.x - r, c.y);
+    if (geom::AngleInArc(3 * kPi / 2, a.start, a.end)) add(c.x, c.y - r);
+    return true;
+  }
+
   void Put(Space& space, CStroke* s, const Props& props, int group = 0) {
     space.strokes.push_back({std::unique_ptr<CStroke>(s), PropsId(props), group});
     if (++m_made > kMaxStrokes) m_in.Fail("図形が多すぎます");
@@ -931,7 +977,7 @@ class Reader {
 
   void AddEntity(Space& space, const Entity& e) {
     if (e.paperSpace) return;
-    const std::string& n = e.name;
+    const std::string_view n = e.name;
     if (n == "LINE") {
       if (!Finite(e, {10, 20, 11, 21})) return Skip();
       Put(space, new CLine(e.P(10), e.P(11)), e.props);
@@ -970,10 +1016,15 @@ class Reader {
         s = s2;
         t = t2;
       }
-      if (n == "CIRCLE")
+      if (&space == &m_model) {
+        m_arcs.push_back({c, e.R(40), s, t, n == "CIRCLE"});
+        space.strokes.push_back({nullptr, PropsId(e.props), 0, uint32_t(m_arcs.size() - 1)});
+        if (++m_made > kMaxStrokes) m_in.Fail("図形が多すぎます");
+      } else if (n == "CIRCLE") {
         Put(space, new CArc(c, e.R(40)), e.props);
-      else
+      } else {
         Put(space, new CArc(c, e.R(40), CArc::ARC, s, t), e.props);
+      }
     } else if (n == "ELLIPSE") {
       if (!Finite(e, {10, 20, 11, 21, 40}) || e.knots.empty()) return Skip();
       const CDPoint major = e.P(11);
@@ -1537,6 +1588,7 @@ class Reader {
   CDPoint m_extMin{1.0, 1.0}, m_extMax{0.0, 0.0};  // none yet: min above max
   Entity m_entity;
   Space m_model;
+  std::vector<PendingArc> m_arcs;  // of the model space
   std::unordered_map<std::string, BlockDef> m_blocks;
   std::unordered_set<std::string> m_dimensionBlocks;
   std::unordered_map<std::string, double> m_counts;

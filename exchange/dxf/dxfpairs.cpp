@@ -1,11 +1,14 @@
 #include "exchange/dxf/dxfpairs.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
 namespace dxf {
 
-ValueKind KindOfCode(int code) {
+namespace {
+
+constexpr ValueKind Classify(int code) {
   if (code >= 0 && code <= 9) return ValueKind::kText;
   if (code >= 10 && code <= 59) return ValueKind::kReal;
   if (code >= 60 && code <= 99) return ValueKind::kInteger;
@@ -34,6 +37,18 @@ ValueKind KindOfCode(int code) {
   if (code >= 1060 && code <= 1071) return ValueKind::kInteger;
   return ValueKind::kText;  // unknown codes of ASCII files: text
 }
+
+// Every pair asks: the answers of the codes there are, looked up.
+constexpr int kCodes = 1072;
+constexpr auto kKinds = [] {
+  std::array<ValueKind, kCodes> kinds{};
+  for (int c = 0; c < kCodes; ++c) kinds[size_t(c)] = Classify(c);
+  return kinds;
+}();
+
+}  // namespace
+
+ValueKind KindOfCode(int code) { return code >= 0 && code < kCodes ? kKinds[size_t(code)] : ValueKind::kText; }
 
 namespace {
 
@@ -101,15 +116,18 @@ size_t PairReader::Need(size_t n) {
 bool PairReader::Line(std::string_view& out) {
   size_t searched = 0;
   for (;;) {
-    const std::string_view rest = m_data.substr(m_pos);
-    const size_t nl = rest.find('\n', searched);
-    if (nl != std::string_view::npos) {
-      out = rest.substr(0, nl);
-      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-      m_pos += nl + 1;
+    const char* begin = m_data.data() + m_pos;
+    const size_t left = m_data.size() - m_pos;
+    if (const auto* nl = static_cast<const char*>(searched < left ? std::memchr(begin + searched, '\n', left - searched)
+                                                                  : nullptr)) {
+      size_t length = size_t(nl - begin);
+      m_pos += length + 1;
+      if (length > 0 && begin[length - 1] == '\r') --length;
+      out = std::string_view(begin, length);
       ++m_lines;
       return true;
     }
+    const std::string_view rest(begin, left);
     if (m_eof || !m_file) {
       if (rest.empty()) return false;
       out = rest;  // the last line without a line break
@@ -158,7 +176,62 @@ bool PairReader::Next() {
   return m_binary ? NextBinary() : NextAscii();
 }
 
+// Most pairs: a code line of spaces and digits, a number or a text on the
+// next line, both well inside the window.  Read in one pass without
+// looking for the line ends first; anything else (and every fault) is left
+// to the general reading below, which starts again from the same place.
+bool PairReader::QuickAscii() {
+  const char* const first = m_data.data() + m_pos;
+  const char* const end = m_data.data() + m_data.size();
+  if (end - first < 128) return false;
+  const char* p = first;
+  while (*p == ' ') ++p;
+  const char* const digits = p;
+  int code = 0;
+  while (p - digits < 4 && static_cast<unsigned char>(*p - '0') < 10) code = code * 10 + (*p++ - '0');
+  if (p == digits) return false;
+  if (*p == '\r') ++p;
+  if (*p != '\n') return false;
+  const char* const value = ++p;
+  const ValueKind kind = KindOfCode(code);
+  double real = 0.0;
+  long long integer = 0;
+  const char* stop;  // the value line's '\n'
+  if (kind == ValueKind::kText || kind == ValueKind::kBytes) {
+    stop = static_cast<const char*>(std::memchr(value, '\n', size_t(end - value)));
+    if (!stop) return false;
+  } else {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && *p == '+') ++p;
+    if (kind == ValueKind::kReal) {
+      const auto r = std::from_chars(p, end, real);
+      if (r.ec != std::errc() || r.ptr == p) return false;
+      integer = IntegerOf(real);
+      p = r.ptr;
+    } else {
+      const auto r = std::from_chars(p, end, integer);
+      if (r.ec != std::errc() || r.ptr == p) return false;
+      real = static_cast<double>(integer);
+      p = r.ptr;
+    }
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+    if (p == end || *p != '\n') return false;
+    stop = p;
+  }
+  size_t length = size_t(stop - value);
+  if (length > 0 && value[length - 1] == '\r') --length;
+  m_code = code;
+  m_where = m_lines + 1;
+  m_lines += 2;
+  m_pos += size_t(stop + 1 - first);
+  m_text = std::string_view(value, length);
+  m_real = real;
+  m_integer = integer;
+  return true;
+}
+
 bool PairReader::NextAscii() {
+  if (QuickAscii()) return true;
   std::string_view line;
   // Blank lines before the end of the data are no pair.
   for (;;) {
@@ -169,10 +242,21 @@ bool PairReader::NextAscii() {
     Fail("グループコードがありません");
   }
   m_where = m_lines;
-  const std::string_view code = Trim(line);
-  const auto r = std::from_chars(code.data(), code.data() + code.size(), m_code);
-  if (r.ec != std::errc() || r.ptr != code.data() + code.size() || m_code < 0)
-    Fail("グループコード「" + std::string(code.substr(0, 40)) + "」が数ではありません");
+  // The usual code line: spaces, then at most four digits.
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end && *p == ' ') ++p;
+  const char* const digits = p;
+  int value = 0;
+  while (p < end && p - digits < 4 && static_cast<unsigned char>(*p - '0') < 10) value = value * 10 + (*p++ - '0');
+  if (p == end && p != digits) {
+    m_code = value;
+  } else {
+    const std::string_view code = Trim(line);
+    const auto r = std::from_chars(code.data(), code.data() + code.size(), m_code);
+    if (r.ec != std::errc() || r.ptr != code.data() + code.size() || m_code < 0)
+      Fail("グループコード「" + std::string(code.substr(0, 40)) + "」が数ではありません");
+  }
   if (!Line(m_text)) Fail("ファイルが値の前で終わっています");
   ParseNumber(m_text);
   return true;

@@ -46,7 +46,7 @@ class PairReader {
   explicit PairReader(std::string_view bytes);
   // Over an open file (not closed here), read through a window of
   // `window` bytes.
-  explicit PairReader(std::FILE* file, size_t window = size_t(1) << 20);
+  explicit PairReader(std::FILE* file, size_t window = size_t(1) << 18);
   PairReader(const PairReader&) = delete;
   PairReader& operator=(const PairReader&) = delete;
 
@@ -70,6 +70,7 @@ class PairReader {
 
  private:
   bool NextAscii();
+  bool QuickAscii();
   bool NextBinary();
   // Makes at least n bytes available at m_pos (fewer at the end of the
   // data); the number available.

@@ -208,6 +208,9 @@ TEST_F(ExchangeItems, TheDxfImportReadsIntoANewDrawingWindow) {
   ASSERT_NE(line, nullptr);
   EXPECT_NEAR(line->GetPt(1)->x, 10.0, 1e-9);
   EXPECT_EQ(docs[1]->GetLayerActivation()->GetLayer(line->GetProperty(PROP_LAYER))->GetName(), "道路");
+  // The new window's view lists it among the strokes it draws.
+  const auto& shown = docs[1]->GetObjManage()->GetRgnList()->Items();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end());
 
   const std::string dwg = dir / "plan.DWG";
   std::filesystem::copy_file(path, dwg);

@@ -623,6 +623,67 @@ TEST(DxfPairs, CodesValuesAndTheirKinds) {
   std::fclose(f);
 }
 
+// A pair reads the same well inside the data (where most pairs are read in
+// one pass) and in its last bytes (read line by line): values, texts,
+// lines and faults.
+TEST(DxfPairs, APairReadsTheSameInsideTheDataAndAtItsEnd) {
+  const std::string pairs[] = {
+      " 10\n1.5\n",         "10\r\n-2.25e3\r\n",   " 20\n \t+7\t \r\n",  "  0\nLINE\n",
+      "  1\n\n",            "  1\r\n\r\n",         "  1\ntext with spaces \r\n", " 70\n     1\n",
+      " 70\n+12\n",         "290\n1\n",             "370\n-3\n",            "1071\n123456789\n",
+      "  40\n1e400\n",      " 10\nnan\n",           " 10\n1.5x\n",          " 10\n1.5 2\n",
+      " 10\n\n",            " 70\n1.5\n",           " 70\n99999999999999999999\n", "abc\n0\n",
+      "-5\nX\n",            "10 \n3\n",             "\t10\n3\n",           "12345\nX\n",
+      " 10\n1.5\r\r\n",   "  5\nABC\r\n",        " 10\n--1\n",           " 10\n.5\n",
+  };
+  struct Read {
+    bool ok = false;
+    std::string error;
+    int code = 0;
+    std::string text;
+    double real = 0;
+    long long integer = 0;
+    long long where = 0;
+    bool operator==(const Read& o) const {
+      return ok == o.ok && error == o.error && code == o.code && text == o.text &&
+             (real == o.real || (std::isnan(real) && std::isnan(o.real))) && integer == o.integer && where == o.where;
+    }
+  };
+  // The pair after `before`, with `after` behind it.
+  auto read = [](const std::string& before, const std::string& pair, const std::string& after) {
+    const std::string bytes = before + pair + after;
+    dxf::PairReader in{std::string_view(bytes)};
+    Read r;
+    try {
+      const size_t skip = size_t(std::count(before.begin(), before.end(), '\n')) / 2;
+      for (size_t i = 0; i < skip; ++i) in.Next();
+      r.ok = in.Next();
+      r.code = in.Code();
+      r.text = std::string(in.Text());
+      r.real = in.Real();
+      r.integer = in.Integer();
+      r.where = in.Where();
+    } catch (const dxf::PairError& e) {
+      r.error = e.what() + std::string(" @") + std::to_string(e.Where());
+    }
+    return r;
+  };
+  std::string padding;
+  for (int i = 0; i < 20; ++i) padding += "999\ncomment line number " + std::to_string(i) + "\n";
+  const std::string lead = "999\nfirst\n";
+  for (const std::string& pair : pairs) {
+    SCOPED_TRACE(pair);
+    const Read inside = read(lead, pair, padding);
+    const Read last = read(lead, pair, "");
+    EXPECT_EQ(inside, last) << inside.error << " / " << last.error;
+    if (pair == " 10\n1.5\n") {
+      EXPECT_TRUE(inside.ok);
+      EXPECT_EQ(inside.real, 1.5);
+      EXPECT_EQ(inside.where, 3);
+    }
+  }
+}
+
 // Texts by code page up to AC1018, UTF-8 after; escapes resolved; MTEXT's
 // formatting codes gone; what CP932 cannot hold kept so that the drawing
 // can be saved.

@@ -328,6 +328,33 @@ void CObjManage::AddTailList(CStrokeList* list, int /*flag*/) {
   if (n) OnListChange(ADDED, first, n);
 }
 
+void CObjManage::TakeLoadedStrokes(std::vector<CStroke*> strokes) {
+  strokes.erase(std::remove(strokes.begin(), strokes.end(), nullptr), strokes.end());
+  if (strokes.empty()) return;
+  if (!m_list.Items().empty() || HasOpenStep() || !m_undo.empty() || !m_redo.empty()) {
+    CMyObList list;
+    list.Items().swap(strokes);
+    AddTailList(&list);
+    list.RemoveAll();
+    return;
+  }
+  m_list.Items().swap(strokes);
+  m_index->BulkLoad(m_list.Items(), m_nextSeq);
+  if (m_index->Size() != m_list.Items().size()) {
+    // A stroke named twice: the list keeps its first place, as the index does.
+    std::unordered_set<const CStroke*> seen;
+    auto& v = m_list.Items();
+    v.erase(std::remove_if(v.begin(), v.end(), [&seen](const CStroke* s) { return !seen.insert(s).second; }),
+            v.end());
+  }
+  m_bIndexDirty = false;
+  m_bSelDirty = true;
+  m_bGroupDirty = true;
+  m_rgn.CStrokeList::RemoveAll();
+  m_bRgnAll = true;
+  Tell(CStoreChange::LOAD, true, EmptyBox());
+}
+
 int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
   CVect area;
   const int n = EraseStrokes(strokes, area);

@@ -112,6 +112,13 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // Takes every stroke of the list.  The list keeps naming them (callers draw
   // the strokes they handed over, then delete the list object only).
   void AddTailList(CStrokeList* list, int flag = 0);
+  // Takes the strokes of a drawing read from another format into a new
+  // drawing as Serialize takes those of its file: in their order, with one
+  // packed build of the index and no undo step (there is nothing to go back
+  // to); the owner is told of a load that modified the drawing.  A store
+  // that already holds strokes or steps takes them as AddTailList does.
+  // Null strokes are dropped, a stroke named twice is taken once.
+  void TakeLoadedStrokes(std::vector<CStroke*> strokes);
   // Erases the selected strokes (recorded; undo brings them back, still
   // selected).  bInvalidate 1: the owner is told the area to repaint; the
   // other two values are kept for the callers.  The selection level becomes 0.

@@ -587,6 +587,45 @@ TEST_F(Undo, ListsNamingStrokesTwiceOrOutsideTheStoreTakeEachStrokeOnce) {
   EXPECT_EQ(store.GetStrokeList()->Items(), originals);
 }
 
+using Loading = StoreTest;
+
+TEST_F(Loading, StrokesReadFromAnotherFormatAreIndexedWithoutAnUndoStep) {
+  // A new drawing takes them as a load: in order, once each, no step.
+  std::vector<CStroke*> read;
+  for (int i = 0; i < 3000; ++i) read.push_back(Seg(i % 60 * 10.0, i / 60 * 10.0, i % 60 * 10.0 + 7, i / 60 * 10.0 + 3));
+  const std::vector<CStroke*> expected = read;
+  read.insert(read.begin() + 5, nullptr);
+  read.push_back(read[100]);
+  store.TakeLoadedStrokes(read);
+  ASSERT_EQ(store.GetCount(), 3000);
+  EXPECT_EQ(store.GetStrokeList()->Items(), expected);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].kind, CStoreChange::LOAD);
+  EXPECT_TRUE(changes[0].modified);
+  store.CountOneUp();
+  EXPECT_FALSE(store.CanUndo());
+  // The index answers what the segments' own coordinates say.
+  struct Case {
+    double x0, y0, x1, y1;
+  } cases[] = {{0, 0, 5, 5}, {95, 95, 123, 101}, {-50, -50, -1, -1}, {250, 0, 251, 500}, {-1, -1, 1e4, 1e4}};
+  for (const Case& c : cases) {
+    std::vector<CStroke*> want;
+    for (int i = 0; i < 3000; ++i) {
+      const double x = i % 60 * 10.0, y = i / 60 * 10.0;
+      if (x <= c.x1 && x + 7 >= c.x0 && y <= c.y1 && y + 3 >= c.y0) want.push_back(expected[size_t(i)]);
+    }
+    EXPECT_EQ(store.QueryBox(CVect(CDPoint(c.x0, c.y0), CDPoint(c.x1, c.y1))), want) << c.x0 << " " << c.y0;
+  }
+  // A store that holds strokes takes more as an ordinary addition, undone as one step.
+  store.TakeLoadedStrokes({Seg(-100, -100, -90, -90), nullptr, Seg(-80, -80, -70, -70)});
+  EXPECT_EQ(store.GetCount(), 3002);
+  store.CountOneUp();
+  ASSERT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(store.GetStrokeList()->Items(), expected);
+  store.TakeLoadedStrokes({});
+  EXPECT_EQ(store.GetCount(), 3000);
+}
+
 using Notices = StoreTest;
 
 TEST_F(Notices, EveryChangeTellsTheOwner) {
