@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "interfaces/win/textclipboard.h"
 #include "slope/area/com100.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/com132dlg.h"
 #include "slope/area/netsuuryou.h"
 #include "slope/area/com100dlg.h"
 #include "slope/area/com100grids.h"
@@ -385,6 +387,45 @@ void BM_ContourIntervalBeyondTheCap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContourIntervalBeyondTheCap)->Unit(benchmark::kMicrosecond);
+
+// Command 132's sheet over a composed net: the dialog opened with the net's
+// strokes (copy kept for recalculation, tally, sheet filled) and one
+// "再計算" (sheet read, tally again, sheet filled), each timed on its own.
+void BM_NetQuantitySheet(benchmark::State& state) {
+  CCom130Setting s;
+  s.m_nVCount = int(state.range(0));
+  s.m_nHCount = int(state.range(1));
+  if (!s.MakeBlockData()) {
+    state.SkipWithError("the net was not composed");
+    return;
+  }
+  std::unique_ptr<CMyObList> net = s.TakeBlockData();
+  using Clock = std::chrono::steady_clock;
+  double openMs = 0.0, recalcMs = 0.0;
+  for (auto _ : state) {
+    theNetSuuryouHyou().Clear();
+    ScriptedPrompter prompts;
+    ScopedPrompter scope(prompts);
+    Clock::time_point t0, t1, t2;
+    prompts.ExpectDialog(DialogScript("CCom132Dlg")
+                             .Do([&](CDialog&) { t1 = Clock::now(); })
+                             .Press(CCom132Dlg::IDC_RECALC)
+                             .Do([&](CDialog&) { t2 = Clock::now(); })
+                             .Press(IDCANCEL));
+    CCom132Dlg dlg;
+    dlg.SetSelection(net.get());
+    t0 = Clock::now();
+    dlg.DoModal();
+    openMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    recalcMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  state.counters["strokes"] = double(net->GetCount());
+  state.counters["openMs"] = openMs;
+  state.counters["recalcMs"] = recalcMs;
+  ReplaceNetSuuryouList(nullptr);
+  net->DeleteAll();
+}
+BENCHMARK(BM_NetQuantitySheet)->Args({6, 4})->Args({100, 100})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -118,6 +118,9 @@ struct RockfallNetRun {
   // command's rows and the quantity settings of command 130.
   CNetSuuryouHyou quantities;
   int accessoryTab = 0;  // the tab last chosen in the accessory settings (dialog 242)
+  // Copies of the strokes the tally command counted last (theNetSuuryouList),
+  // counted again by its "再計算"; null before the first tally of the run.
+  std::shared_ptr<CMyObList> talliedStrokes;
 };
 
 struct SlopeRunState {

@@ -26,6 +26,7 @@
 #include "slope/area/com100dlg.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/com132dlg.h"
 #include "slope/frames/com106dlg.h"
 #include "slope/state/runstate.h"
 #include "tests/app/main_window_fixture.h"
@@ -238,6 +239,60 @@ TEST_F(FrameCommands, TheRockfallNetItemPlacesTheQuantityTable) {
   EXPECT_NEAR(top->Points()[1].x, 320.0, 1e-6);
   ASSERT_TRUE(store->OnUndo());
   EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
+}
+
+// The net quantity item: a rope picked in the view is tallied at once, and
+// the table goes where the user clicks (in grid mode), its top-left corner
+// on the click.
+TEST_F(FrameCommands, TheNetQuantityItemTalliesThePickedRopeAndPlacesItsTable) {
+  CObjManage* store = child->GetDocument()->GetObjManage();
+  auto* rope = new CLine(CDPoint(100, 200), CDPoint(200, 200));
+  rope->SetEntName("ROPE#φ16#MAIN");
+  store->AddTail(rope, 0);
+  store->CountOneUp();
+  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
+  view->GetCommands()->OnLButtonDown(client(150, 200));
+  view->GetCommands()->OnLButtonUp(client(150, 200));
+  Pump();
+  ASSERT_TRUE(store->IsSnaped());
+  TestPrompter prompts;
+  prompts.ExpectDialog(DialogScript("CCom132Dlg")
+                           .Do([](CDialog& d) {
+                             CSpreadSheet6& sheet = static_cast<CCom132Dlg&>(d).Sheet();
+                             EXPECT_EQ(sheet.GetText(1, 1), CString("主ロープ"));
+                             EXPECT_EQ(sheet.GetText(2, 1), CString("φ16"));
+                             EXPECT_FALSE(sheet.GetText(3, 1).IsEmpty());
+                           })
+                           .Press(IDOK));
+  QAction* item = frame->Action(32953);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  EXPECT_EQ(item->text(), QString("防護網の数量集計(&C)..."));
+  item->trigger();
+  Pump();
+  ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
+  EXPECT_EQ(frame->GuidePaneText(), CString("集計表を追加する位置をクリックしてください"));
+  const int before = store->GetStrokeList()->GetCount();
+  frame->SetSnapMode(COORD_GRID);  // the click lands on the grid point (100, 400)
+  view->GetCommands()->OnMouseMove(client(300, 300));
+  view->GetCommands()->OnMouseMove(client(101, 399));
+  view->GetCommands()->OnLButtonDown(client(101, 399));
+  view->GetCommands()->OnLButtonUp(client(101, 399));
+  Pump();
+  EXPECT_EQ(frame->GetCommandNumber(), 0);
+  const int after = store->GetStrokeList()->GetCount();
+  ASSERT_GT(after, before);
+  double xmin = 1e9, ymax = -1e9;
+  for (int i = before; i < after; ++i) {
+    auto* line = dynamic_cast<CLine*>(store->GetStrokeList()->GetAt(i));
+    if (!line) continue;
+    for (const CDPoint& p : line->Points()) {
+      xmin = std::min(xmin, p.x);
+      ymax = std::max(ymax, p.y);
+    }
+  }
+  EXPECT_NEAR(xmin, 100.0, 1e-6);
+  EXPECT_NEAR(ymax, 400.0, 1e-6);
 }
 
 }  // namespace
