@@ -13,6 +13,7 @@
 #include "interfaces/win/prompter.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
+#include "slope/frames/framelists.h"
 
 namespace {
 const CommandRegistrar kRegistration({
@@ -25,13 +26,6 @@ const CommandRegistrar kRegistration({
                 {CCom130::IDS_COM130_PLACE_NET, "防護網の表示位置を指定してください。"},
                 {CCom130::IDS_COM130_PLACE_TABLE, "数量表の表示位置を指定してください。"}},
 });
-
-void DeleteList(CMyObList*& list) {
-  if (!list) return;
-  list->DeleteAll();
-  delete list;
-  list = nullptr;
-}
 }  // namespace
 
 CCom130::CCom130() {
@@ -46,7 +40,7 @@ CCom130::CCom130() {
 CCom130::~CCom130() { DropSlots(); }
 
 void CCom130::DropSlots() {
-  for (CMyObList*& list : m_pList) DeleteList(list);
+  for (CMyObList*& list : m_pList) framelists::FreeList(list);
 }
 
 CMyObList* CCom130::Pending() const {
@@ -163,7 +157,7 @@ CStroke* CCom130::OnEntryStroke() {
     if (view) view->SendCommand(ID_UPDATE_SCALELIST);
     m_nMoveStat = MOVE_NONE;
     theCom130Setting().ClearPartsSource();
-    DeleteList(m_pList[k]);
+    framelists::FreeList(m_pList[k]);
     return nullptr;
   }
   // Ended (Esc, Enter without a click, Cancel, nothing to place).

@@ -10,6 +10,7 @@
 #include "interfaces/win/dc.h"
 #include "interfaces/win/messages.h"
 #include "slope/area/com132dlg.h"
+#include "slope/frames/framelists.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ const CommandRegistrar kRegistration({
                 {CCom132::IDS_COM132_PLACE, "集計表を追加する位置をクリックしてください"},
                 {CCom132::IDS_COM132_SHEET, "数量をセットしてください。手入力された行は赤く表示されます。"}},
 });
-
-void DeleteList(CMyObList*& list) {
-  if (!list) return;
-  list->DeleteAll();
-  delete list;
-  list = nullptr;
-}
-
 }  // namespace
 
 CCom132::CCom132() {
@@ -42,7 +35,7 @@ CCom132::CCom132() {
   m_strGuide[2] = LoadResString(IDS_COM132_SHEET);
 }
 
-CCom132::~CCom132() { DeleteList(m_pTable); }
+CCom132::~CCom132() { framelists::FreeList(m_pTable); }
 
 CString CCom132::GetComCaption() { return "防護網の数量集計"; }
 
@@ -93,7 +86,7 @@ void CCom132::RunDialog() {
     selectRequested = dlg.IsSelectRequested();
     if (result == IDOK && !selectRequested) table = dlg.GetHyouList();
   }
-  DeleteList(selection);
+  framelists::FreeList(selection);
   ReSetEnough();
   if (result == IDOK && selectRequested) {
     m_bSelecting = 1;
@@ -103,7 +96,7 @@ void CCom132::RunDialog() {
     return;
   }
   if (result == IDOK) {
-    DeleteList(m_pTable);
+    framelists::FreeList(m_pTable);
     m_pTable = table;
     // The table goes to the active layer at the view's scale.
     for (CStroke* s : m_pTable->Items()) SetViewProperty(*s);
@@ -115,7 +108,7 @@ void CCom132::RunDialog() {
     SetMouseType(CURSOR_DRAW);
     return;
   }
-  DeleteList(table);
+  framelists::FreeList(table);
   PostSetCommand(0);
 }
 
@@ -136,7 +129,7 @@ void CCom132::PlaceTable() {
     delete m_pTable;
     m_pTable = nullptr;
   }
-  DeleteList(m_pTable);
+  framelists::FreeList(m_pTable);
   m_bContinue = 0;
   OnEntryStrokeAfter();  // one undo step; the end is posted
   m_bSelecting = 1;
@@ -144,7 +137,7 @@ void CCom132::PlaceTable() {
 }
 
 void CCom132::DropTable() {
-  DeleteList(m_pTable);
+  framelists::FreeList(m_pTable);
   ReSetEnough();
   m_bContinue = 0;
   PostSetCommand(0);
