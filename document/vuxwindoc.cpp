@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <optional>
 
 #include "document/cntritem.h"
 #include "framework/viewlink.h"
@@ -686,21 +688,36 @@ CString CVuxWinDoc::LeftOutMessage(const std::map<int, int>& leftOut) {
 
 bool CVuxWinDoc::WriteTo(const CString& path, int version, CString& error, CString* leftOut) const {
   const CString header = version == ParseFileVersion() ? m_strHeader : HeaderForVersion(version);
-  CArchive ar;
   std::map<int, int> left;
   if (leftOut) *leftOut = CString();
-  try {
-    WriteArchive(ar, header, &left);
-  } catch (const CArchiveException& e) {
-    error = CString("保存できません: ") + e.what();
+  // The archive goes straight into the temporary file as it is written;
+  // storages that the drawing does not interpret (embedded objects) are
+  // written back as they were read, around it.  Data the archive refuses
+  // gives the save up: the old file stays.
+  // Anything else thrown goes on once the temporary file is gone.
+  std::optional<CString> refused;
+  std::exception_ptr escaped;
+  const bool saved = m_storage.Save(path, [&](const CompoundFile::ContentsWriter& put) {
+    CArchive ar(put);
+    try {
+      WriteArchive(ar, header, &left);
+      ar.Flush();
+    } catch (const CArchiveException& e) {
+      if (!ar.SinkFailed()) refused = CString("保存できません: ") + e.what();
+      return false;
+    } catch (...) {
+      escaped = std::current_exception();
+      return false;
+    }
+    return true;
+  });
+  if (escaped) std::rethrow_exception(escaped);
+  if (refused) {
+    error = *refused;
     return false;
   }
-  // Storages that the drawing does not interpret (embedded objects) are
-  // written back as they were read, around the new archive.
-  CompoundFile out = m_storage;
-  out.SetContents(ar.TakeBuffer());
-  if (!out.Save(path)) {
-    error = out.LastErrorText();
+  if (!saved) {
+    error = m_storage.LastErrorText();
     return false;
   }
   if (leftOut) *leftOut = LeftOutMessage(left);

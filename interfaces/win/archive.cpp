@@ -19,6 +19,8 @@ constexpr size_t kMaxClassName = 64;
 
 CArchive::CArchive() : m_mode(store) {}
 
+CArchive::CArchive(Sink sink) : m_mode(store), m_sink(std::move(sink)) { m_out.reserve(kSinkChunk + 4096); }
+
 CArchive::CArchive(std::string_view bytes) : m_mode(load), m_in(bytes) { m_loadMap.push_back({}); }
 
 std::unique_ptr<CArchive> CArchive::ForLoading(std::string bytes) {
@@ -45,6 +47,20 @@ void CArchive::Throw(CArchiveException::Cause cause, const std::string& what) {
 void CArchive::Write(const void* data, size_t n) {
   if (!IsStoring()) Throw(CArchiveException::readOnly, "archive is open for reading");
   m_out.append(static_cast<const char*>(data), n);
+  if (m_out.size() >= kSinkChunk && m_sink) Drain();
+}
+
+void CArchive::Drain() {
+  if (m_sinkFailed) Throw(CArchiveException::genericException, "the archive's output failed");
+  if (!m_sink(m_out)) {
+    m_sinkFailed = true;
+    Throw(CArchiveException::genericException, "the archive's output failed");
+  }
+  m_out.clear();
+}
+
+void CArchive::Flush() {
+  if (m_sink && IsStoring() && !m_out.empty()) Drain();
 }
 
 void CArchive::Read(void* data, size_t n) {

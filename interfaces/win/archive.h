@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,13 @@ class CArchive {
 
   // A storing archive collecting its bytes in memory.
   CArchive();
+  // A storing archive handing its bytes on to `sink` in pieces of about
+  // kSinkChunk bytes as they are written, and the rest at Flush(): a large
+  // archive is never held whole.  A sink that returns false makes the write
+  // throw (SinkFailed() then tells it from a refusal of the data itself).
+  using Sink = std::function<bool(std::string_view bytes)>;
+  explicit CArchive(Sink sink);
+  static constexpr size_t kSinkChunk = size_t(1) << 20;
   // A loading archive over bytes that the caller keeps alive.
   explicit CArchive(std::string_view bytes);
   // A loading archive owning its bytes.
@@ -71,11 +79,17 @@ class CArchive {
   UINT GetObjectSchema() { UINT s = m_nObjectSchema; m_nObjectSchema = UINT(-1); return s; }
   void SetObjectSchema(UINT s) { m_nObjectSchema = s; }
 
-  // Stored bytes (storing archive).
+  // Stored bytes (storing archive; with a sink, those not handed on yet).
   const std::string& GetBuffer() const { return m_out; }
   std::string TakeBuffer() { return std::move(m_out); }
-  // Room for n more bytes (a writer that knows roughly how much follows).
-  void Reserve(size_t n) { if (IsStoring()) m_out.reserve(m_out.size() + n); }
+  // Room for n more bytes (a writer that knows roughly how much follows;
+  // with a sink the buffer never grows past a piece for it).
+  void Reserve(size_t n) {
+    if (IsStoring() && !m_sink) m_out.reserve(m_out.size() + n);
+  }
+  // Hands what is still buffered on to the sink (no-op without one).
+  void Flush();
+  bool SinkFailed() const { return m_sinkFailed; }
   // Room for n more objects in the tag map (a reader about to read a list).
   void ReserveObjects(size_t n);
 
@@ -219,7 +233,11 @@ class CArchive {
   // ReadObject's work: the object and its slot in the load map (0 for null).
   CObject* ReadObjectSlot(const CRuntimeClass* expected, uint32_t& slot);
 
+  void Drain();
+
   Mode m_mode;
+  Sink m_sink;
+  bool m_sinkFailed = false;
   int m_nVersion = 700;
   UINT m_nObjectSchema = UINT(-1);
   std::string m_out;

@@ -167,8 +167,27 @@ struct PageBuffer {
   PageBuffer& operator=(const PageBuffer&) = delete;
 };
 
-bool WriteStorage(GsfOutfile* dir, const CompoundEntry& from) {
+// Writes the stream "Contents" through the maker (the root's own, made while written).
+bool WriteMadeContents(GsfOutfile* dir, const CompoundFile::ContentsMaker& contents) {
+  GRef<GsfOutput> child(gsf_outfile_new_child(dir, std::string(CompoundFile::kContents).c_str(), FALSE));
+  if (!child) return false;
+  const CompoundFile::ContentsWriter put = [out = child.p](std::string_view bytes) {
+    return bytes.empty() || gsf_output_write(out, bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
+  };
+  bool ok = contents(put);
+  ok = gsf_output_close(child.p) && ok;
+  return ok;
+}
+
+// `contents`, when given, makes the storage's "Contents" stream (the root only).
+bool WriteStorage(GsfOutfile* dir, const CompoundEntry& from, const CompoundFile::ContentsMaker* contents = nullptr) {
+  bool madeContents = false;
   for (const CompoundEntry& e : from.children) {
+    if (contents && e.name == CompoundFile::kContents) {
+      if (!WriteMadeContents(dir, *contents)) return false;
+      madeContents = true;
+      continue;
+    }
     GRef<GsfOutput> child(gsf_outfile_new_child(dir, e.name.c_str(), e.isStorage));
     if (!child) return false;
     bool ok = true;
@@ -182,6 +201,7 @@ bool WriteStorage(GsfOutfile* dir, const CompoundEntry& from) {
     ok = gsf_output_close(child.p) && ok;
     if (!ok) return false;
   }
+  if (contents && !madeContents) return WriteMadeContents(dir, *contents);
   return true;
 }
 
@@ -200,13 +220,13 @@ CString ErrnoText(const char* what, int err) { return CString(what) + ": " + Sys
 
 
 // Writes the tree as a compound file into `sink` (closed afterwards).
-bool WriteTree(GsfOutput* sink, const CompoundEntry& root) {
+bool WriteTree(GsfOutput* sink, const CompoundEntry& root, const CompoundFile::ContentsMaker* contents = nullptr) {
   bool ok = false;
   {
     GRef<GsfOutfile> ole(sink ? gsf_outfile_msole_new(sink) : nullptr);
     if (ole) {
       if (!AllZero(root.clsid)) gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.p), root.clsid.data());
-      ok = WriteStorage(ole.p, root);
+      ok = WriteStorage(ole.p, root, contents);
       ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
     }
   }
@@ -449,8 +469,11 @@ std::string CompoundFile::SaveBytes() const {
   return bytes;
 }
 
-bool CompoundFile::Save(const CString& path) const {
-  Materialise();
+bool CompoundFile::Save(const CString& path) const { return Save(path, ContentsMaker()); }
+
+bool CompoundFile::Save(const CString& path, const ContentsMaker& contents) const {
+  // A "Contents" made while writing needs none of the old bytes.
+  if (!contents) Materialise();
   m_error = Error::none;
   m_errorText = CString();
   if (const char* bad = NameCheck(m_root)) return Fail(Error::badName, CString("複合ファイルに使えない名前です: ") + bad);
@@ -470,7 +493,7 @@ bool CompoundFile::Save(const CString& path) const {
         }
         {
           GRef<GsfOutput> sink(gsf_output_stdio_new_FILE(path.c_str(), f, TRUE));
-          built = sink && WriteTree(sink.p, m_root);
+          built = sink && WriteTree(sink.p, m_root, contents ? &contents : nullptr);
         }
         const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
         const int err = errno;

@@ -6,9 +6,9 @@
 // not interpret survive a load/save byte for byte.
 //
 // A file that is not a compound file is read whole as the "Contents" stream.
-// Saving builds the file in memory, writes it to a temporary file beside the
-// target and renames it over the target only when everything was written:
-// a failed save leaves the old file as it was.
+// Saving streams the file into a temporary file beside the target and
+// renames it over the target only when everything was written: a failed
+// save leaves the old file as it was.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,6 +58,15 @@ class CompoundFile {
   bool LoadBytes(std::string bytes);
   // Writes the tree to `path` (temporary file + rename).
   bool Save(const CString& path) const;
+  // The same with the bytes of "Contents" made while the file is written:
+  // `contents` gets a writer appending to the stream (false when the output
+  // fails) and returns false to give the save up (the old file stays, the
+  // error says the file could not be made).  The stream takes the place of
+  // the tree's own "Contents" (its data unused), or comes last when the tree
+  // has none: the file is the one SetContents and Save would write.
+  using ContentsWriter = std::function<bool(std::string_view bytes)>;
+  using ContentsMaker = std::function<bool(const ContentsWriter& put)>;
+  bool Save(const CString& path, const ContentsMaker& contents) const;
   // The compound file as bytes.  Empty (and an error set) on failure.
   std::string SaveBytes() const;
 

@@ -23,6 +23,7 @@
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/win/prompter.h"
 #include "tests/support/fake_view.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -451,6 +452,64 @@ TEST(DocumentFile, AReadOnlyDrawingIsNotReplacedByASave) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path.str()).parent_path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// A drawing far larger than the save's pieces is written straight into the
+// file: the file is the one the whole archive built in memory gives, and an
+// archive refused late (a text with no CP932 form after a megabyte of
+// strokes) or a file the system stops growing leaves the old file and no
+// temporary file.
+TEST(DocumentFile, ALargeDrawingIsStreamedIntoItsFileAndAFailedSaveKeepsTheOldOne) {
+  TempDir dir;
+  const CString path = dir.File("large.zrv");
+  const std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
+  auto fill = [](CVuxWinDoc& doc, int lines) {
+    for (int i = 0; i < lines; ++i) doc.GetObjManage()->AddTail(NewLine(i % 500, i / 500, i % 500 + 3.5, 40), i % 16);
+    doc.GetObjManage()->AddTail(new CText("図面の文字", CDPoint(10, 10), 3, 3, 0, 0, 14), 2);
+  };
+  CVuxWinDoc doc;
+  fill(doc, 40000);
+  CString error;
+  ASSERT_TRUE(doc.DoFileSave(path, error)) << error.c_str();
+  const std::string saved = ReadFileBytes(path.str());
+  CArchive whole;
+  doc.Serialize(whole);
+  ASSERT_GT(whole.GetBuffer().size(), 2 * CArchive::kSinkChunk);
+  CompoundFile expected;
+  ASSERT_TRUE(expected.Load(path)) << expected.LastErrorText().c_str();
+  ASSERT_NE(expected.Contents(), nullptr);
+  EXPECT_TRUE(*expected.Contents() == whole.GetBuffer());
+  expected.SetContents(whole.GetBuffer());
+  EXPECT_TRUE(expected.SaveBytes() == saved);
+  CVuxWinDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(path, error)) << error.c_str();
+  EXPECT_EQ(again.GetObjManage()->GetStrokeList()->GetCount(), 40001);
+
+  const struct {
+    const char* name;
+    const char* lateText;  // a text added last
+    rlim_t limit;          // largest file the process may write (0: none)
+    const char* says;
+  } cases[] = {
+      {"a text the file cannot hold", "終\xF0\x9F\x98\x80", 0, "保存できません"},
+      {"the file may not grow", "終", 512 * 1024, "書き込めません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CVuxWinDoc changed;
+    fill(changed, 40000);
+    changed.GetObjManage()->AddTail(new CText(c.lateText, CDPoint(20, 20), 3, 3, 0, 0, 14), 2);
+    bool ok = false;
+    {
+      FileSizeLimit limit(c.limit);
+      ok = changed.DoFileSave(path, error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.str().find(c.says), std::string::npos) << error.c_str();
+    EXPECT_TRUE(changed.IsModified());
+    EXPECT_TRUE(ReadFileBytes(path.str()) == saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  }
 }
 
 // Strokes that a file cannot hold are left out of a save, and the user is

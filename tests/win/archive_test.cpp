@@ -508,6 +508,77 @@ TEST_F(ArchiveTest, ObjectBudgetBoundsTheObjectsOfOneArchive) {
   FreeAll();
 }
 
+// An archive with a sink hands on the very bytes an archive in memory
+// collects, in pieces of about its chunk, whatever the writes look like; a
+// sink that fails stops the writing, and the failure is told from data the
+// archive refuses.
+TEST_F(ArchiveTest, AnArchiveWithASinkHandsOnTheBytesInPieces) {
+  std::vector<std::unique_ptr<CTestItem>> items;
+  for (int i = 0; i < 0x9000; ++i) items.push_back(std::make_unique<CTestItem>(i * 7));
+  CTestList list;
+  list.m_items = {items[0].get(), items[5].get()};
+  const std::string big(CArchive::kSinkChunk + 12345, 'z');
+  auto write = [&](CArchive& ar) {
+    ar.Reserve(size_t(1) << 26);  // never grows the buffer of a streaming archive past a piece
+    for (int round = 0; round < 8; ++round) {
+      for (auto& it : items) ar << it.get() << double(round) << CString("線") << BYTE(round);
+      ar << &list << CString(big.c_str());
+      ar.Write(big.data(), size_t(round) * 1000);
+    }
+  };
+  const std::string whole = Stored(write);
+  ASSERT_GT(whole.size(), 5 * CArchive::kSinkChunk);
+  std::vector<std::string> pieces;
+  CArchive ar([&](std::string_view bytes) {
+    pieces.emplace_back(bytes);
+    return true;
+  });
+  write(ar);
+  EXPECT_LT(ar.GetBuffer().size(), CArchive::kSinkChunk);
+  EXPECT_LT(ar.GetBuffer().capacity(), 2 * (CArchive::kSinkChunk + big.size()));
+  ar.Flush();
+  EXPECT_TRUE(ar.GetBuffer().empty());
+  ar.Flush();  // nothing left: no empty piece
+  std::string joined;
+  for (const std::string& p : pieces) {
+    EXPECT_FALSE(p.empty());
+    EXPECT_LT(p.size(), CArchive::kSinkChunk + big.size() + 16);
+    joined += p;
+  }
+  EXPECT_GT(pieces.size(), 5u);
+  EXPECT_TRUE(joined == whole);
+
+  struct Case {
+    const char* name;
+    int acceptedPieces;     // the sink fails after these
+    const char* text;       // written after the objects
+    bool sinkFails;
+  } cases[] = {
+      {"the sink fails at once", 0, "ok", true},
+      {"the sink fails later", 3, "ok", true},
+      {"the archive refuses a text", 1000, "図\xF0\x9F\x98\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int handed = 0;
+    CArchive out([&](std::string_view) { return handed++ < c.acceptedPieces; });
+    EXPECT_THROW(
+        {
+          write(out);
+          out << CString(c.text);
+          out.Flush();
+        },
+        CArchiveException);
+    EXPECT_EQ(out.SinkFailed(), c.sinkFails);
+    if (c.sinkFails) {
+      // Nothing more reaches the sink once it has failed.
+      const int before = handed;
+      EXPECT_THROW(out.Flush(), CArchiveException);
+      EXPECT_EQ(handed, before);
+    }
+  }
+}
+
 TEST_F(ArchiveTest, DirectionIsChecked) {
   CArchive out;
   int32_t v;

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 
 #include "interfaces/win/compound_file.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -265,6 +267,87 @@ TEST_F(CompoundFileTest, AFailedSaveLeavesTheOldFile) {
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(Listing(), (std::set<std::string>{"keep.zrv", "folder.zrv"}));
+}
+
+// "Contents" made while the file is written gives the very file that the
+// same bytes set beforehand give, whatever the pieces it is written in, in
+// the place of the tree's own "Contents" (its old bytes unused) or last.
+TEST_F(CompoundFileTest, ContentsMadeWhileSavingGiveTheFileOfContentsSetBeforehand) {
+  auto withContentsAfterAStorage = [] {
+    CompoundFile f;
+    f.Root().Storage("Embedding 0").SetStream("CONTENTS", Pattern(9000, 5));
+    f.SetContents("stale");
+    return f;
+  };
+  auto withoutContents = [] {
+    CompoundFile f = Sample();
+    f.Root().Remove(CompoundFile::kContents);
+    return f;
+  };
+  const struct {
+    const char* name;
+    std::function<CompoundFile()> tree;
+  } trees[] = {{"contents first", [] { return Sample(); }},
+               {"contents after a storage", withContentsAfterAStorage},
+               {"no contents in the tree", withoutContents}};
+  const size_t sizes[] = {0, 100, 4095, 4096, 4097, 300000};
+  const size_t pieces[] = {1, 7, 4096, 65536, SIZE_MAX};
+  for (const auto& t : trees) {
+    for (size_t size : sizes) {
+      const std::string contents = Pattern(size, 9);
+      CompoundFile expected = t.tree();
+      expected.SetContents(contents);
+      ASSERT_TRUE(expected.Save((dir / "expected.zrv").string()));
+      const std::string want = ReadAll(dir / "expected.zrv");
+      for (size_t piece : pieces) {
+        SCOPED_TRACE(std::string(t.name) + ", " + std::to_string(size) + " bytes in pieces of " +
+                     std::to_string(piece));
+        const CompoundFile tree = t.tree();
+        ASSERT_TRUE(tree.Save((dir / "made.zrv").string(), [&](const CompoundFile::ContentsWriter& put) {
+          for (size_t at = 0; at < contents.size(); at += piece)
+            if (!put(std::string_view(contents).substr(at, piece))) return false;
+          return true;
+        })) << tree.LastErrorText().c_str();
+        EXPECT_TRUE(ReadAll(dir / "made.zrv") == want);
+      }
+    }
+  }
+  EXPECT_EQ(Listing(), (std::set<std::string>{"expected.zrv", "made.zrv"}));
+}
+
+// A "Contents" whose making is given up, or whose writing the system
+// refuses (a file-size limit: seen by the writer or only when the file is
+// flushed), leaves the old file and no temporary file.
+TEST_F(CompoundFileTest, ContentsThatCannotBeMadeOrWrittenLeaveTheOldFile) {
+  const fs::path file = dir / "keep.zrv";
+  WriteAll(file, "old drawing");
+  const std::string contents = Pattern(3 << 20, 2);
+  const struct {
+    const char* name;
+    size_t giveUpAfter;  // bytes written before the maker gives up
+    rlim_t limit;        // largest file the process may write (0: none)
+  } cases[] = {
+      {"given up at once", 0, 0},
+      {"given up midway", 1 << 20, 0},
+      {"the system refuses the bytes", SIZE_MAX, 256 * 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool saved = false;
+    {
+      FileSizeLimit limit(c.limit);
+      saved = Sample().Save(file.string(), [&](const CompoundFile::ContentsWriter& put) {
+        for (size_t at = 0; at < contents.size(); at += 65536) {
+          if (at >= c.giveUpAfter) return false;
+          if (!put(std::string_view(contents).substr(at, 65536))) return false;
+        }
+        return true;
+      });
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(file), "old drawing");
+    EXPECT_EQ(Listing(), std::set<std::string>{"keep.zrv"});
+  }
 }
 
 TEST_F(CompoundFileTest, ALinkedTargetStaysALink) {
