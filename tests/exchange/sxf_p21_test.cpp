@@ -43,6 +43,7 @@
 #include "interfaces/win/prompter.h"
 #include "tests/exchange/ezdxf_reader.h"
 #include "tests/exchange/sxf_sample.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -729,27 +730,6 @@ TEST(SxfExport, ABigDrawingIsWrittenWholeInBothForms) {
     }
   }
 }
-
-// The system's limit on the size of a file this process writes, for the
-// scope (the signal for going beyond it ignored, so that the write fails).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_signal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_signal);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_signal)(int) = nullptr;
-};
 
 TEST(SxfExport, AWriteThatFailsMidwayKeepsTheOldFile) {
   TempDir dir("p21");
