@@ -1,13 +1,9 @@
 // The contour map's computations: the tool's grid box and command line, the
 // strict reader of its grid, the tracing of one level, decimals, colours,
-// the bands of lines in an outline against shapely (/usr/bin/python3).
+// the bands of lines in an outline against shapely's split.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +11,7 @@
 #include "slope/area/contour.h"
 #include "slope/library/vuxsub5.h"
 #include "slope/state/runstate.h"
-#include "tests/support/temp_dir.h"
+#include "tests/slope/area/shapely_faces.h"
 
 namespace {
 
@@ -293,71 +289,6 @@ TEST_F(ContourValues, ColourOfAValue) {
 
 using regions::Polyline;
 
-bool HaveShapely() { return std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") == 0; }
-
-// shapely's faces of each outline cut by its lines (the lines' union
-// polygonized, faces inside the outline kept) against ours: per case the
-// count of shapely's faces and how many of ours equal one of them (areas and
-// symmetric difference within 1e-9 of the area).
-std::vector<std::pair<int, int>> ShapelyBands(const std::vector<std::vector<Polyline>>& inputs,
-                                              const std::vector<std::vector<regions::Face>>& ours) {
-  std::vector<std::pair<int, int>> answers(inputs.size(), {-1, -1});
-  testsupport::TempDir dir;
-  std::ofstream in(dir / "in.txt");
-  in.precision(17);
-  auto put = [&](const std::vector<Polyline>& lines) {
-    in << lines.size() << "\n";
-    for (const Polyline& l : lines) {
-      for (const CDPoint& p : l) in << p.x << " " << p.y << " ";
-      in << "\n";
-    }
-  };
-  in << inputs.size() << "\n";
-  for (size_t k = 0; k < inputs.size(); ++k) {
-    put(inputs[k]);
-    std::vector<Polyline> faces;
-    for (const regions::Face& f : ours[k]) faces.push_back(f.outer);
-    put(faces);
-  }
-  in.close();
-  std::ofstream script(dir / "bands.py");
-  script << "import sys\n"
-            "from shapely.geometry import LineString, Polygon\n"
-            "from shapely.ops import polygonize, unary_union\n"
-            "rows = open(sys.argv[1]).read().split('\\n')\n"
-            "def take(i):\n"
-            "    n = int(rows[i]); out = []\n"
-            "    for r in rows[i + 1:i + 1 + n]:\n"
-            "        v = [float(t) for t in r.split()]\n"
-            "        out.append(list(zip(v[0::2], v[1::2])))\n"
-            "    return out, i + 1 + n\n"
-            "i = 1\n"
-            "for _ in range(int(rows[0])):\n"
-            "    lines, i = take(i)\n"
-            "    ours, i = take(i)\n"
-            "    outline = Polygon(lines[0])\n"
-            "    edges = [LineString(lines[0] + [lines[0][0]])] + [LineString(l) for l in lines[1:]]\n"
-            "    theirs = [Polygon(p.exterior) for p in polygonize(unary_union(edges))\n"
-            "              if outline.contains(p.representative_point())]\n"
-            "    matched = 0\n"
-            "    for o in ours:\n"
-            "        q = Polygon(o)\n"
-            "        if any(abs(q.area - t.area) <= 1e-9 * t.area and q.symmetric_difference(t).area <= 1e-9 * t.area "
-            "for t in theirs): matched += 1\n"
-            "    print(len(theirs), matched)\n";
-  script.close();
-  const std::string cmd = "/usr/bin/python3 '" + (dir / "bands.py") + "' '" + (dir / "in.txt") + "'";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return answers;
-  std::string text;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
-  if (pclose(pipe) != 0) return answers;
-  std::istringstream read(text);
-  for (auto& a : answers) read >> a.first >> a.second;
-  return answers;
-}
-
 Polyline Circle(double cx, double cy, double r, int n) {
   Polyline out;
   for (int k = 0; k <= n; ++k) out.emplace_back(cx + r * std::cos(2 * M_PI * k / n), cy + r * std::sin(2 * M_PI * k / n));
@@ -369,7 +300,7 @@ Polyline Circle(double cx, double cy, double r, int n) {
 // segment, several on one segment, closed lines, and the lines that touch
 // the outline at a vertex, end on it or run along it.
 TEST(ContourBands, FacesOfLinesInAnOutlineMatchShapely) {
-  if (!HaveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
+  if (!shapelyfaces::HaveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
   const Polyline square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
   // A comb open at the top: one straight line crosses all its teeth.
   const Polyline comb = {{0, 0}, {10, 0}, {10, 10}, {8, 10}, {8, 2}, {6, 2}, {6, 10}, {4, 10},
@@ -405,22 +336,23 @@ TEST(ContourBands, FacesOfLinesInAnOutlineMatchShapely) {
   const Polyline pentagon = {{0, 0}, {20, 0}, {19, 12}, {10, 19.5}, {0.5, 12}};
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all.push_back({"traced levels ending on an edge", pentagon, traced});
-  std::vector<std::vector<Polyline>> inputs;
-  std::vector<std::vector<regions::Face>> ours;
+  std::vector<shapelyfaces::Round> rounds;
   for (const Case& c : all) {
-    std::vector<Polyline> all{c.outline};
-    all.insert(all.end(), c.lines.begin(), c.lines.end());
-    inputs.push_back(all);
-    ours.push_back(contour::BandFaces(c.outline, c.lines));
+    shapelyfaces::Round r;
+    r.lines.push_back(c.outline);
+    r.lines.insert(r.lines.end(), c.lines.begin(), c.lines.end());
+    r.ours = contour::BandFaces(c.outline, c.lines);
+    rounds.push_back(std::move(r));
   }
-  const auto answers = ShapelyBands(inputs, ours);
+  const auto answers = shapelyfaces::AskShapely("split", rounds);
   for (size_t k = 0; k < all.size(); ++k) {
     SCOPED_TRACE(all[k].name);
-    EXPECT_GE(ours[k].size(), 1u);
-    EXPECT_EQ(int(ours[k].size()), answers[k].first);
-    EXPECT_EQ(int(ours[k].size()), answers[k].second);
+    const std::vector<regions::Face>& ours = rounds[k].ours;
+    EXPECT_GE(ours.size(), 1u);
+    EXPECT_EQ(int(ours.size()), answers[k].first);
+    EXPECT_EQ(int(ours.size()), answers[k].second);
     double total = 0.0;
-    for (const regions::Face& f : ours[k]) {
+    for (const regions::Face& f : ours) {
       EXPECT_EQ(f.outer.front(), f.outer.back());
       EXPECT_GT(regions::SignedArea(f.outer), 0.0);
       total += regions::SignedArea(f.outer);
