@@ -429,7 +429,7 @@ void CCom121::MakePolygon() {
       }
   std::vector<regions::Face> faces;
   if (m_pOutline)
-    faces = regions::SplitFaces(regions::Polyline(m_pOutline->Points().begin(), m_pOutline->Points().end()), cuts);
+    faces = contour::BandFaces(regions::Polyline(m_pOutline->Points().begin(), m_pOutline->Points().end()), cuts);
   std::vector<CLine*> polygons;
   for (const regions::Face& f : faces) {
     auto* p = new CLine(f.outer);

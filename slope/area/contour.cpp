@@ -263,3 +263,262 @@ long long LevelCount(double lo, double hi, double interval) {
 }
 
 }  // namespace contour
+
+// ---------------------------------------------------------------- bands
+
+namespace contour {
+
+namespace {
+
+double Cross(const CDPoint& a, const CDPoint& b) { return a.x * b.y - a.y * b.x; }
+
+// Distance from p to the segment ab.
+double SegmentDistance(const CDPoint& p, const CDPoint& a, const CDPoint& b) {
+  const CDPoint d = b - a, r = p - a;
+  const double len2 = d.x * d.x + d.y * d.y;
+  double t = len2 > 0 ? (r.x * d.x + r.y * d.y) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const CDPoint q(a.x + t * d.x - p.x, a.y + t * d.y - p.y);
+  return std::hypot(q.x, q.y);
+}
+
+// The outline's segments in a uniform grid of cells over its box.
+class SegmentIndex {
+ public:
+  SegmentIndex(const regions::Polyline& ring, double margin) : m_ring(ring), m_margin(margin) {
+    const size_t n = ring.size();
+    m_lo = m_hi = ring.front();
+    for (const CDPoint& p : ring) {
+      m_lo = CDPoint(std::min(m_lo.x, p.x), std::min(m_lo.y, p.y));
+      m_hi = CDPoint(std::max(m_hi.x, p.x), std::max(m_hi.y, p.y));
+    }
+    m_lo = CDPoint(m_lo.x - margin, m_lo.y - margin);
+    m_hi = CDPoint(m_hi.x + margin, m_hi.y + margin);
+    m_side = std::clamp(int(std::sqrt(double(n))), 1, 256);
+    m_cells.assign(size_t(m_side) * size_t(m_side), {});
+    m_seen.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      const CDPoint& a = ring[i];
+      const CDPoint& b = ring[(i + 1) % n];
+      ForCells(CDPoint(std::min(a.x, b.x), std::min(a.y, b.y)), CDPoint(std::max(a.x, b.x), std::max(a.y, b.y)),
+               [&](std::vector<int>& cell) { cell.push_back(int(i)); });
+    }
+  }
+  // Calls f once for each segment whose cells meet the box lo..hi (widened
+  // by the margin).
+  template <class F>
+  void Near(const CDPoint& lo, const CDPoint& hi, F f) {
+    if (hi.x + m_margin < m_lo.x || lo.x - m_margin > m_hi.x || hi.y + m_margin < m_lo.y || lo.y - m_margin > m_hi.y)
+      return;
+    ++m_stamp;
+    ForCells(lo, hi, [&](std::vector<int>& cell) {
+      for (int s : cell)
+        if (m_seen[size_t(s)] != m_stamp) {
+          m_seen[size_t(s)] = m_stamp;
+          f(s);
+        }
+    });
+  }
+
+ private:
+  int Cell(double v, double lo, double hi) const {
+    const double span = hi - lo;
+    if (!(span > 0)) return 0;
+    return std::clamp(int((v - lo) / span * m_side), 0, m_side - 1);
+  }
+  template <class F>
+  void ForCells(const CDPoint& lo, const CDPoint& hi, F f) {
+    const int i0 = Cell(lo.x - m_margin, m_lo.x, m_hi.x), i1 = Cell(hi.x + m_margin, m_lo.x, m_hi.x);
+    const int j0 = Cell(lo.y - m_margin, m_lo.y, m_hi.y), j1 = Cell(hi.y + m_margin, m_lo.y, m_hi.y);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) f(m_cells[size_t(j) * size_t(m_side) + size_t(i)]);
+  }
+
+  const regions::Polyline& m_ring;
+  double m_margin;
+  CDPoint m_lo, m_hi;
+  int m_side = 1;
+  std::vector<std::vector<int>> m_cells;
+  std::vector<unsigned> m_seen;
+  unsigned m_stamp = 0;
+};
+
+// Even-odd containment of a point that lies off the ring.
+bool Inside(const regions::Polyline& ring, const CDPoint& p) {
+  bool in = false;
+  const size_t n = ring.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const CDPoint& a = ring[i];
+    const CDPoint& b = ring[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+struct Crossing {
+  double t;  // along the segment it lies on
+  CDPoint p;
+};
+
+// How a contour segment ab meets the outline segment cd.
+enum class Meet {
+  kNone,
+  kCross,  // properly, at t along ab and u along cd
+  kStart,  // a, the line's first point, lies on cd (at u)
+  kEnd,    // b, the line's last point, lies on cd (at u)
+  kTouch,  // any other touch or overlap within tol: too close to call
+};
+
+// Where along cd the point p lies, when it lies within `exact` of cd's
+// inside (not near its ends).
+bool OnSegment(const CDPoint& p, const CDPoint& c, const CDPoint& d, double exact, double tol, double& u) {
+  if (SegmentDistance(p, c, d) > exact) return false;
+  const CDPoint e = d - c, r = p - c;
+  u = (r.x * e.x + r.y * e.y) / (e.x * e.x + e.y * e.y);
+  return std::hypot(p.x - c.x, p.y - c.y) > tol && std::hypot(p.x - d.x, p.y - d.y) > tol;
+}
+
+Meet MeetOf(const CDPoint& a, const CDPoint& b, bool aEnds, bool bEnds, const CDPoint& c, const CDPoint& d,
+            double tol, double exact, double& t, double& u) {
+  if (std::max(a.x, b.x) + tol < std::min(c.x, d.x) || std::max(c.x, d.x) + tol < std::min(a.x, b.x) ||
+      std::max(a.y, b.y) + tol < std::min(c.y, d.y) || std::max(c.y, d.y) + tol < std::min(a.y, b.y))
+    return Meet::kNone;
+  if (SegmentDistance(c, a, b) <= tol || SegmentDistance(d, a, b) <= tol) return Meet::kTouch;
+  const bool aOn = SegmentDistance(a, c, d) <= tol, bOn = SegmentDistance(b, c, d) <= tol;
+  if (aOn && bOn) return Meet::kTouch;
+  if (aOn) return aEnds && OnSegment(a, c, d, exact, tol, u) ? Meet::kStart : Meet::kTouch;
+  if (bOn) return bEnds && OnSegment(b, c, d, exact, tol, u) ? Meet::kEnd : Meet::kTouch;
+  const CDPoint d1 = b - a, d2 = d - c, r = c - a;
+  const double o1 = Cross(d1, c - a), o2 = Cross(d1, d - a);
+  const double o3 = Cross(d2, a - c), o4 = Cross(d2, b - c);
+  if (!((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) || !((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0))) return Meet::kNone;
+  const double den = Cross(d1, d2);
+  t = Cross(r, d2) / den;
+  u = Cross(r, d1) / den;
+  // The signs and the parameters disagree: too close to call.
+  return t > 0 && t < 1 && u > 0 && u < 1 ? Meet::kCross : Meet::kTouch;
+}
+
+// The crossings of one segment in order, each strictly between its ends and
+// apart from the next; false when two coincide.
+bool Ordered(std::vector<Crossing>& xs, const CDPoint& a, const CDPoint& b) {
+  std::sort(xs.begin(), xs.end(), [](const Crossing& l, const Crossing& r) { return l.t < r.t; });
+  CDPoint prev = a;
+  for (const Crossing& x : xs) {
+    if (x.p == prev) return false;
+    prev = x.p;
+  }
+  return xs.empty() || !(xs.back().p == b);
+}
+
+// The contour lines cut at the outline, pieces inside kept, and the outline
+// with the cut points put in; false when the lines meet the outline in any
+// other way than proper crossings and open lines ending on it.
+bool NodeAgainstOutline(const regions::Polyline& ring, const std::vector<regions::Polyline>& lines,
+                        regions::Polyline& noded, std::vector<regions::Polyline>& pieces) {
+  CDPoint lo = ring.front(), hi = ring.front();
+  for (const CDPoint& p : ring) {
+    lo = CDPoint(std::min(lo.x, p.x), std::min(lo.y, p.y));
+    hi = CDPoint(std::max(hi.x, p.x), std::max(hi.y, p.y));
+  }
+  // Nearer than tol counts as touching; a line's end point taken as lying on
+  // the outline (the outline bent to it) must be nearer than exact.
+  const double size = std::max(1.0, std::hypot(hi.x - lo.x, hi.y - lo.y));
+  const double tol = 1e-9 * size, exact = 1e-13 * size;
+  SegmentIndex index(ring, tol);
+  const size_t n = ring.size();
+  std::vector<std::vector<Crossing>> onRing(n);
+  std::vector<Crossing> here;
+  regions::Polyline line, piece;
+  for (const regions::Polyline& raw : lines) {
+    line.clear();
+    for (const CDPoint& p : raw)
+      if (std::isfinite(p.x) && std::isfinite(p.y) && (line.empty() || !(line.back() == p))) line.push_back(p);
+    if (line.size() < 2) continue;
+    const bool open = !(line.front() == line.back());
+    bool in = false, touch = false;
+    piece.clear();
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const CDPoint& a = line[i];
+      const CDPoint& b = line[i + 1];
+      bool startsOn = false;
+      here.clear();
+      index.Near(CDPoint(std::min(a.x, b.x), std::min(a.y, b.y)), CDPoint(std::max(a.x, b.x), std::max(a.y, b.y)),
+                 [&](int s) {
+                   const CDPoint& c = ring[size_t(s)];
+                   const CDPoint& d = ring[(size_t(s) + 1) % n];
+                   double t = 0, u = 0;
+                   switch (MeetOf(a, b, open && i == 0, open && i + 2 == line.size(), c, d, tol, exact, t, u)) {
+                     case Meet::kNone:
+                       break;
+                     case Meet::kCross: {
+                       const CDPoint p(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+                       here.push_back({t, p});
+                       onRing[size_t(s)].push_back({u, p});
+                       break;
+                     }
+                     case Meet::kStart:
+                       startsOn = true;
+                       onRing[size_t(s)].push_back({u, a});
+                       break;
+                     case Meet::kEnd:
+                       onRing[size_t(s)].push_back({u, b});
+                       break;
+                     case Meet::kTouch:
+                       touch = true;
+                       break;
+                   }
+                 });
+      if (touch || !Ordered(here, a, b)) return false;
+      if (i == 0) {
+        // Inside or not where the line starts: at its first point, which is
+        // off the outline, or else halfway to where it next meets it.
+        const CDPoint& next = here.empty() ? b : here.front().p;
+        in = Inside(ring, startsOn ? CDPoint((a.x + next.x) / 2, (a.y + next.y) / 2) : a);
+        if (in) piece.push_back(a);
+      }
+      for (const Crossing& x : here) {
+        if (in) {
+          piece.push_back(x.p);
+          pieces.push_back(piece);
+          piece.clear();
+        } else {
+          piece.assign(1, x.p);
+        }
+        in = !in;
+      }
+      if (in) piece.push_back(b);
+    }
+    if (in && piece.size() >= 2) pieces.push_back(piece);
+  }
+  noded.clear();
+  noded.reserve(n + pieces.size() * 2);
+  for (size_t s = 0; s < n; ++s) {
+    noded.push_back(ring[s]);
+    if (!Ordered(onRing[s], ring[s], ring[(s + 1) % n])) return false;
+    for (const Crossing& x : onRing[s]) noded.push_back(x.p);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<regions::Face> BandFaces(const regions::Polyline& outline, const std::vector<regions::Polyline>& lines) {
+  regions::Polyline ring;
+  for (const CDPoint& p : outline)
+    if (std::isfinite(p.x) && std::isfinite(p.y) && (ring.empty() || !(ring.back() == p))) ring.push_back(p);
+  while (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+  std::vector<regions::Face> faces;
+  if (ring.size() >= 3) {
+    regions::Polyline noded;
+    std::vector<regions::Polyline> pieces;
+    if (NodeAgainstOutline(ring, lines, noded, pieces)) {
+      // A face that is the whole outline keeps the outline's drawn points.
+      if (noded.size() == ring.size()) noded = outline;
+      if (regions::SplitNodedFaces(noded, pieces, faces)) return faces;
+    }
+  }
+  return regions::SplitFaces(outline, lines);
+}
+
+}  // namespace contour

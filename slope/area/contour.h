@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interfaces/vuxsub2/base/dpoint.h"
+#include "interfaces/vuxsub2/store/regions.h"
 #include "interfaces/win/cstring.h"
 
 namespace contour {
@@ -66,6 +67,14 @@ bool ParseGrid(std::string_view text, Grid& grid, CString& why);
 // through a node twice.  A cell with four crossings gives two lines, the
 // crossings paired in edge order (bottom, right, top, left).
 std::vector<std::vector<CDPoint>> TraceLevel(const Grid& grid, double t);
+
+// The faces into which contour lines divide the region of an outline, as
+// regions::SplitFaces gives them.  Lines of different levels never cross, so
+// each line is cut only where it crosses the outline (at points found here
+// and put into the outline too) and the pieces inside are polygonized as
+// they are.  A line that touches the outline, ends on it or runs along it,
+// and an outline that is no simple ring, take the general splitter.
+std::vector<regions::Face> BandFaces(const regions::Polyline& outline, const std::vector<regions::Polyline>& lines);
 
 // The first level for the smallest value (a multiple of the interval,
 // toward zero) and the number of levels up to the largest value.

@@ -108,23 +108,38 @@ std::vector<Drawn> DrawnRings(const std::vector<Polyline>& lines) {
   return out;
 }
 
-// The faces of the noded linework, those with `keep` true for a point inside.
+// The polygons of lines that may cross: noded through their union, then
+// polygonized.  Takes the lines.
+Geom NodedPolygons(std::vector<GEOSGeometry*>& parts) {
+  Geom multi(GEOSGeom_createCollection_r(GeosContext(), GEOS_MULTILINESTRING, parts.data(), unsigned(parts.size())));
+  if (!multi) {
+    for (GEOSGeometry* g : parts) GEOSGeom_destroy_r(GeosContext(), g);
+    return nullptr;
+  }
+  Geom noded(GEOSUnaryUnion_r(GeosContext(), multi.get()));
+  if (!noded) return nullptr;
+  const GEOSGeometry* input = noded.get();
+  return Geom(GEOSPolygonize_r(GeosContext(), &input, 1));
+}
+
+// The faces of the linework, those with `keep` true for a point inside.
+// Lines that may cross are noded first; `noded` lines (meeting only at
+// shared vertices) go to the polygonizer as they are.
 template <class Keep>
-std::vector<Face> Faces(const std::vector<Polyline>& lines, const std::vector<Drawn>& drawn, Keep keep) {
+std::vector<Face> Faces(const std::vector<Polyline>& lines, const std::vector<Drawn>& drawn, Keep keep,
+                        bool noded = false) {
   std::vector<Face> out;
   std::vector<GEOSGeometry*> parts;
   for (const Polyline& l : lines)
     if (GEOSGeometry* g = LineOf(l)) parts.push_back(g);
   if (parts.empty()) return out;
-  Geom multi(GEOSGeom_createCollection_r(GeosContext(), GEOS_MULTILINESTRING, parts.data(), unsigned(parts.size())));
-  if (!multi) {
+  Geom polys;
+  if (noded) {
+    polys.reset(GEOSPolygonize_r(GeosContext(), parts.data(), unsigned(parts.size())));
     for (GEOSGeometry* g : parts) GEOSGeom_destroy_r(GeosContext(), g);
-    return out;
+  } else {
+    polys = NodedPolygons(parts);
   }
-  Geom noded(GEOSUnaryUnion_r(GeosContext(), multi.get()));
-  if (!noded) return out;
-  const GEOSGeometry* input = noded.get();
-  Geom polys(GEOSPolygonize_r(GeosContext(), &input, 1));
   if (!polys) return out;
   const int n = GEOSGetNumGeometries_r(GeosContext(), polys.get());
   for (int i = 0; i < n; ++i) {
@@ -209,6 +224,40 @@ std::vector<Face> SplitFaces(const Polyline& outer, const std::vector<Polyline>&
   });
   if (prep) GEOSPreparedGeom_destroy_r(GeosContext(), prep);
   return out;
+}
+
+bool SplitNodedFaces(const Polyline& outer, const std::vector<Polyline>& cuts, std::vector<Face>& faces) {
+  faces.clear();
+  Polyline ring = Clean(outer, true);
+  Geom region = PolygonOf(ring);
+  if (!region) return false;
+  double area = 0.0;
+  GEOSArea_r(GeosContext(), region.get(), &area);
+  ring.push_back(ring.front());
+  // The polygonizer takes each line as one edge: the ring is cut where the
+  // cuts end.
+  std::vector<CDPoint> ends;
+  ends.reserve(cuts.size() * 2);
+  for (const Polyline& c : cuts)
+    if (!c.empty()) {
+      ends.push_back(c.front());
+      ends.push_back(c.back());
+    }
+  auto less = [](const CDPoint& a, const CDPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+  std::sort(ends.begin(), ends.end(), less);
+  std::vector<Polyline> lines;
+  lines.reserve(ends.size() / 2 + cuts.size() + 1);
+  lines.emplace_back(1, ring.front());
+  for (size_t i = 1; i < ring.size(); ++i) {
+    lines.back().push_back(ring[i]);
+    if (i + 1 < ring.size() && std::binary_search(ends.begin(), ends.end(), ring[i], less))
+      lines.emplace_back(1, ring[i]);
+  }
+  lines.insert(lines.end(), cuts.begin(), cuts.end());
+  std::vector<Drawn> drawn;
+  drawn.push_back(Drawn{Closed(outer), std::move(region), area});
+  faces = Faces(lines, drawn, [](const GEOSGeometry*) { return true; }, true);
+  return true;
 }
 
 }  // namespace regions

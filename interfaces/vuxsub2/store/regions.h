@@ -34,6 +34,13 @@ std::vector<Face> Polygonize(const std::vector<Polyline>& lines);
 // loose ends are ignored.  Empty when the ring bounds no area.
 std::vector<Face> SplitFaces(const Polyline& outer, const std::vector<Polyline>& cuts);
 
+// SplitFaces for cut lines already noded: every cut lies inside the ring and
+// meets the ring or another cut only at its end points, which the ring holds
+// as vertices (the very same coordinates); nothing is noded here, so the
+// cost is that of polygonizing.  False, with no faces, when the ring is no
+// simple area.
+bool SplitNodedFaces(const Polyline& outer, const std::vector<Polyline>& cuts, std::vector<Face>& faces);
+
 // Signed area of a ring (counter-clockwise positive).
 double SignedArea(const Polyline& ring);
 

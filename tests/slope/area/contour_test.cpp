@@ -1,5 +1,6 @@
 // The contour map's computations: the tool's grid box and command line, the
-// strict reader of its grid, the tracing of one level, decimals, colours.
+// strict reader of its grid, the tracing of one level, decimals, colours,
+// the bands of lines in an outline against shapely's split.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "slope/area/contour.h"
 #include "slope/library/vuxsub5.h"
 #include "slope/state/runstate.h"
+#include "tests/slope/area/shapely_faces.h"
 
 namespace {
 
@@ -281,6 +283,109 @@ TEST_F(ContourValues, ColourOfAValue) {
   CCom121::m_vmin() = 9e32;
   CCom121::m_vmax() = 1;
   EXPECT_FALSE(CCom121::IsMinMaxValid());
+}
+
+// ---------------------------------------------------------------- bands
+
+using regions::Polyline;
+
+Polyline Circle(double cx, double cy, double r, int n) {
+  Polyline out;
+  for (int k = 0; k <= n; ++k) out.emplace_back(cx + r * std::cos(2 * M_PI * k / n), cy + r * std::sin(2 * M_PI * k / n));
+  out.back() = out.front();
+  return out;
+}
+
+// Lines cut only where they cross the outline: crossings anywhere along a
+// segment, several on one segment, closed lines, and the lines that touch
+// the outline at a vertex, end on it or run along it.
+TEST(ContourBands, FacesOfLinesInAnOutlineMatchShapely) {
+  if (!shapelyfaces::HaveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
+  const Polyline square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  // A comb open at the top: one straight line crosses all its teeth.
+  const Polyline comb = {{0, 0}, {10, 0}, {10, 10}, {8, 10}, {8, 2}, {6, 2}, {6, 10}, {4, 10},
+                         {4, 2}, {2, 2},   {2, 10},  {0, 10}};
+  struct Case {
+    const char* name;
+    Polyline outline;
+    std::vector<Polyline> lines;
+  } cases[] = {
+      {"lines across, a closed line inside", square,
+       {{{-2, 3}, {12, 3.5}}, {{-1, 7}, {4, 7.2}, {11, 6.8}}, Circle(5, 5, 1, 24)}},
+      {"a line in and out of the outline", square, {{{1, -1}, {2, 1}, {3, -1}, {4, 1}, {5, -1}, {6, 11}}}},
+      {"one segment across the comb's teeth", comb, {{{-1, 5}, {11, 6}}, {{-1, 1}, {11, 1.5}}}},
+      {"a closed line through the outline", square, {Circle(10.3, 5, 3, 40), Circle(3, 3, 1, 16)}},
+      {"through two vertices", square, {{{-5, -5}, {15, 15}}, {{-1, 8}, {11, 8}}}},
+      {"along an edge", square, {{{-2, 0}, {5, 0}, {5, 12}}, {{-1, 8}, {11, 8}}}},
+      {"ending on the outline", square, {{{5, 0}, {5, 5}, {10, 5}}, {{-1, 8}, {11, 8}}}},
+      {"a vertex of the line on an edge", square, {{{3, -2}, {3, 0}, {4, 4}, {12, 4}}}},
+      {"a hair from a vertex", square, {{{-1, -1 + 1e-6}, {11, 11 + 1e-6}}}},
+      {"wholly outside", square, {{{-5, -5}, {-1, 20}}, Circle(20, 20, 2, 12)}},
+  };
+  // Traced levels of a wave in an outline whose lower edge is the grid's:
+  // lines end on that edge.
+  Grid wave;
+  wave.nx = wave.ny = 21;
+  wave.xstep = wave.ystep = 1;
+  wave.rows.assign(21, std::vector<double>(21));
+  for (int i = 0; i < 21; ++i)
+    for (int j = 0; j < 21; ++j) wave.rows[size_t(i)][size_t(j)] = 10 * std::sin(j / 3.0) * std::cos(i / 4.0);
+  std::vector<Polyline> traced;
+  for (int level = -9; level <= 9; ++level)
+    for (const Polyline& l : contour::TraceLevel(wave, level - 1e-5)) traced.push_back(l);
+  const Polyline pentagon = {{0, 0}, {20, 0}, {19, 12}, {10, 19.5}, {0.5, 12}};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({"traced levels ending on an edge", pentagon, traced});
+  std::vector<shapelyfaces::Round> rounds;
+  for (const Case& c : all) {
+    shapelyfaces::Round r;
+    r.lines.push_back(c.outline);
+    r.lines.insert(r.lines.end(), c.lines.begin(), c.lines.end());
+    r.ours = contour::BandFaces(c.outline, c.lines);
+    rounds.push_back(std::move(r));
+  }
+  const auto answers = shapelyfaces::AskShapely("split", rounds);
+  for (size_t k = 0; k < all.size(); ++k) {
+    SCOPED_TRACE(all[k].name);
+    const std::vector<regions::Face>& ours = rounds[k].ours;
+    EXPECT_GE(ours.size(), 1u);
+    EXPECT_EQ(int(ours.size()), answers[k].first);
+    EXPECT_EQ(int(ours.size()), answers[k].second);
+    double total = 0.0;
+    for (const regions::Face& f : ours) {
+      EXPECT_EQ(f.outer.front(), f.outer.back());
+      EXPECT_GT(regions::SignedArea(f.outer), 0.0);
+      total += regions::SignedArea(f.outer);
+      for (const Polyline& h : f.holes) total -= std::fabs(regions::SignedArea(h));
+    }
+    EXPECT_NEAR(total, std::fabs(regions::SignedArea(all[k].outline)), 1e-9 * total);
+  }
+}
+
+// An outline that crosses itself and one without a line through it come
+// back as the general splitter gives them (the drawn outline kept).
+TEST(ContourBands, OddOutlinesAsTheGeneralSplitterGivesThem) {
+  const Polyline bowtie = {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}};
+  const Polyline clockwise = {{10, 10}, {10, 0}, {0, 0}, {0, 10}, {10, 10}};
+  struct Case {
+    const char* name;
+    Polyline outline;
+    std::vector<Polyline> lines;
+  } cases[] = {
+      {"crossing itself", bowtie, {{{-1, 2}, {11, 2}}}},
+      {"nothing through it", clockwise, {{{4, 4}, {6, 6}}, {{-3, 4}, {-2, 6}}}},
+      {"no area", {{0, 0}, {10, 0}, {0, 0}}, {{{-1, 0}, {1, 1}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<regions::Face> ours = contour::BandFaces(c.outline, c.lines);
+    const std::vector<regions::Face> general = regions::SplitFaces(c.outline, c.lines);
+    ASSERT_EQ(ours.size(), general.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].outer, general[i].outer) << i;
+  }
+  const std::vector<regions::Face> same = contour::BandFaces(clockwise, {{{4, 4}, {6, 6}}});
+  ASSERT_EQ(same.size(), 1u);
+  EXPECT_EQ(same[0].outer, clockwise);
 }
 
 }  // namespace
