@@ -143,7 +143,7 @@ CAncArray InterpolableFace() {
 
 // The standards list filled from the grid (as each time the page is shown).
 // Target: under 0.2 s.
-void SpecListFilled(benchmark::State& state) {
+void StandardsListFilled(benchmark::State& state) {
   CAncArray work = InterpolableFace();
   CCom120_Dlg_2 page;
   page.SetAncData(&work, nullptr, nullptr);
@@ -151,11 +151,11 @@ void SpecListFilled(benchmark::State& state) {
   for (auto _ : state) page.UpdateAncData(0);
   state.counters["rows"] = page.List().GetMaxRows();
 }
-BENCHMARK(SpecListFilled)->Unit(benchmark::kMillisecond);
+BENCHMARK(StandardsListFilled)->Unit(benchmark::kMillisecond);
 
 // "補間計算": the list read, the checks, the interpolation and the list
 // filled again.  Target: under 0.3 s.
-void SpecListInterpolated(benchmark::State& state) {
+void StandardsListInterpolated(benchmark::State& state) {
   CAncArray work = InterpolableFace();
   CCom120_Dlg_2 page;
   page.SetAncData(&work, nullptr, nullptr);
@@ -166,11 +166,11 @@ void SpecListInterpolated(benchmark::State& state) {
       state.SkipWithError("not interpolated");
   }
 }
-BENCHMARK(SpecListInterpolated)->Unit(benchmark::kMillisecond);
+BENCHMARK(StandardsListInterpolated)->Unit(benchmark::kMillisecond);
 
 // One soil length typed: the row read, the anchor worked out again and the
 // row shown again.  Target: under 20 ms.
-void SpecListSoilTyped(benchmark::State& state) {
+void StandardsListSoilTyped(benchmark::State& state) {
   CAncArray work = InterpolableFace();
   CCom120_Dlg_2 page;
   page.SetAncData(&work, nullptr, nullptr);
@@ -181,7 +181,7 @@ void SpecListSoilTyped(benchmark::State& state) {
     page.List().UserEditCell(CCom120_Dlg_2::COL_SOIL1, 1, odd ? "7.0" : "6.0");
   }
 }
-BENCHMARK(SpecListSoilTyped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StandardsListSoilTyped)->Unit(benchmark::kMicrosecond);
 
 // The interpolation detail table opened on the interpolated face.  Target:
 // under 0.2 s.

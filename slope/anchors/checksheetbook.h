@@ -5,7 +5,7 @@
 // the second sheet with their charts) is one table in checksheetbook.cpp.
 //
 // Sheet "一覧": the project and anchor material in rows 6 and 7 (C6:F6
-// merged project name, H7 steel kind, I7:J7 merged method name with its spec
+// merged project name, H7 steel kind, I7:J7 merged method name with its standard name
 // name in brackets, K7 designation, L7 design load, M7 angle and N7 drilling
 // diameter as texts), then per listed anchor j (from 0) the design row
 // r1 = 12 + 2j and the measured row r2 = 13 + 2j: B hole number, F extra

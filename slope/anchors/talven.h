@@ -64,7 +64,7 @@ CString ProgramFolder(const CString& programPath);
 // ---------------------------------------------------------------- material
 
 struct Material {
-  std::array<CString, 4> texts;         // steel kind, method, spec name, designation
+  std::array<CString, 4> texts;         // steel kind, method, standard name, designation
   std::optional<double> extraLen;       // m (the answer's number 1 / 1000)
   std::optional<double> drillDia;       // mm (number 5)
 };

@@ -400,7 +400,7 @@ void CCom130_MainDlg::OnOK() {
 
 namespace {
 const char* const kRopeLabels[6] = {"吊りロープ", "主ロープ　（縦）", "主ロープ　（横）", "補助ロープ（縦）", "補助ロープ（横）", "金網"};
-constexpr int kLTypeTable = 0, kSpecTable = 1;
+constexpr int kLTypeTable = 0, kGradeTable = 1;
 }  // namespace
 
 CCom130PageDlg1::CCom130PageDlg1() : CDialog(IDD) {}
@@ -411,7 +411,7 @@ DialogTemplate CCom130PageDlg1::Template() const {
   t.Static("ロープ種別", 7, 5, 80, 8).Static("規格名", 92, 5, 60, 8).Static("線種", 162, 5, 60, 8);
   for (int k = 0; k < 6; ++k) {
     const int y = 18 + k * 17;
-    t.Static(kRopeLabels[k], 7, y + 2, 80, 8).ComboList(kSpecIds[k], 92, y, 64, 80).ComboList(kLTypeIds[k], 162, y, 128, 100);
+    t.Static(kRopeLabels[k], 7, y + 2, 80, 8).ComboList(kGradeIds[k], 92, y, 64, 80).ComboList(kLTypeIds[k], 162, y, 128, 100);
   }
   t.Button(IDC_APPLY_ALL, "すべての防護網形式に線種を適用", 150, 124, 140, 14);
   return t;
@@ -422,8 +422,8 @@ BOOL CCom130PageDlg1::OnInitDialog() {
     m_combos[k] = std::make_unique<CLTypeCombo>();
     m_combos[k]->SubclassDlgItem(kLTypeIds[k], this);
     m_combos[k]->SetComboItems(m_pLTypeArray);
-    ResetContent(kSpecIds[k]);
-    for (const char* const name : k == 5 ? CCom130Setting::net_kikaku : CCom130Setting::rope_kikaku) AddString(kSpecIds[k], name);
+    ResetContent(kGradeIds[k]);
+    for (const char* const name : k == 5 ? CCom130Setting::net_kikaku : CCom130Setting::rope_kikaku) AddString(kGradeIds[k], name);
   }
   const BOOL r = CDialog::OnInitDialog();
   LoadData();
@@ -434,7 +434,7 @@ void CCom130PageDlg1::LoadData() {
   if (!IsCreated() || !m_pSetting) return;
   const int p = m_pSetting->GetPatternID();
   for (int k = 0; k < 6; ++k) {
-    SetCurSel(kSpecIds[k], CCom130Setting::GetProfValue(kSpecTable, p, k));
+    SetCurSel(kGradeIds[k], CCom130Setting::GetProfValue(kGradeTable, p, k));
     m_combos[k]->SetLineType(CCom130Setting::GetProfValue(kLTypeTable, p, k));
   }
 }
@@ -443,7 +443,7 @@ void CCom130PageDlg1::SaveData() {
   if (!IsCreated() || !m_pSetting) return;
   const int p = m_pSetting->GetPatternID();
   for (int k = 0; k < 6; ++k) {
-    if (const int spec = GetCurSel(kSpecIds[k]); spec >= 0) CCom130Setting::SetProfValue(kSpecTable, p, k, spec);
+    if (const int grade = GetCurSel(kGradeIds[k]); grade >= 0) CCom130Setting::SetProfValue(kGradeTable, p, k, grade);
     if (const int lt = m_combos[k]->GetLineType(); lt >= -1) CCom130Setting::SetProfValue(kLTypeTable, p, k, lt);
   }
 }

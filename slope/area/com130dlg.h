@@ -130,12 +130,12 @@ class CCom130_MainDlg : public CDialog {
   std::unique_ptr<Preview> m_preview;
 };
 
-// Dialog 241: the rope page of dialog 242 (line type and specification of
+// Dialog 241: the rope page of dialog 242 (line type and grade of
 // each rope kind for the settings' pattern).
 class CCom130PageDlg1 : public CDialog {
  public:
   enum : UINT { IDD = 241, IDC_APPLY_ALL = 1350 };
-  static constexpr UINT kSpecIds[6] = {1257, 1258, 1259, 1260, 1261, 1262};
+  static constexpr UINT kGradeIds[6] = {1257, 1258, 1259, 1260, 1261, 1262};
   static constexpr UINT kLTypeIds[6] = {1044, 1045, 1046, 1047, 1048, 1049};
 
   CCom130PageDlg1();

@@ -164,7 +164,7 @@ class CCom130Setting {
   // The part of that kind and grade ("" or "-": the kind's first part),
   // placed with the chosen edge at the origin (flags as AddPart), turned by
   // `angle` radians and magnified.  Owned by the caller.
-  CBlock* CreateParts2(int kind, const CString& spec, unsigned flags, double angle, double magnification);
+  CBlock* CreateParts2(int kind, const CString& grade, unsigned flags, double angle, double magnification);
   // Loads the part source of the current pattern: 1, or 0 (with the message)
   // when a kind has no readable part at its position.
   int PreparePartsSource();

@@ -37,7 +37,7 @@ DialogTemplate CCom131PageDlg2::Template() const {
   for (int k = 0; k < kKinds; ++k) t.Check(kCheckIds[k], kKindNames[k], 7, kRowTop + k * kRowPitch + 1, 95, 10, CS_HIDDEN);
   for (int k = 0; k < kKinds; ++k) {
     const int y = kRowTop + k * kRowPitch;
-    t.ComboList(kSpecIds[k], 108, y, 82, 120)
+    t.ComboList(kGradeIds[k], 108, y, 82, 120)
         .ComboList(kSizeIds[k], 196, y, 44, 60)
         .ComboList(kDirectionIds[k], 246, y, 44, 60);
   }
@@ -72,20 +72,20 @@ void CCom131PageDlg2::LoadData() {
   const CNetPartsCatalogue& catalogue = CCom130Setting::m_parts_name();
   const int p = Pattern();
   for (int k = 0; k < kKinds; ++k) {
-    for (UINT id : {kSpecIds[k], kSizeIds[k], kDirectionIds[k]}) ResetContent(id);
+    for (UINT id : {kGradeIds[k], kSizeIds[k], kDirectionIds[k]}) ResetContent(id);
     for (const CString& name : catalogue[size_t(k)]) {
       if (!Serves(CCom130Setting::GetPartsTypeFromName(name), k)) continue;
-      const CString spec = CCom130Setting::SeparatePartsName(name, 1);
-      AddString(kSpecIds[k], spec.IsEmpty() ? CString("-") : spec);
+      const CString grade = CCom130Setting::SeparatePartsName(name, 1);
+      AddString(kGradeIds[k], grade.IsEmpty() ? CString("-") : grade);
     }
     for (const char* s : kSizes) AddString(kSizeIds[k], s);
     for (const char* s : kDirections) AddString(kDirectionIds[k], s);
     if (p >= 0) {
       CheckDlgButton(kCheckIds[k], CCom130Setting::GetProfValue(kOnTable, p, k) ? 1 : 0);
-      SetCurSel(kSpecIds[k], CCom130Setting::GetProfValue(kPartTable, p, k));
+      SetCurSel(kGradeIds[k], CCom130Setting::GetProfValue(kPartTable, p, k));
       SetCurSel(kSizeIds[k], CCom130Setting::GetProfValue(kSizeTable, p, k));
     } else {
-      SetCurSel(kSpecIds[k], 0);
+      SetCurSel(kGradeIds[k], 0);
       SetCurSel(kSizeIds[k], k == 8 ? 0 : 1);
       SetCurSel(kDirectionIds[k], 0);
     }
@@ -98,7 +98,7 @@ void CCom131PageDlg2::SaveData() {
   for (int k = 0; k < kKinds; ++k) {
     CCom130Setting::SetProfValue(kOnTable, p, k, IsDlgButtonChecked(kCheckIds[k]) ? 1 : 0);
     // A list without a selection (no part files) leaves the cell as it was.
-    if (const int spec = GetCurSel(kSpecIds[k]); spec >= 0) CCom130Setting::SetProfValue(kPartTable, p, k, spec);
+    if (const int grade = GetCurSel(kGradeIds[k]); grade >= 0) CCom130Setting::SetProfValue(kPartTable, p, k, grade);
     if (const int size = GetCurSel(kSizeIds[k]); size >= 0) CCom130Setting::SetProfValue(kSizeTable, p, k, size);
   }
 }

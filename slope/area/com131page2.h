@@ -1,5 +1,5 @@
 #pragma once
-// The accessory page (dialog 239): per accessory kind its specification
+// The accessory page (dialog 239): per accessory kind its grade
 // (the part files of the catalogue), size and, when adding parts, its
 // direction.  Two modes: add mode (command 131: a radio per kind, the
 // choices kept for the run, a part made from the chosen kind) and settings
@@ -17,7 +17,7 @@ class CCom131PageDlg2 : public CDialog {
   static constexpr int kKinds = 9;
   static constexpr UINT kRadioIds[kKinds] = {1046, 1047, 1048, 1235, 1236, 1237, 1049, 1050, 1051};
   static constexpr UINT kCheckIds[kKinds] = {1002, 1004, 1003, 1005, 1013, 1014, 1015, 1016, 1017};
-  static constexpr UINT kSpecIds[kKinds] = {1257, 1258, 1259, 1260, 1261, 1262, 1278, 1279, 1282};
+  static constexpr UINT kGradeIds[kKinds] = {1257, 1258, 1259, 1260, 1261, 1262, 1278, 1279, 1282};
   static constexpr UINT kSizeIds[kKinds] = {1269, 1270, 1271, 1272, 1273, 1274, 1277, 1281, 1284};
   static constexpr UINT kDirectionIds[kKinds] = {1263, 1264, 1265, 1266, 1267, 1268, 1276, 1280, 1283};
   static const char* const kKindNames[kKinds];

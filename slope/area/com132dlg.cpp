@@ -200,7 +200,7 @@ void CCom132Dlg::TableToSheet() {
     if (!row.unit.IsEmpty()) unit = row.unit;
     SetDecimal(ss, COL_QUANTITY, sr, COL_QUANTITY, sr, decimals);
     ss->SetCellText(COL_MEMBER, sr, member);
-    ss->SetCellText(COL_SPEC, sr, Field(row.name, 1));
+    ss->SetCellText(COL_GRADE, sr, Field(row.name, 1));
     ss->SetCellText(COL_QUANTITY, sr, quantity);
     ss->SetCellText(COL_UNIT, sr, unit);
     ss->SetCellText(COL_REMARK, sr, row.remark);
@@ -221,14 +221,14 @@ bool CCom132Dlg::SheetToTable() {
   for (int r = 0; r < CNetSuuryouHyou::kRows && r < kRows; ++r) {
     const int sr = r + 1;
     CString member = Trimmed(m_sheet.GetCellText(COL_MEMBER, sr));
-    const CString spec = Trimmed(m_sheet.GetCellText(COL_SPEC, sr));
+    const CString grade = Trimmed(m_sheet.GetCellText(COL_GRADE, sr));
     CString suffix;
     if (member == "主ロープ") suffix = "#MAIN";
     else if (member == "補助ロープ") suffix = "#SUB";
     else if (member == "吊りロープ") suffix = "#HUNG";
     else if (member == "金網") member = "NET";
     CString name = member;
-    if (!spec.IsEmpty()) name += "#" + spec;
+    if (!grade.IsEmpty()) name += "#" + grade;
     name += suffix;
     NET_SUURYOU_ROW& row = table.m_rows[r];
     row.name = name;
@@ -248,7 +248,7 @@ bool CCom132Dlg::SheetToTable() {
 
 int CCom132Dlg::FindBadQuantityRow() {
   for (int sr = 1; sr <= kRows; ++sr) {
-    if (Trimmed(m_sheet.GetCellText(COL_MEMBER, sr)).IsEmpty() && Trimmed(m_sheet.GetCellText(COL_SPEC, sr)).IsEmpty())
+    if (Trimmed(m_sheet.GetCellText(COL_MEMBER, sr)).IsEmpty() && Trimmed(m_sheet.GetCellText(COL_GRADE, sr)).IsEmpty())
       continue;
     const CString q = Trimmed(m_sheet.GetCellText(COL_QUANTITY, sr));
     double v = 0.0;

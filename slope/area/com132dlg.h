@@ -41,7 +41,7 @@ class CCom132Dlg : public CDialog {
   };
   static constexpr int kRows = 20;
   static constexpr int kCols = 5;
-  enum { COL_MEMBER = 1, COL_SPEC = 2, COL_QUANTITY = 3, COL_UNIT = 4, COL_REMARK = 5 };
+  enum { COL_MEMBER = 1, COL_GRADE = 2, COL_QUANTITY = 3, COL_UNIT = 4, COL_REMARK = 5 };
   static constexpr COLORREF kEditedColor = 0x0000FF;  // red
   static constexpr COLORREF kNoteColor = 0x008000;    // green
 

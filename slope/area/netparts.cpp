@@ -213,16 +213,16 @@ CBlock* CCom130Setting::CreateParts(int kind, int index, int /*reserved*/) {
   return LoadListed(kind, index);
 }
 
-CBlock* CCom130Setting::CreateParts2(int kind, const CString& spec, unsigned flags, double angle, double magnification) {
+CBlock* CCom130Setting::CreateParts2(int kind, const CString& grade, unsigned flags, double angle, double magnification) {
   m_strError.Empty();
   if (kind < 0 || kind >= kNetPartKinds) return nullptr;
-  if (spec.IsEmpty() || spec == "-") return LoadListed(kind, 0);
+  if (grade.IsEmpty() || grade == "-") return LoadListed(kind, 0);
   // A grade names a file of the part folder, nothing outside it.
-  if (spec.Find('/') >= 0 || spec.Find('\\') >= 0 || spec == "." || spec == "..") {
-    m_strError = CString(kNoPartsMessage) + "\n部品の規格名「" + spec + "」は使えません";
+  if (grade.Find('/') >= 0 || grade.Find('\\') >= 0 || grade == "." || grade == "..") {
+    m_strError = CString(kNoPartsMessage) + "\n部品の規格名「" + grade + "」は使えません";
     return nullptr;
   }
-  CString relative = CString(kWords[kind]) + "#" + spec;
+  CString relative = CString(kWords[kind]) + "#" + grade;
   if (!EndsWithZrp(relative)) relative += ".zrp";
   if (m_parts_name()[size_t(kind)].empty()) QueryPartsName();
   CBlock* block = LoadPart(GetPartsPath() + "/" + OnDisk(relative), relative);

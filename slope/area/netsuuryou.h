@@ -1,13 +1,13 @@
 #pragma once
 // The rockfall-net quantity tally: the strokes of a net drawing counted by
-// their entity names into at most 20 rows (rope kind and specification,
-// wire mesh, accessory kind and specification), with rope lengths in metres,
+// their entity names into at most 20 rows (rope kind and grade,
+// wire mesh, accessory kind and grade), with rope lengths in metres,
 // grips per location, and the wire-mesh area from the cells that the main
 // ropes enclose; drawn as a five-column table of lines and texts.
 //
 // Entity names are fields separated by '#': field 0 what the stroke is
 // ("ROPE", "NET", or an accessory word such as "グリップ"), field 1 the
-// specification ("φ16"), field 2 the role ("MAIN", "SUB", "HUNG", "EXT").
+// grade ("φ16"), field 2 the role ("MAIN", "SUB", "HUNG", "EXT").
 //
 // The program-wide tally (theNetSuuryouHyou) lives in the rockfall-net run
 // state: its rows are the table that the tally command shows and edits, its

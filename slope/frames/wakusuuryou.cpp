@@ -57,7 +57,7 @@ void CWakuSuuryouHyouData::SetItemText(int col, int item, const CString& text) {
   WAKU_SUURYOUITEM& it = m_items[size_t(item)];
   switch (col) {
     case COL_NAME: it.cName = text; break;
-    case COL_SPEC: it.cSpec = text; break;
+    case COL_GRADE: it.cSpec = text; break;
     case COL_FORMULA: it.cFormula = text; break;
     case COL_UNIT: it.cUnit = text; break;
     case COL_VALUE: it.cValue = text; break;
@@ -231,7 +231,7 @@ void MakeSuuryouData(const WAKU_INPUTDATA& in, CWakuSuuryouHyouData& out, int di
                     factors ? CString::Formatted("V  ＝ b×h×L×(1+K)        ＝ %.3f×%.3f×%.2f×(1+%.3f)", b, h, L, K)
                             : CString::Formatted("V  ＝ b×h×L               ＝ %.3f×%.3f×%.2f", b, h, L));
     out.SetItemValue(T::COL_VALUE, T::ITEM_MORTAR, V, 3);
-    out.SetItemText(T::COL_SPEC, T::ITEM_MORTAR, in.cMortarSpec);
+    out.SetItemText(T::COL_GRADE, T::ITEM_MORTAR, in.cMortarSpec);
     out.SetRowShow(T::ITEM_MORTAR, 1);
 
     const double Lt = Round((1 + Kt) * L, 2);
@@ -239,7 +239,7 @@ void MakeSuuryouData(const WAKU_INPUTDATA& in, CWakuSuuryouHyouData& out, int di
                     factors ? CString::Formatted("Lt ＝ L×(1+Kt)             ＝ %.2f×(1+%.3f)", L, Kt)
                             : CString::Formatted("Lt ＝ L                     ＝ %.2f", L));
     out.SetItemValue(T::COL_VALUE, T::ITEM_FORM, Lt, 2);
-    out.SetItemText(T::COL_SPEC, T::ITEM_FORM, CString::Formatted("%d×%d用", in.nB, in.nH));
+    out.SetItemText(T::COL_GRADE, T::ITEM_FORM, CString::Formatted("%d×%d用", in.nB, in.nH));
     out.SetRowShow(T::ITEM_FORM, 1);
 
     const int Nm = in.nNm;
@@ -249,7 +249,7 @@ void MakeSuuryouData(const WAKU_INPUTDATA& in, CWakuSuuryouHyouData& out, int di
         factors ? CString::Formatted("W  ＝ Lo×Nm×2×Wm×(1+Km) ＝ %.2f×%d×2×%.3f×(1+%.3f)", Lo, Nm, in.dWm, Km)
                 : CString::Formatted("W  ＝ Lo×Nm×2×Wm         ＝ %.2f×%d×2×%.3f", Lo, Nm, in.dWm));
     out.SetItemValue(T::COL_VALUE, T::ITEM_REBAR, W, 2);
-    out.SetItemText(T::COL_SPEC, T::ITEM_REBAR, bar + CString::Formatted("-%d×2段", Nm));
+    out.SetItemText(T::COL_GRADE, T::ITEM_REBAR, bar + CString::Formatted("-%d×2段", Nm));
     out.SetRowShow(T::ITEM_REBAR, 1);
 
     addNote(CString("主鉄筋(") + bar +
@@ -269,12 +269,12 @@ void MakeSuuryouData(const WAKU_INPUTDATA& in, CWakuSuuryouHyouData& out, int di
   if (in.bGroupOn[1] == 1) {
     out.SetItemText(T::COL_FORMULA, T::ITEM_MAINANC, CString::Formatted("Na ＝ %d 本", in.nNa));
     out.SetItemInt(T::COL_VALUE, T::ITEM_MAINANC, in.nNa);
-    out.SetItemText(T::COL_SPEC, T::ITEM_MAINANC,
+    out.SetItemText(T::COL_GRADE, T::ITEM_MAINANC,
                     CString(WakuBarName(in.nMainAncDia)) + CString::Formatted("-%d", in.nMainAncLen));
     out.SetRowShow(T::ITEM_MAINANC, 1);
     out.SetItemText(T::COL_FORMULA, T::ITEM_SUBANC, CString::Formatted("Nb ＝ %d 本", in.nNb));
     out.SetItemInt(T::COL_VALUE, T::ITEM_SUBANC, in.nNb);
-    out.SetItemText(T::COL_SPEC, T::ITEM_SUBANC,
+    out.SetItemText(T::COL_GRADE, T::ITEM_SUBANC,
                     CString(WakuBarName(in.nSubAncDia)) + CString::Formatted("-%d", in.nSubAncLen));
     out.SetRowShow(T::ITEM_SUBANC, 1);
   } else {
@@ -304,7 +304,7 @@ void MakeSuuryouData(const WAKU_INPUTDATA& in, CWakuSuuryouHyouData& out, int di
     out.SetItemText(T::COL_FORMULA, T::ITEM_MIZUKIRI,
                     CString::Formatted("Vw ＝ hw×h/2×Lw           ＝ %.3f×%.3f/2×%.*f", hw, h, d, Lw));
     out.SetItemValue(T::COL_VALUE, T::ITEM_MIZUKIRI, Vw, d);
-    out.SetItemText(T::COL_SPEC, T::ITEM_MIZUKIRI, in.cMizukiriSpec);
+    out.SetItemText(T::COL_GRADE, T::ITEM_MIZUKIRI, in.cMizukiriSpec);
     out.SetRowShow(T::ITEM_MIZUKIRI, 1);
 
     addNote(CString::Formatted("のり面勾配 1:n＝1:%.2f", in.dSlopeN));

@@ -65,7 +65,7 @@ class CWakuSuuryouHyouData {
     ITEM_MORTAR, ITEM_FORM, ITEM_REBAR, ITEM_MAINANC, ITEM_SUBANC, ITEM_AREA, ITEM_MIZUKIRI
   };
   // Columns.
-  enum Column { COL_NAME = 1, COL_SPEC, COL_FORMULA, COL_UNIT, COL_VALUE };
+  enum Column { COL_NAME = 1, COL_GRADE, COL_FORMULA, COL_UNIT, COL_VALUE };
 
   CWakuSuuryouHyouData();
 

@@ -45,6 +45,17 @@ class FrameCommands : public MainWindowTest {
       if (a->shortcut() == QKeySequence(keys)) return a;
     return nullptr;
   }
+  // The view point of a paper point.
+  auto At(double x, double y) { return view->GetViewInfo()->PapToView(x, y); }
+  void MoveTo(double x, double y) { view->GetCommands()->OnMouseMove(At(x, y)); }
+  // A click as a user makes it: the pointer comes to the paper point, the
+  // left button goes down and up there, and the posted work is done.
+  void ClickAt(double x, double y) {
+    MoveTo(x, y);
+    view->GetCommands()->OnLButtonDown(At(x, y));
+    view->GetCommands()->OnLButtonUp(At(x, y));
+    Pump();
+  }
 };
 
 TEST_F(FrameCommands, ANumberWithoutCommandChangesNothingAndLeavesNoBusyState) {
@@ -148,13 +159,9 @@ TEST_F(FrameCommands, TheAnchorChartItemPlacesOneTablePerTier) {
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("アンカー工規格一覧の追加する位置をクリックしてください"));
   CObjManage* store = child->GetDocument()->GetObjManage();
-  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
   std::vector<int> counts;
   for (const CDPoint& at : {CDPoint(50, 400), CDPoint(50, 300)}) {
-    view->GetCommands()->OnMouseMove(client(at.x, at.y));
-    view->GetCommands()->OnLButtonDown(client(at.x, at.y));
-    view->GetCommands()->OnLButtonUp(client(at.x, at.y));
-    Pump();
+    ClickAt(at.x, at.y);
     counts.push_back(store->GetStrokeList()->GetCount());
   }
   EXPECT_EQ(frame->GetCommandNumber(), 0);
@@ -187,13 +194,10 @@ TEST_F(FrameCommands, TheQuantityTableItemPlacesTheTableOnTheClick) {
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("数量表の表示位置を指定してください。"));
   CObjManage* store = child->GetDocument()->GetObjManage();
-  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
-  view->GetCommands()->OnMouseMove(client(300, 300));
-  view->GetCommands()->OnMouseMove(client(101, 399));
+  MoveTo(300, 300);
+  MoveTo(101, 399);
   EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
-  view->GetCommands()->OnLButtonDown(client(101, 399));
-  view->GetCommands()->OnLButtonUp(client(101, 399));
-  Pump();
+  ClickAt(101, 399);
   EXPECT_EQ(frame->GetCommandNumber(), 0);
   ASSERT_GT(store->GetStrokeList()->GetCount(), 0);
   auto* outline = dynamic_cast<CLine*>(store->GetStrokeList()->GetAt(0));
@@ -223,13 +227,10 @@ TEST_F(FrameCommands, TheRockfallNetItemPlacesTheQuantityTable) {
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("防護網の表示位置を指定してください。"));
   CObjManage* store = child->GetDocument()->GetObjManage();
-  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
-  view->GetCommands()->OnMouseMove(client(300, 300));
-  view->GetCommands()->OnMouseMove(client(101, 399));
+  MoveTo(300, 300);
+  MoveTo(101, 399);
   EXPECT_EQ(store->GetStrokeList()->GetCount(), 0);
-  view->GetCommands()->OnLButtonDown(client(101, 399));
-  view->GetCommands()->OnLButtonUp(client(101, 399));
-  Pump();
+  ClickAt(101, 399);
   EXPECT_EQ(frame->GetCommandNumber(), 0);
   ASSERT_GT(store->GetStrokeList()->GetCount(), 0);
   auto* top = dynamic_cast<CLine*>(store->GetStrokeList()->GetAt(0));
@@ -250,9 +251,8 @@ TEST_F(FrameCommands, TheNetQuantityItemTalliesThePickedRopeAndPlacesItsTable) {
   rope->SetEntName("ROPE#φ16#MAIN");
   store->AddTail(rope, 0);
   store->CountOneUp();
-  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
-  view->GetCommands()->OnLButtonDown(client(150, 200));
-  view->GetCommands()->OnLButtonUp(client(150, 200));
+  view->GetCommands()->OnLButtonDown(At(150, 200));
+  view->GetCommands()->OnLButtonUp(At(150, 200));
   Pump();
   ASSERT_TRUE(store->IsSnaped());
   TestPrompter prompts;
@@ -274,11 +274,8 @@ TEST_F(FrameCommands, TheNetQuantityItemTalliesThePickedRopeAndPlacesItsTable) {
   EXPECT_EQ(frame->GuidePaneText(), CString("集計表を追加する位置をクリックしてください"));
   const int before = store->GetStrokeList()->GetCount();
   frame->SetSnapMode(COORD_GRID);  // the click lands on the grid point (100, 400)
-  view->GetCommands()->OnMouseMove(client(300, 300));
-  view->GetCommands()->OnMouseMove(client(101, 399));
-  view->GetCommands()->OnLButtonDown(client(101, 399));
-  view->GetCommands()->OnLButtonUp(client(101, 399));
-  Pump();
+  MoveTo(300, 300);
+  ClickAt(101, 399);
   EXPECT_EQ(frame->GetCommandNumber(), 0);
   const int after = store->GetStrokeList()->GetCount();
   ASSERT_GT(after, before);
@@ -350,13 +347,7 @@ TEST_F(FrameCommands, TheSlopeAreaItemPlacesTheDrawingAndTheTable) {
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("のり面求積図の表示位置を指定してください。"));
   CObjManage* store = child->GetDocument()->GetObjManage();
-  const auto client = [this](double x, double y) { return view->GetViewInfo()->PapToView(x, y); };
-  for (const CDPoint& p : {CDPoint(100, 100), CDPoint(200, 200)}) {
-    view->GetCommands()->OnMouseMove(client(p.x, p.y));
-    view->GetCommands()->OnLButtonDown(client(p.x, p.y));
-    view->GetCommands()->OnLButtonUp(client(p.x, p.y));
-    Pump();
-  }
+  for (const CDPoint& p : {CDPoint(100, 100), CDPoint(200, 200)}) ClickAt(p.x, p.y);
   EXPECT_EQ(frame->GetCommandNumber(), 0);
   std::set<int> groups;
   for (int i = 0; i < store->GetStrokeList()->GetCount(); ++i) groups.insert(store->GetStrokeList()->GetAt(i)->GetGroupID());

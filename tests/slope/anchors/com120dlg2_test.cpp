@@ -76,7 +76,7 @@ void Type(CDialog& d, int col, int row, const char* text) {
 
 // A tier of six set up as a user does it: the common page, two input
 // anchors marked on the layout page, their soils typed into the list.
-TEST(AnchorSpecList, AWorkedTierIsInterpolatedThroughThePages) {
+TEST(AnchorStandardsList, AWorkedTierIsInterpolatedThroughThePages) {
   SpecFixture f;
   using P0 = CCom120_Dlg_5;
   using P1 = CCom120_Dlg_4;
@@ -130,7 +130,7 @@ TEST(AnchorSpecList, AWorkedTierIsInterpolatedThroughThePages) {
 }
 
 // The checks of "補間計算" in their order, each stopping with its message.
-TEST(AnchorSpecList, InterpolationChecksStopWithTheirMessages) {
+TEST(AnchorStandardsList, InterpolationChecksStopWithTheirMessages) {
   struct Case {
     const char* what;
     std::function<void(CAncArray&)> setUp;
@@ -194,7 +194,7 @@ TEST(AnchorSpecList, InterpolationChecksStopWithTheirMessages) {
 
 // ---------------------------------------------------------------- changes
 
-TEST(AnchorSpecList, OnlyChangesTheInterpolationWasMadeFromClearItsFlag) {
+TEST(AnchorStandardsList, OnlyChangesTheInterpolationWasMadeFromClearItsFlag) {
   struct Case {
     const char* what;
     int col;
@@ -236,7 +236,7 @@ TEST(AnchorSpecList, OnlyChangesTheInterpolationWasMadeFromClearItsFlag) {
 }
 
 // A new kind clears the flag when the interpolation would come out otherwise.
-TEST(AnchorSpecList, KindChangesThatMoveInputsOrInterpolationsClearTheFlag) {
+TEST(AnchorStandardsList, KindChangesThatMoveInputsOrInterpolationsClearTheFlag) {
   const struct {
     int from;
     const char* to;
@@ -264,7 +264,7 @@ TEST(AnchorSpecList, KindChangesThatMoveInputsOrInterpolationsClearTheFlag) {
   }
 }
 
-TEST(AnchorSpecList, TotalsFollowTheDecimalsOfTheExtraTensionLength) {
+TEST(AnchorStandardsList, TotalsFollowTheDecimalsOfTheExtraTensionLength) {
   const struct {
     double extra;
     const char* total;
@@ -286,7 +286,7 @@ TEST(AnchorSpecList, TotalsFollowTheDecimalsOfTheExtraTensionLength) {
   }
 }
 
-TEST(AnchorSpecList, RowsShowTheirKindInColourLocksAndDashes) {
+TEST(AnchorStandardsList, RowsShowTheirKindInColourLocksAndDashes) {
   SpecFixture f;
   CAncArray g = anctest::Face(1, 4);
   g.FindAnc(1, 2)->m_nKind = ANC_EDITED;
@@ -335,7 +335,7 @@ TEST(AnchorSpecList, RowsShowTheirKindInColourLocksAndDashes) {
                .Close());
 }
 
-TEST(AnchorSpecList, DeleteEmptiesOnlyTheOpenCellsOfItsColumns) {
+TEST(AnchorStandardsList, DeleteEmptiesOnlyTheOpenCellsOfItsColumns) {
   SpecFixture f;
   CAncArray g = anctest::Face(1, 3);
   for (int i = 0; i < 3; ++i) {
@@ -372,7 +372,7 @@ TEST(AnchorSpecList, DeleteEmptiesOnlyTheOpenCellsOfItsColumns) {
                .Close());
 }
 
-TEST(AnchorSpecList, PastedSoilsReachTheGridAndCutCellsAreEmptied) {
+TEST(AnchorStandardsList, PastedSoilsReachTheGridAndCutCellsAreEmptied) {
   SpecFixture f;
   f.run.m_anchor = anctest::Face(1, 3);
   SetClipboardText("1.0\t2.0\r\n");
@@ -399,7 +399,7 @@ TEST(AnchorSpecList, PastedSoilsReachTheGridAndCutCellsAreEmptied) {
 
 // ---------------------------------------------------------------- the bulk inputs
 
-TEST(AnchorSpecList, HoleNumbersGoByTierWithARunningNumber) {
+TEST(AnchorStandardsList, HoleNumbersGoByTierWithARunningNumber) {
   SpecFixture f;
   CAncArray g = anctest::Face(2, 3);
   g.FindAnc(1, 2)->m_nKind = ANC_NONE;
@@ -437,7 +437,7 @@ TEST(AnchorSpecList, HoleNumbersGoByTierWithARunningNumber) {
   std::filesystem::remove(file);
 }
 
-TEST(AnchorSpecList, TheHoleNumberGridEditsTheSettingsOnlyOnOk) {
+TEST(AnchorStandardsList, TheHoleNumberGridEditsTheSettingsOnlyOnOk) {
   for (const bool ok : {true, false}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     SpecFixture f;
@@ -481,7 +481,7 @@ TEST(AnchorSpecList, TheHoleNumberGridEditsTheSettingsOnlyOnOk) {
   }
 }
 
-TEST(AnchorSpecList, BulkThicknessFromTheCursorRowSkipsInterpolatedAndEmpty) {
+TEST(AnchorStandardsList, BulkThicknessFromTheCursorRowSkipsInterpolatedAndEmpty) {
   SpecFixture f;
   CAncArray g = anctest::Face(1, 5);  // inputs at 1 and 5
   g.FindAnc(1, 3)->m_nKind = ANC_EDITED;
@@ -512,7 +512,7 @@ TEST(AnchorSpecList, BulkThicknessFromTheCursorRowSkipsInterpolatedAndEmpty) {
 
 // Without an active row the caller presets nothing and the dialog shows 0;
 // on a row without anchor the field is empty.
-TEST(AnchorSpecList, BulkThicknessWithoutAPresetShowsZero) {
+TEST(AnchorStandardsList, BulkThicknessWithoutAPresetShowsZero) {
   {
     TestPrompter prompts;
     CCom120_InputHanDlg dlg;
@@ -545,7 +545,7 @@ TEST(AnchorSpecList, BulkThicknessWithoutAPresetShowsZero) {
   EXPECT_NEAR(f.run.m_anchor.GetAnc(0)->m_dThickness, 0.3, kEps);
 }
 
-TEST(AnchorSpecList, SurveyLinesBecomeRemarksWhereThereAreAny) {
+TEST(AnchorStandardsList, SurveyLinesBecomeRemarksWhereThereAreAny) {
   for (const int answer : {IDOK, IDCANCEL}) {
     SpecFixture f;
     CAncArray g = anctest::Face(1, 3);
@@ -564,7 +564,7 @@ TEST(AnchorSpecList, SurveyLinesBecomeRemarksWhereThereAreAny) {
 
 // ---------------------------------------------------------------- 補間詳細情報
 
-TEST(AnchorSpecList, TheDetailTableShowsEveryAnchorInTheListsOrder) {
+TEST(AnchorStandardsList, TheDetailTableShowsEveryAnchorInTheListsOrder) {
   SpecFixture f;
   CAncArray g = anctest::Face(2, 3);
   g.FindAnc(1, 2)->m_nKind = ANC_NONE;
@@ -608,7 +608,7 @@ TEST(AnchorSpecList, TheDetailTableShowsEveryAnchorInTheListsOrder) {
                .Close());
 }
 
-TEST(AnchorSpecList, TheLayoutPageExplainsItself) {
+TEST(AnchorStandardsList, TheLayoutPageExplainsItself) {
   SpecFixture f;
   f.Run(1, DialogScript("CCom120_Dlg")
                .Press(CCom120_Dlg_4::IDC_HOWTO)

@@ -141,7 +141,7 @@ TEST(AnchorDialog, ADialogNeverShownWritesExactlyTheCallersData) {
 
 // ---------------------------------------------------------------- OK and the tier range
 
-TEST(AnchorDialog, OkOnTheSpecListPageTakesTheTierRange) {
+TEST(AnchorDialog, OkOnTheStandardsListPageTakesTheTierRange) {
   struct Case {
     const char* first;
     const char* last;

@@ -298,8 +298,8 @@ TEST(Com130AccessoryDialog, ShowsThePatternAndSavesBothPagesOnOK) {
   DialogScript d("CCom130Dlg1");
   d.ExpectText(A::IDC_PATTERN, "ポケット式　1000型（Ｍ型）")
       .ExpectPage(0)
-      .ExpectSelection(P1::kSpecIds[5], 2)  // pattern 4: φ4.0×50
-      .Select(P1::kSpecIds[1], 3)
+      .ExpectSelection(P1::kGradeIds[5], 2)  // pattern 4: φ4.0×50
+      .Select(P1::kGradeIds[1], 3)
       .ShowPage(1)
       .ExpectVisible(P2::kCheckIds[0], true)
       .ExpectVisible(P2::kRadioIds[0], false)

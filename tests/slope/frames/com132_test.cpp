@@ -81,7 +81,7 @@ class Com132 : public testsupport::CommandTest {
   }
   static DialogScript Script() { return DialogScript("CCom132Dlg"); }
   static Dlg& D(CDialog& d) { return static_cast<Dlg&>(d); }
-  // The sheet's named rows (member, specification, quantity, unit, remark).
+  // The sheet's named rows (member, grade, quantity, unit, remark).
   static std::vector<SheetRow> Rows(CDialog& d) {
     std::vector<SheetRow> out;
     for (int r = 1; r <= Dlg::kRows; ++r) {

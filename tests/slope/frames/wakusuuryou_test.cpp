@@ -110,7 +110,7 @@ TEST(QuantitySheet, ValueFormatsLineUpOnTheDecimalPoint) {
   }
   t.SetItemInt(T::COL_VALUE, 1, 7);
   EXPECT_EQ(Value(t, 1), "7    ");
-  t.SetItemInt(T::COL_SPEC, 1, 7);
+  t.SetItemInt(T::COL_GRADE, 1, 7);
   EXPECT_EQ(Spec(t, 1), "7");
   // Out-of-range columns, items and notes are ignored.
   t.SetItemText(6, 0, "x");
