@@ -268,7 +268,7 @@ void SetVuxadDataFolder(const CString& folder) { DataFolderSetting() = folder; }
 
 CString VuxadDataFolder() {
   if (!DataFolderSetting().IsEmpty()) return DataFolderSetting();
-  return ProgramFolder() + "/data";
+  return ProgramDataFolder();
 }
 
 void LoadVuxadLineTable(VuxadLineTable& table) {

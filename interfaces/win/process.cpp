@@ -172,6 +172,11 @@ CString ProgramFolder() {
   return ec ? CString() : CString(exe.parent_path().string());
 }
 
+CString ProgramDataFolder() {
+  const CString bin = ProgramFolder();
+  return bin.IsEmpty() ? CString("data") : bin + "/data";
+}
+
 CPrivateFolder::CPrivateFolder(const char* prefix) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::temp_directory_path(ec);

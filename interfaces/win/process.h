@@ -59,6 +59,10 @@ CString FindExecutable(const CString& name, const std::vector<CString>& firstFol
 // system does not say.
 CString ProgramFolder();
 
+// The data folder installed beside the program ("<program folder>/data";
+// "data" of the current folder when the system does not say).
+CString ProgramDataFolder();
+
 // A new folder of this process alone (mode 0700) under the system's
 // temporary folder, named "<prefix>-XXXXXX"; empty on failure.  It is
 // removed with everything in it when the object goes.

@@ -27,11 +27,6 @@ constexpr const char* kFolderName = "RocknetParts";
 constexpr const char* kWords[kNetPartKinds] = {"クロスクリップ", "クロスクリップ", "クロスクリップ", "グリップ", "グリップ",
                                                "アンカー",       "結合コイル",     "支柱",           "ターンバックル"};
 
-CString ProgramDataFolder() {
-  const CString bin = ProgramFolder();
-  return bin.IsEmpty() ? CString("data") : bin + "/data";
-}
-
 bool IsFolder(const CString& path) {
   std::error_code ec;
   return std::filesystem::is_directory(std::filesystem::path(path.str()), ec);

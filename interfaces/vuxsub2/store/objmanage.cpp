@@ -346,20 +346,24 @@ void CObjManage::TakeLoadedStrokes(std::vector<CStroke*> strokes) {
     return;
   }
   m_list.Items().swap(strokes);
-  m_index->BulkLoad(m_list.Items(), m_nextSeq);
+  IndexLoadedList();
   if (m_index->Size() != m_list.Items().size()) {
     // A stroke named twice: the list keeps its first place, as the index does.
-    std::unordered_set<const CStroke*> seen;
+    MarkedSet seen;
+    seen.Reserve(m_list.Items().size());
     auto& v = m_list.Items();
-    v.erase(std::remove_if(v.begin(), v.end(), [&seen](const CStroke* s) { return !seen.insert(s).second; }),
-            v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [&seen](const CStroke* s) { return !seen.Insert(s); }), v.end());
   }
+  Tell(CStoreChange::LOAD, true, EmptyBox());
+}
+
+void CObjManage::IndexLoadedList() {
+  m_index->BulkLoad(m_list.Items(), m_nextSeq);
   m_bIndexDirty = false;
   m_bSelDirty = true;
   m_bGroupDirty = true;
   m_rgn.CStrokeList::RemoveAll();
   m_bRgnAll = true;
-  Tell(CStoreChange::LOAD, true, EmptyBox());
 }
 
 int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
@@ -1455,11 +1459,6 @@ void CObjManage::Serialize(CArchive& ar) {
   RemoveAllStrokes();
   m_onChange = std::move(f);
   m_list.Items().swap(read.Items());
-  m_index->BulkLoad(m_list.Items(), m_nextSeq);
-  m_bIndexDirty = false;
-  m_bSelDirty = true;
-  m_bGroupDirty = true;
-  m_rgn.CStrokeList::RemoveAll();
-  m_bRgnAll = true;
+  IndexLoadedList();
   Tell(CStoreChange::LOAD, false, EmptyBox());
 }

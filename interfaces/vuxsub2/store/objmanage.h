@@ -276,6 +276,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void Serialize(CArchive& ar) override;
 
  private:
+  // Indexes the list just put in place as a load: one packed build, the
+  // selection, groups and repaint area worked out again.
+  void IndexLoadedList();
   struct Op;
   struct Step;
 
