@@ -34,8 +34,10 @@
 //                 its start with the drawing named on the command line to
 //                 the first finished picture in its window, then one wheel
 //                 notch in and a middle-button pan, each until the picture
-//                 is finished again (the view logs its finished pictures
-//                 through ZOREK5_PAINT_LOG)
+//                 is settled again (the view logs the pictures it shows
+//                 through ZOREK5_PAINT_LOG); beside them a full repaint at
+//                 fit (表示 > 再表示), and everything selected by a window
+//                 (矩形選択), moved (移動, Alt+M) and the move undone (Ctrl+Z)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -434,6 +436,15 @@ FRESH(FreshUndo, "edit", "undo");
 
 // The child's side: the figure first thing in the process.
 int ChildMain(const std::string& mode, const std::string& path) {
+  // "make:<n>": the mixed drawing of n strokes written to path (to try the
+  // program by hand on the drawing the benchmarks use).
+  if (mode.rfind("make:", 0) == 0) {
+    std::error_code ec;
+    std::filesystem::copy_file(DrawingFile(std::atoi(mode.c_str() + 5), false), path,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::remove_all(Folder());
+    return ec ? 2 : 0;
+  }
   auto doc = std::make_unique<CVuxWinDoc>();
   CString error;
   auto t0 = Clock::now();
@@ -485,7 +496,8 @@ int ChildMain(const std::string& mode, const std::string& path) {
 // ---- the program under Xvfb ----
 
 struct Paint {
-  double at = 0;  // seconds on the steady clock
+  bool full = false;  // a picture painted afresh, not one shown as it stood
+  double at = 0;      // seconds on the steady clock
   int x = 0, y = 0, w = 0, h = 0;
 };
 
@@ -496,6 +508,7 @@ std::vector<Paint> PaintLog(const std::string& path) {
   long long ns = 0;
   Paint p;
   while (in >> word >> ns >> p.x >> p.y >> p.w >> p.h) {
+    p.full = word == "full";
     p.at = double(ns) / 1e9;
     got.push_back(p);
   }
@@ -504,18 +517,46 @@ std::vector<Paint> PaintLog(const std::string& path) {
 
 double Now() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 
-// Waits for a finished picture after `after` and until none follows for
-// `quiet` seconds; returns it (at 0 when none came within the limit).
-Paint Settled(const std::string& log, double after, double limit, double quiet = 0.4) {
+// Processor ticks the process has used so far (all its threads).
+long long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(line.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return utime + stime;
+}
+
+// Waits for a picture shown after `after` (fullOnly: one painted afresh)
+// once the program has been idle (no processor time used) for `quiet`
+// seconds; returns the last such picture (at 0 when none came within the
+// limit).
+Paint Settled(const std::string& log, pid_t prog, double after, double limit, double quiet = 0.3,
+              bool fullOnly = false) {
   const double start = Now();
+  long long ticks = CpuTicks(prog);
+  double idleSince = Now();
   Paint last;
   while (Now() - start < limit) {
-    const auto all = PaintLog(log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const long long t = CpuTicks(prog);
+    if (t != ticks) {
+      ticks = t;
+      idleSince = Now();
+    }
+    auto all = PaintLog(log);
+    if (fullOnly) all.erase(std::remove_if(all.begin(), all.end(), [](const Paint& p) { return !p.full; }), all.end());
     if (!all.empty() && all.back().at > after) {
       last = all.back();
-      if (Now() - last.at >= quiet) return last;
+      if (Now() - idleSince >= quiet && Now() - last.at >= quiet) return last;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return last.at > after ? last : Paint{};
 }
@@ -524,6 +565,16 @@ bool Xdo(const std::string& display, const std::vector<std::string>& args) {
   std::vector<std::string> a{"xdotool"};
   a.insert(a.end(), args.begin(), args.end());
   return Run(a, {"DISPLAY=" + display}) == 0;
+}
+
+// One step of the user's: `act` done, then the time until the window's
+// picture is settled again (0 when no picture came within the limit).
+template <class Act>
+double Timed(const std::string& log, pid_t prog, Act act, bool fullOnly, double limit = 60.0) {
+  const double t0 = Now();
+  act();
+  const Paint p = Settled(log, prog, t0, limit, 0.3, fullOnly);
+  return p.at > 0 ? p.at - t0 : 0;
 }
 
 void BM_Window(benchmark::State& state) {
@@ -560,21 +611,50 @@ void BM_Window(benchmark::State& state) {
         {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "ZOREK5_CONFIG_DIR=" + (home / "config").string(),
          "HOME=" + home.string(), "ZOREK5_PAINT_LOG=" + log},
         nullptr, &prog);
-    const Paint first = Settled(log, started, 120.0, 1.0);
-    double wheel = 0, pan = 0;
+    const Paint first = Settled(log, prog, started, 120.0, 1.0, true);
+    double repaint = 0, wheel = 0, pan = 0, selectAll = 0, moveAll = 0, undo = 0;
     if (first.at > 0) {
-      const std::string cx = std::to_string(first.x + first.w / 2), cy = std::to_string(first.y + first.h / 2);
-      Xdo(display, {"mousemove", cx, cy});
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      double t0 = Now();
-      Xdo(display, {"click", "4"});
-      const Paint z = Settled(log, t0, 60.0);
-      wheel = z.at > 0 ? z.at - t0 : 0;
-      t0 = Now();
-      Xdo(display, {"mousedown", "2", "mousemove_relative", "--", "80", "40", "mousemove_relative", "--", "80", "40",
-                    "mousemove_relative", "--", "80", "40", "mouseup", "2"});
-      const Paint p = Settled(log, t0, 60.0);
-      pan = p.at > 0 ? p.at - t0 : 0;
+      const int x0 = first.x, y0 = first.y, cx = first.x + first.w / 2, cy = first.y + first.h / 2;
+      auto at = [](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(x), std::to_string(y)}; };
+      auto xdo = [&](std::vector<std::string> a) { return [&display, a] { Xdo(display, a); }; };
+      auto rest = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+      Xdo(display, at(cx, cy));
+      rest();
+      // 表示 > 再表示: a full repaint at fit, what the wheel and the pan are held against.
+      Xdo(display, {"key", "alt+v"});
+      rest();
+      repaint = Timed(log, prog, xdo({"key", "r"}), true);
+      Xdo(display, at(cx, cy));
+      rest();
+      wheel = Timed(log, prog, xdo({"click", "4"}), true);
+      pan = Timed(log, prog, xdo({"mousedown", "2", "mousemove_relative", "--", "80", "40", "mousemove_relative", "--",
+                            "80", "40", "mousemove_relative", "--", "80", "40", "mouseup", "2"}),
+                  true);
+      // Back to fit (表示 > 拡大解除), untimed.
+      Xdo(display, {"key", "alt+v"});
+      rest();
+      Timed(log, prog, xdo({"key", "n"}), true);
+      Xdo(display, at(cx, cy));
+      rest();
+      // Everything selected by a window from corner to corner of the view (表示 > 図形選択 > 矩形選択).
+      for (const char* key : {"alt+v", "e", "r"}) {
+        Xdo(display, {"key", key});
+        rest();
+      }
+      Xdo(display, {"mousemove", std::to_string(x0 + 2), std::to_string(y0 + 2), "click", "1"});
+      rest();
+      auto corner = at(first.x + first.w - 3, first.y + first.h - 3);
+      corner.insert(corner.end(), {"click", "1"});
+      selectAll = Timed(log, prog, xdo(corner), false);
+      // 移動 (Alt+M): from the middle by 80 × 40 pixels; the target click with the move of the pointer to it.
+      Xdo(display, {"key", "alt+m"});
+      rest();
+      Xdo(display, {"mousemove", std::to_string(cx), std::to_string(cy), "click", "1"});
+      std::this_thread::sleep_for(std::chrono::seconds(2));  // the band drawn at the base point
+      auto target = at(cx + 80, cy + 40);
+      target.insert(target.end(), {"click", "1"});
+      moveAll = Timed(log, prog, xdo(target), true);
+      undo = Timed(log, prog, xdo({"key", "ctrl+z"}), true);
     }
     kill(prog, SIGKILL);
     waitpid(prog, nullptr, 0);
@@ -588,8 +668,12 @@ void BM_Window(benchmark::State& state) {
     state.SetIterationTime(start);
     state.counters["start_to_picture_s"] = start;
     state.counters["start_ratio_to_10x_dxflib"] = yard > 0 ? start / yard : 0.0;
+    state.counters["repaint_at_fit_s"] = repaint;
     state.counters["wheel_notch_s"] = wheel;
     state.counters["pan_s"] = pan;
+    state.counters["select_all_s"] = selectAll;
+    state.counters["move_all_s"] = moveAll;
+    state.counters["undo_s"] = undo;
   }
 }
 BENCHMARK(BM_Window)->Arg(1000000)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)

@@ -715,16 +715,19 @@ int CVuxWinView::DrawVisibleList(CDC* dc) { return DrawStrokes(dc, m_pDoc->GetOb
 
 // ZOREK5_PAINT_LOG=<file>: every finished picture put on the screen appends
 // a line "full <monotonic ns> <x> <y> <width> <height>" (the view's place on
-// the screen), so that a benchmark can time the program as a user waits for
-// it.  Nothing is written without the variable.
-static void LogFinishedPicture(const QWidget& view) {
+// the screen), every showing of the picture as it stands (strokes drawn
+// straight onto it, a selection) a line "shown …" and every paint stopped
+// before it finished a line "stopped …" of the same form, so that a
+// benchmark can time the program as a user waits for it.  Nothing is
+// written without the variable.
+static void LogPicture(const QWidget& view, const char* kind) {
   static const char* const path = std::getenv("ZOREK5_PAINT_LOG");
   if (!path || !*path) return;
   if (std::FILE* f = std::fopen(path, "a")) {
     const QPoint at = view.mapToGlobal(QPoint(0, 0));
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now().time_since_epoch()).count();
-    std::fprintf(f, "full %lld %d %d %d %d\n", static_cast<long long>(ns), at.x(), at.y(), view.width(),
+    std::fprintf(f, "%s %lld %d %d %d %d\n", kind, static_cast<long long>(ns), at.x(), at.y(), view.width(),
                  view.height());
     std::fclose(f);
   }
@@ -735,7 +738,7 @@ void CVuxWinView::paintEvent(QPaintEvent*) {
   if (m_bNeedsDraw) OnDraw();
   QPainter painter(this);
   painter.drawImage(0, 0, ScreenImage());
-  if (drew && !m_bInterrupted) LogFinishedPicture(*this);
+  LogPicture(*this, !drew ? "shown" : m_bInterrupted ? "stopped" : "full");
   if (IsTrackingItem()) {
     // Where the item goes while it is moved or resized.
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
