@@ -1,6 +1,8 @@
 #include "framework/viewlink.h"
 
+#include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
+#include "interfaces/win/dc.h"
 #include "interfaces/win/post_queue.h"
 
 namespace {
@@ -22,6 +24,26 @@ IVuxView* FindActiveView() {
 }
 
 IMainFrame* FindMainFrame() { return Links().mainFrame ? Links().mainFrame() : nullptr; }
+
+void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes) {
+  if (!view || strokes.empty()) return;
+  if (strokes.size() >= kShownByRepaint) {
+    view->Invalidate();
+    return;
+  }
+  CDC* dc = view->GetClientDC();
+  if (!dc) return;
+  dc->SetBkMode(TRANSPARENT);
+  CPen* first = nullptr;
+  bool drawn = false;
+  for (CStroke* s : strokes) {
+    CPen* old = CObjManage::DrawStrokeKeepingPen(dc, view->GetViewInfo(), s);
+    if (!drawn) first = old;
+    drawn = true;
+  }
+  if (first) dc->SelectObject(first);
+  view->ReleaseClientDC(dc);
+}
 
 void SetViewProperty(CStroke& stroke, IVuxView* view) {
   if (!view) {

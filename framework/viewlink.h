@@ -8,7 +8,9 @@
 // "Send" is a direct call on the interface.  "Post" queues the call to run
 // after the current input event (PostToMainFrame); a command that ends itself
 // is therefore never deleted while its own handler runs.
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "framework/viewenums.h"
 #include "interfaces/win/cstring.h"
@@ -172,6 +174,13 @@ IVuxView* FindActiveChildView();
 // of the first document; null when there is none.
 IVuxView* FindActiveView();
 IMainFrame* FindMainFrame();
+// Shows strokes that have just come into the view's drawing or been
+// selected as a repaint would show them: a few are drawn at once onto the
+// view's picture, each in its own state (selected ones highlighted); from
+// kShownByRepaint on, the view is repainted instead (a repaint paints many
+// strokes in bands on several threads, where drawing them here takes one).
+inline constexpr size_t kShownByRepaint = 20000;
+void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes);
 // Gives a new stroke the line type, layer and scale of the view it is drawn
 // in (what GetDrawingValue reports); without a view the first line type,
 // layer 0 and 1:100.

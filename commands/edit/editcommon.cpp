@@ -19,12 +19,7 @@ void HandOverList(CMyObList*& list) {
     return;
   }
   view->EntryStrokeList(list, 0);
-  if (CDC* dc = view->GetClientDC()) {
-    dc->SetBkMode(TRANSPARENT);
-    list->SetStop(0);
-    list->Draw(dc, view->GetViewInfo(), CDPoint(), 0, 0);
-    view->ReleaseClientDC(dc);
-  }
+  ShowStrokes(view, list->Items());
   list->RemoveAll();
   delete list;
   list = nullptr;

@@ -12,7 +12,8 @@ class IVuxView;
 namespace editcmd {
 
 // Common hand-over of a result: the strokes go to the view's document
-// (WM_ENTRYSTROKELIST), are drawn at once into a client DC, and the list
+// (WM_ENTRYSTROKELIST), are shown at once as a repaint shows them (moved
+// strokes that stay selected highlighted; ShowStrokes), and the list
 // object is deleted (its strokes are the store's now); `list` becomes null.
 // Without a view the list and its strokes are freed.
 void HandOverList(CMyObList*& list);

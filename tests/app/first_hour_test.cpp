@@ -344,6 +344,66 @@ TEST_F(FirstHour, AMoveLeavesNothingAtTheOldPlace) {
   }
 }
 
+// Strokes selected by a window and moved with 移動 show selected: a few at
+// once, as the click is handled (drawn onto the picture, highlighted as a
+// repaint draws them), many by the repaint that follows; either way the
+// window then shows what painting it afresh gives.
+TEST_F(FirstHour, StrokesSelectedAndMovedShowSelectedAtOnce) {
+  struct Case {
+    const char* what;
+    size_t strokes;
+  } cases[] = {{"a few", 2}, {"many", kShownByRepaint}};
+  frame->SetSnapMode(COORD_GRID);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CObjManage* store = Store(View());
+    // Short slanted lines off the grid in 100 … 200 × 100 … 140.
+    for (size_t i = 0; i < c.strokes; ++i) {
+      const double x = 103 + double(i % 200) * 0.45, y = 104 + double(i / 200 % 30);
+      store->AddTail(Line(x, y, x + 20 + double(i % 7), y + 6));
+    }
+    store->CountOneUp();
+    View()->Invalidate();
+    View()->repaint();
+    frame->Action(ID_SELECT_RECT)->trigger();
+    Click(90, 90);
+    Click(240, 160);
+    ASSERT_EQ(store->GetSnapedList().size(), c.strokes);
+    EXPECT_TRUE(View()->ScreenImage() == (View()->OnDraw(), View()->ScreenImage()));
+    frame->SetCurrentCommand(22);
+    Pump();
+    View()->repaint();
+    Click(100, 100);
+    // The target click alone: nothing after it has run yet.
+    QTest::mouseMove(View(), At(150, 250));
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, At(150, 250));
+    const QImage atOnce = View()->ScreenImage().copy();
+    Pump();
+    QCoreApplication::processEvents();
+    View()->repaint();
+    const QImage settled = View()->ScreenImage().copy();
+    View()->OnDraw();
+    const QImage fresh = View()->ScreenImage().copy();
+    ASSERT_EQ(store->GetSnapedList().size(), c.strokes);
+    EXPECT_TRUE(settled == fresh);
+    if (c.strokes < kShownByRepaint) {
+      // Points a third of the way along each moved line.
+      for (const CStroke* st : store->GetStrokeList()->Items()) {
+        const auto& pts = static_cast<const CLine*>(st)->Points();
+        const CDPoint third(pts[0].x + (pts[1].x - pts[0].x) / 3, pts[0].y + (pts[1].y - pts[0].y) / 3);
+        const QPoint p = At(third.x, third.y);
+        EXPECT_EQ(atOnce.pixel(p), fresh.pixel(p)) << third.x << ", " << third.y;
+      }
+    }
+    frame->SetCurrentCommand(22);  // ends it
+    Pump();
+    view->SendCommand(ID_RESET_SNAPALL);
+    store->SetSnapRect(nullptr, 1, CVect(-1e6, -1e6, 1e6, 1e6), 2, 0);
+    store->EraseSnapedStroke(1, 0, 0);
+    Pump();
+  }
+}
+
 TEST_F(FirstHour, ToolWindowsFirstOpenInsideTheDrawingAreaBelowTheMenus) {
   // A first start: no place remembered.
   AppProfileValues().nCoordDlgLeft = AppProfileValues().nCoordDlgTop = 0;
