@@ -4,9 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <exception>
 #include <queue>
-#include <thread>
 #include <unordered_set>
 
 // Boost 1.74's geometry headers include a header that Boost itself marks as
@@ -16,8 +14,8 @@
 #include <boost/geometry/geometries/register/box.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
-#include "interfaces/win/process.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -120,40 +118,8 @@ uint32_t HilbertKey(uint32_t x, uint32_t y) {
   return d;
 }
 
-// A load of many strokes is split into parts worked on by one thread each
-// (the first on the calling thread); a small one stays on the calling thread.
-// Every pass gives the same result whatever the number of parts.
-constexpr size_t kPartMin = 32768;  // entries per part at least
-
-size_t PartsFor(size_t n) {
-  static const size_t cores = size_t(std::clamp(UsableCores(), 1, 8));
-  return std::clamp<size_t>(n / kPartMin, 1, cores);
-}
-
-// work(part, from, to) for the parts of [0, n); an exception of any part is
-// thrown again here once all have ended.
-template <class Work>
-void InParts(size_t n, size_t parts, Work&& work) {
-  if (parts <= 1) {
-    work(size_t(0), size_t(0), n);
-    return;
-  }
-  std::vector<std::exception_ptr> errors(parts);
-  auto run = [&](size_t k) {
-    try {
-      work(k, n * k / parts, n * (k + 1) / parts);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(parts - 1);
-  for (size_t k = 1; k < parts; ++k) pool.emplace_back(run, k);
-  run(0);
-  for (std::thread& t : pool) t.join();
-  for (const std::exception_ptr& e : errors)
-    if (e) std::rethrow_exception(e);
-}
+using storeparts::InParts;
+using storeparts::PartsFor;
 
 // The strokes loaded at once, packed in the order of a Hilbert curve through
 // their centres into leaves of kFan entries, with a box per leaf and per
