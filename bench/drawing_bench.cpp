@@ -468,6 +468,8 @@ int ChildMain(const std::string& mode, const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(to, ec);
   } else if (mode == "paint") {
+    // Where the time went: the open's part (not a figure of its own).
+    std::printf("paint_open_part %.6f\n", Since(t0));
     CVuxWinView view(doc.get());
     view.SetClientSize(kClientW, kClientH);
     view.OnInitialUpdate();
