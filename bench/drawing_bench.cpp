@@ -37,7 +37,9 @@
 //                 is settled again (the view logs the pictures it shows
 //                 through ZOREK5_PAINT_LOG); beside them a full repaint at
 //                 fit (表示 > 再表示), and everything selected by a window
-//                 (矩形選択), moved (移動, Alt+M) and the move undone (Ctrl+Z)
+//                 (矩形選択), moved (移動, Alt+M: the band following the
+//                 pointer to the target, then the click) and the move
+//                 undone (Ctrl+Z)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -614,7 +616,7 @@ void BM_Window(benchmark::State& state) {
          "HOME=" + home.string(), "ZOREK5_PAINT_LOG=" + log},
         nullptr, &prog);
     const Paint first = Settled(log, prog, started, 120.0, 1.0, true);
-    double repaint = 0, wheel = 0, pan = 0, selectAll = 0, moveAll = 0, undo = 0;
+    double repaint = 0, wheel = 0, pan = 0, selectAll = 0, band = 0, moveAll = 0, undo = 0;
     if (first.at > 0) {
       const int x0 = first.x, y0 = first.y, cx = first.x + first.w / 2, cy = first.y + first.h / 2;
       auto at = [](int x, int y) { return std::vector<std::string>{"mousemove", std::to_string(x), std::to_string(y)}; };
@@ -653,9 +655,9 @@ void BM_Window(benchmark::State& state) {
       rest();
       Xdo(display, {"mousemove", std::to_string(cx), std::to_string(cy), "click", "1"});
       std::this_thread::sleep_for(std::chrono::seconds(2));  // the band drawn at the base point
-      auto target = at(cx + 80, cy + 40);
-      target.insert(target.end(), {"click", "1"});
-      moveAll = Timed(log, prog, xdo(target), true);
+      // The band (every stroke drawn at the pointer) follows the pointer to the target; the click moves them.
+      band = Timed(log, prog, xdo(at(cx + 80, cy + 40)), false);
+      moveAll = Timed(log, prog, xdo({"click", "1"}), true);
       undo = Timed(log, prog, xdo({"key", "ctrl+z"}), true);
     }
     kill(prog, SIGKILL);
@@ -674,6 +676,7 @@ void BM_Window(benchmark::State& state) {
     state.counters["wheel_notch_s"] = wheel;
     state.counters["pan_s"] = pan;
     state.counters["select_all_s"] = selectAll;
+    state.counters["move_band_s"] = band;
     state.counters["move_all_s"] = moveAll;
     state.counters["undo_s"] = undo;
   }
