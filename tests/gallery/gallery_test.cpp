@@ -36,6 +36,7 @@
 #include "slope/area/com121dlg.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/com131dlg.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
 #include "tests/gallery/layout_check.h"
 
@@ -360,6 +361,27 @@ TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
     for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
     const QImage picture = w->grab().toImage();
     const char* name = tab == 0 ? "CCom130Dlg1-ropes.png" : "CCom130Dlg1-accessories.png";
+    EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / name).string()), "PNG"));
+  }
+  w->hide();
+  CCom130Setting::SetPartsFolder(CString());
+}
+
+// The part dialog of command 131 with the shipped part files, both tabs:
+// gallery/CCom131Dlg1-ropes.png and gallery/CCom131Dlg1-accessories.png.
+TEST(Gallery, NetPartDialogOnBothTabs) {
+  CCom130Setting::SetPartsFolder(ZOREK5_SOURCE_DIR "/data/RocknetParts");
+  CCom131Dlg1 model;
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  for (int tab : {0, 1}) {
+    ASSERT_TRUE(model.UserShowPage(tab));
+    QApplication::processEvents();
+    for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+    for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
+    const QImage picture = w->grab().toImage();
+    const char* name = tab == 0 ? "CCom131Dlg1-ropes.png" : "CCom131Dlg1-accessories.png";
     EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / name).string()), "PNG"));
   }
   w->hide();
