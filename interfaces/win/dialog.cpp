@@ -360,6 +360,14 @@ void CDialog::DestroyWindow() {
   m_site = nullptr;
 }
 
+void CDialog::UserMouseOver() {
+  if (m_open) OnMouseOver();
+}
+
+void CDialog::UserMouseLeave() {
+  if (m_open) OnMouseLeave();
+}
+
 void CDialog::EndDialog(int result) {
   m_result = result;
   if (m_modeless) {

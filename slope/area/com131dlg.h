@@ -35,8 +35,10 @@ class CCom131Dlg1 : public CDialog, public CTabPages {
     IDC_MULTI = 1047,
     IDC_INTERVAL = 1295,
     IDC_CENTERING = 1002,
+    IDC_HINT = 1296,
   };
   static constexpr const char* kHint = "この画面を表示させたまま図上をクリックします";
+  static constexpr COLORREF kHintColor = 0x0000FF;  // red
 
   explicit CCom131Dlg1(CWnd* parent = nullptr);
   ~CCom131Dlg1() override;
@@ -79,10 +81,24 @@ class CCom131Dlg1 : public CDialog, public CTabPages {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void UpdateEnabling() override;
+  void OnKillFocus(UINT id) override;
+  void OnMouseOver() override;
+  void OnMouseLeave() override;
+  bool OnCommand(UINT id, Notify code) override;
   void OnOK() override;
   void OnCancel() override;
 
  private:
+  // The red hint under the controls.
+  class Hint : public CSubclassedControl {
+   public:
+    void DrawItem(CDC& dc, const CRect& rect, int item, UINT state) override;
+  };
+  // The controls into the members without a word (a spacing that is no
+  // number keeps the one before).
+  void TakeValues();
+  CStroke* MakeRopePart();
+  CStroke* MakeBuhinPart();
   // Both pages save, the window hides, the command's end is posted.
   void Close(int result);
 
@@ -94,6 +110,8 @@ class CCom131Dlg1 : public CDialog, public CTabPages {
   int m_nMode = 1;            // 0 single, 1 row
   double m_dInterval = 4.0;   // metres
   int m_bCentering = 0;
+  bool m_bEndPosted = false;
+  Hint m_hint;
   // Cleared when the dialog goes: a posted end finds no dialog then.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
