@@ -5,13 +5,10 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/dc.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/com131.h"
 #include "slope/area/com131page1.h"
 #include "slope/area/com131page2.h"
 #include "slope/state/runstate.h"
-#if __has_include("slope/area/com131.h")
-#include "slope/area/com131.h"
-#define ZOREK5_HAVE_COM131 1
-#endif
 
 ZOREK5_REGISTER_DIALOG(CCom131Dlg1);
 
@@ -21,18 +18,6 @@ double ViewScale() {
   IVuxView* view = FindActiveView();
   const int s = view ? view->GetDrawingValue(DV_SCALE) : 0;
   return s > 0 ? double(s) : 1.0;
-}
-
-void EraseCommandPreview([[maybe_unused]] CCom131* com) {
-#ifdef ZOREK5_HAVE_COM131
-  if (com) com->EraseTmp();
-#endif
-}
-
-void EndCommand([[maybe_unused]] CCom131* com) {
-#ifdef ZOREK5_HAVE_COM131
-  if (com) com->OnEntryStroke();
-#endif
 }
 }  // namespace
 
@@ -235,7 +220,7 @@ bool CCom131Dlg1::OnCommand(UINT id, Notify code) {
 
 void CCom131Dlg1::OnMouseOver() {
   // The preview leaves the drawing while the mouse is over the dialog.
-  EraseCommandPreview(m_pCommand);
+  if (m_pCommand) m_pCommand->EraseTmp();
   m_bMouseInside = 1;
 }
 
@@ -262,6 +247,6 @@ void CCom131Dlg1::Close(int result) {
   // returned; a dialog gone before then is not reached.
   m_bEndPosted = true;
   PostToMainFrame([alive = m_alive, com = m_pCommand] {
-    if (*alive) EndCommand(com);
+    if (*alive) com->OnEntryStroke();
   });
 }

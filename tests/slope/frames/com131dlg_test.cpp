@@ -21,10 +21,13 @@
 #include "interfaces/win/prompter_gtest.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/com131.h"
 #include "slope/area/com131dlg.h"
 #include "slope/area/com131page1.h"
 #include "slope/area/com131page2.h"
+#include "slope/library/vuxsub5.h"
 #include "slope/state/runstate.h"
+#include "tests/support/command_test.h"
 #include "tests/support/fake_view.h"
 #include "tests/support/temp_dir.h"
 
@@ -445,6 +448,125 @@ TEST_F(Com131Dlg, InSettingsModeThePageShowsCheckBoxesAndMakesNoPart) {
   EXPECT_EQ(CCom130Setting::GetProfValue(2, 1, 0), 1);
   EXPECT_EQ(d.GetPart(), made);
   EXPECT_EQ(SlopeRun().nets.partAdd.partGrade[0], 0) << "the add mode's choices are its own";
+}
+
+
+// ---------------------------------------------------------------- through the command
+
+// The dialog as command 131 opens it, the parts placed by clicks in paper
+// mm into the command holder against the fake view at 1:200.
+class Com131Placing : public testsupport::CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    AttachVuxsub5();
+    view.SetScale(200);
+    ASSERT_TRUE(testsupport::WriteBytes(dir / "クロスクリップ#A.zrp", PolygonPart(kArrow)));
+    CCom130Setting::SetPartsFolder(CString(dir.path().string()));
+    view.Paint();
+  }
+  void TearDown() override {
+    bench.Pump();
+    CCom130Setting::SetPartsFolder(CString());
+  }
+  D& Start() {
+    Choose(131);
+    auto* com = dynamic_cast<CCom131*>(Command());
+    EXPECT_NE(com, nullptr);
+    EXPECT_NE(com->GetDialog(), nullptr);
+    return *com->GetDialog();
+  }
+  void Drive(D& d, DialogScript script) { EXPECT_TRUE(prompts.Drive(d, script)); }
+
+  TempDir dir{"zorek5-com131"};
+  TestPrompter prompts;
+};
+
+TEST_F(Com131Placing, RopesArePlacedAroundTheClickAtTheViewScale) {
+  // 1:200, 5 mm a metre.  The horizontal main rope of 20 m with its origin
+  // 5 m from the left end: 25 mm left of the click, 75 mm right; the
+  // vertical ones rise from the click.
+  struct Case {
+    int kind;
+    const char* origin;
+    double x1, y1, x2, y2;  // paper mm, the click at (100, 80)
+  } cases[] = {
+      {1, "5", 75, 80, 175, 80},
+      {0, "0", 100, 180, 100, 80},
+      {2, "0", 100, 180, 100, 80},
+      {4, "0", 100, 180, 100, 80},
+      {3, "0", 100, 80, 200, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    D& d = Start();
+    Drive(d, DialogScript("CCom131Dlg1")
+                 .Press(D::IDC_SINGLE)
+                 .Do(PressOnPage(R::kRadioIds[c.kind]))
+                 .SetText(R::kLengthIds[c.kind], "20")
+                 .Do([&](CDialog& dd) {
+                   if (c.kind == 1) {
+                     EXPECT_TRUE(dd.UserSetText(R::IDC_ORIGIN, c.origin));
+                   }
+                   dd.UserMouseOver();
+                   dd.UserMouseLeave();
+                 }));
+    const int before = view.StrokeCount();
+    view.Move(100, 80);
+    view.Click(100, 80);
+    ASSERT_EQ(view.StrokeCount(), before + 1);
+    CLine* rope = view.LineAt(before);
+    ASSERT_NE(rope, nullptr);
+    ASSERT_EQ(rope->Points().size(), 2u);
+    EXPECT_NEAR(rope->Points()[0].x, c.x1, 1e-9);
+    EXPECT_NEAR(rope->Points()[0].y, c.y1, 1e-9);
+    EXPECT_NEAR(rope->Points()[1].x, c.x2, 1e-9);
+    EXPECT_NEAR(rope->Points()[1].y, c.y2, 1e-9);
+    view.Enter();
+    bench.Pump();
+    ASSERT_EQ(Command(), nullptr);
+  }
+}
+
+TEST_F(Com131Placing, ATurnedAccessoryIsPlacedWithItsOriginOnTheClick) {
+  SlopeRun().nets.partAdd.tab = 1;
+  D& d = Start();
+  Drive(d, DialogScript("CCom131Dlg1").Press(D::IDC_SINGLE).Select(A::kDirectionIds[0], 2));
+  const int before = view.StrokeCount();
+  view.Move(60, 40);
+  view.Click(60, 40);
+  ASSERT_EQ(view.StrokeCount(), before + 1);
+  const std::vector<CDPoint> got = Points(view.StrokeAt(before));
+  ASSERT_EQ(got.size(), kArrow.size() + 1);
+  // "←": (x, y) → (−y, x), then onto the click.
+  for (size_t i = 0; i < kArrow.size(); ++i) {
+    EXPECT_NEAR(got[i].x, 60 - kArrow[i].y, 1e-7) << i;
+    EXPECT_NEAR(got[i].y, 40 + kArrow[i].x, 1e-7) << i;
+  }
+}
+
+TEST_F(Com131Placing, TheMouseOverTheDialogTakesThePreviewOffTheDrawing) {
+  D& d = Start();
+  Drive(d, DialogScript("CCom131Dlg1").Press(D::IDC_SINGLE));
+  view.Move(100, 80);
+  EXPECT_TRUE(view.Lit(100, 110)) << "the vertical rope (10 m, 50 mm) follows the cursor";
+  d.UserMouseOver();
+  ExpectScreenIsARepaint();
+  EXPECT_FALSE(view.Lit(100, 110));
+}
+
+TEST_F(Com131Placing, OKAndTheCloseBoxEndTheCommandOnceTheirHandlerHasReturned) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "close box");
+    D& d = Start();
+    view.Move(100, 80);
+    Drive(d, ok ? DialogScript("CCom131Dlg1").Press(IDOK) : DialogScript("CCom131Dlg1").Close());
+    EXPECT_FALSE(d.IsWindowVisible());
+    ASSERT_NE(Command(), nullptr) << "nothing is deleted inside the dialog's handler";
+    bench.Pump();
+    EXPECT_EQ(Command(), nullptr);
+    ExpectScreenIsARepaint();
+  }
 }
 
 }  // namespace
