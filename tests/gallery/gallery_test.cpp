@@ -337,11 +337,30 @@ TEST(Gallery, AnchorDetailAndMergeDialogsWithData) {
   EXPECT_EQ(dock->Selected().GetMaxRows(), 3);
 }
 
-// The accessory settings of a pocket net with the drawing's line types and
-// the shipped part files, both tabs: gallery/CCom130Dlg1-ropes.png and
-// gallery/CCom130Dlg1-accessories.png.
-TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
+// A rockfall-net dialog with the tabs "ロープ" and "付属品" and the shipped
+// part files, pictured on each tab: gallery/<class>-ropes.png and
+// gallery/<class>-accessories.png.
+template <class Dialog>
+void PictureNetTabs(Dialog& model) {
   CCom130Setting::SetPartsFolder(ZOREK5_SOURCE_DIR "/data/RocknetParts");
+  model.CreateModeless();
+  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
+  w->show();
+  for (int tab : {0, 1}) {
+    ASSERT_TRUE(model.UserShowPage(tab));
+    QApplication::processEvents();
+    for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
+    for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
+    const QImage picture = w->grab().toImage();
+    const std::string name = model.DialogName().str() + (tab == 0 ? "-ropes.png" : "-accessories.png");
+    EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / name).string()), "PNG"));
+  }
+  w->hide();
+  CCom130Setting::SetPartsFolder(CString());
+}
+
+// The accessory settings of a pocket net with the drawing's line types.
+TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
   CLTypeArray table;
   table.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(255, 255, 255)));
   table.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
@@ -351,41 +370,13 @@ TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
   settings.SetPatternID(1, 1);
   CCom130Dlg1 model(&settings);
   model.SetLTypeArray(&table);
-  model.CreateModeless();
-  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
-  w->show();
-  for (int tab : {0, 1}) {
-    ASSERT_TRUE(model.UserShowPage(tab));
-    QApplication::processEvents();
-    for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
-    for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
-    const QImage picture = w->grab().toImage();
-    const char* name = tab == 0 ? "CCom130Dlg1-ropes.png" : "CCom130Dlg1-accessories.png";
-    EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / name).string()), "PNG"));
-  }
-  w->hide();
-  CCom130Setting::SetPartsFolder(CString());
+  PictureNetTabs(model);
 }
 
-// The part dialog of command 131 with the shipped part files, both tabs:
-// gallery/CCom131Dlg1-ropes.png and gallery/CCom131Dlg1-accessories.png.
+// The part dialog of command 131.
 TEST(Gallery, NetPartDialogOnBothTabs) {
-  CCom130Setting::SetPartsFolder(ZOREK5_SOURCE_DIR "/data/RocknetParts");
   CCom131Dlg1 model;
-  model.CreateModeless();
-  std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
-  w->show();
-  for (int tab : {0, 1}) {
-    ASSERT_TRUE(model.UserShowPage(tab));
-    QApplication::processEvents();
-    for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
-    for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
-    const QImage picture = w->grab().toImage();
-    const char* name = tab == 0 ? "CCom131Dlg1-ropes.png" : "CCom131Dlg1-accessories.png";
-    EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / name).string()), "PNG"));
-  }
-  w->hide();
-  CCom130Setting::SetPartsFolder(CString());
+  PictureNetTabs(model);
 }
 
 }  // namespace
