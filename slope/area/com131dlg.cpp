@@ -8,6 +8,7 @@
 #include "slope/area/com131.h"
 #include "slope/area/com131page1.h"
 #include "slope/area/com131page2.h"
+#include "slope/area/netparts.h"
 #include "slope/state/runstate.h"
 
 ZOREK5_REGISTER_DIALOG(CCom131Dlg1);
@@ -128,7 +129,10 @@ CStroke* CCom131Dlg1::MakeRopePart() {
   if (!(length > 0.0) || !CCom131PageDlg1::RopeEnds(kind, length, origin, x1, y1, x2, y2)) return nullptr;
   CCom130Setting setting;
   setting.SetScale(ViewScale());
-  return setting.CreateLine(CString("ROPE#") + grade + CCom131PageDlg1::kRoles[kind], x1, y1, x2, y2);
+  CLine* rope = setting.CreateLine(CString("ROPE#") + grade + CCom131PageDlg1::kRoles[kind], x1, y1, x2, y2);
+  // On the active layer, as the accessories and the drawn net are.
+  rope->SetProperty(PROP_LAYER, netparts::ActiveLayer());
+  return rope;
 }
 
 CStroke* CCom131Dlg1::MakeBuhinPart() {

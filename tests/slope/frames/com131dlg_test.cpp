@@ -461,6 +461,7 @@ class Com131Placing : public testsupport::CommandTest {
     CommandTest::SetUp();
     AttachVuxsub5();
     view.SetScale(200);
+    view.SetActiveLayer(5);
     ASSERT_TRUE(testsupport::WriteBytes(dir / "クロスクリップ#A.zrp", PolygonPart(kArrow)));
     CCom130Setting::SetPartsFolder(CString(dir.path().string()));
     view.Paint();
@@ -517,6 +518,7 @@ TEST_F(Com131Placing, RopesArePlacedAroundTheClickAtTheViewScale) {
     ASSERT_EQ(view.StrokeCount(), before + 1);
     CLine* rope = view.LineAt(before);
     ASSERT_NE(rope, nullptr);
+    EXPECT_EQ(rope->GetProperty(PROP_LAYER), 5) << "the active layer";
     ASSERT_EQ(rope->Points().size(), 2u);
     EXPECT_NEAR(rope->Points()[0].x, c.x1, 1e-9);
     EXPECT_NEAR(rope->Points()[0].y, c.y1, 1e-9);
@@ -536,6 +538,7 @@ TEST_F(Com131Placing, ATurnedAccessoryIsPlacedWithItsOriginOnTheClick) {
   view.Move(60, 40);
   view.Click(60, 40);
   ASSERT_EQ(view.StrokeCount(), before + 1);
+  EXPECT_EQ(view.StrokeAt(before)->GetProperty(PROP_LAYER), 5) << "the active layer";
   const std::vector<CDPoint> got = Points(view.StrokeAt(before));
   ASSERT_EQ(got.size(), kArrow.size() + 1);
   // "←": (x, y) → (−y, x), then onto the click.
