@@ -891,7 +891,8 @@ bool CDialog::UserEnter(UINT focusId) {
     // The field is done before anything acts on the key.
     if (f->kind == ControlKind::Edit || f->kind == ControlKind::ComboEdit) owner.OnKillFocus(focusId);
   }
-  if (CSubclassedControl* focused = owner.GetSubclassed(owner.m_focus); focused && focused->OnEnterKey()) {
+  if (CSubclassedControl* focused = owner.GetSubclassed(owner.m_focus);
+      (focused && focused->OnEnterKey()) || owner.OnEnterKey(owner.m_focus)) {
     if (&owner != this) owner.AfterUserChange();
     AfterUserChange();
     return true;

@@ -483,6 +483,10 @@ class CDialog : public ModalDialog {
   virtual void UpdateEnabling() {}
   // The focus left edit control `id` (UserLeave; also before Enter acts).
   virtual void OnKillFocus(UINT /*id*/) {}
+  // The Enter key with the focus on control `id` of this dialog (or page)
+  // that no attached code took; true when the dialog took it, so that the
+  // default button is not pressed.
+  virtual bool OnEnterKey(UINT /*id*/) { return false; }
   // A modeless window is about to be shown (TRUE) or was hidden (FALSE).
   virtual void OnShowWindow(BOOL /*show*/) {}
   // The mouse came over the window (UserMouseOver) and left it (UserMouseLeave).

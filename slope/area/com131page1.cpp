@@ -5,7 +5,6 @@
 #include "slope/area/com130setting.h"
 #include "slope/area/com131dlg.h"
 #include "slope/state/runstate.h"
-#include "slope/widgets/qedit.h"
 
 const char* const CCom131PageDlg1::kKindNames[kKinds] = {"主ロープ　（縦）", "主ロープ　（横）", "補助ロープ（縦）",
                                                          "補助ロープ（横）", "吊りロープ"};
@@ -18,7 +17,6 @@ constexpr int kGradeCount = 4;  // CCom130Setting::rope_kikaku
 }  // namespace
 
 CCom131PageDlg1::CCom131PageDlg1() : CDialog(IDD) {}
-CCom131PageDlg1::~CCom131PageDlg1() = default;
 
 DialogTemplate CCom131PageDlg1::Template() const {
   const int originY = kRowTop + kKinds * kRowPitch + 6;
@@ -43,11 +41,6 @@ BOOL CCom131PageDlg1::OnInitDialog() {
     for (const char* name : CCom130Setting::rope_kikaku) AddString(kGradeIds[k], name);
     const int sel = kept.ropeGrade[k];
     SetCurSel(kGradeIds[k], sel >= 0 && sel < kGradeCount ? sel : 0);
-  }
-  // Enter in a field moves the focus on.
-  for (int i = 0; i <= kKinds; ++i) {
-    m_edits[i] = std::make_unique<CQ_Edit>();
-    m_edits[i]->Attach(i < kKinds ? kLengthIds[i] : UINT(IDC_ORIGIN), this, CQ_Edit::Form{});
   }
   return CDialog::OnInitDialog();
 }
@@ -92,6 +85,12 @@ bool CCom131PageDlg1::OnCommand(UINT id, Notify code) {
   if (code != Notify::SelChange || std::find(std::begin(kGradeIds), std::end(kGradeIds), id) == std::end(kGradeIds))
     return false;
   if (m_pDlg) m_pDlg->MakePart();
+  return true;
+}
+
+bool CCom131PageDlg1::OnEnterKey(UINT id) {
+  // Enter moves the focus on, whatever control has it.
+  if (const UINT next = GetNextDlgTabItem(id)) GotoDlgCtrl(next);
   return true;
 }
 

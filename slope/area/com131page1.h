@@ -4,12 +4,9 @@
 // rope also with its origin (metres from its left end to the insertion
 // point).  The kind, lengths, origin and grade choices are kept for the run.
 // Enter in a field moves the focus on; Esc does nothing here.
-#include <memory>
-
 #include "interfaces/win/dialog.h"
 
 class CCom131Dlg1;
-class CQ_Edit;
 
 class CCom131PageDlg1 : public CDialog {
  public:
@@ -23,7 +20,6 @@ class CCom131PageDlg1 : public CDialog {
   static const char* const kRoles[kKinds];
 
   CCom131PageDlg1();
-  ~CCom131PageDlg1() override;
   CCom131Dlg1* m_pDlg = nullptr;  // the dialog whose part the page makes
 
   double m_dLength[kKinds] = {};  // metres
@@ -50,6 +46,7 @@ class CCom131PageDlg1 : public CDialog {
   void UpdateEnabling() override;
   void OnKillFocus(UINT id) override;
   bool OnCommand(UINT id, Notify code) override;
+  bool OnEnterKey(UINT id) override;
   void OnOK() override {}
   void OnCancel() override {}
 
@@ -57,5 +54,4 @@ class CCom131PageDlg1 : public CDialog {
   // The fields into the members without a word: a field that is no number
   // keeps the value before.
   void TakeValues();
-  std::unique_ptr<CQ_Edit> m_edits[kKinds + 1];
 };

@@ -222,14 +222,23 @@ TEST_F(Com131Dlg, ALengthThatIsNoNumberIsRefusedAndKeepsThePart) {
   EXPECT_NEAR(p[0].y, 10.0 * 1000.0 / 200.0, 1e-9) << "the 10 m of the start";
 }
 
-TEST_F(Com131Dlg, EnterInALengthMovesTheFocusOnAndLeavesTheDialogOpen) {
+TEST_F(Com131Dlg, EnterOnTheRopePageMovesTheFocusOnAndLeavesTheDialogOpen) {
+  // The main vertical rope chosen: its length and grade are the page's only
+  // enabled fields after the radios, and the focus goes round.
+  struct Case {
+    UINT from, to;
+  } cases[] = {{R::kLengthIds[0], R::kGradeIds[0]}, {R::kGradeIds[0], R::kRadioIds[0]}, {R::kRadioIds[2], R::kRadioIds[3]}};
   Open();
-  Drive(Script()
-            .Do([](CDialog& dd) {
-              EXPECT_TRUE(dd.UserEnter(R::kLengthIds[0]));
-              EXPECT_EQ(dd.ControlOwner(R::kLengthIds[0]).GetFocusId(), R::kGradeIds[0]);
-            })
-            .ExpectOpen());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    Drive(Script()
+              .Do([&](CDialog& dd) {
+                EXPECT_TRUE(dd.UserEnter(c.from));
+                EXPECT_EQ(dd.ControlOwner(c.from).GetFocusId(), c.to);
+              })
+              .ExpectOpen());
+  }
+  EXPECT_EQ(bench.pump.Pending(), 0u) << "no end of a command was posted";
 }
 
 // ---------------------------------------------------------------- accessories
