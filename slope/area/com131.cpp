@@ -312,7 +312,11 @@ void CCom131::OnBackPoint() {
   EraseTmp();
   SetCT(0);
   m_RowPt[1] = m_RowPt[0];
-  ShowCapGuide(false);
+  // The guide asks for a first point again.
+  m_bCapGuide = false;
+  CString guide;
+  GetGuideString(guide);
+  DispGuideString(guide);
 }
 
 CStroke* CCom131::OnEntryStroke() {

@@ -16,6 +16,7 @@
 
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/post_queue.h"
 #include "interfaces/win/prompter_gtest.h"
@@ -229,6 +230,7 @@ TEST_F(Com131, CtrlWAfterTheFirstPointDropsItAndTakesThePreviewOff) {
   EXPECT_TRUE(view.Lit(110, 100)) << "with its line";
   view.BackPoint();
   EXPECT_EQ(Com()->GetEnBack(), 0);
+  EXPECT_EQ(Guide(), kPositionGuide);
   ExpectScreenIsARepaint();
   // The next click is a new first point.
   view.Click(200, 200);
@@ -270,6 +272,33 @@ TEST_F(Com131, ARowTakesTheViewsLineTypeWhileASinglePartKeepsItsOwn) {
   view.Click(300, 100);
   ASSERT_EQ(view.StrokeCount(), 4);
   EXPECT_EQ(view.StrokeAt(3)->GetProperty(PROP_LTYPE), own);
+}
+
+// Accessories are part blocks: a row of them is one group in the view's
+// line type like a row of ropes.
+TEST_F(Com131, ARowOfAccessoriesIsOneGroupOfBlocks) {
+  AddLineTypes(1);
+  view.SetCurLType(2);
+  Start();
+  Drive(Script().ShowPage(1));
+  ASSERT_NE(D().GetPart(), nullptr);
+  ASSERT_EQ(D().GetPart()->GetStrokeType(), STROKE_BLOCK);
+  RowMode("4.0", 1);
+  PlaceRow({100, 100}, {100, 150});
+  ASSERT_EQ(view.StrokeCount(), 3);
+  const CDPoint origin = static_cast<CBlock*>(D().GetPart())->GetInsertPoint();
+  std::set<int> groups;
+  double y = 105;  // centred: 5, 25 and 45 mm up the row
+  for (CStroke* s : StrokesFrom(0)) {
+    ASSERT_EQ(s->GetStrokeType(), STROKE_BLOCK);
+    const CDPoint at = static_cast<CBlock*>(s)->GetInsertPoint();
+    EXPECT_NEAR(at.x, 100 + origin.x, 1e-9);
+    EXPECT_NEAR(at.y, y + origin.y, 1e-9);
+    y += 20;
+    EXPECT_EQ(s->GetProperty(PROP_LTYPE), 1);
+    groups.insert(s->GetGroupID());
+  }
+  EXPECT_EQ(groups, std::set<int>{1});
 }
 
 // ---------------------------------------------------------------- the preview
