@@ -165,6 +165,33 @@ void CCom131::DrawShown(CDC* dc) {
   if (oldPen) dc->SelectObject(oldPen);
 }
 
+// A row of thousands of parts shows only those on the screen, each pixel
+// once: parts that land on the pixel of the one before are not drawn again
+// (drawn twice in XOR they would cancel out anyway).
+void CCom131::KeepShownParts(const std::vector<double>& distances) {
+  IVuxView* view = FindActiveView();
+  CViewInfo* vi = view ? view->GetViewInfo() : nullptr;
+  if (!vi || !m_shownPart) return;
+  const CSize client = vi->GetClientSize();
+  const CDPoint a = vi->ViewToPap(CPoint(0, 0)), b = vi->ViewToPap(CPoint(client.cx, client.cy));
+  const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  const double bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+  const bool extent = m_shownPart->SetMinMax() != FALSE;
+  const CVect e = m_shownPart->GetMinMax();
+  CPoint last;
+  bool any = false;
+  for (double d : distances) {
+    const CDPoint q = OnLineP(m_RowPt[0], m_RowPt[1], d);
+    if (extent && (q.x + e.end.x < left || q.x + e.start.x > right || q.y + e.end.y < bottom || q.y + e.start.y > top))
+      continue;
+    const CPoint pixel = vi->PapToView(q);
+    if (any && pixel == last) continue;
+    last = pixel;
+    any = true;
+    m_shownAt.push_back(q);
+  }
+}
+
 void CCom131::ShowCapGuide(bool over) {
   if (over == m_bCapGuide) return;
   m_bCapGuide = over;
@@ -187,7 +214,7 @@ void CCom131::ShowPreview(CDC* dc, const CDPoint& cursor) {
     m_RowPt[1] = cursor;
     std::vector<double> distances;
     const Row row = part ? RowDistances(distances) : Row::Empty;
-    for (double d : distances) m_shownAt.push_back(OnLineP(m_RowPt[0], m_RowPt[1], d));
+    KeepShownParts(distances);
     m_bShownLine = true;
     m_shownLine[0] = m_RowPt[0];
     m_shownLine[1] = m_RowPt[1];
@@ -285,7 +312,11 @@ void CCom131::OnBackPoint() {
   EraseTmp();
   SetCT(0);
   m_RowPt[1] = m_RowPt[0];
-  ShowCapGuide(false);
+  // The guide asks for a first point again.
+  m_bCapGuide = false;
+  CString guide;
+  GetGuideString(guide);
+  DispGuideString(guide);
 }
 
 CStroke* CCom131::OnEntryStroke() {

@@ -82,6 +82,8 @@ class CCom131 : public CCom102 {
   double RowPitch();
   // What is on the screen: the part drawn at each point, and the row's line.
   void DrawShown(CDC* dc);
+  // The points of the row's parts that the preview draws.
+  void KeepShownParts(const std::vector<double>& distances);
   // Builds the preview for the cursor and draws it.
   void ShowPreview(CDC* dc, const CDPoint& cursor);
   void ShowCapGuide(bool over);
