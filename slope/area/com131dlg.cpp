@@ -167,11 +167,7 @@ CDialog* CCom131Dlg1::GetPageDialog(int index) const {
   return nullptr;
 }
 
-CString CCom131Dlg1::GetTabText(int index) const {
-  if (index == 0) return "ロープ";
-  if (index == 1) return "付属品";
-  return CString();
-}
+CString CCom131Dlg1::GetTabText(int index) const { return NetPartTabText(index); }
 
 int CCom131Dlg1::GetActiveIndex() const { return SlopeRun().nets.partAdd.tab == 1 ? 1 : 0; }
 

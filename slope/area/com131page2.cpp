@@ -33,6 +33,12 @@ int Fit(int index, int count) {
 }
 }  // namespace
 
+CString NetPartTabText(int index) {
+  if (index == 0) return "ロープ";
+  if (index == 1) return "付属品";
+  return CString();
+}
+
 CCom131PageDlg2::CCom131PageDlg2() : CDialog(IDD) {}
 
 DialogTemplate CCom131PageDlg2::Template() const {

@@ -10,6 +10,10 @@
 class CCom130Setting;
 class CCom131Dlg1;
 
+// The tabs of the rockfall-net part dialogs (242 and 197): 0 "ロープ",
+// 1 "付属品"; empty for any other index.
+CString NetPartTabText(int index);
+
 class CCom131PageDlg2 : public CDialog {
  public:
   enum : UINT { IDD = 239, IDC_DIRECTION_CAPTION = 1084 };
