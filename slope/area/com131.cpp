@@ -229,7 +229,10 @@ void CCom131::ShowPreview(CDC* dc, const CDPoint& cursor) {
 
 void CCom131::OnMouseMove(CDC* dc, CDPoint point) {
   IVuxView* view = FindActiveView();
-  if (!view || !view->GetViewInfo() || !m_pDlg) return;
+  if (!view) return;
+  // The modeless dialog would otherwise keep the keys.
+  view->TakeKeyboardFocus();
+  if (!view->GetViewInfo() || !m_pDlg) return;
   if (GetCT() == 0) m_RowPt[1] = m_RowPt[0];
   // Whatever the state, what is on the screen goes first.
   if (m_bShown) DrawShown(dc);

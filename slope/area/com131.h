@@ -22,9 +22,10 @@
 // switches to single mode then: the next click places one part).
 //
 // The dialog: created when the command starts; when the user closes it (OK
-// or the close box) it calls OnEntryStroke from its own handler, so its
-// window goes at once and the object itself only with the command, after
-// that handler has returned.
+// or the close box) it posts OnEntryStroke, whose work may still run inside
+// a dialog step: its window goes at once and the object itself only with
+// the command, after that step has returned.  A mouse move over the drawing
+// gives the view the keyboard focus back from the dialog.
 #include <memory>
 #include <vector>
 

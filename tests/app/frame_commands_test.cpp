@@ -17,6 +17,8 @@
 #include "app/vuxwinapp.h"
 #include "document/vuxwindoc.h"
 #include "framework/commandregistry.h"
+#include <QTest>
+
 #include "framework/commandsset.h"
 #include "interfaces/win/messages.h"
 #include "interfaces/win/post_queue.h"
@@ -329,6 +331,17 @@ TEST_F(FrameCommands, TheNetPartItemShowsItsDialogAndEscOrItsCloseBoxEndsBoth) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QString("防護網付属品を追加"));
+    // The user works in the dialog, then moves over the drawing: the keys
+    // are the view's again (Enter and Esc would otherwise end the command
+    // through the dialog).
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_FALSE(view->hasFocus());
+    MoveTo(90, 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
     const int before = store->GetCount();
     const double pitch = 4000.0 / view->GetDrawingValue(DV_SCALE);
     ClickAt(100, 300);
