@@ -109,6 +109,9 @@ class IVuxView {
   virtual bool IsShiftDown() const = 0;
   // The zoom window has set a new factor and centre in the view's transform.
   virtual void ZoomedByWindow() = 0;
+  // Takes the keyboard focus back from a modeless dialog of the running
+  // command, so that Enter, Esc and the command keys reach the view again.
+  virtual void TakeKeyboardFocus() {}
 };
 
 // The main frame as views, commands and dialogs see it.

@@ -1094,3 +1094,11 @@ void CVuxWinView::Invalidate() {
   if (!m_bMovingOnly) m_bMovedByPan = false;
   update();
 }
+
+void CVuxWinView::TakeKeyboardFocus() {
+  if (hasFocus()) return;
+  // A modeless dialog keeps its place above the main window when that is
+  // activated again.
+  if (QWidget* top = window(); top && !top->isActiveWindow()) top->activateWindow();
+  setFocus(Qt::OtherFocusReason);
+}

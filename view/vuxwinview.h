@@ -214,6 +214,7 @@ class CVuxWinView : public QWidget, public IVuxView {
     subPitch = m_dSubGrid;
   }
   bool IsShiftDown() const override;
+  void TakeKeyboardFocus() override;
   // After the zoom window has set a new factor and centre.
   void ZoomedByWindow() override;
 

@@ -121,6 +121,10 @@ uint32_t HilbertKey(uint32_t x, uint32_t y) {
 using storeparts::InParts;
 using storeparts::PartsFor;
 
+// A place on the grid of the Hilbert curve, 0 to 65535 (0 for what is not a
+// number: a centre beyond the float range).
+uint32_t GridStep(double t) { return t > 0 ? (t < 65535.0 ? uint32_t(t) : 65535u) : 0u; }
+
 // The strokes loaded at once, packed in the order of a Hilbert curve through
 // their centres into leaves of kFan entries, with a box per leaf and per
 // node above.  It never changes shape: a stroke taken out leaves a hole
@@ -149,15 +153,17 @@ struct Packed {
     levels.clear();
   }
 
+  // A box beyond the float range (a coordinate far out) has infinite ends:
+  // where the step cannot be told, the leaf's own end holds it.
   static uint16_t StepDown(double v, double lo, double span) {
-    if (!(span > 0)) return 0;
+    if (!(span > 0) || !std::isfinite(span)) return 0;
     const double t = std::floor((v - lo) / span * 65535.0) - 1.0;
-    return uint16_t(std::clamp(t, 0.0, 65535.0));
+    return t > 0 ? (t < 65535.0 ? uint16_t(t) : uint16_t(65535)) : uint16_t(0);
   }
   static uint16_t StepUp(double v, double lo, double span) {
-    if (!(span > 0)) return 65535;
+    if (!(span > 0) || !std::isfinite(span)) return 65535;
     const double t = std::ceil((v - lo) / span * 65535.0) + 1.0;
-    return uint16_t(std::clamp(t, 0.0, 65535.0));
+    return t < 65535.0 ? (t > 0 ? uint16_t(t) : uint16_t(0)) : uint16_t(65535);
   }
   // The coarse box of entry k: it holds the entry's box.
   CIndexBox Coarse(size_t k) const {
@@ -186,6 +192,7 @@ struct Packed {
       for (size_t i = from; i < to; ++i) {
         const CStrokeIndexBox& b = boxes[i];
         const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
+        if (!std::isfinite(cx) || !std::isfinite(cy)) continue;  // placed at the grid's corner
         c.x0 = std::min(c.x0, cx);
         c.y0 = std::min(c.y0, cy);
         c.x1 = std::max(c.x1, cx);
@@ -211,8 +218,7 @@ struct Packed {
       for (size_t i = from; i < to; ++i) {
         const CStrokeIndexBox& b = boxes[i];
         const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
-        const auto gx = uint32_t(std::clamp((cx - cx0) * kx, 0.0, 65535.0));
-        const auto gy = uint32_t(std::clamp((cy - cy0) * ky, 0.0, 65535.0));
+        const uint32_t gx = GridStep((cx - cx0) * kx), gy = GridStep((cy - cy0) * ky);
         keys[i] = (uint64_t(HilbertKey(gx, gy)) << 32) | uint64_t(i);
       }
     });
