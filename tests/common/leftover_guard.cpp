@@ -1,0 +1,80 @@
+// The guard against state one test leaves behind for the next (see
+// leftover_guard.h), with the pieces every test program shares.
+#include "tests/common/leftover_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "interfaces/win/post_queue.h"
+#include "interfaces/win/prompter.h"
+
+namespace testsupport {
+namespace {
+
+std::vector<LeftoverPiece>& Pieces() {
+  static std::vector<LeftoverPiece> pieces;
+  return pieces;
+}
+
+class LeftoverGuard : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    m_before.clear();
+    for (const LeftoverPiece& p : Pieces()) m_before.push_back(p.read());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    for (size_t i = 0; i < Pieces().size() && i < m_before.size(); ++i) {
+      const LeftoverPiece& p = Pieces()[i];
+      const std::string after = p.read();
+      if (after == m_before[i]) continue;
+      ADD_FAILURE() << "the test left " << p.name << " changed: \"" << m_before[i] << "\" before, \"" << after
+                    << "\" after";
+      p.restore(m_before[i]);
+    }
+  }
+
+ private:
+  std::vector<std::string> m_before;
+};
+
+const bool g_shared = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverGuard);
+  // A prompter a test installed answers the next test's prompts.
+  GuardAgainstLeftovers({"the installed prompter", [] { return std::to_string(&CurrentPrompter() == &DefaultPrompter()); },
+                         [](const std::string&) { SetPrompter(nullptr); }});
+  GuardAgainstLeftovers({"posted calls", [] { return std::to_string(PostQueue::Instance().Pending()); },
+                         [](const std::string&) { PostQueue::Instance().Clear(); }});
+  GuardAgainstLeftovers({"the shown windows", [] {
+                           std::string names;
+                           if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return names;
+                           for (QWindow* w : QGuiApplication::topLevelWindows())
+                             if (w->isVisible()) names += w->objectName().toStdString() + "(" + w->title().toStdString() + ") ";
+                           return names;
+                         },
+                         [](const std::string&) {}});
+  GuardAgainstLeftovers({"the current folder", [] { return std::filesystem::current_path().string(); },
+                         [](const std::string& v) { std::filesystem::current_path(v); }});
+  GuardAgainstLeftovers({"ZOREK5_CONFIG_DIR", [] {
+                           const char* v = std::getenv("ZOREK5_CONFIG_DIR");
+                           return v ? std::string("=") + v : std::string();
+                         },
+                         [](const std::string& v) {
+                           if (v.empty()) unsetenv("ZOREK5_CONFIG_DIR");
+                           else setenv("ZOREK5_CONFIG_DIR", v.c_str() + 1, 1);
+                         }});
+  return true;
+}();
+
+}  // namespace
+
+bool GuardAgainstLeftovers(LeftoverPiece piece) {
+  Pieces().push_back(std::move(piece));
+  return true;
+}
+
+}  // namespace testsupport
