@@ -1,7 +1,11 @@
 // What the program keeps for the whole process and a test of this program
 // may change, which every test leaves as it found it (tests/common/leftover_guard.h):
 // the template chooser's switch, the desktop opener, the Readme's place, the
-// template and line-type list folders, the core limits read from the profile.
+// template and line-type list folders, the core limits read from the
+// profile, and the clipboard.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <string>
 
 #include "dialogs/aboutdlg.h"
@@ -50,6 +54,14 @@ bool GuardInt(const char* name, int* value) {
   GuardInt("CEllipse::nLocusPoints", &CEllipse::nLocusPoints);
   GuardInt("CSpline::nLocusPoints", &CSpline::nLocusPoints);
   GuardInt("CObjManage::nMaxUndoTimes", &CObjManage::nMaxUndoTimes);
+  // What one test copied would be pasted by the next.
+  GuardAgainstLeftovers({"the clipboard",
+                         [] {
+                           if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::string();
+                           const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+                           return data ? data->formats().join(" ").toStdString() : std::string();
+                         },
+                         [](const std::string&) { QGuiApplication::clipboard()->clear(); }});
   return true;
 }();
 

@@ -42,8 +42,28 @@ class LeftoverGuard : public ::testing::EmptyTestEventListener {
   std::vector<std::string> m_before;
 };
 
-const bool g_shared = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverGuard);
+// The guard has to be told of a test's end before the result printer is,
+// or the printer reports the test passed: listeners hear of an end in the
+// reverse order of the list, and the printer chosen by the command line
+// (--gtest_brief) is put at its end.  Once the command line is read, before
+// the first test, the guard moves to the end of the list.
+class LastListener : public ::testing::Environment {
+ public:
+  explicit LastListener(::testing::TestEventListener* guard) : m_guard(guard) {}
+  void SetUp() override {
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Release(m_guard);
+    listeners.Append(m_guard);
+  }
+
+ private:
+  ::testing::TestEventListener* m_guard;
+};
+
+[[maybe_unused]] const bool g_shared = [] {
+  auto* guard = new LeftoverGuard;
+  ::testing::UnitTest::GetInstance()->listeners().Append(guard);
+  ::testing::AddGlobalTestEnvironment(new LastListener(guard));
   // A prompter a test installed answers the next test's prompts.
   GuardAgainstLeftovers({"the installed prompter", [] { return std::to_string(&CurrentPrompter() == &DefaultPrompter()); },
                          [](const std::string&) { SetPrompter(nullptr); }});
