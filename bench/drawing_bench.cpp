@@ -27,6 +27,7 @@
 //   FreshOpen       file -> document with its index
 //   FreshSave       document -> file (the drawing opened first, untimed)
 //   FreshOpenAndPaint file -> the first finished picture of a view
+//                 (open_part_s: the open's share of it)
 //   FreshSelectAll, FreshMoveAll, FreshUndo  every stroke selected, all
 //                 moved (the move command's hand-over: erased, copies at
 //                 the target into the store, one undo step), that undone
@@ -412,6 +413,8 @@ void Fresh(benchmark::State& state, const char* mode, const char* figure) {
     }
     state.SetIterationTime(it->second);
     state.counters["ratio_to_10x_dxflib"] = yard > 0 ? it->second / yard : 0.0;
+    const auto part = got.find(std::string(figure) + "_open_part");
+    if (part != got.end()) state.counters["open_part_s"] = part->second;
     const auto cpu = got.find(std::string(figure) + "_cpu");
     if (cpu != got.end()) {
       state.counters["cpu_s"] = cpu->second;
@@ -457,6 +460,8 @@ int ChildMain(const std::string& mode, const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(to, ec);
   } else if (mode == "paint") {
+    // The open's share of the figure.
+    std::printf("paint_open_part %.6f\n", Since(t0));
     CVuxWinView view(doc.get());
     view.SetClientSize(kClientW, kClientH);
     view.OnInitialUpdate();

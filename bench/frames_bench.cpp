@@ -17,6 +17,14 @@
 //  - BM_EndPointsToOnePlace: Enter after a window round 10 000 end points:
 //    the points moved, the strokes replaced, one undo step.  Target: under 0.2 s.
 //
+// Rockfall-net parts in a row (command 131) through the same fake view at
+// 1:200: BM_NetPartRowFollowsTheMouse, the row of about 10 000 parts (its
+// first point fixed) following the cursor, erased and drawn again in XOR at
+// each move.  First argument: 0 the dialog's first rope, 1 its first
+// accessory; second: 0 the row on the screen (0.01 m apart, 20 parts to a
+// pixel), 1 a row of 10 km on paper running off the screen (0.2 m apart,
+// 1 mm on paper).  Target: 20 moves a second or more (50 ms).
+//
 // The quantity table (command 106) in a drawing of 1 000 000 strokes: one
 // frame of the table following the mouse (its old place erased, the new one
 // drawn, in XOR; the drawing is never repainted; target: 30 per second or
@@ -40,6 +48,7 @@
 #include "interfaces/vuxsub2/widgets/progressdlg.h"
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc.h"
+#include "interfaces/win/post_queue.h"
 #include "interfaces/win/prompter.h"
 #include "slope/frames/com101.h"
 #include "slope/frames/com102.h"
@@ -52,6 +61,8 @@
 #include "slope/frames/com106.h"
 #include "slope/frames/com106dlg.h"
 #include "slope/frames/com107.h"
+#include "slope/area/com131.h"
+#include "slope/area/com131dlg.h"
 #include "slope/library/vuxsub5.h"
 #include "slope/state/runstate.h"
 #include "tests/support/fake_view.h"
@@ -594,5 +605,45 @@ void BM_FrameTableFollowsTheMouse(benchmark::State& state) {
   bench.view.quantityTable = nullptr;
 }
 BENCHMARK(BM_FrameTableFollowsTheMouse)->Unit(benchmark::kMillisecond);
+
+void BM_NetPartRowFollowsTheMouse(benchmark::State& state) {
+  EnsureGuiApplication();
+  InstallSlopeRunState();
+  AttachVuxsub5();
+  ScriptedPrompter prompts;
+  ScopedPrompter scope(prompts);
+  CommandBench bench;
+  bench.view.SetScale(200);
+  bench.Choose(131);
+  bench.Pump();
+  auto* com = dynamic_cast<CCom131*>(bench.view.Holder().GetCurrent());
+  CCom131Dlg1* dlg = com ? com->GetDialog() : nullptr;
+  if (!dlg || (state.range(0) == 1 && !dlg->UserShowPage(1))) {
+    state.SkipWithError("no part dialog");
+    return;
+  }
+  // 0.01 m at 1:200 is 0.05 mm on paper: 9 981 parts over 499 mm; 0.2 m
+  // is 1 mm: 9 991 parts over 9 990 mm.
+  const bool onScreen = state.range(1) == 0;
+  const double pitch = onScreen ? 0.05 : 1.0, length = onScreen ? 499.0 : 9990.0;
+  dlg->UserPress(CCom131Dlg1::IDC_MULTI);
+  dlg->UserSetText(CCom131Dlg1::IDC_INTERVAL, onScreen ? "0.01" : "0.2");
+  if (!dlg->GetPart()) {
+    state.SkipWithError("no part");
+    return;
+  }
+  bench.view.Click(100, 300);
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    bench.view.Move(100.0 + length - (k % 2), 300.0);
+  }
+  state.counters["parts"] = std::floor(length / pitch) + 1;
+  state.counters["moves/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  bench.view.Escape();
+  bench.Pump();
+  PumpPosted();
+}
+BENCHMARK(BM_NetPartRowFollowsTheMouse)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

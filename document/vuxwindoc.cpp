@@ -134,8 +134,15 @@ void CVuxWinDoc::ResetScaleList() {
 void CVuxWinDoc::RebuildScaleList() {
   double current = m_scales.GetCurrentScale();
   m_scales.RemoveAll();
+  // Strokes in a row mostly share their scale: the list is asked only when
+  // the scale changes from the stroke before.
+  bool first = true;
+  double last = 0.0;
   for (CStroke* s : m_pObjManage->GetStrokeList()->Items()) {
-    double scale = s->GetProperty(PROP_SCALE);
+    const double scale = s->GetProperty(PROP_SCALE);
+    if (!first && scale == last) continue;
+    first = false;
+    last = scale;
     if (m_scales.FindScale(scale) < 0) m_scales.AddScale(scale);
   }
   if (m_scales.GetSize() == 0) m_scales.AddScale(current > 0 ? current : 100.0);

@@ -24,6 +24,7 @@
 #include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/dc_qt.h"
+#include "interfaces/win/process.h"
 
 namespace bandpaint {
 
@@ -144,11 +145,13 @@ bool CanReach(const CStroke& s, const CViewInfo& view, int x0, int y0, int x1, i
 }
 
 int DefaultThreads() {
-  // Cores other programs keep busy are no help: a band that waits for its
-  // turn holds the whole picture (and the next mouse event) back.
-  int n = int(std::thread::hardware_concurrency());
-  double load[1];
-  if (getloadavg(load, 1) == 1 && std::isfinite(load[0])) n -= int(std::lround(load[0]));
+  // The cores this process may run on (a process limited to some cores
+  // gets no more from the others).  The load average is no guide: it
+  // counts what waits on every core, also on cores this process cannot
+  // use, and a band thread that waits its turn still gets its share; the
+  // bands are handed out as threads come free, so a slow one holds back
+  // only its own band.
+  const int n = UsableCores();
   return std::clamp(n, 1, 8);
 }
 

@@ -35,8 +35,8 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
 // reach is not known.
 bool CanReach(const CStroke& s, const CViewInfo& view, int x0, int y0, int x1, int y1);
 
-// Threads worth using for a paint on this machine now: its cores less its
-// load (at least 1, at most 8).
+// Threads worth using for a paint: the cores this process may run on (at
+// least 1, at most 8).
 int DefaultThreads();
 
 }  // namespace bandpaint

@@ -167,7 +167,7 @@ class CVuxWinView : public QWidget, public IVuxView {
   bool LastPaintInterrupted() const { return m_bInterrupted; }
   // Threads a screen paint of a long visible list (kBandPaintMin strokes or
   // more) uses; 1 draws it on the calling thread alone, 0 (the start) takes
-  // the cores the machine has free at each paint.
+  // the cores the process may run on.
   void SetPaintThreads(int n) { m_nPaintThreads = std::max(n, 0); }
   static constexpr size_t kBandPaintMin = 20000;
   // How often a screen paint asks where the pointer is (a round trip to the

@@ -360,6 +360,14 @@ void CDialog::DestroyWindow() {
   m_site = nullptr;
 }
 
+void CDialog::UserMouseOver() {
+  if (m_open) OnMouseOver();
+}
+
+void CDialog::UserMouseLeave() {
+  if (m_open) OnMouseLeave();
+}
+
 void CDialog::EndDialog(int result) {
   m_result = result;
   if (m_modeless) {
@@ -883,7 +891,8 @@ bool CDialog::UserEnter(UINT focusId) {
     // The field is done before anything acts on the key.
     if (f->kind == ControlKind::Edit || f->kind == ControlKind::ComboEdit) owner.OnKillFocus(focusId);
   }
-  if (CSubclassedControl* focused = owner.GetSubclassed(owner.m_focus); focused && focused->OnEnterKey()) {
+  if (CSubclassedControl* focused = owner.GetSubclassed(owner.m_focus);
+      (focused && focused->OnEnterKey()) || owner.OnEnterKey(owner.m_focus)) {
     if (&owner != this) owner.AfterUserChange();
     AfterUserChange();
     return true;

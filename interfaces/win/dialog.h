@@ -402,6 +402,11 @@ class CDialog : public ModalDialog {
   bool UserContextMenu(UINT id, CPoint screenPos = CPoint());
   // Esc or the close box.
   void UserClose() { UserPress(IDCANCEL); }
+  // The mouse came over the dialog's window, and left it again (the window
+  // reports both; a script calls them for the user's mouse).  Nothing
+  // before the dialog is open.
+  void UserMouseOver();
+  void UserMouseLeave();
   // The Enter key with the focus on control `focusId` (0: where the dialog
   // has it): the field is done (OnKillFocus of its dialog), then the
   // default button's click, the focus staying where it is.
@@ -478,8 +483,15 @@ class CDialog : public ModalDialog {
   virtual void UpdateEnabling() {}
   // The focus left edit control `id` (UserLeave; also before Enter acts).
   virtual void OnKillFocus(UINT /*id*/) {}
+  // The Enter key with the focus on control `id` of this dialog (or page)
+  // that no attached code took; true when the dialog took it, so that the
+  // default button is not pressed.
+  virtual bool OnEnterKey(UINT /*id*/) { return false; }
   // A modeless window is about to be shown (TRUE) or was hidden (FALSE).
   virtual void OnShowWindow(BOOL /*show*/) {}
+  // The mouse came over the window (UserMouseOver) and left it (UserMouseLeave).
+  virtual void OnMouseOver() {}
+  virtual void OnMouseLeave() {}
   // IDOK: default validates and takes the fields (UpdateData) and ends with
   // IDOK; a refused field keeps the dialog open.
   virtual void OnOK();

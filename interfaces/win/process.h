@@ -63,6 +63,10 @@ CString ProgramFolder();
 // "data" of the current folder when the system does not say).
 CString ProgramDataFolder();
 
+// Cores this process may run on (its affinity; the machine's count when the
+// system does not say), at least 1.
+int UsableCores();
+
 // A new folder of this process alone (mode 0700) under the system's
 // temporary folder, named "<prefix>-XXXXXX"; empty on failure.  It is
 // removed with everything in it when the object goes.

@@ -12,6 +12,7 @@
 #include <QPolygonF>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -802,6 +803,16 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   m_model.UserClose();  // the model ends or hides the window
+}
+
+void DialogWidget::enterEvent(QEnterEvent* event) {
+  QDialog::enterEvent(event);
+  if (!m_modelGone) m_model.UserMouseOver();
+}
+
+void DialogWidget::leaveEvent(QEvent* event) {
+  QDialog::leaveEvent(event);
+  if (!m_modelGone) m_model.UserMouseLeave();
 }
 
 int DialogWidget::RunModal(CDialog& model, QWidget* parent) {

@@ -75,6 +75,10 @@ class DialogWidget : public QDialog, public DialogSite {
   // Enter: the default button, the focus staying in its control.
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The mouse over the window and off it again (moving onto one of its
+  // controls is still over it): the model's UserMouseOver, UserMouseLeave.
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void Init(QWidget* form);

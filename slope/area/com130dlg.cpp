@@ -494,11 +494,7 @@ CDialog* CCom130Dlg1::GetPageDialog(int index) const {
   return nullptr;
 }
 
-CString CCom130Dlg1::GetTabText(int index) const {
-  if (index == 0) return "ロープ";
-  if (index == 1) return "付属品";
-  return CString();
-}
+CString CCom130Dlg1::GetTabText(int index) const { return NetPartTabText(index); }
 
 int CCom130Dlg1::GetActiveIndex() const { return SlopeRun().nets.accessoryTab == 1 ? 1 : 0; }
 

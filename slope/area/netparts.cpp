@@ -211,18 +211,23 @@ CBlock* CCom130Setting::CreateParts(int kind, int index, int /*reserved*/) {
 CBlock* CCom130Setting::CreateParts2(int kind, const CString& grade, unsigned flags, double angle, double magnification) {
   m_strError.Empty();
   if (kind < 0 || kind >= kNetPartKinds) return nullptr;
-  if (grade.IsEmpty() || grade == "-") return LoadListed(kind, 0);
-  // A grade names a file of the part folder, nothing outside it.
-  if (grade.Find('/') >= 0 || grade.Find('\\') >= 0 || grade == "." || grade == "..") {
-    m_strError = CString(kNoPartsMessage) + "\n部品の規格名「" + grade + "」は使えません";
-    return nullptr;
+  CBlock* block = nullptr;
+  if (grade.IsEmpty() || grade == "-") {
+    // No grade: the kind's first file, placed like any other.
+    block = LoadListed(kind, 0);
+  } else {
+    // A grade names a file of the part folder, nothing outside it.
+    if (grade.Find('/') >= 0 || grade.Find('\\') >= 0 || grade == "." || grade == "..") {
+      m_strError = CString(kNoPartsMessage) + "\n部品の規格名「" + grade + "」は使えません";
+      return nullptr;
+    }
+    CString relative = CString(kWords[kind]) + "#" + grade;
+    if (!EndsWithZrp(relative)) relative += ".zrp";
+    if (m_parts_name()[size_t(kind)].empty()) QueryPartsName();
+    block = LoadPart(GetPartsPath() + "/" + OnDisk(relative), relative);
+    if (block) block->SetEntName(relative.Left(relative.GetLength() - 4) + PartSuffix(kind));
   }
-  CString relative = CString(kWords[kind]) + "#" + grade;
-  if (!EndsWithZrp(relative)) relative += ".zrp";
-  if (m_parts_name()[size_t(kind)].empty()) QueryPartsName();
-  CBlock* block = LoadPart(GetPartsPath() + "/" + OnDisk(relative), relative);
   if (!block) return nullptr;
-  block->SetEntName(relative.Left(relative.GetLength() - 4) + PartSuffix(kind));
   CDPoint lo, hi;
   if (!netparts::Extent(*block, lo, hi)) lo = hi = CDPoint(0.0, 0.0);
   const CDPoint ins0 = block->GetInsertPoint();

@@ -106,6 +106,24 @@ struct ContourMapRun {
   CString workFolder;
 };
 
+// The part dialog of command 131 (197) and its pages: what they show again
+// at the next opening in the same run.
+struct NetPartAddRun {
+  int tab = 0;  // 0 ropes, 1 accessories
+  // The rope page: its kind (0-4), and per kind the grade's position in the
+  // list and the length in metres; the horizontal main rope's origin.
+  int ropeKind = 0;
+  int ropeGrade[5] = {0, 0, 0, 0, 0};
+  double ropeLength[5] = {10.0, 10.0, 10.0, 10.0, 10.0};
+  double ropeOrigin = 0.0;
+  // The accessory page in add mode: its kind (0-8), and per kind the
+  // positions in its grade, direction (↑ → ←) and size (大 中 小) lists.
+  int partKind = 0;
+  int partGrade[kNetPartKinds] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  int partDirection[kNetPartKinds] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  int partSize[kNetPartKinds] = {1, 1, 1, 1, 1, 1, 1, 1, 0};
+};
+
 // Rockfall nets (commands 130-132).
 struct RockfallNetRun {
   CCom130ProfileStrings profile;
@@ -118,6 +136,7 @@ struct RockfallNetRun {
   // command's rows and the quantity settings of command 130.
   CNetSuuryouHyou quantities;
   int accessoryTab = 0;  // the tab last chosen in the accessory settings (dialog 242)
+  NetPartAddRun partAdd;  // the part dialog of command 131
   // Copies of the strokes the tally command counted last (theNetSuuryouList),
   // counted again by its "再計算"; null before the first tally of the run.
   std::shared_ptr<CMyObList> talliedStrokes;

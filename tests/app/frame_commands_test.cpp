@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <set>
@@ -15,7 +19,9 @@
 #include "framework/commandregistry.h"
 #include "framework/commandsset.h"
 #include "interfaces/win/messages.h"
+#include "interfaces/win/post_queue.h"
 #include "interfaces/win/prompter_gtest.h"
+#include "interfaces/win_qt/dialog_widget.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "slope/anchors/ancfile.h"
@@ -26,6 +32,8 @@
 #include "slope/area/com100dlg.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/com131.h"
+#include "slope/area/com131dlg.h"
 #include "slope/area/com132dlg.h"
 #include "slope/frames/com106dlg.h"
 #include "slope/state/runstate.h"
@@ -290,6 +298,60 @@ TEST_F(FrameCommands, TheNetQuantityItemTalliesThePickedRopeAndPlacesItsTable) {
   }
   EXPECT_NEAR(xmin, 100.0, 1e-6);
   EXPECT_NEAR(ymax, 400.0, 1e-6);
+}
+
+// The net part item: the command starts with its part dialog beside the
+// drawing as a window of its own, two clicks lay a row of the dialog's rope
+// (4.0 m apart), and Esc, or the window's close box, ends the command with
+// its window gone.
+TEST_F(FrameCommands, TheNetPartItemShowsItsDialogAndEscOrItsCloseBoxEndsBoth) {
+  struct RealToolWindows : ScriptedPrompter {
+    void ShowModeless(CDialog& dialog, bool show) override {
+      if (!dialog.GetSite() && show) MakeDialogWidget(dialog, nullptr)->setModal(false);
+    }
+  } windows;
+  ScopedPrompter scope(windows);
+  CObjManage* store = child->GetDocument()->GetObjManage();
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Esc");
+    QAction* item = frame->Action(32952);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), QString("防護網の部品追加(&B)..."));
+    item->trigger();
+    Pump();
+    auto* com = dynamic_cast<CCom131*>(view->GetCommands()->GetCurrent());
+    ASSERT_NE(com, nullptr);
+    EXPECT_EQ(frame->GetCommandNumber(), 131);
+    EXPECT_EQ(frame->GuidePaneText(), CString("部材の設定を行い、部材を追加する位置をクリックしてください"));
+    ASSERT_NE(com->GetDialog(), nullptr);
+    QPointer<DialogWidget> window = dynamic_cast<DialogWidget*>(com->GetDialog()->GetSite());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QString("防護網付属品を追加"));
+    const int before = store->GetCount();
+    const double pitch = 4000.0 / view->GetDrawingValue(DV_SCALE);
+    ClickAt(100, 300);
+    EXPECT_EQ(frame->GuidePaneText(), CString("部材を追加する終点をクリックしてください"));
+    ClickAt(150, 300);
+    EXPECT_EQ(store->GetCount() - before, int(std::floor(50.0 / pitch)) + 1);
+    if (closeBox) {
+      window->close();
+    } else {
+      QAction* esc = KeyAction("Esc");
+      ASSERT_NE(esc, nullptr);
+      esc->trigger();
+    }
+    for (int round = 0; round < 5; ++round) {
+      Pump();
+      PumpPosted();
+    }
+    EXPECT_EQ(frame->GetCommandNumber(), 0);
+    EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
+    EXPECT_TRUE(!window || !window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "the dialog's window is deleted";
+  }
 }
 
 }  // namespace

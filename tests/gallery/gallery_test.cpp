@@ -38,6 +38,7 @@
 #include "slope/area/com121dlg.h"
 #include "slope/area/com130dlg.h"
 #include "slope/area/com130setting.h"
+#include "slope/area/com131dlg.h"
 #include "tests/slope/anchors/anchor_fixtures.h"
 #include "tests/gallery/layout_check.h"
 
@@ -339,20 +340,12 @@ TEST(Gallery, AnchorDetailAndMergeDialogsWithData) {
   EXPECT_EQ(dock->Selected().GetMaxRows(), 3);
 }
 
-// The accessory settings of a pocket net with the drawing's line types and
-// the shipped part files, both tabs: gallery/CCom130Dlg1-ropes.png and
-// gallery/CCom130Dlg1-accessories.png.
-TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
+// A rockfall-net dialog with the tabs "ロープ" and "付属品" and the shipped
+// part files, pictured on each tab: gallery/<class>-ropes.png and
+// gallery/<class>-accessories.png.
+template <class Dialog>
+void PictureNetTabs(Dialog& model) {
   CCom130Setting::SetPartsFolder(ZOREK5_SOURCE_DIR "/data/RocknetParts");
-  CLTypeArray table;
-  table.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(255, 255, 255)));
-  table.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
-  table.Add(new CLineType2("一点鎖線 青", 3, 1, RGB(0, 0, 255), RGB(0, 0, 255)));
-  table.Add(new CLineType2("太線", 0, 3, RGB(0, 128, 0), RGB(0, 128, 0)));
-  CCom130Setting settings;
-  settings.SetPatternID(1, 1);
-  CCom130Dlg1 model(&settings);
-  model.SetLTypeArray(&table);
   model.CreateModeless();
   std::unique_ptr<DialogWidget> w(MakeDialogWidget(model, nullptr));
   w->show();
@@ -362,11 +355,31 @@ TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
     for (const std::string& fault : layout_check::WindowFaults(*w)) ADD_FAILURE() << fault;
     for (const std::string& fault : layout_check::FrameFaults(*w)) ADD_FAILURE() << fault;
     const QImage picture = w->grab().toImage();
-    const char* name = tab == 0 ? "CCom130Dlg1-ropes.png" : "CCom130Dlg1-accessories.png";
+    const std::string name = model.DialogName().str() + (tab == 0 ? "-ropes.png" : "-accessories.png");
     EXPECT_TRUE(picture.save(QString::fromStdString((GalleryDir() / name).string()), "PNG"));
   }
   w->hide();
   CCom130Setting::SetPartsFolder(CString());
+}
+
+// The accessory settings of a pocket net with the drawing's line types.
+TEST(Gallery, RockfallNetAccessorySettingsOnBothTabs) {
+  CLTypeArray table;
+  table.Add(new CLineType2("実線", 0, 1, RGB(0, 0, 0), RGB(255, 255, 255)));
+  table.Add(new CLineType2("破線 赤", 1, 2, RGB(255, 0, 0), RGB(255, 0, 0)));
+  table.Add(new CLineType2("一点鎖線 青", 3, 1, RGB(0, 0, 255), RGB(0, 0, 255)));
+  table.Add(new CLineType2("太線", 0, 3, RGB(0, 128, 0), RGB(0, 128, 0)));
+  CCom130Setting settings;
+  settings.SetPatternID(1, 1);
+  CCom130Dlg1 model(&settings);
+  model.SetLTypeArray(&table);
+  PictureNetTabs(model);
+}
+
+// The part dialog of command 131.
+TEST(Gallery, NetPartDialogOnBothTabs) {
+  CCom131Dlg1 model;
+  PictureNetTabs(model);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -189,6 +190,39 @@ TEST(DialogWidget, AToolWindowIsHiddenOnCloseAndGoesWithItsModel) {
   tool->ShowWindow(true);
   EXPECT_TRUE(w->isVisible());
   tool.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+// A tool window that counts the mouse coming over it and leaving it.
+class CMouseCountDlg : public CWidgetTestDlg {
+ public:
+  int over = 0, left = 0;
+
+ protected:
+  void OnMouseOver() override { ++over; }
+  void OnMouseLeave() override { ++left; }
+};
+
+TEST(DialogWidget, TheMouseOverTheWindowAndOffItReachesTheModel) {
+  auto tool = std::make_unique<CMouseCountDlg>();
+  tool->CreateModeless();
+  QPointer<DialogWidget> w = MakeDialogWidget(*tool, nullptr);
+  tool->ShowWindow(true);
+  const QPointF inside(10, 10);
+  QEnterEvent enter(inside, inside, w->mapToGlobal(inside));
+  QApplication::sendEvent(w, &enter);
+  EXPECT_EQ(tool->over, 1);
+  EXPECT_EQ(tool->left, 0);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(w, &leave);
+  EXPECT_EQ(tool->left, 1);
+  // Once the model is gone its window tells nobody.
+  tool.reset();
+  if (w) {
+    QApplication::sendEvent(w, &enter);
+    QApplication::sendEvent(w, &leave);
+  }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
 }

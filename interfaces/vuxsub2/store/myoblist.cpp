@@ -1,6 +1,7 @@
 #include "interfaces/vuxsub2/store/myoblist.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <cmath>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/boxindex.h"
 #include "interfaces/vuxsub2/store/geosclip.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/block.h"
 #include "interfaces/vuxsub2/strokes/hatch.h"
 #include "interfaces/vuxsub2/strokes/line.h"
@@ -243,11 +245,23 @@ bool CMyObList::HasBrokenStroke() const {
 
 int CMyObList::CorrectStroke(const CVect* /*rect*/) {
   auto& v = Items();
+  // Each stroke looked at once, in parts on several threads for a long
+  // list (the look only reads the stroke).
+  std::vector<char> bad(v.size());
+  std::atomic<bool> any{false};
+  storeparts::InParts(v.size(), storeparts::PartsFor(v.size()), [&](size_t, size_t from, size_t to) {
+    bool found = false;
+    for (size_t i = from; i < to; ++i) {
+      bad[i] = Broken(v[i]);
+      found = found || bad[i];
+    }
+    if (found) any = true;
+  });
+  if (!any) return 0;
   std::vector<CStroke*> keep;
   keep.reserve(v.size());
   std::vector<CStroke*> broken;
-  for (CStroke* s : v) (Broken(s) ? broken : keep).push_back(s);
-  if (broken.empty()) return 0;
+  for (size_t i = 0; i < v.size(); ++i) (bad[i] ? broken : keep).push_back(v[i]);
   v.swap(keep);
   // The observer must learn of the removal before the strokes are freed.
   Notify(CStrokeListObserver::REMOVED, 0, broken.size());

@@ -14,6 +14,7 @@
 #include <boost/geometry/geometries/register/box.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 
 namespace bg = boost::geometry;
@@ -117,6 +118,13 @@ uint32_t HilbertKey(uint32_t x, uint32_t y) {
   return d;
 }
 
+using storeparts::InParts;
+using storeparts::PartsFor;
+
+// A place on the grid of the Hilbert curve, 0 to 65535 (0 for what is not a
+// number: a centre beyond the float range).
+uint32_t GridStep(double t) { return t > 0 ? (t < 65535.0 ? uint32_t(t) : 65535u) : 0u; }
+
 // The strokes loaded at once, packed in the order of a Hilbert curve through
 // their centres into leaves of kFan entries, with a box per leaf and per
 // node above.  It never changes shape: a stroke taken out leaves a hole
@@ -145,15 +153,17 @@ struct Packed {
     levels.clear();
   }
 
+  // A box beyond the float range (a coordinate far out) has infinite ends:
+  // where the step cannot be told, the leaf's own end holds it.
   static uint16_t StepDown(double v, double lo, double span) {
-    if (!(span > 0)) return 0;
+    if (!(span > 0) || !std::isfinite(span)) return 0;
     const double t = std::floor((v - lo) / span * 65535.0) - 1.0;
-    return uint16_t(std::clamp(t, 0.0, 65535.0));
+    return t > 0 ? (t < 65535.0 ? uint16_t(t) : uint16_t(65535)) : uint16_t(0);
   }
   static uint16_t StepUp(double v, double lo, double span) {
-    if (!(span > 0)) return 65535;
+    if (!(span > 0) || !std::isfinite(span)) return 65535;
     const double t = std::ceil((v - lo) / span * 65535.0) + 1.0;
-    return uint16_t(std::clamp(t, 0.0, 65535.0));
+    return t < 65535.0 ? (t > 0 ? uint16_t(t) : uint16_t(0)) : uint16_t(65535);
   }
   // The coarse box of entry k: it holds the entry's box.
   CIndexBox Coarse(size_t k) const {
@@ -172,57 +182,96 @@ struct Packed {
     Clear();
     const size_t n = strokes.size();
     if (n == 0) return;
-    double cx0 = std::numeric_limits<double>::infinity(), cy0 = cx0, cx1 = -cx0, cy1 = -cx0;
-    for (const CStrokeIndexBox& b : boxes) {
-      const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
-      cx0 = std::min(cx0, cx);
-      cy0 = std::min(cy0, cy);
-      cx1 = std::max(cx1, cx);
-      cy1 = std::max(cy1, cy);
+    const size_t parts = PartsFor(n);
+    struct Span {
+      double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    };
+    std::vector<Span> spans(parts);
+    InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+      Span c;
+      for (size_t i = from; i < to; ++i) {
+        const CStrokeIndexBox& b = boxes[i];
+        const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
+        if (!std::isfinite(cx) || !std::isfinite(cy)) continue;  // placed at the grid's corner
+        c.x0 = std::min(c.x0, cx);
+        c.y0 = std::min(c.y0, cy);
+        c.x1 = std::max(c.x1, cx);
+        c.y1 = std::max(c.y1, cy);
+      }
+      spans[k] = c;
+    });
+    Span all;
+    for (const Span& c : spans) {
+      all.x0 = std::min(all.x0, c.x0);
+      all.y0 = std::min(all.y0, c.y0);
+      all.x1 = std::max(all.x1, c.x1);
+      all.y1 = std::max(all.y1, c.y1);
     }
+    const double cx0 = all.x0, cy0 = all.y0, cx1 = all.x1, cy1 = all.y1;
     const double kx = cx1 > cx0 ? 65535.0 / (cx1 - cx0) : 0.0, ky = cy1 > cy0 ? 65535.0 / (cy1 - cy0) : 0.0;
     // (key << 32 | position), sorted on the key by two stable 16-bit passes:
-    // equal keys keep the load order.
+    // equal keys keep the load order.  Each part counts its own keys; a
+    // part's keys go after those of the parts before it in each bucket.
     // (Not zeroed: every element is written before it is read.)
     std::unique_ptr<uint64_t[]> keys(new uint64_t[n]), tmp(new uint64_t[n]);
-    for (size_t i = 0; i < n; ++i) {
-      const CStrokeIndexBox& b = boxes[i];
-      const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
-      const auto gx = uint32_t(std::clamp((cx - cx0) * kx, 0.0, 65535.0));
-      const auto gy = uint32_t(std::clamp((cy - cy0) * ky, 0.0, 65535.0));
-      keys[i] = (uint64_t(HilbertKey(gx, gy)) << 32) | uint64_t(i);
-    }
-    std::vector<size_t> count(65537);
+    InParts(n, parts, [&](size_t, size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) {
+        const CStrokeIndexBox& b = boxes[i];
+        const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
+        const uint32_t gx = GridStep((cx - cx0) * kx), gy = GridStep((cy - cy0) * ky);
+        keys[i] = (uint64_t(HilbertKey(gx, gy)) << 32) | uint64_t(i);
+      }
+    });
+    std::vector<std::vector<size_t>> count(parts, std::vector<size_t>(65536));
     for (int shift = 32; shift < 64; shift += 16) {
-      std::fill(count.begin(), count.end(), 0);
-      for (size_t i = 0; i < n; ++i) ++count[((keys[i] >> shift) & 0xFFFF) + 1];
-      for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-      for (size_t i = 0; i < n; ++i) tmp[count[(keys[i] >> shift) & 0xFFFF]++] = keys[i];
+      InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+        std::vector<size_t>& c = count[k];
+        std::fill(c.begin(), c.end(), 0);
+        for (size_t i = from; i < to; ++i) ++c[(keys[i] >> shift) & 0xFFFF];
+      });
+      size_t at = 0;
+      for (size_t b = 0; b < 65536; ++b)
+        for (size_t k = 0; k < parts; ++k) {
+          const size_t c = count[k][b];
+          count[k][b] = at;
+          at += c;
+        }
+      InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+        std::vector<size_t>& c = count[k];
+        for (size_t i = from; i < to; ++i) tmp[c[(keys[i] >> shift) & 0xFFFF]++] = keys[i];
+      });
       keys.swap(tmp);
     }
+    count = {};
     tmp.reset();
     entries.resize(n);
-    for (size_t i = 0; i < n; ++i) entries[i] = strokes[size_t(keys[i] & 0xFFFFFFFFu)];
-    strokes = {};
+    coarse.resize(n);
     // Leaf boxes and the entries' coarse boxes, a leaf at a time, then the
     // levels above up to a single node.
-    std::vector<CStrokeIndexBox> level((n + kFan - 1) / kFan);
-    coarse.resize(n);
-    for (size_t j = 0; j < level.size(); ++j) {
-      const size_t from = j * kFan, to = std::min(n, (j + 1) * kFan);
-      CStrokeIndexBox own[kFan];
-      for (size_t i = from; i < to; ++i) own[i - from] = boxes[size_t(keys[i] & 0xFFFFFFFFu)];
-      CStrokeIndexBox& leaf = level[j];
-      leaf = own[0];
-      for (size_t i = 1; i < to - from; ++i) Grow(leaf, own[i]);
-      const double wx = double(leaf.x1) - leaf.x0, wy = double(leaf.y1) - leaf.y0;
-      for (size_t i = from; i < to; ++i) {
-        const CStrokeIndexBox& b = own[i - from];
-        coarse[i] = {StepDown(b.x0, leaf.x0, wx), StepDown(b.y0, leaf.y0, wy), StepUp(b.x1, leaf.x0, wx),
-                     StepUp(b.y1, leaf.y0, wy)};
+    const size_t leaves = (n + kFan - 1) / kFan;
+    std::vector<CStrokeIndexBox> level(leaves);
+    InParts(leaves, PartsFor(n), [&](size_t, size_t fromLeaf, size_t toLeaf) {
+      for (size_t j = fromLeaf; j < toLeaf; ++j) {
+        const size_t from = j * kFan, to = std::min(n, (j + 1) * kFan);
+        CStrokeIndexBox own[kFan];
+        for (size_t i = from; i < to; ++i) {
+          const auto at = size_t(keys[i] & 0xFFFFFFFFu);
+          entries[i] = strokes[at];
+          own[i - from] = boxes[at];
+        }
+        CStrokeIndexBox& leaf = level[j];
+        leaf = own[0];
+        for (size_t i = 1; i < to - from; ++i) Grow(leaf, own[i]);
+        const double wx = double(leaf.x1) - leaf.x0, wy = double(leaf.y1) - leaf.y0;
+        for (size_t i = from; i < to; ++i) {
+          const CStrokeIndexBox& b = own[i - from];
+          coarse[i] = {StepDown(b.x0, leaf.x0, wx), StepDown(b.y0, leaf.y0, wy), StepUp(b.x1, leaf.x0, wx),
+                       StepUp(b.y1, leaf.y0, wy)};
+        }
       }
-    }
+    });
     keys.reset();
+    strokes = {};
     boxes = {};
     levels.push_back(std::move(level));
     while (levels.back().size() > 1) {
@@ -409,10 +458,36 @@ void CStrokeIndex::BulkLoad(std::vector<Item> items) {
 
 void CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq) {
   m->Reset();
+  const size_t n = strokes.size();
+  // Each stroke's box and slot, in parts on several threads: the stroke at
+  // position i takes key seq + 1 + i.  A stroke met twice (its slot already
+  // bears this load's stamp) or a null entry sends the load the careful way
+  // below, one stroke after the other.
+  std::vector<CStrokeIndexBox> boxes(n);
+  std::atomic<bool> plain{true};
+  const uint64_t base = seq;
+  const uint32_t stamp = m->stamp;
+  InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to && plain.load(std::memory_order_relaxed); ++i) {
+      CStroke* s = strokes[i];
+      if (!s || std::atomic_ref<uint32_t>(s->IndexStampSlot()).exchange(stamp) == stamp) {
+        plain = false;
+        return;
+      }
+      s->SetIndexSeq(base + 1 + i);
+      boxes[i] = s->IndexBox() = Rounded(BoxOf(s));
+    }
+  });
+  if (plain) {
+    seq = base + n;
+    m->count = n;
+    m->packed.Build(strokes, std::move(boxes));
+    return;
+  }
+  m->Reset();  // slots stamped above are no longer this index's
   std::vector<CStroke*> taken;
-  std::vector<CStrokeIndexBox> boxes;
-  taken.reserve(strokes.size());
-  boxes.reserve(strokes.size());
+  boxes.clear();
+  taken.reserve(n);
   for (CStroke* s : strokes) {
     if (!s || m->Holds(s)) continue;  // a stroke goes in once
     m->Take(s, BoxOf(s), ++seq, m->stamp);

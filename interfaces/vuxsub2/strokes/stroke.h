@@ -273,6 +273,9 @@ class CStroke : public CObject {
   CStrokeIndexBox& IndexBox() const { return m_indexBox; }
   uint32_t IndexStamp() const { return m_indexStamp; }
   void SetIndexStamp(uint32_t stamp) const { m_indexStamp = stamp; }
+  // The stamp itself, for an index that stamps many strokes on several
+  // threads at once (through std::atomic_ref).
+  uint32_t& IndexStampSlot() const { return m_indexStamp; }
   uint64_t IndexSeq() const { return m_indexSeq; }
   void SetIndexSeq(uint64_t seq) const { m_indexSeq = seq & MAX_INDEX_SEQ; }
   // A scratch mark for the store's operations on many strokes at once (a

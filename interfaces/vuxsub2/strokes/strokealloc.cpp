@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "interfaces/vuxsub2/strokes/stroke.h"
 
@@ -59,7 +61,49 @@ void Release(BlockHeader* h) {
   std::free(h);
 }
 
+// Memory for a block with its pages in place (one huge page where the
+// system allows it: one fault instead of 512); null when there is none or
+// it lies beyond what the table covers.
+void* NewBlockMemory() {
+  void* mem = std::aligned_alloc(kBlock, kBlock);
+  if (!mem) return nullptr;
+  if (RegionOf(mem) >= kRegions) {
+    std::free(mem);
+    return nullptr;
+  }
+  ::madvise(mem, kBlock, MADV_HUGEPAGE);
+  // The system zeroes a page when it is first written: here, not in the
+  // middle of the allocations.
+  auto* bytes = static_cast<volatile char*>(mem);
+  for (size_t at = 0; at < kBlock; at += 4096) bytes[at] = 0;
+  return mem;
+}
+
 }  // namespace
+
+// While the scope fills one block, a thread of its own gets the next one
+// ready; Take waits for it.
+struct CStrokeBulkAlloc::Ahead {
+  std::thread worker;
+  void* mem = nullptr;
+
+  // False when no thread could be started.
+  bool Start() {
+    try {
+      worker = std::thread([this] { mem = NewBlockMemory(); });
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+  void* Take() {
+    if (worker.joinable()) worker.join();
+    void* m = mem;
+    mem = nullptr;
+    return m;
+  }
+  ~Ahead() { std::free(Take()); }
+};
 
 struct CStrokeAllocator {
   static void* Allocate(size_t size) {
@@ -99,18 +143,17 @@ CStrokeBulkAlloc::CStrokeBulkAlloc(bool on) {
 CStrokeBulkAlloc::~CStrokeBulkAlloc() {
   if (!m_active) return;
   Seal();
+  delete m_ahead;  // a block made ready and not used goes back
   t_scope = nullptr;
 }
 
 bool CStrokeBulkAlloc::Open() {
-  void* mem = std::aligned_alloc(kBlock, kBlock);
-  if (!mem) return false;
-  if (RegionOf(mem) >= kRegions) {  // beyond what the table covers: the heap serves
-    std::free(mem);
-    return false;
-  }
-  // One huge page where the system allows it: one fault instead of 512.
-  ::madvise(mem, kBlock, MADV_HUGEPAGE);
+  void* mem = m_ahead ? m_ahead->Take() : nullptr;
+  if (!mem) mem = NewBlockMemory();
+  if (!mem) return false;  // the heap serves
+  // The next block, ready by the time this one is full.
+  if (!m_ahead) m_ahead = new (std::nothrow) Ahead;
+  if (m_ahead) m_ahead->Start();
   auto* h = new (mem) BlockHeader{};
   h->state.store(1, std::memory_order_relaxed);
   ZOREK5_POISON(static_cast<char*>(mem) + kHeader, kBlock - kHeader);

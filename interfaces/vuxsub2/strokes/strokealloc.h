@@ -11,7 +11,8 @@
 // command's list), on any thread, while the scope lives or long after.  A
 // block counts its live strokes and goes with the last of them, so a
 // stroke that outlives the store that read it stays valid; a block keeps
-// its memory while any of its strokes lives.
+// its memory while any of its strokes lives.  While a block fills, the next
+// one is made ready (its pages faulted in) on another thread.
 #include <cstddef>
 
 class CStrokeBulkAlloc {
@@ -30,10 +31,12 @@ class CStrokeBulkAlloc {
 
  private:
   friend struct CStrokeAllocator;
+  struct Ahead;
   bool Open();
   void Seal();
 
   bool m_active = false;  // false for a scope inside another one (the outer one fills)
   char* m_block = nullptr;
   size_t m_used = 0;
+  Ahead* m_ahead = nullptr;  // the next block, made ready on another thread
 };

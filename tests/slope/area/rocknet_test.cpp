@@ -277,6 +277,9 @@ TEST_F(NetCatalogue, CreateParts2ByGradeWithBasePointAngleAndSize) {
       {"D16", CCom130Setting::BP_LEFT | CCom130Setting::BP_BOTTOM, M_PI / 2, 1.0, {-2, 0}, {0, 2}},
       {"", 0, 0.0, 1.0, {-1, 0}, {1, 2}},
       {"-", 0, 0.0, 1.0, {-1, 0}, {1, 2}},
+      // without a grade the first file is placed, turned and sized all the same
+      {"-", CCom130Setting::BP_LEFT | CCom130Setting::BP_BOTTOM, M_PI / 2, 1.0, {-2, 0}, {0, 2}},
+      {"", 0, 0.0, 2.0, {-2, 0}, {2, 4}},
   };
   for (const Case& c : cases) {
     std::unique_ptr<CBlock> b(s.CreateParts2(5, c.spec, c.flags, c.angle, c.mag));

@@ -3,6 +3,7 @@
 // owner and the archive round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -441,6 +442,31 @@ TEST_F(VisibleList, BrokenStrokesAreTakenOutAndTheIndexFollows) {
   EXPECT_EQ(store.GetCount(), 1);
   EXPECT_FALSE(store.CanUndo());  // the record could name the freed strokes
   EXPECT_EQ(store.QueryBox(big).size(), 1u);
+}
+
+// A long list is looked at in parts on several threads: exactly the broken
+// strokes go, wherever they are, and the rest keep their order.
+TEST_F(VisibleList, BrokenStrokesOfALongListAreTakenOutWhereverTheyAre) {
+  constexpr int kCount = 120000;
+  const std::vector<int> broken = {0, 1, 31999, 32768, 65536, 90001, kCount - 1};
+  CMyObList list;
+  for (int i = 0; i < kCount; ++i) {
+    const bool bad = std::find(broken.begin(), broken.end(), i) != broken.end();
+    list.CStrokeList::AddTail(Seg(i, 0, bad ? (i % 2 ? std::nan("") : 1e300) : i + 0.5, 1));
+  }
+  store.AddTailList(&list, 0);
+  store.CountOneUp();
+  const CVect big(CDPoint(-1e6, -1e6), CDPoint(1e6, 1e6));
+  EXPECT_EQ(store.GetStrokeList()->CorrectStroke(&big), int(broken.size()));
+  ASSERT_EQ(store.GetCount(), kCount - int(broken.size()));
+  int at = 0;
+  bool ordered = true;
+  for (int i = 0; i < kCount; ++i) {
+    if (std::find(broken.begin(), broken.end(), i) != broken.end()) continue;
+    ordered = ordered && store.GetStrokeList()->GetAt(at++)->GetDefPoint(0)->x == i;
+  }
+  EXPECT_TRUE(ordered);
+  EXPECT_EQ(store.QueryBox(big).size(), size_t(kCount) - broken.size());
 }
 
 // A drawing of n short diagonal segments on a grid of 100 columns, 1 mm

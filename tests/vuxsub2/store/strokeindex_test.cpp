@@ -3,6 +3,7 @@
 // of a load (packed part) and those inserted one by one (tree) alike.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -153,6 +154,69 @@ TEST(StrokeIndex, NearestVisitsBothPartsInOrderOfDistance) {
   EXPECT_EQ(seen.size(), lines.size() - 2);
   EXPECT_FALSE(seen.count(lines[10].get()));
   EXPECT_FALSE(seen.count(lines[3100].get()));
+}
+
+// A load large enough to be worked on in parts on several threads: the
+// strokes take their order keys in list order, each once, and queries answer
+// what the segments' own ends say.  A stroke given twice (in parts far
+// apart) or a null entry sends the load the careful way, with the same
+// answers and the keys of the strokes that went in.
+TEST(StrokeIndex, ALargeLoadGivesEachStrokeItsKeyAndAnswersByTheExactBoxes) {
+  constexpr int kCount = 150000;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(0.0, 800.0), d(-4.0, 4.0);
+  std::vector<std::unique_ptr<CLine>> lines;
+  std::vector<std::array<double, 4>> ends;  // x0, y0, x1, y1 as made
+  for (int i = 0; i < kCount; ++i) {
+    const double x = u(rng), y = u(rng), x1 = x + d(rng), y1 = y + d(rng);
+    lines.push_back(std::make_unique<CLine>(CDPoint(x, y), CDPoint(x1, y1)));
+    ends.push_back({x, y, x1, y1});
+  }
+  struct Case {
+    const char* what;
+    std::vector<int> order;  // positions into lines; -1: a null entry
+  };
+  std::vector<int> all(kCount);
+  for (int i = 0; i < kCount; ++i) all[size_t(i)] = i;
+  std::vector<int> twice = all;
+  twice.insert(twice.begin() + 140000, 5);  // the 6th stroke again, near the end
+  std::vector<int> withNull = all;
+  withNull.insert(withNull.begin() + 70000, -1);
+  const Case cases[] = {{"every stroke once", all}, {"a stroke twice", twice}, {"a null entry", withNull}};
+  const CIndexBox queries[] = {{100, 100, 130, 120}, {0, 0, 800, 800}, {799, 0, 900, 50}, {400.25, 300.5, 400.75, 301}};
+  for (const Case& c : cases) {
+    std::vector<CStroke*> list;
+    for (int k : c.order) list.push_back(k < 0 ? nullptr : lines[size_t(k)].get());
+    CStrokeIndex index;
+    uint64_t seq = 1000;
+    index.BulkLoad(list, seq);
+    EXPECT_EQ(index.Size(), size_t(kCount)) << c.what;
+    EXPECT_EQ(seq, 1000u + kCount) << c.what;
+    // Keys in list order, the first time a stroke comes.
+    uint64_t expect = 1000;
+    std::vector<bool> met(kCount);
+    bool keys = true;
+    for (int k : c.order) {
+      if (k < 0 || met[size_t(k)]) continue;
+      met[size_t(k)] = true;
+      keys = keys && index.Seq(lines[size_t(k)].get()) == ++expect;
+    }
+    EXPECT_TRUE(keys) << c.what;
+    for (const CIndexBox& q : queries) {
+      std::vector<CStrokeIndex::Item> got;
+      index.Query(q, got);
+      std::set<const CStroke*> found;
+      for (const auto& it : got) EXPECT_TRUE(found.insert(it.stroke).second) << c.what;
+      std::set<const CStroke*> want;
+      for (int i = 0; i < kCount; ++i) {
+        const auto& e = ends[size_t(i)];
+        if (std::min(e[0], e[2]) <= q.x1 && std::max(e[0], e[2]) >= q.x0 && std::min(e[1], e[3]) <= q.y1 &&
+            std::max(e[1], e[3]) >= q.y0)
+          want.insert(lines[size_t(i)].get());
+      }
+      EXPECT_EQ(found, want) << c.what;
+    }
+  }
 }
 
 }  // namespace
