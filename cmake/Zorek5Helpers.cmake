@@ -36,11 +36,11 @@ function(zorek5_library name kind)
   target_link_libraries(${name} PUBLIC ${Z_LIBS} PRIVATE ${Z_PRIVATE_LIBS})
 endfunction()
 
-# zorek5_test(<target> DIR <tests/subdir> LIBS <lib>... [GUI] [SHARDS <n>] [SHUFFLED])
+# zorek5_test(<target> DIR <tests/subdir> LIBS <lib>... [GUI] [SHARDS <n>])
 # One GoogleTest program per tests folder, run by ctest as one process (or n
-# shards, see zorek5_add_gtest).
+# shards) and once more shuffled and repeated (see zorek5_add_gtest).
 function(zorek5_test name)
-  cmake_parse_arguments(Z "GUI;SHUFFLED" "DIR;SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(Z "GUI" "DIR;SHARDS" "LIBS" ${ARGN})
   if(NOT Z_SHARDS)
     set(Z_SHARDS 1)
   endif()
@@ -58,7 +58,8 @@ function(zorek5_test name)
   # (a QApplication for GUI tests); no library makes one behind its back.
   # The shared pieces of tests/common are compiled once (object libraries of
   # tests/CMakeLists.txt).
-  target_link_libraries(${name} PRIVATE zorek5_test_common ${Z_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE zorek5_test_common zorek5_test_leftover_guard ${Z_LIBS} GTest::gtest
+                        GTest::gtest_main GTest::gmock)
   # GoogleTest's headers (and Qt's for the GUI programs) are precompiled once
   # for all programs without a window and once for those with one, by a host
   # target that compiles nothing else (_zorek5_test_pch_host).  GCC takes a
@@ -85,11 +86,7 @@ function(zorek5_test name)
     ZOREK5_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZOREK5_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/${Z_DIR}/data"
     ZOREK5_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  set(shuffled)
-  if(Z_SHUFFLED)
-    set(shuffled SHUFFLED)
-  endif()
-  zorek5_add_gtest(${name} PREFIX ${name} SHARDS ${Z_SHARDS} ${shuffled}
+  zorek5_add_gtest(${name} PREFIX ${name} SHARDS ${Z_SHARDS} SHUFFLED
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
@@ -133,6 +130,12 @@ function(zorek5_add_gtest target)
     set(case_limit 300)
     set(entry_limit 1200)
   endif()
+  # Every entry runs the cases in a shuffled order, so that a test that
+  # depends on what another left behind (or on being first) fails here and
+  # not only on a developer's machine.  The seeds are fixed: the same build
+  # runs the same order every time, and a failure is run again with the
+  # program's --gtest_random_seed (its output names the seed);
+  # scripts/shuffle_check.sh tries many seeds.
   math(EXPR last "${Z_SHARDS} - 1")
   foreach(i RANGE ${last})
     if(Z_SHARDS EQUAL 1)
@@ -141,12 +144,13 @@ function(zorek5_add_gtest target)
       set(entry ${Z_PREFIX}.shard${i})
     endif()
     _zorek5_gtest_entry(${entry} ${target} "${Z_ENVIRONMENT}" ${case_limit} ${entry_limit}
-      ENV GTEST_TOTAL_SHARDS=${Z_SHARDS} GTEST_SHARD_INDEX=${i})
+      ENV GTEST_TOTAL_SHARDS=${Z_SHARDS} GTEST_SHARD_INDEX=${i}
+      ARGS --gtest_shuffle --gtest_random_seed=61218)
   endforeach()
-  # SHUFFLED: once more in a shuffled order, three times over in one process
-  # (a fixed seed, so that a failure can be run again), which a test that
-  # depends on what another left behind does not survive.  Not under the
-  # sanitizers, where the plain entries already take the longest.
+  # SHUFFLED: once more in another order, three times over in one process,
+  # which a test that leaves state behind for its own next run does not
+  # survive.  Not under the sanitizers, where the plain entries already take
+  # the longest.
   if(Z_SHUFFLED AND NOT ZOREK5_SANITIZE)
     _zorek5_gtest_entry(${Z_PREFIX}.shuffled ${target} "${Z_ENVIRONMENT}" ${case_limit} ${entry_limit}
       ARGS --gtest_brief=1 --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=20261217)
@@ -154,12 +158,14 @@ function(zorek5_add_gtest target)
 endfunction()
 
 # One ctest entry of a test program: its own settings folders under
-# <build>/testhome/<entry>, the case watchdog's limit, extra variables (ENV)
-# and arguments (ARGS).
+# <build>/testhome/<entry>, emptied before every run so that no run reads
+# what an earlier one wrote there, the case watchdog's limit, extra variables
+# (ENV) and arguments (ARGS).
 function(_zorek5_gtest_entry entry target environment case_limit entry_limit)
   cmake_parse_arguments(Z "" "" "ENV;ARGS" ${ARGN})
   set(home ${CMAKE_BINARY_DIR}/testhome/${entry})
-  add_test(NAME ${entry} COMMAND ${CMAKE_COMMAND} -E env
+  add_test(NAME ${entry} COMMAND /bin/sh -c "rm -rf \"$0\" && exec \"$@\"" ${home}
+           ${CMAKE_COMMAND} -E env
            ZOREK5_CONFIG_DIR=${home}/config XDG_CONFIG_HOME=${home}/xdg-config
            XDG_DATA_HOME=${home}/xdg-data XDG_CACHE_HOME=${home}/xdg-cache
            ZOREK5_CASE_TIMEOUT=${case_limit} ${Z_ENV}

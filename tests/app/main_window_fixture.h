@@ -4,6 +4,9 @@
 // test pumps them, as they would wait for the event loop.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <deque>
 #include <functional>
 #include <utility>
@@ -38,6 +41,8 @@ class MainWindowTest : public ::testing::Test {
     child->GetDocument()->SetModifiedFlag(false);
     delete frame;
     SetViewLinks({});
+    // What the test copied is not there for the next test to paste.
+    QGuiApplication::clipboard()->clear();
   }
   // Runs the posted calls, and those they post in turn.
   void Pump() {

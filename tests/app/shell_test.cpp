@@ -27,6 +27,7 @@
 #include "document/vuxwindoc.h"
 #include "interfaces/win/prompter.h"
 #include "interfaces/win/settings_store.h"
+#include "tests/app/program_run.h"
 #include "tests/app/widget_app.h"
 
 extern char** environ;
@@ -56,28 +57,10 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Points the per-user settings at a folder for the lifetime of a test.
-class ScopedConfigDir {
- public:
-  explicit ScopedConfigDir(const std::string& dir) {
-    if (const char* old = std::getenv("ZOREK5_CONFIG_DIR")) m_old = old;
-    setenv("ZOREK5_CONFIG_DIR", dir.c_str(), 1);
-    CSettingsStore::SetAppFile(CSettingsStore::DefaultAppFile());
-  }
-  ~ScopedConfigDir() {
-    if (m_old.empty()) unsetenv("ZOREK5_CONFIG_DIR");
-    else setenv("ZOREK5_CONFIG_DIR", m_old.c_str(), 1);
-    CSettingsStore::SetAppFile(CSettingsStore::DefaultAppFile());
-  }
-
- private:
-  std::string m_old;
-};
-
 TEST(StartUp, WithoutTheProgramsFontTheStartIsRefusedAndTheStringListKept) {
   EnsureWidgetApplication();
   ShellTemp dir;
-  ScopedConfigDir config(dir.str());
+  ScopedProgramRun run(dir.str());
   const std::string strList = dir / kStringListFileName;
   {
     std::ofstream(strList, std::ios::binary) << "old\r\n";
@@ -112,7 +95,7 @@ TEST(StartUp, WithoutTheProgramsFontTheStartIsRefusedAndTheStringListKept) {
 TEST(StartUp, QtsOwnTextsAreJapanese) {
   EnsureWidgetApplication();
   ShellTemp dir;
-  ScopedConfigDir config(dir.str());
+  ScopedProgramRun run(dir.str());
   ScriptedPrompter prompts;
   ScopedPrompter scope(prompts);
   prompts.AnswerMessageBox(IDOK);

@@ -17,6 +17,7 @@
 #include "interfaces/win/prompter_gtest.h"
 #include "interfaces/win/settings_store.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -101,10 +102,7 @@ TEST(TarvoStartUp, TheSwitchLaysTheSetOutInTheFirstDrawing) {
   EnsureWidgetApplication();
   TempDir dir("zorek5-tarvo-start");
   const std::string json = WriteSet(dir);
-  const char* old = std::getenv("ZOREK5_CONFIG_DIR");
-  const std::string oldConfig = old ? old : "";
-  setenv("ZOREK5_CONFIG_DIR", dir.path().c_str(), 1);
-  CSettingsStore::SetAppFile(CSettingsStore::DefaultAppFile());
+  ScopedProgramRun run(dir.path().string());
   {
     TestPrompter prompts;
     CVuxWinApp app;
@@ -120,9 +118,6 @@ TEST(TarvoStartUp, TheSwitchLaysTheSetOutInTheFirstDrawing) {
     for (CVuxWinDoc* doc : docs) doc->SetModifiedFlag(false);
     app.ExitInstance();
   }
-  if (oldConfig.empty()) unsetenv("ZOREK5_CONFIG_DIR");
-  else setenv("ZOREK5_CONFIG_DIR", oldConfig.c_str(), 1);
-  CSettingsStore::SetAppFile(CSettingsStore::DefaultAppFile());
 }
 
 }  // namespace

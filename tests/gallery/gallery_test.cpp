@@ -4,6 +4,8 @@
 // <build>/gallery/<class>.png.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -175,7 +177,8 @@ TEST(Gallery, CoreWidgetsArePictured) {
 // gallery/CLoadTemplateDlg-folder.png.
 TEST(Gallery, TemplateChooserWithTemplates) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "zorek5-gallery-templates";
+  // A folder of this process's own: two builds' galleries may run at once.
+  const fs::path root = fs::temp_directory_path() / ("zorek5-gallery-templates-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "用紙サイズ・図枠" / "旧版");
   fs::create_directories(root / "レイヤと線種定義");

@@ -4,6 +4,8 @@
 // gallery/CSavePart_pattern.png, CLoadPart_folder.png, CCrossHatch_double.png.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -77,7 +79,9 @@ TEST(PartGallery, SaveDialogBrowserAndCrossHatch) {
   EXPECT_EQ(pattern.GetCount(), 3);  // the frame left the list
   pattern.DeleteAll();
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zorek5-gallery-parts";
+  // A folder of this process's own: two builds' galleries may run at once.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zorek5-gallery-parts-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const char* names[] = {"valve.zrp", "Box.zrp", "circle.zrp", "damaged.zrp", "pipe.zrp"};

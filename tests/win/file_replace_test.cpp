@@ -3,6 +3,8 @@
 // tests, which save through the same function).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +21,7 @@ class FileReplaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::path(::testing::TempDir()) /
-          ("zorek5-replace-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("zorek5-replace-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

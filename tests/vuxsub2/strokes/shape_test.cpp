@@ -1,6 +1,8 @@
 // Extents, nearest points, crossings and lengths per kind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -298,7 +300,7 @@ TEST(Hatch, LinesInsideTheOutline) {
 TEST(Hatch, PatternFileCellRepeatedOverTheFigure) {
   // A pattern file: picture, extent of the cell, a list with one part that
   // holds the cell's lines; written in the version-1.04 layouts.
-  std::string path = ::testing::TempDir() + "/strokes_cell.hat";
+  std::string path = ::testing::TempDir() + "/strokes_cell_" + std::to_string(::getpid()) + ".hat";
   {
     CArchive ar;
     ar.SetVersion(104);
