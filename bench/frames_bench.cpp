@@ -352,6 +352,22 @@ namespace {
 
 using testsupport::CommandBench;
 
+// A slope command run against the fake view with scripted prompts; the
+// program-wide state is set up before any of the members is made.
+struct SlopeBenchSetup {
+  explicit SlopeBenchSetup(bool painted) {
+    if (painted) EnsureGuiApplication();  // texts and previews are painted too
+    InstallSlopeRunState();
+    AttachVuxsub5();
+  }
+};
+struct SlopeCommandBench : SlopeBenchSetup {
+  explicit SlopeCommandBench(bool painted = true) : SlopeBenchSetup(painted) {}
+  ScriptedPrompter prompts;
+  ScopedPrompter scope{prompts};
+  CommandBench bench;
+};
+
 // 1 000 centre lines of a frame, 40 by 25, their ends in a band near the top.
 void FrameCentreLines(CommandBench& bench) {
   bench.view.SetScale(100);
@@ -376,12 +392,9 @@ void StartPlacing(CommandBench& bench, ScriptedPrompter& prompts) {
 }
 
 void BM_BalloonsFollowTheMouse(benchmark::State& state) {
-  EnsureGuiApplication();  // the texts are painted too
-  InstallSlopeRunState();
-  AttachVuxsub5();
-  ScriptedPrompter prompts;
-  ScopedPrompter scope(prompts);
-  CommandBench bench;
+  SlopeCommandBench run;
+  CommandBench& bench = run.bench;
+  ScriptedPrompter& prompts = run.prompts;
   FrameCentreLines(bench);
   StartPlacing(bench, prompts);
   int k = 0;
@@ -397,12 +410,9 @@ void BM_BalloonsFollowTheMouse(benchmark::State& state) {
 BENCHMARK(BM_BalloonsFollowTheMouse)->Unit(benchmark::kMillisecond);
 
 void BM_BalloonHandOver(benchmark::State& state) {
-  EnsureGuiApplication();
-  InstallSlopeRunState();
-  AttachVuxsub5();
-  ScriptedPrompter prompts;
-  ScopedPrompter scope(prompts);
-  CommandBench bench;
+  SlopeCommandBench run;
+  CommandBench& bench = run.bench;
+  ScriptedPrompter& prompts = run.prompts;
   FrameCentreLines(bench);
   size_t added = 0;
   for (auto _ : state) {
@@ -424,11 +434,8 @@ void BM_BalloonHandOver(benchmark::State& state) {
 BENCHMARK(BM_BalloonHandOver)->Unit(benchmark::kMillisecond);
 
 void BM_EndPointsToOnePlace(benchmark::State& state) {
-  InstallSlopeRunState();
-  AttachVuxsub5();
-  ScriptedPrompter prompts;
-  ScopedPrompter scope(prompts);
-  CommandBench bench;
+  SlopeCommandBench run(false);
+  CommandBench& bench = run.bench;
   CObjManage& store = bench.view.Store();
   // 10 000 lines from a ring to within 5 mm of (200, 200).
   for (int i = 0; i < 10000; ++i) {
@@ -555,12 +562,9 @@ void FrameQuantityDrawing(CommandBench& bench, CCom105table& table) {
 }
 
 void BM_FrameTablePlacing(benchmark::State& state) {
-  EnsureGuiApplication();
-  InstallSlopeRunState();
-  AttachVuxsub5();
-  ScriptedPrompter prompts;
-  ScopedPrompter scope(prompts);
-  CommandBench bench;
+  SlopeCommandBench run;
+  CommandBench& bench = run.bench;
+  ScriptedPrompter& prompts = run.prompts;
   CCom105table table;
   FrameQuantityDrawing(bench, table);
   size_t added = 0;
@@ -584,12 +588,9 @@ void BM_FrameTablePlacing(benchmark::State& state) {
 BENCHMARK(BM_FrameTablePlacing)->Unit(benchmark::kMillisecond);
 
 void BM_FrameTableFollowsTheMouse(benchmark::State& state) {
-  EnsureGuiApplication();
-  InstallSlopeRunState();
-  AttachVuxsub5();
-  ScriptedPrompter prompts;
-  ScopedPrompter scope(prompts);
-  CommandBench bench;
+  SlopeCommandBench run;
+  CommandBench& bench = run.bench;
+  ScriptedPrompter& prompts = run.prompts;
   CCom105table table;
   FrameQuantityDrawing(bench, table);
   prompts.AnswerDialog(IDOK);
@@ -607,12 +608,8 @@ void BM_FrameTableFollowsTheMouse(benchmark::State& state) {
 BENCHMARK(BM_FrameTableFollowsTheMouse)->Unit(benchmark::kMillisecond);
 
 void BM_NetPartRowFollowsTheMouse(benchmark::State& state) {
-  EnsureGuiApplication();
-  InstallSlopeRunState();
-  AttachVuxsub5();
-  ScriptedPrompter prompts;
-  ScopedPrompter scope(prompts);
-  CommandBench bench;
+  SlopeCommandBench run;
+  CommandBench& bench = run.bench;
   bench.view.SetScale(200);
   bench.Choose(131);
   bench.Pump();
