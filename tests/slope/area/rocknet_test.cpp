@@ -264,7 +264,7 @@ TEST_F(NetCatalogue, CreateParts2ByGradeWithBasePointAngleAndSize) {
   CCom130Setting s;
   // The anchor square spans x -1..1, y 0..2.
   struct Case {
-    const char* spec;
+    const char* grade;
     unsigned flags;
     double angle, mag;
     CDPoint lo, hi;  // where it lands
@@ -282,15 +282,15 @@ TEST_F(NetCatalogue, CreateParts2ByGradeWithBasePointAngleAndSize) {
       {"", 0, 0.0, 2.0, {-2, 0}, {2, 4}},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<CBlock> b(s.CreateParts2(5, c.spec, c.flags, c.angle, c.mag));
-    ASSERT_TRUE(b) << c.spec;
+    std::unique_ptr<CBlock> b(s.CreateParts2(5, c.grade, c.flags, c.angle, c.mag));
+    ASSERT_TRUE(b) << c.grade;
     EXPECT_EQ(b->GetEntName(), "アンカー#D16");
     CDPoint lo, hi;
     ASSERT_TRUE(b->GetMinMax(lo, hi));
-    EXPECT_NEAR(lo.x, c.lo.x, 1e-9) << c.spec << " " << c.flags;
-    EXPECT_NEAR(lo.y, c.lo.y, 1e-9) << c.spec << " " << c.flags;
-    EXPECT_NEAR(hi.x, c.hi.x, 1e-9) << c.spec << " " << c.flags;
-    EXPECT_NEAR(hi.y, c.hi.y, 1e-9) << c.spec << " " << c.flags;
+    EXPECT_NEAR(lo.x, c.lo.x, 1e-9) << c.grade << " " << c.flags;
+    EXPECT_NEAR(lo.y, c.lo.y, 1e-9) << c.grade << " " << c.flags;
+    EXPECT_NEAR(hi.x, c.hi.x, 1e-9) << c.grade << " " << c.flags;
+    EXPECT_NEAR(hi.y, c.hi.y, 1e-9) << c.grade << " " << c.flags;
   }
   std::unique_ptr<CBlock> grip(s.CreateParts2(4, "C", 0, 0.0, 1.0));
   ASSERT_TRUE(grip);
