@@ -1,5 +1,6 @@
 #include "framework/viewlink.h"
 
+#include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc.h"
@@ -43,6 +44,12 @@ void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes) {
   }
   if (first) dc->SelectObject(first);
   view->ReleaseClientDC(dc);
+}
+
+void HandOverStrokes(IVuxView& view, CMyObList& list) {
+  view.EntryStrokeList(&list, 0);
+  ShowStrokes(&view, list.Items());
+  list.RemoveAll();
 }
 
 void SetViewProperty(CStroke& stroke, IVuxView* view) {

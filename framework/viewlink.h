@@ -184,6 +184,10 @@ IMainFrame* FindMainFrame();
 // strokes in bands on several threads, where drawing them here takes one).
 inline constexpr size_t kShownByRepaint = 20000;
 void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes);
+// Hands the strokes of a finished list to the view's drawing and shows them
+// (ShowStrokes); the list is left empty, its strokes the drawing's.  The
+// undo step is the caller's.
+void HandOverStrokes(IVuxView& view, CMyObList& list);
 // Gives a new stroke the line type, layer and scale of the view it is drawn
 // in (what GetDrawingValue reports); without a view the first line type,
 // layer 0 and 1:100.

@@ -18,9 +18,7 @@ void HandOverList(CMyObList*& list) {
     FreeList(list);
     return;
   }
-  view->EntryStrokeList(list, 0);
-  ShowStrokes(view, list->Items());
-  list->RemoveAll();
+  HandOverStrokes(*view, *list);
   delete list;
   list = nullptr;
 }

@@ -153,14 +153,7 @@ CStroke* CCom120::OnEntryStroke() {
   }
   table->SetGroupID(NewGroupID(GetManage()));
   table->Offset(&m_hyouOffset, 1);
-  view->EntryStrokeList(table.get(), 0);
-  if (CDC* dc = view->GetClientDC()) {
-    dc->SetBkMode(TRANSPARENT);
-    table->SetStop(0);
-    table->Draw(dc, view->GetViewInfo(), CDPoint(), 0, 0);
-    view->ReleaseClientDC(dc);
-  }
-  table->RemoveAll();  // the strokes are the drawing's now
+  HandOverStrokes(*view, *table);
   table.reset();
   OnEntryStrokeAfter();
   SetCT(counter);

@@ -250,13 +250,7 @@ CStroke* CCom100::OnEntryStroke() {
     if (list && view) {
       list->Offset(CDPoint(-m_ptPlace.x, -m_ptPlace.y), 1);
       list->SetGroupID(NewGroupID(GetManage()));
-      view->EntryStrokeList(list, 0);
-      if (CDC* dc = view->GetClientDC()) {
-        dc->SetBkMode(TRANSPARENT);
-        list->Draw(dc, view->GetViewInfo(), CDPoint(), 0, 0);
-        view->ReleaseClientDC(dc);
-      }
-      list->RemoveAll();  // the strokes are the document's now
+      HandOverStrokes(*view, *list);
     }
     m_pList[k - 1].reset();
     OnEntryStrokeAfter();

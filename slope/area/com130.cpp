@@ -143,13 +143,7 @@ CStroke* CCom130::OnEntryStroke() {
     if (CMyObList* list = m_pList[k]; list && view) {
       list->Offset(CDPoint(-m_ptClick.x, -m_ptClick.y), 1);
       list->SetGroupID(NewGroupID(GetManage()));
-      view->EntryStrokeList(list, 0);
-      if (CDC* dc = view->GetClientDC()) {
-        dc->SetBkMode(TRANSPARENT);
-        list->Draw(dc, view->GetViewInfo(), CDPoint(), 0, 0);
-        view->ReleaseClientDC(dc);
-      }
-      list->RemoveAll();  // the strokes are the document's now
+      HandOverStrokes(*view, *list);
       delete list;
       m_pList[k] = nullptr;
     }

@@ -38,12 +38,6 @@ constexpr double kWholePitch = 1e-9;
 const char* const CCom131::kTooManyParts =
     "1 列に追加する部材が多すぎます（10000 個まで）。\n配置間隔を大きくするか、列を短くしてください。";
 
-void CCom131::ListWithStrokes::operator()(CMyObList* list) const {
-  if (!list) return;
-  list->DeleteAll();
-  delete list;
-}
-
 CCom131::CCom131() {
   m_bAutoSet = 1;
   m_bPreConv = 1;
@@ -297,16 +291,9 @@ unsigned long CCom131::OnLButtonDown(CDC*, CDPoint point) {
     list->Offset(CDPoint(-point.x, -point.y), 1);
   }
   SetCT(0);
-  CMyObList* copy = list->Copy(CDPoint());
-  view->EntryStrokeList(copy, 0);
-  copy->RemoveAll();  // the drawing's strokes now
-  delete copy;
-  if (CDC* dc = view->GetClientDC()) {
-    const int oldBk = dc->SetBkMode(TRANSPARENT);
-    list->Draw(dc, view->GetViewInfo(), CDPoint(), DRAW_NORMAL, 0);
-    dc->SetBkMode(oldBk);
-    view->ReleaseClientDC(dc);
-  }
+  // The preview keeps its list: the drawing takes a copy.
+  std::unique_ptr<CMyObList> copy(list->Copy(CDPoint()));
+  HandOverStrokes(*view, *copy);
   store->CountOneUp();
   return 0;
 }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "slope/frames/com102.h"
+#include "slope/frames/framelists.h"
 
 class CCom131Dlg1;
 class CMyObList;
@@ -94,12 +95,8 @@ class CCom131 : public CCom102 {
   CDPoint m_LastMouse;
   CDPoint m_RowPt[2];
 
-  // A stroke list that goes with its strokes.
-  struct ListWithStrokes {
-    void operator()(CMyObList* list) const;
-  };
   // The preview on the screen (drawn in XOR: drawn again, it is gone).
-  std::unique_ptr<CMyObList, ListWithStrokes> m_shownPart;  // a copy of the part at its own coordinates
+  framelists::OwnedList m_shownPart;  // a copy of the part at its own coordinates
   std::vector<CDPoint> m_shownAt;          // where it is drawn
   bool m_bShown = false;
   bool m_bShownLine = false;

@@ -119,13 +119,7 @@ void CCom132::PlaceTable() {
     m_pTable->SetGroupID(NewGroupID(store));
     m_pTable->Offset(CDPoint(-m_place.x, -m_place.y), 1);
     m_pTable->SetSnapAll(0);
-    view->EntryStrokeList(m_pTable, 0);
-    if (CDC* dc = view->GetClientDC()) {
-      dc->SetBkMode(TRANSPARENT);
-      m_pTable->Draw(dc, view->GetViewInfo(), CDPoint(), DRAW_NORMAL, 0);
-      view->ReleaseClientDC(dc);
-    }
-    m_pTable->RemoveAll();  // the drawing's strokes now
+    HandOverStrokes(*view, *m_pTable);
     delete m_pTable;
     m_pTable = nullptr;
   }

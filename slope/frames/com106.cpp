@@ -118,14 +118,7 @@ CStroke* CCom106::OnEntryStroke() {
   }
   m_pTable->SetGroupID(NewGroupID(GetManage()));
   m_pTable->Offset(&m_ptPlace, 1);
-  view->EntryStrokeList(m_pTable, 0);
-  if (CDC* dc = view->GetClientDC()) {
-    dc->SetBkMode(TRANSPARENT);
-    m_pTable->SetStop(0);
-    m_pTable->Draw(dc, view->GetViewInfo(), CDPoint(), 0, 0);
-    view->ReleaseClientDC(dc);
-  }
-  m_pTable->RemoveAll();
+  HandOverStrokes(*view, *m_pTable);
   delete m_pTable;
   m_pTable = nullptr;
   OnEntryStrokeAfter();

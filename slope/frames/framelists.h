@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers of the frame commands for their owning stroke lists.
+#include <memory>
 #include <vector>
 
 #include "interfaces/vuxsub2/store/myoblist.h"
@@ -14,6 +15,12 @@ inline void FreeList(CMyObList*& list) {
   delete list;
   list = nullptr;
 }
+
+// An owning pointer to a list that goes with its strokes.
+struct ListWithStrokes {
+  void operator()(CMyObList* list) const { FreeList(list); }
+};
+using OwnedList = std::unique_ptr<CMyObList, ListWithStrokes>;
 
 // Moves the strokes of `from` to the end of `to` and deletes the list object.
 inline void AppendAndDrop(CMyObList* to, CMyObList*& from) {
