@@ -55,6 +55,19 @@ class FrameCommands : public MainWindowTest {
       if (a->shortcut() == QKeySequence(keys)) return a;
     return nullptr;
   }
+  // Chooses a menu item as a user does: it is there and enabled (with its
+  // caption, when one is given), it is triggered and the events it makes are
+  // handled.
+  void Choose(UINT id, const char* caption = nullptr) {
+    QAction* item = frame->Action(id);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    if (caption) {
+      EXPECT_EQ(item->text(), QString::fromUtf8(caption));
+    }
+    item->trigger();
+    Pump();
+  }
   // The view point of a paper point.
   auto At(double x, double y) { return view->GetViewInfo()->PapToView(x, y); }
   void MoveTo(double x, double y) { view->GetCommands()->OnMouseMove(At(x, y)); }
@@ -116,11 +129,7 @@ TEST_F(FrameCommands, TheAnchorChartItemOpensTheAnchorDialogOnItsLastPage) {
     SCOPED_TRACE(round);
     TestPrompter prompts;
     prompts.ExpectDialog(DialogScript("CCom120_Dlg").ExpectPage(0).ShowPage(1).Press(IDCANCEL));
-    QAction* item = frame->Action(32937);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(Choose(32937));
     EXPECT_EQ(frame->GetCommandNumber(), 0);
     EXPECT_EQ(view->GetCommands()->GetCurrent(), nullptr);
     EXPECT_EQ(CCom120::Run().dlgNo, 0);
@@ -196,11 +205,7 @@ TEST_F(FrameCommands, TheQuantityTableItemPlacesTheTableOnTheClick) {
                            .SetText(D::IDC_H, "150")
                            .Press(IDOK));
   frame->SetSnapMode(COORD_GRID);
-  QAction* item = frame->Action(32898);
-  ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(item->isEnabled());
-  item->trigger();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(Choose(32898));
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("数量表の表示位置を指定してください。"));
   CObjManage* store = child->GetDocument()->GetObjManage();
@@ -228,12 +233,7 @@ TEST_F(FrameCommands, TheRockfallNetItemPlacesTheQuantityTable) {
   TestPrompter prompts;
   prompts.ExpectDialog(DialogScript("CCom130_MainDlg").SetCheck(CCom130_MainDlg::IDC_ADD_DRAWING, 0).Press(IDOK));
   frame->SetSnapMode(COORD_GRID);
-  QAction* item = frame->Action(32949);
-  ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(item->isEnabled());
-  EXPECT_EQ(item->text(), QString("落石防護網(&A)..."));
-  item->trigger();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(Choose(32949, "落石防護網(&A)..."));
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("防護網の表示位置を指定してください。"));
   CObjManage* store = child->GetDocument()->GetObjManage();
@@ -274,12 +274,7 @@ TEST_F(FrameCommands, TheNetQuantityItemTalliesThePickedRopeAndPlacesItsTable) {
                              EXPECT_FALSE(sheet.GetText(3, 1).IsEmpty());
                            })
                            .Press(IDOK));
-  QAction* item = frame->Action(32953);
-  ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(item->isEnabled());
-  EXPECT_EQ(item->text(), QString("防護網の数量集計(&C)..."));
-  item->trigger();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(Choose(32953, "防護網の数量集計(&C)..."));
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("集計表を追加する位置をクリックしてください"));
   const int before = store->GetStrokeList()->GetCount();
@@ -316,12 +311,7 @@ TEST_F(FrameCommands, TheNetPartItemShowsItsDialogAndEscOrItsCloseBoxEndsBoth) {
   CObjManage* store = child->GetDocument()->GetObjManage();
   for (bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox ? "close box" : "Esc");
-    QAction* item = frame->Action(32952);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    EXPECT_EQ(item->text(), QString("防護網の部品追加(&B)..."));
-    item->trigger();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(Choose(32952, "防護網の部品追加(&B)..."));
     auto* com = dynamic_cast<CCom131*>(view->GetCommands()->GetCurrent());
     ASSERT_NE(com, nullptr);
     EXPECT_EQ(frame->GetCommandNumber(), 131);
@@ -413,12 +403,7 @@ TEST_F(FrameCommands, TheSlopeAreaItemPlacesTheDrawingAndTheTable) {
                                                                .Press(IDOK))
                                              .Press(IDOK))
                            .Press(D::IDC_ADDSTROKE));
-  QAction* item = frame->Action(32880);
-  ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(item->isEnabled());
-  EXPECT_EQ(item->text(), QString("のり面求積図(&A)..."));
-  item->trigger();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(Choose(32880, "のり面求積図(&A)..."));
   ASSERT_NE(view->GetCommands()->GetCurrent(), nullptr);
   EXPECT_EQ(frame->GuidePaneText(), CString("のり面求積図の表示位置を指定してください。"));
   CObjManage* store = child->GetDocument()->GetObjManage();
