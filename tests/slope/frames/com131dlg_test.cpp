@@ -143,8 +143,8 @@ TEST_F(Com131Dlg, EachRopeKindGivesItsLineInPaperMillimetresAtTheViewScale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SlopeRun().nets.partAdd.tab = 0;
     D& d = Open();
+    Drive(Script().ShowPage(0).ExpectPage(0));
     Drive(Script()
               .Do(PressOnPage(R::kRadioIds[c.kind]))
               .SetText(R::kLengthIds[c.kind], c.length)
@@ -251,8 +251,8 @@ std::vector<std::string> Items(CDialog& page, UINT id) {
 }
 
 TEST_F(Com131Dlg, GradeListsComeFromTheCatalogueWithSharedClipAndGripFiles) {
-  SlopeRun().nets.partAdd.tab = 1;
   D& d = Open();
+  Drive(Script().ShowPage(1).ExpectPage(1));
   using V = std::vector<std::string>;
   const V clips = {"A", "B"}, grips = {"C", "-"};
   const V expected[A::kKinds] = {clips, clips, clips, grips, grips, {"D16"}, {}, {}, {}};
@@ -278,8 +278,8 @@ TEST_F(Com131Dlg, AccessoryPartsAreTheirFilesTurnedAndMagnifiedByTheirLists) {
       // "-" (a file without a grade) places the kind's first file
       {4, 1, 1, 2, "グリップ#C#SUB"},
   };
-  SlopeRun().nets.partAdd.tab = 1;
   D& d = Open();
+  Drive(Script().ShowPage(1).ExpectPage(1));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Drive(Script()
@@ -309,8 +309,8 @@ TEST_F(Com131Dlg, AccessoryPartsAreTheirFilesTurnedAndMagnifiedByTheirLists) {
 }
 
 TEST_F(Com131Dlg, AnAnchorStandsOnTheClickAndAKindWithoutFilesMakesNoPart) {
-  SlopeRun().nets.partAdd.tab = 1;
   D& d = Open();
+  Drive(Script().ShowPage(1).ExpectPage(1));
   Drive(Script().Do(PressOnPage(A::kRadioIds[5])));
   ASSERT_NE(d.GetPart(), nullptr);
   const std::vector<CDPoint> p = Points(d.GetPart());
@@ -434,8 +434,8 @@ TEST_F(Com131Dlg, OKWithASpacingThatIsNoNumberStaysOpen) {
 // ---------------------------------------------------------------- settings mode
 
 TEST_F(Com131Dlg, InSettingsModeThePageShowsCheckBoxesAndMakesNoPart) {
-  SlopeRun().nets.partAdd.tab = 1;
   D& d = Open();
+  Drive(Script().ShowPage(1).ExpectPage(1));
   const CStroke* made = d.GetPart();
   ASSERT_NE(made, nullptr);
   // The same page in the accessory settings of command 130: no radios or
@@ -540,8 +540,8 @@ TEST_F(Com131Placing, RopesArePlacedAroundTheClickAtTheViewScale) {
 }
 
 TEST_F(Com131Placing, ATurnedAccessoryIsPlacedWithItsOriginOnTheClick) {
-  SlopeRun().nets.partAdd.tab = 1;
   D& d = Start();
+  Drive(d, DialogScript("CCom131Dlg1").ShowPage(1).ExpectPage(1));
   Drive(d, DialogScript("CCom131Dlg1").Press(D::IDC_SINGLE).Select(A::kDirectionIds[0], 2));
   const int before = view.StrokeCount();
   view.Move(60, 40);
