@@ -24,6 +24,7 @@
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
@@ -707,14 +708,21 @@ class TileMask {
     if (!Tiles(l, t, r, b, c0, r0, c1, r1)) return;
     for (int y = r0; y < r1; ++y)
       std::fill_n(m_marked.begin() + ptrdiff_t(y) * m_cols + c0, c1 - c0, uint8_t(1));
-    m_sums.clear();
   }
   void MarkAll() { Mark(0, 0, m_w, m_h); }
-  // Whether [l, r) x [t, b) meets a marked tile.
-  bool Meets(double l, double t, double r, double b) {
+  // Once every tile is marked: makes the sums Meets reads.
+  void Finish() {
+    const size_t W = size_t(m_cols) + 1;
+    m_sums.assign(W * (size_t(m_rows) + 1), 0);
+    for (int y = 0; y < m_rows; ++y)
+      for (int x = 0; x < m_cols; ++x)
+        m_sums[size_t(y + 1) * W + x + 1] = m_sums[size_t(y) * W + x + 1] + m_sums[size_t(y + 1) * W + x] -
+                                            m_sums[size_t(y) * W + x] + m_marked[size_t(y) * m_cols + x];
+  }
+  // Whether [l, r) x [t, b) meets a marked tile (after Finish).
+  bool Meets(double l, double t, double r, double b) const {
     int c0, r0, c1, r1;
     if (!Tiles(l, t, r, b, c0, r0, c1, r1)) return false;
-    if (m_sums.empty()) Sum();
     const size_t W = size_t(m_cols) + 1;
     return m_sums[size_t(r1) * W + c1] - m_sums[size_t(r0) * W + c1] - m_sums[size_t(r1) * W + c0] +
                m_sums[size_t(r0) * W + c0] > 0;
@@ -735,14 +743,6 @@ class TileMask {
     c1 = (int(std::ceil(r)) + kTile - 1) / kTile;
     r1 = (int(std::ceil(b)) + kTile - 1) / kTile;
     return true;
-  }
-  void Sum() {
-    const size_t W = size_t(m_cols) + 1;
-    m_sums.assign(W * (size_t(m_rows) + 1), 0);
-    for (int y = 0; y < m_rows; ++y)
-      for (int x = 0; x < m_cols; ++x)
-        m_sums[size_t(y + 1) * W + x + 1] = m_sums[size_t(y) * W + x + 1] + m_sums[size_t(y + 1) * W + x] -
-                                            m_sums[size_t(y) * W + x] + m_marked[size_t(y) * m_cols + x];
   }
   int m_w, m_h, m_cols, m_rows;
   std::vector<uint8_t> m_marked;
@@ -799,33 +799,45 @@ int CVuxWinView::DrawMoved(CDC* dc, int dx, int dy) {
       r.NormalizeRect();
       markIfCut(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2);
     }
+  // Where each visible stroke can draw, found in parts on several threads.
   const std::vector<CStroke*>& visible = m_pDoc->GetObjManage()->GetRgnList()->Items();
   struct Box {
-    float l, t, r, b;
+    float l, t, r, b;  // cut to the picture and a pixel round it (float holds those exactly)
+    bool cut;          // meets the edge of either picture
   };
   std::vector<Box> boxes(visible.size());
-  for (size_t i = 0; i < visible.size(); ++i) {
-    double l, t, r, b;
-    if (!bandpaint::ReachRect(*visible[i], m_viewInfo, l, t, r, b)) {
-      // Where it draws is not known: everywhere.
-      l = t = -1;
-      r = w + 1;
-      b = h + 1;
-      redraw.MarkAll();
+  const size_t parts = storeparts::PartsFor(visible.size());
+  std::vector<char> unknown(parts, 0);
+  storeparts::InParts(visible.size(), parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      double l, t, r, b;
+      if (!bandpaint::ReachRect(*visible[i], m_viewInfo, l, t, r, b)) {
+        // Where it draws is not known: everywhere.
+        l = t = -1;
+        r = w + 1;
+        b = h + 1;
+        unknown[k] = 1;
+      }
+      l = std::max(l, -1.0);
+      t = std::max(t, -1.0);
+      r = std::min(r, double(w) + 1);
+      b = std::min(b, double(h) + 1);
+      boxes[i] = {float(l), float(t), float(r), float(b), l < r && t < b && !whole(l, t, r, b)};
     }
-    // Only the picture counts (float holds its pixels exactly).
-    l = std::max(l, -1.0);
-    t = std::max(t, -1.0);
-    r = std::min(r, double(w) + 1);
-    b = std::min(b, double(h) + 1);
-    boxes[i] = {float(l), float(t), float(r), float(b)};
-    if (l < r && t < b) markIfCut(l, t, r, b);
-  }
+  });
+  if (std::find(unknown.begin(), unknown.end(), 1) != unknown.end()) redraw.MarkAll();
+  for (const Box& box : boxes)
+    if (box.cut) redraw.Mark(box.l, box.t, box.r, box.b);
   // Every stroke that can reach a tile drawn anew, in store order, on a
   // picture of the full size drawn as a full paint draws it.
+  redraw.Finish();
+  std::vector<std::vector<CStroke*>> reachingParts(parts);
+  storeparts::InParts(visible.size(), parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (redraw.Meets(boxes[i].l, boxes[i].t, boxes[i].r, boxes[i].b)) reachingParts[k].push_back(visible[i]);
+  });
   std::vector<CStroke*> reaching;
-  for (size_t i = 0; i < visible.size(); ++i)
-    if (redraw.Meets(boxes[i].l, boxes[i].t, boxes[i].r, boxes[i].b)) reaching.push_back(visible[i]);
+  for (const auto& part : reachingParts) reaching.insert(reaching.end(), part.begin(), part.end());
   CDC* strip = &m_dcStrip;
   if (strip->GetImageSize() != size) strip->CreateImage(w, h, ViewColors::BackColor());
   strip->SetBkMode(TRANSPARENT);

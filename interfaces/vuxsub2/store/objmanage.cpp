@@ -9,6 +9,7 @@
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/store/strokeindex.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
@@ -198,15 +199,35 @@ std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
     const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
                          std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
     if (area > 0 && shown * 8 > area) {
-      out.reserve(m_list.Items().size());
-      uint64_t last = 0;
+      // In parts on several threads, joined in the store's order.
+      const std::vector<CStroke*>& all = m_list.Items();
+      const size_t parts = storeparts::PartsFor(all.size());
+      struct Part {
+        std::vector<CStroke*> hits;
+        bool ordered = true;
+      };
+      std::vector<Part> found(parts);
+      storeparts::InParts(all.size(), parts, [&](size_t k, size_t from, size_t to) {
+        Part& part = found[k];
+        part.hits.reserve((to - from) / 2);
+        uint64_t last = 0;
+        for (size_t i = from; i < to; ++i) {
+          CStroke* s = all[i];
+          if (!m_index->Answers(s, q)) continue;
+          const uint64_t seq = s->IndexSeq();
+          part.ordered = part.ordered && seq > last;
+          last = seq;
+          part.hits.push_back(s);
+        }
+      });
+      size_t total = 0;
+      for (const Part& part : found) total += part.hits.size();
+      out.reserve(total);
       bool ordered = true;
-      for (CStroke* s : m_list.Items()) {
-        if (!m_index->Answers(s, q)) continue;
-        const uint64_t seq = s->IndexSeq();
-        ordered = ordered && seq > last;
-        last = seq;
-        out.push_back(s);
+      for (const Part& part : found) {
+        ordered = ordered && part.ordered &&
+                  (out.empty() || part.hits.empty() || part.hits.front()->IndexSeq() > out.back()->IndexSeq());
+        out.insert(out.end(), part.hits.begin(), part.hits.end());
       }
       if (ordered) return out;
       out.clear();  // the store's order left the keys': the index decides
