@@ -183,7 +183,12 @@ void CObjManage::EnsureIndex() {
   if (m_bIndexDirty || m_index->Size() != size_t(m_list.GetCount())) RebuildIndex();
 }
 
-std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
+std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) { return QueryBoxKept(box, false); }
+
+std::vector<CStroke*> CObjManage::QueryBoxVisible(const CVect& box) { return QueryBoxKept(box, true); }
+
+std::vector<CStroke*> CObjManage::QueryBoxKept(const CVect& box, bool visibleOnly) {
+  auto kept = [&](CStroke* s) { return !visibleOnly || LayerVisible(s->GetProperty(PROP_LAYER)); };
   EnsureIndex();
   CIndexBox q{std::min(box.start.x, box.end.x), std::min(box.start.y, box.end.y), std::max(box.start.x, box.end.x),
               std::max(box.start.y, box.end.y)};
@@ -200,33 +205,35 @@ std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
                          std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
     if (area > 0 && shown * 8 > area) {
       // In parts on several threads, joined in the store's order.
-      const std::vector<CStroke*>& all = m_list.Items();
-      const size_t parts = storeparts::PartsFor(all.size());
+      const std::vector<CStroke*>& strokes = m_list.Items();
+      const size_t parts = storeparts::PartsFor(strokes.size());
       struct Part {
         std::vector<CStroke*> hits;
         bool ordered = true;
+        uint64_t first = 0, last = 0;  // keys of the first and last stroke met
       };
       std::vector<Part> found(parts);
-      storeparts::InParts(all.size(), parts, [&](size_t k, size_t from, size_t to) {
+      storeparts::InParts(strokes.size(), parts, [&](size_t k, size_t from, size_t to) {
         Part& part = found[k];
         part.hits.reserve((to - from) / 2);
-        uint64_t last = 0;
         for (size_t i = from; i < to; ++i) {
-          CStroke* s = all[i];
+          CStroke* s = strokes[i];
           if (!m_index->Answers(s, q)) continue;
           const uint64_t seq = s->IndexSeq();
-          part.ordered = part.ordered && seq > last;
-          last = seq;
-          part.hits.push_back(s);
+          part.ordered = part.ordered && seq > part.last;
+          if (part.first == 0) part.first = seq;
+          part.last = seq;
+          if (kept(s)) part.hits.push_back(s);
         }
       });
       size_t total = 0;
       for (const Part& part : found) total += part.hits.size();
       out.reserve(total);
       bool ordered = true;
+      uint64_t last = 0;
       for (const Part& part : found) {
-        ordered = ordered && part.ordered &&
-                  (out.empty() || part.hits.empty() || part.hits.front()->IndexSeq() > out.back()->IndexSeq());
+        ordered = ordered && part.ordered && (part.first == 0 || part.first > last);
+        if (part.last) last = part.last;
         out.insert(out.end(), part.hits.begin(), part.hits.end());
       }
       if (ordered) return out;
@@ -237,7 +244,8 @@ std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
   m_index->Query(q, found);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.seq < b.seq; });
   out.reserve(found.size());
-  for (const auto& it : found) out.push_back(it.stroke);
+  for (const auto& it : found)
+    if (kept(it.stroke)) out.push_back(it.stroke);
   return out;
 }
 
@@ -1016,8 +1024,7 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
       if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
     return 0;
   }
-  for (CStroke* s : QueryBox(m_rgnRect))
-    if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+  r = QueryBoxVisible(m_rgnRect);
   return 0;
 }
 
