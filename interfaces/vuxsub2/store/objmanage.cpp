@@ -9,7 +9,6 @@
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
-#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/store/strokeindex.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
@@ -183,12 +182,7 @@ void CObjManage::EnsureIndex() {
   if (m_bIndexDirty || m_index->Size() != size_t(m_list.GetCount())) RebuildIndex();
 }
 
-std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) { return QueryBoxKept(box, false); }
-
-std::vector<CStroke*> CObjManage::QueryBoxVisible(const CVect& box) { return QueryBoxKept(box, true); }
-
-std::vector<CStroke*> CObjManage::QueryBoxKept(const CVect& box, bool visibleOnly) {
-  auto kept = [&](CStroke* s) { return !visibleOnly || LayerVisible(s->GetProperty(PROP_LAYER)); };
+std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
   EnsureIndex();
   CIndexBox q{std::min(box.start.x, box.end.x), std::min(box.start.y, box.end.y), std::max(box.start.x, box.end.x),
               std::max(box.start.y, box.end.y)};
@@ -204,37 +198,15 @@ std::vector<CStroke*> CObjManage::QueryBoxKept(const CVect& box, bool visibleOnl
     const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
                          std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
     if (area > 0 && shown * 8 > area) {
-      // In parts on several threads, joined in the store's order.
-      const std::vector<CStroke*>& strokes = m_list.Items();
-      const size_t parts = storeparts::PartsFor(strokes.size());
-      struct Part {
-        std::vector<CStroke*> hits;
-        bool ordered = true;
-        uint64_t first = 0, last = 0;  // keys of the first and last stroke met
-      };
-      std::vector<Part> found(parts);
-      storeparts::InParts(strokes.size(), parts, [&](size_t k, size_t from, size_t to) {
-        Part& part = found[k];
-        part.hits.reserve((to - from) / 2);
-        for (size_t i = from; i < to; ++i) {
-          CStroke* s = strokes[i];
-          if (!m_index->Answers(s, q)) continue;
-          const uint64_t seq = s->IndexSeq();
-          part.ordered = part.ordered && seq > part.last;
-          if (part.first == 0) part.first = seq;
-          part.last = seq;
-          if (kept(s)) part.hits.push_back(s);
-        }
-      });
-      size_t total = 0;
-      for (const Part& part : found) total += part.hits.size();
-      out.reserve(total);
-      bool ordered = true;
+      out.reserve(m_list.Items().size());
       uint64_t last = 0;
-      for (const Part& part : found) {
-        ordered = ordered && part.ordered && (part.first == 0 || part.first > last);
-        if (part.last) last = part.last;
-        out.insert(out.end(), part.hits.begin(), part.hits.end());
+      bool ordered = true;
+      for (CStroke* s : m_list.Items()) {
+        if (!m_index->Answers(s, q)) continue;
+        const uint64_t seq = s->IndexSeq();
+        ordered = ordered && seq > last;
+        last = seq;
+        out.push_back(s);
       }
       if (ordered) return out;
       out.clear();  // the store's order left the keys': the index decides
@@ -244,8 +216,7 @@ std::vector<CStroke*> CObjManage::QueryBoxKept(const CVect& box, bool visibleOnl
   m_index->Query(q, found);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.seq < b.seq; });
   out.reserve(found.size());
-  for (const auto& it : found)
-    if (kept(it.stroke)) out.push_back(it.stroke);
+  for (const auto& it : found) out.push_back(it.stroke);
   return out;
 }
 
@@ -1024,7 +995,8 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
       if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
     return 0;
   }
-  r = QueryBoxVisible(m_rgnRect);
+  for (CStroke* s : QueryBox(m_rgnRect))
+    if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
   return 0;
 }
 

@@ -235,8 +235,6 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // ---- spatial queries ----
   // Strokes whose index box meets the box (start = min, end = max), store order.
   std::vector<CStroke*> QueryBox(const CVect& box);
-  // The same, only the strokes on visible layers.
-  std::vector<CStroke*> QueryBoxVisible(const CVect& box);
   // Rebuilds the index from the list (after outside changes).
   // keysInSlots: strokes of the list outside the index carry their keys in
   // their slots (IndexInsertMany); else they get the next keys.
@@ -328,7 +326,6 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // Erases without a notice; `area` gets what the erased strokes covered.
   int EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area);
   bool LayerVisible(int layer) const;
-  std::vector<CStroke*> QueryBoxKept(const CVect& box, bool visibleOnly);
   bool LayerEnabled(int layer) const;
   bool Pickable(const CStroke* s, int mode) const;
 
