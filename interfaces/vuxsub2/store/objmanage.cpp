@@ -288,18 +288,44 @@ std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
     const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
                          std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
     if (area > 0 && shown * 8 > area) {
-      out.reserve(m_list.Items().size());
-      uint64_t last = 0;
+      // In parts on several threads, each keeping what it meets in order
+      // with the first and last key it saw.
+      const std::vector<CStroke*>& v = m_list.Items();
+      const size_t n = v.size(), parts = storeparts::PartsFor(n);
+      struct Part {
+        std::vector<CStroke*> met;
+        uint64_t first = 0, last = 0;
+        bool ordered = true;
+      };
+      std::vector<Part> got(parts);
+      storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+        Part& p = got[k];
+        for (size_t i = from; i < to; ++i) {
+          CStroke* s = v[i];
+          if (!m_index->Answers(s, q)) continue;
+          const uint64_t seq = s->IndexSeq();
+          if (p.met.empty()) p.first = seq;
+          else p.ordered = p.ordered && seq > p.last;
+          p.last = seq;
+          p.met.push_back(s);
+        }
+      });
       bool ordered = true;
-      for (CStroke* s : m_list.Items()) {
-        if (!m_index->Answers(s, q)) continue;
-        const uint64_t seq = s->IndexSeq();
-        ordered = ordered && seq > last;
-        last = seq;
-        out.push_back(s);
+      uint64_t last = 0;
+      size_t total = 0;
+      for (const Part& p : got) {
+        if (p.met.empty()) continue;
+        ordered = ordered && p.ordered && p.first > last;
+        last = p.last;
+        total += p.met.size();
       }
-      if (ordered) return out;
-      out.clear();  // the store's order left the keys': the index decides
+      if (ordered) {
+        if (parts == 1) return std::move(got[0].met);
+        out.reserve(total);
+        for (const Part& p : got) out.insert(out.end(), p.met.begin(), p.met.end());
+        return out;
+      }
+      // The store's order left the keys': the index decides.
     }
   }
   std::vector<CStrokeIndex::Item> found;
@@ -821,37 +847,51 @@ int CObjManage::SetSnapPolygon(CDC* pDC, int level, const CLine* polygon, int mo
   for (const CDPoint& p : poly) box.AddToBox(p);
   CLine ring(poly);
   ring.Close();
-  int n = 0;
-  for (CStroke* s : QueryBox(box)) {
-    if (!Pickable(s, 1) || (mode != 0 && s->GetSnap() != 0)) continue;
-    bool take = false;
-    if (mode == 0) {
-      const int k = s->GetDefPointCount();
-      for (int i = 0; i < k; ++i) {
-        CDPoint* p = s->GetDefPoint(i);
-        if (p && InPolygon(poly, *p)) {
-          p->flag = 1;
-          take = true;
+  // As a window selection: the strokes looked at in parts on several
+  // threads, those taken marked in order afterwards.
+  const std::vector<CStroke*> met = QueryBox(box);
+  const bool draw = bDraw && pDC && m_pView;
+  const size_t parts = storeparts::PartsFor(met.size());
+  std::vector<std::vector<CStroke*>> taken(parts);
+  storeparts::InParts(met.size(), parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      CStroke* s = met[i];
+      if (!Pickable(s, 1) || (mode != 0 && s->GetSnap() != 0)) continue;
+      bool take = false;
+      if (mode == 0) {
+        const int c = s->GetDefPointCount();
+        for (int j = 0; j < c; ++j) {
+          CDPoint* p = s->GetDefPoint(j);
+          if (p && InPolygon(poly, *p)) {
+            p->flag = 1;
+            take = true;
+          }
         }
+        if (take && s->GetSnap() != 0) take = false;
+      } else {
+        std::vector<std::vector<CDPoint>> locus;
+        s->GetLocus(locus);
+        bool all = !locus.empty();
+        for (const auto& part : locus)
+          for (const CDPoint& p : part)
+            if (!InPolygon(poly, p)) all = false;
+        CDPArray* a = s->MakeCrossPointArray(&ring);
+        const bool cross = a && a->GetSize() > 0;
+        delete a;
+        take = (all && !cross) || (mode == 2 && (cross || all));
       }
-      if (take && s->GetSnap() != 0) take = false;
-    } else {
-      std::vector<std::vector<CDPoint>> locus;
-      s->GetLocus(locus);
-      bool all = !locus.empty();
-      for (const auto& part : locus)
-        for (const CDPoint& p : part)
-          if (!InPolygon(poly, p)) all = false;
-      CDPArray* a = s->MakeCrossPointArray(&ring);
-      const bool cross = a && a->GetSize() > 0;
-      delete a;
-      take = (all && !cross) || (mode == 2 && (cross || all));
+      if (!take) continue;
+      if (!draw) s->SetSnap(level);
+      taken[k].push_back(s);
     }
-    if (take) {
-      SelectStroke(s, level, pDC, bDraw);
+  });
+  int n = 0;
+  for (const auto& part : taken)
+    for (CStroke* s : part) {
+      if (draw) s->Hilight(pDC, m_pView, level);
+      m_selected.push_back(s);
       ++n;
     }
-  }
   if (n) Tell(CStoreChange::SELECTION, false, box);
   return n;
 }
@@ -885,11 +925,14 @@ int CObjManage::SetSnapFromName(const CString& name, int level) {
 void CObjManage::ResetSnapAll(int bRedraw) {
   RefreshSelection();
   CVect area = EmptyBox();
-  for (CStroke* s : m_selected) {
-    s->SetSnap(0);
-    s->ResetPointCapture();
-    AddBox(area, s);
-  }
+  AddBoxes(area, m_selected);
+  storeparts::InParts(m_selected.size(), storeparts::PartsFor(m_selected.size()),
+                      [this](size_t, size_t from, size_t to) {
+                        for (size_t i = from; i < to; ++i) {
+                          m_selected[i]->SetSnap(0);
+                          m_selected[i]->ResetPointCapture();
+                        }
+                      });
   const bool any = !m_selected.empty();
   m_selected.clear();
   m_nSnapLev = 0;
@@ -1362,8 +1405,9 @@ void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const s
   while (src < v.size()) out.push_back(v[src++]);
   v.swap(out);
   IndexInsertMany(strokes, seqs);
-  for (CStroke* s : strokes)
-    if (s->GetSnap() > 0) m_selected.push_back(s);
+  std::vector<CStroke*> selected = strokes;
+  KeepInParts(selected, [](const CStroke* s) { return s->GetSnap() > 0; });
+  m_selected.insert(m_selected.end(), selected.begin(), selected.end());
 }
 
 void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes) {
