@@ -977,6 +977,14 @@ namespace {
 // a long list is looked at in parts on several threads.
 template <class Visible>
 void KeepVisible(const std::vector<CStroke*>& all, Visible visible, std::vector<CStroke*>& out) {
+  // A stroke's layer is one of the table's (0 to MAX_LAYER): with every
+  // layer shown, every stroke is, and no stroke need be looked at.
+  bool every = true;
+  for (int layer = 0; layer <= CStroke::MAX_LAYER && every; ++layer) every = visible(layer);
+  if (every) {
+    out.assign(all.begin(), all.end());
+    return;
+  }
   const size_t n = all.size(), parts = storeparts::PartsFor(n);
   out.clear();
   if (parts <= 1) {
