@@ -1145,15 +1145,52 @@ int CObjManage::GetOnlinePoint(CDPoint& q, int kind) {
 // ---------------------------------------------------------------------------
 // Visible list and drawing
 
+namespace {
+
+// The strokes of `all` whose layer is visible, in their order, into `out`;
+// a long list is looked at in parts on several threads.
+template <class Visible>
+void KeepVisible(const std::vector<CStroke*>& all, Visible visible, std::vector<CStroke*>& out) {
+  // A stroke's layer is one of the table's (0 to MAX_LAYER): with every
+  // layer shown, every stroke is, and no stroke need be looked at.
+  bool every = true;
+  for (int layer = 0; layer <= CStroke::MAX_LAYER && every; ++layer) every = visible(layer);
+  if (every) {
+    out.assign(all.begin(), all.end());
+    return;
+  }
+  const size_t n = all.size(), parts = storeparts::PartsFor(n);
+  out.clear();
+  if (parts <= 1) {
+    out.reserve(n);
+    for (CStroke* s : all)
+      if (visible(s->GetProperty(PROP_LAYER))) out.push_back(s);
+    return;
+  }
+  std::vector<std::vector<CStroke*>> found(parts);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    std::vector<CStroke*>& part = found[k];
+    part.reserve(to - from);
+    for (size_t i = from; i < to; ++i)
+      if (visible(all[i]->GetProperty(PROP_LAYER))) part.push_back(all[i]);
+  });
+  size_t total = 0;
+  for (const auto& part : found) total += part.size();
+  out.reserve(total);
+  for (const auto& part : found) out.insert(out.end(), part.begin(), part.end());
+}
+
+}  // namespace
+
 int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CViewInfo* view) {
   if (layers) m_pLayers = layers;
   if (view) m_pView = view;
   auto& r = m_rgn.Items();
   r.clear();
+  auto visible = [this](int layer) { return LayerVisible(layer); };
   if (!rect) {
     m_bRgnAll = true;
-    for (CStroke* s : m_list.Items())
-      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+    KeepVisible(m_list.Items(), visible, r);
     return 0;
   }
   m_bRgnAll = false;
@@ -1165,9 +1202,7 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
   if (m_index->Bounds(all) && all.x0 >= lo.x && all.y0 >= lo.y && all.x1 <= hi.x && all.y1 <= hi.y) {
     // The rectangle holds the whole drawing (a view fitted to the sheet):
     // every stroke meets it, in store order, without asking the index.
-    r.reserve(m_list.Items().size());
-    for (CStroke* s : m_list.Items())
-      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+    KeepVisible(m_list.Items(), visible, r);
     return 0;
   }
   for (CStroke* s : QueryBox(m_rgnRect))

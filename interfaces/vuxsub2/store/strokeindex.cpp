@@ -1,6 +1,7 @@
 #include "interfaces/vuxsub2/store/strokeindex.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -48,14 +49,25 @@ uint32_t NewStamps() {
   }
 }
 
+// The float next below / above a float that is not NaN, what std::nextafter
+// gives towards -/+ infinity, by a step of its bits (a load of a large
+// drawing rounds four values per stroke, half of them the other way).
+float StepDown(float f) {
+  if (f == 0.0f) return -std::numeric_limits<float>::denorm_min();
+  if (f == -std::numeric_limits<float>::infinity()) return f;
+  const uint32_t u = std::bit_cast<uint32_t>(f);
+  return std::bit_cast<float>(f > 0.0f ? u - 1 : u + 1);
+}
+float StepUp(float f) { return -StepDown(-f); }
+
 float Down(double v) {
   float f = float(v);
-  if (double(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  if (double(f) > v) f = StepDown(f);
   return f;
 }
 float Up(double v) {
   float f = float(v);
-  if (double(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  if (double(f) < v) f = StepUp(f);
   return f;
 }
 double NextUp(float f) { return double(std::nextafter(f, std::numeric_limits<float>::infinity())); }

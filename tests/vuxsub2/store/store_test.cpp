@@ -540,6 +540,33 @@ TEST_F(VisibleList, AViewShowingMostOfALongDrawingListsItsStrokesInStoreOrder) {
   }
 }
 
+TEST_F(VisibleList, ALongListIsListedWholeInStoreOrderWithItsHiddenLayersLeftOut) {
+  // Long enough to be looked at in parts on several threads; hidden runs
+  // lie across the parts' edges wherever the parts fall.
+  constexpr int n = 150000;  // 100 x 1500 mm
+  auto layerOf = [](int i) { return i % 5 == 0 ? 1 : (i / 37) % 3 == 2 ? 2 : 0; };
+  CMyObList list;
+  for (int i = 0; i < n; ++i) {
+    const double x = (i % 100) * 1.0, y = (i / 100) * 1.0;
+    list.CStrokeList::AddTail(Seg(x, y, x + 0.5, y + 0.5, layerOf(i)));
+  }
+  store.AddTailList(&list, 0);
+  store.CountOneUp();
+  CLayerActivation layers;
+  const CVect whole(CDPoint(-1, -1), CDPoint(200, 2000));
+  struct Case { bool rect, layer1, layer2; };
+  const Case cases[] = {{false, true, true}, {false, false, true}, {true, true, false}, {true, false, false}};
+  for (const Case& c : cases) {
+    layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
+    layers.GetLayer(2)->SetVisible(c.layer2 ? 1 : 0);
+    store.SetWndRgnList(c.rect ? &whole : nullptr, &layers, nullptr);
+    std::vector<std::pair<double, double>> want;
+    for (int i = 0; i < n; ++i)
+      if ((layerOf(i) != 1 || c.layer1) && (layerOf(i) != 2 || c.layer2)) want.emplace_back((i % 100) * 1.0, (i / 100) * 1.0);
+    EXPECT_EQ(Starts(store.GetRgnList()->Items()), want) << c.rect << c.layer1 << c.layer2;
+  }
+}
+
 TEST_F(Undo, MovingAndErasingThousandsUndoAndRedoWithTheIndex) {
   // Enough strokes for the index to be rebuilt once per change rather than
   // changed stroke by stroke.
