@@ -1205,8 +1205,9 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
     KeepVisible(m_list.Items(), visible, r);
     return 0;
   }
-  for (CStroke* s : QueryBox(m_rgnRect))
-    if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+  // What meets the rectangle, kept as above (a view zoomed in a little
+  // from fit meets most of the drawing).
+  KeepVisible(QueryBox(m_rgnRect), visible, r);
   return 0;
 }
 
