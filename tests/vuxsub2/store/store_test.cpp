@@ -497,46 +497,39 @@ std::vector<std::pair<double, double>> Starts(const std::vector<CStroke*>& strok
   return out;
 }
 
+// A long drawing (140 000 strokes) is walked in parts on several threads:
+// the answer is the same, in store order.
 TEST_F(VisibleList, ViewsShowingMuchOrLittleOfTheDrawingListTheStrokesTheyMeet) {
-  constexpr int n = 6000;  // 100 x 60 mm
-  CLayerActivation layers;
-  FillGrid(store, n);
   struct Case { double x0, y0, x1, y1; bool layer1; };
-  const Case cases[] = {
-      {0.25, 0.25, 99.2, 59.0, true},     // all but an edge: most strokes
-      {-5.0, 3.5, 80.0, 70.0, false},     // a pan off the drawing, layer 1 hidden
-      {10.0, 10.0, 90.5, 50.5, true},     // two thirds
-      {20.2, 30.2, 24.6, 33.1, true},     // a few strokes
-      {0.5, 0.5, 0.5, 0.5, true},         // a point on stroke ends
-      {200.0, 200.0, 300.0, 300.0, true}, // nothing
+  struct Drawing { int n; std::vector<Case> cases; };
+  const Drawing drawings[] = {
+      {6000,  // 100 x 60 mm
+       {
+           {0.25, 0.25, 99.2, 59.0, true},     // all but an edge: most strokes
+           {-5.0, 3.5, 80.0, 70.0, false},     // a pan off the drawing, layer 1 hidden
+           {10.0, 10.0, 90.5, 50.5, true},     // two thirds
+           {20.2, 30.2, 24.6, 33.1, true},     // a few strokes
+           {0.5, 0.5, 0.5, 0.5, true},         // a point on stroke ends
+           {200.0, 200.0, 300.0, 300.0, true}, // nothing
+       }},
+      {140000,  // 100 x 1400 mm
+       {
+           {0.25, 0.25, 99.2, 1390.0, true},   // all but an edge
+           {-5.0, 3.5, 80.0, 1450.0, false},   // a pan off the drawing, layer 1 hidden
+           {10.0, 100.0, 90.5, 1100.5, true},  // about two thirds
+       }},
   };
-  for (const Case& c : cases) {
-    layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
-    const CVect rect(CDPoint(c.x1, c.y1), CDPoint(c.x0, c.y0));  // corners in any order
-    store.SetWndRgnList(&rect, &layers, nullptr);
-    EXPECT_EQ(Starts(store.GetRgnList()->Items()), GridIn(n, c.x0, c.y0, c.x1, c.y1, c.layer1))
-        << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
-  }
-}
-
-// A view showing most of a long drawing walks the store in parts on
-// several threads: the answer is the same, in store order.
-TEST_F(VisibleList, AViewShowingMostOfALongDrawingListsItsStrokesInStoreOrder) {
-  constexpr int n = 140000;  // 100 x 1400 mm
-  CLayerActivation layers;
-  FillGrid(store, n);
-  struct Case { double x0, y0, x1, y1; bool layer1; };
-  const Case cases[] = {
-      {0.25, 0.25, 99.2, 1390.0, true},    // all but an edge
-      {-5.0, 3.5, 80.0, 1450.0, false},    // a pan off the drawing, layer 1 hidden
-      {10.0, 100.0, 90.5, 1100.5, true},   // about two thirds
-  };
-  for (const Case& c : cases) {
-    layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
-    const CVect rect(CDPoint(c.x0, c.y0), CDPoint(c.x1, c.y1));
-    store.SetWndRgnList(&rect, &layers, nullptr);
-    EXPECT_EQ(Starts(store.GetRgnList()->Items()), GridIn(n, c.x0, c.y0, c.x1, c.y1, c.layer1))
-        << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+  for (const Drawing& d : drawings) {
+    CObjManage drawing;
+    CLayerActivation layers;
+    FillGrid(drawing, d.n);
+    for (const Case& c : d.cases) {
+      layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
+      const CVect rect(CDPoint(c.x1, c.y1), CDPoint(c.x0, c.y0));  // corners in any order
+      drawing.SetWndRgnList(&rect, &layers, nullptr);
+      EXPECT_EQ(Starts(drawing.GetRgnList()->Items()), GridIn(d.n, c.x0, c.y0, c.x1, c.y1, c.layer1))
+          << d.n << ": " << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+    }
   }
 }
 
