@@ -34,6 +34,9 @@ namespace {
 // vertex marks (3) and rounding.
 constexpr double kMargin = 12.0;
 
+// Strokes looked ahead of the one drawn.
+constexpr ptrdiff_t kAhead = 4;
+
 // Rows [top, bottom) of the picture a stroke can touch; top >= bottom: none.
 struct Rows {
   int top = 0, bottom = 0;
@@ -256,6 +259,13 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
           band.SetTextAlign(align);
           band.SetViewportOrg(org.x, org.y - top);
           for (const uint32_t* m = first; m != last; ++m) {
+            // A band's strokes lie apart in memory: the next ones are asked
+            // for while this one is drawn.
+            if (last - m > kAhead) {
+              const char* ahead = reinterpret_cast<const char*>(strokes[m[kAhead]]);
+              __builtin_prefetch(ahead);
+              __builtin_prefetch(ahead + 64);
+            }
             if (++drawn % every == 0) {
               if (onCaller) askStop();
               if (stopped.load(std::memory_order_relaxed)) return;
