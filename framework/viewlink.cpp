@@ -46,6 +46,18 @@ void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes) {
   view->ReleaseClientDC(dc);
 }
 
+int ShowSelected(IVuxView* view, CObjManage& manage, int level, int taken) {
+  if (taken <= 0) return taken;
+  if (size_t(taken) >= kShownByRepaint) {
+    if (view) view->Invalidate();
+    return taken;
+  }
+  std::vector<CStroke*> shown = manage.GetSnapedList();
+  std::erase_if(shown, [level](const CStroke* s) { return s->GetSnap() != level; });
+  ShowStrokes(view, shown);
+  return taken;
+}
+
 void HandOverStrokes(IVuxView& view, CMyObList& list) {
   view.EntryStrokeList(&list, 0);
   ShowStrokes(&view, list.Items());

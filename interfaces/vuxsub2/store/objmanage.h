@@ -332,6 +332,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void Tell(CStoreChange::Kind kind, bool modified, const CVect& area);
   uint64_t m_nChanges = 0;
   static void AddBox(CVect& box, const CStroke* s);
+  // The same for many strokes, in parts on several threads; strokes of the
+  // store add the box their index slot keeps (rounded outward, with their
+  // defining points).
+  void AddBoxes(CVect& box, const std::vector<CStroke*>& strokes) const;
 
   CMyObList m_list;
   CMyObList m_rgn;

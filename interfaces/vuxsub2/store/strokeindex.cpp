@@ -510,6 +510,45 @@ void CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq)
   m->packed.Build(std::move(taken), std::move(boxes));
 }
 
+void CStrokeIndex::BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs) {
+  m->Reset();
+  const size_t n = std::min(strokes.size(), seqs.size());
+  // A stroke met twice (its slot already bears this filling's stamp) or a
+  // null entry is left to the careful pass below.
+  std::vector<CStrokeIndexBox> boxes(n);
+  std::atomic<bool> plain{true};
+  const uint32_t stamp = m->stamp;
+  InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to && plain.load(std::memory_order_relaxed); ++i) {
+      CStroke* s = strokes[i];
+      if (!s || std::atomic_ref<uint32_t>(s->IndexStampSlot()).exchange(stamp) == stamp) {
+        plain = false;
+        return;
+      }
+      s->SetIndexSeq(seqs[i]);
+      boxes[i] = s->IndexBox() = Rounded(BoxOf(s));
+    }
+  });
+  if (plain && n == strokes.size()) {
+    m->count = n;
+    m->packed.Build(strokes, std::move(boxes));
+    return;
+  }
+  m->Reset();  // slots stamped above are no longer this index's
+  std::vector<CStroke*> taken;
+  boxes.clear();
+  taken.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    CStroke* s = strokes[i];
+    if (!s || m->Holds(s)) continue;  // a stroke goes in once
+    m->Take(s, BoxOf(s), seqs[i], m->stamp);
+    taken.push_back(s);
+    boxes.push_back(s->IndexBox());
+  }
+  m->count = taken.size();
+  m->packed.Build(std::move(taken), std::move(boxes));
+}
+
 void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {
   if (!s || m->Holds(s)) return;
   m->Take(s, BoxOf(s), seq, m->stamp + 1);
