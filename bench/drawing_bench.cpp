@@ -584,6 +584,38 @@ double Timed(const std::string& log, pid_t prog, Act act, bool fullOnly, double 
   return p.at > 0 ? p.at - t0 : 0;
 }
 
+// Ends the program as a user does: SIGTERM closes its main window, and a
+// drawing changed by the steps above waits at the question whether to save
+// it; that is answered いいえ (Alt+N: nothing is written over the file).
+// Returns the seconds from the answer (or the signal, when nothing was
+// asked) to the program's end; negative when it did not end within a minute
+// and had to be killed.
+double EndProgram(const std::string& display, pid_t prog) {
+  auto windows = [&] {
+    std::string list;
+    Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(prog)}, {"DISPLAY=" + display}, &list);
+    return std::count(list.begin(), list.end(), '\n');
+  };
+  const auto shown = windows();
+  kill(prog, SIGTERM);
+  double from = Now();
+  const double limit = from + 60.0;
+  double answered = 0;
+  while (Now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(prog, nullptr, WNOHANG) == prog) return Now() - from;
+    if (Now() - answered < 1.0) continue;
+    // A window more than before: a question.
+    if (windows() > shown) {
+      Xdo(display, {"key", "alt+n"});
+      answered = from = Now();
+    }
+  }
+  kill(prog, SIGKILL);
+  waitpid(prog, nullptr, 0);
+  return -1;
+}
+
 void BM_Window(benchmark::State& state) {
   const std::string path = DrawingFile(int(state.range(0)), false);
   const std::string program = std::string(ZOREK5_BIN_DIR) + "/zorek5";
@@ -663,8 +695,7 @@ void BM_Window(benchmark::State& state) {
       moveAll = Timed(log, prog, xdo({"click", "1"}), true);
       undo = Timed(log, prog, xdo({"key", "ctrl+z"}), true);
     }
-    kill(prog, SIGKILL);
-    waitpid(prog, nullptr, 0);
+    const double exit = EndProgram(display, prog);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
     if (first.at <= 0) {
@@ -682,6 +713,8 @@ void BM_Window(benchmark::State& state) {
     state.counters["move_band_s"] = band;
     state.counters["move_all_s"] = moveAll;
     state.counters["undo_s"] = undo;
+    // From the close (SIGTERM, the save question answered) to the end; -1: killed.
+    state.counters["exit_s"] = exit;
   }
 }
 BENCHMARK(BM_Window)->Arg(1000000)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)

@@ -32,6 +32,7 @@
 #include "framework/commandsset.h"
 #include "framework/xydialog.h"
 #include "view/viewcolors.h"
+#include "view/inputwatch.h"
 #include "view/viewcursors.h"
 #include "view/viewrules.h"
 
@@ -571,21 +572,11 @@ void CVuxWinView::OnDraw() {
   const bool movedOnly = PictureMovedOnly(dx, dy);
   if (!movedOnly) DrawUnderStrokes(dc);
 
-  // The paint stops early when the pointer moves meanwhile: the user is
-  // scrolling or zooming on, and the next paint starts from there.  Where
-  // the pointer is, the window system tells only by a round trip to its
-  // server: it is asked once every kStopAskEvery of painting (the clock,
-  // read at each check, costs next to nothing), not at every check.
-  const QPoint pointer = QCursor::pos();
+  // The paint stops early when the user moves the pointer, turns the wheel
+  // or presses a key meanwhile: the user is scrolling or zooming on, and the
+  // next paint starts from there (view/inputwatch.h).
   auto previous = CMyObList::StopRequested;
-  CMyObList::StopRequested = stopRequested
-                                 ? stopRequested
-                                 : std::function<bool()>([pointer, asked = std::chrono::steady_clock::now()]() mutable {
-                                     const auto now = std::chrono::steady_clock::now();
-                                     if (now - asked < kStopAskEvery) return false;
-                                     asked = now;
-                                     return QCursor::pos() != pointer;
-                                   });
+  CMyObList::StopRequested = stopRequested ? stopRequested : PaintStopCheck(kStopAskEvery);
   int stopped = UpdateWndRgn();
   if (!stopped) stopped = movedOnly ? DrawMoved(dc, dx, dy) : DrawVisibleList(dc);
   CMyObList::StopRequested = previous;

@@ -160,8 +160,8 @@ class CVuxWinView : public QWidget, public IVuxView {
   // Paper corners of the picture last finished (the quick preview's source).
   CDPoint SavedMin() const { return m_ptSavedMin; }
   CDPoint SavedMax() const { return m_ptSavedMax; }
-  // What stops a screen paint early; unset: the pointer moved since the
-  // paint began (benchmarks and tests put their own).
+  // What stops a screen paint early; unset: the user's input since the
+  // paint began (PaintStopCheck; benchmarks and tests put their own).
   std::function<bool()> stopRequested;
   // Whether the last screen paint was stopped before it finished.
   bool LastPaintInterrupted() const { return m_bInterrupted; }
@@ -170,8 +170,7 @@ class CVuxWinView : public QWidget, public IVuxView {
   // the cores the process may run on.
   void SetPaintThreads(int n) { m_nPaintThreads = std::max(n, 0); }
   static constexpr size_t kBandPaintMin = 20000;
-  // How often a screen paint asks where the pointer is (a round trip to the
-  // window system's server each time).
+  // How often a screen paint looks whether the user's input has come.
   static constexpr std::chrono::milliseconds kStopAskEvery{40};
 
   // ---- IVuxView ----
