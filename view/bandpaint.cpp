@@ -147,6 +147,18 @@ bool CanReach(const CStroke& s, const CViewInfo& view, int x0, int y0, int x1, i
   return !(r.right <= x0 || r.left >= x1 || r.bottom <= y0 || r.top >= y1);
 }
 
+bool ReachRect(const CStroke& s, const CViewInfo& view, double& left, double& top, double& right, double& bottom) {
+  if (!DrawnInBands(s)) return false;
+  const Reach r = ReachOf(s, view);
+  if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) || !std::isfinite(r.bottom))
+    return false;
+  left = r.left;
+  top = r.top;
+  right = r.right;
+  bottom = r.bottom;
+  return true;
+}
+
 int DefaultThreads() {
   // The cores this process may run on (a process limited to some cores
   // gets no more from the others).  The load average is no guide: it

@@ -519,6 +519,27 @@ TEST_F(VisibleList, ViewsShowingMuchOrLittleOfTheDrawingListTheStrokesTheyMeet) 
   }
 }
 
+// A view showing most of a long drawing walks the store in parts on
+// several threads: the answer is the same, in store order.
+TEST_F(VisibleList, AViewShowingMostOfALongDrawingListsItsStrokesInStoreOrder) {
+  constexpr int n = 140000;  // 100 x 1400 mm
+  CLayerActivation layers;
+  FillGrid(store, n);
+  struct Case { double x0, y0, x1, y1; bool layer1; };
+  const Case cases[] = {
+      {0.25, 0.25, 99.2, 1390.0, true},    // all but an edge
+      {-5.0, 3.5, 80.0, 1450.0, false},    // a pan off the drawing, layer 1 hidden
+      {10.0, 100.0, 90.5, 1100.5, true},   // about two thirds
+  };
+  for (const Case& c : cases) {
+    layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
+    const CVect rect(CDPoint(c.x0, c.y0), CDPoint(c.x1, c.y1));
+    store.SetWndRgnList(&rect, &layers, nullptr);
+    EXPECT_EQ(Starts(store.GetRgnList()->Items()), GridIn(n, c.x0, c.y0, c.x1, c.y1, c.layer1))
+        << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+  }
+}
+
 TEST_F(VisibleList, ALongListIsListedWholeInStoreOrderWithItsHiddenLayersLeftOut) {
   // Long enough to be looked at in parts on several threads; hidden runs
   // lie across the parts' edges wherever the parts fall.
