@@ -177,8 +177,8 @@ IVuxView* FindActiveChildView();
 // of the first document; null when there is none.
 IVuxView* FindActiveView();
 IMainFrame* FindMainFrame();
-// Shows strokes that have just come into the view's drawing or been
-// selected as a repaint would show them: a few are drawn at once onto the
+// Shows strokes that have just come into the view's drawing (where its
+// picture has none of them) as a repaint would show them: a few are drawn at once onto the
 // view's picture, each in its own state (selected ones highlighted); from
 // kShownByRepaint on, the view is repainted instead (a repaint paints many
 // strokes in bands on several threads, where drawing them here takes one).

@@ -110,6 +110,18 @@ class FirstHour : public MainWindowTest {
   static CLine* Line(double x1, double y1, double x2, double y2) {
     return new CLine(CDPoint(x1, y1), CDPoint(x2, y2));
   }
+  // n short slanted lines off the grid in 100 … 200 × 100 … 140 added to the
+  // active drawing as one step, the window painted afresh.
+  void AddShortLines(size_t n) {
+    CObjManage* store = Store(View());
+    for (size_t i = 0; i < n; ++i) {
+      const double x = 103 + double(i % 200) * 0.45, y = 104 + double(i / 200 % 30);
+      store->AddTail(Line(x, y, x + 20 + double(i % 7), y + 6));
+    }
+    store->CountOneUp();
+    View()->Invalidate();
+    View()->repaint();
+  }
 
   CProfileValues savedProfile;
   CFrameSettings savedSettings;
@@ -357,14 +369,7 @@ TEST_F(FirstHour, StrokesSelectedAndMovedShowSelectedAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CObjManage* store = Store(View());
-    // Short slanted lines off the grid in 100 … 200 × 100 … 140.
-    for (size_t i = 0; i < c.strokes; ++i) {
-      const double x = 103 + double(i % 200) * 0.45, y = 104 + double(i / 200 % 30);
-      store->AddTail(Line(x, y, x + 20 + double(i % 7), y + 6));
-    }
-    store->CountOneUp();
-    View()->Invalidate();
-    View()->repaint();
+    AddShortLines(c.strokes);
     frame->Action(ID_SELECT_RECT)->trigger();
     Click(90, 90);
     Click(240, 160);
@@ -430,15 +435,7 @@ TEST_F(FirstHour, StrokesSelectedByAWindowOrAPolygonShowAsARepaintShowsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CObjManage* store = Store(View());
-    // Short slanted lines in 100 … 200 × 100 … 140, well inside the window
-    // and the polygon.
-    for (size_t i = 0; i < c.strokes; ++i) {
-      const double x = 103 + double(i % 200) * 0.45, y = 104 + double(i / 200 % 30);
-      store->AddTail(Line(x, y, x + 20 + double(i % 7), y + 6));
-    }
-    store->CountOneUp();
-    View()->Invalidate();
-    View()->repaint();
+    AddShortLines(c.strokes);  // well inside the window and the polygon
     const QImage unselected = View()->ScreenImage().copy();
     // Points a third of the way along the first lines.
     std::vector<QPoint> onLines;
