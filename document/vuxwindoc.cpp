@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 #include "document/cntritem.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/archive.h"
 #include "interfaces/win/compound_file.h"
@@ -134,17 +137,31 @@ void CVuxWinDoc::ResetScaleList() {
 void CVuxWinDoc::RebuildScaleList() {
   double current = m_scales.GetCurrentScale();
   m_scales.RemoveAll();
-  // Strokes in a row mostly share their scale: the list is asked only when
-  // the scale changes from the stroke before.
-  bool first = true;
-  double last = 0.0;
-  for (CStroke* s : m_pObjManage->GetStrokeList()->Items()) {
-    const double scale = s->GetProperty(PROP_SCALE);
-    if (!first && scale == last) continue;
-    first = false;
-    last = scale;
-    if (m_scales.FindScale(scale) < 0) m_scales.AddScale(scale);
-  }
+  // Each part of the stroke list (on threads of their own) names the scales
+  // of its strokes in the order they first come in it; offered part after
+  // part, they give the list in the order of the strokes, each scale once.
+  const std::vector<CStroke*>& strokes = m_pObjManage->GetStrokeList()->Items();
+  struct Part {
+    std::vector<int> offered;
+    int last = 0;  // the scale of the part's last stroke
+  };
+  const size_t parts = storeparts::PartsFor(strokes.size());
+  std::vector<Part> found(parts);
+  storeparts::InParts(strokes.size(), parts, [&](size_t k, size_t from, size_t to) {
+    Part& part = found[k];
+    // Strokes in a row mostly share their scale: the set is asked only
+    // where the scale changes from the stroke before.
+    std::unordered_set<int> seen;
+    for (size_t i = from; i < to; ++i) {
+      const int scale = strokes[i]->GetProperty(PROP_SCALE);
+      if (i > from && scale == part.last) continue;
+      part.last = scale;
+      if (seen.insert(scale).second) part.offered.push_back(scale);
+    }
+  });
+  for (const Part& part : found)
+    for (int scale : part.offered)
+      if (m_scales.FindScale(scale) < 0) m_scales.AddScale(scale);
   if (m_scales.GetSize() == 0) m_scales.AddScale(current > 0 ? current : 100.0);
   int idx = m_scales.FindScale(current);
   m_scales.SetCurrent(idx >= 0 ? idx : 0);

@@ -234,15 +234,20 @@ CStroke* CSnapStrokePolygon::OnEntryStroke() {
   IVuxView* view = FindActiveView();
   if (!view) return nullptr;
   if (CLine* line = Figure()) {
-    ViewDC vdc;
-    CDC* dc = vdc.dc();
-    EraseFigure(dc);
-    CComBase::OnEntryStroke();
-    if (dc) PSETmode(dc);
+    {
+      ViewDC vdc;
+      CDC* dc = vdc.dc();
+      EraseFigure(dc);
+      CComBase::OnEntryStroke();
+      if (dc) PSETmode(dc);
+    }
     if (CObjManage* manage = view->GetObjManage()) {
       const int level = manage->GetSnapLev();
-      // The polygon as entered, without a closing point.
-      if (manage->SetSnapPolygon(dc, level + 1, line, m_nPolyMode, 1)) manage->SetSnapLev(level + 1);
+      // The polygon as entered, without a closing point; what it takes is
+      // shown as the window and fence selections show theirs.
+      const int taken = manage->SetSnapPolygon(nullptr, level + 1, line, m_nPolyMode, 0);
+      if (taken) manage->SetSnapLev(level + 1);
+      ShowSelected(view, taken);
     }
     m_pStroke.reset();
   }

@@ -175,25 +175,8 @@ int CSnapStrokeArrow::GetSnapClassType() { return 2; }
 
 void CSnapStrokeArrow::DrawFigure(CDC* dc, const CViewInfo* view) { MyLine(dc, view, m_vect.start, m_vect.end); }
 
-namespace {
-// The strokes a selection has just taken at `level`, shown as a repaint
-// shows them (many by a repaint; ShowStrokes); returns how many.
-int ShowTaken(CObjManage* manage, int level, int taken) {
-  if (taken <= 0) return taken;
-  IVuxView* view = FindActiveView();
-  if (size_t(taken) >= kShownByRepaint) {
-    if (view) view->Invalidate();
-    return taken;
-  }
-  std::vector<CStroke*> shown = manage->GetSnapedList();
-  std::erase_if(shown, [level](const CStroke* s) { return s->GetSnap() != level; });
-  ShowStrokes(view, shown);
-  return taken;
-}
-}  // namespace
-
 int CSnapStrokeArrow::Select(CDC*, CObjManage* manage, int level) {
-  return ShowTaken(manage, level, manage->SetSnapArrow(nullptr, level, m_vect, 0));
+  return ShowSelected(FindActiveView(), manage->SetSnapArrow(nullptr, level, m_vect, 0));
 }
 
 int CSnapStrokeRect::GetSnapClassType() { return 3; }
@@ -201,5 +184,5 @@ int CSnapStrokeRect::GetSnapClassType() { return 3; }
 void CSnapStrokeRect::DrawFigure(CDC* dc, const CViewInfo* view) { MyRect(dc, view, m_vect.start, m_vect.end); }
 
 int CSnapStrokeRect::Select(CDC*, CObjManage* manage, int level) {
-  return ShowTaken(manage, level, manage->SetSnapRect(nullptr, level, m_vect, m_nRectMode, 0));
+  return ShowSelected(FindActiveView(), manage->SetSnapRect(nullptr, level, m_vect, m_nRectMode, 0));
 }

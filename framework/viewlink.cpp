@@ -46,6 +46,15 @@ void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes) {
   view->ReleaseClientDC(dc);
 }
 
+int ShowSelected(IVuxView* view, int taken) {
+  // The strokes are on the picture already, drawn with their line type's
+  // pen; the highlight pen is one pixel wide, so that drawing them again
+  // highlighted would leave the wider pen's edges beside them.  The view is
+  // painted again (in bands on several threads) instead.
+  if (taken > 0 && view) view->Invalidate();
+  return taken;
+}
+
 void HandOverStrokes(IVuxView& view, CMyObList& list) {
   view.EntryStrokeList(&list, 0);
   ShowStrokes(&view, list.Items());

@@ -34,6 +34,9 @@ namespace {
 // vertex marks (3) and rounding.
 constexpr double kMargin = 12.0;
 
+// Strokes looked ahead of the one drawn.
+constexpr ptrdiff_t kAhead = 4;
+
 // Rows [top, bottom) of the picture a stroke can touch; top >= bottom: none.
 struct Rows {
   int top = 0, bottom = 0;
@@ -144,6 +147,18 @@ bool CanReach(const CStroke& s, const CViewInfo& view, int x0, int y0, int x1, i
   return !(r.right <= x0 || r.left >= x1 || r.bottom <= y0 || r.top >= y1);
 }
 
+bool ReachRect(const CStroke& s, const CViewInfo& view, double& left, double& top, double& right, double& bottom) {
+  if (!DrawnInBands(s)) return false;
+  const Reach r = ReachOf(s, view);
+  if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) || !std::isfinite(r.bottom))
+    return false;
+  left = r.left;
+  top = r.top;
+  right = r.right;
+  bottom = r.bottom;
+  return true;
+}
+
 int DefaultThreads() {
   // The cores this process may run on (a process limited to some cores
   // gets no more from the others).  The load average is no guide: it
@@ -190,22 +205,49 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   if (declined) return kDeclined;
   if (stopped) return kStopped;
 
-  // Bands of equal height, two per thread so that a dense part of the
-  // drawing does not keep one thread busy alone; each band's strokes in
-  // store order.
-  const int bandCount = std::clamp(threads * 2, 1, height);
-  const int bandHeight = (height + bandCount - 1) / bandCount;
+  // Bands of about equal work, two per thread so that a part of the
+  // drawing that takes longer does not keep one thread busy alone: band b
+  // covers rows [edge[b], edge[b + 1]), the edges cut the strokes, counted
+  // at their middle rows, into equal shares (at least a row each).  Each
+  // band's strokes in store order.
+  const int bandCount = std::clamp(threads * 2, 1, std::max(height, 1));
+  std::vector<int> edge(size_t(bandCount) + 1, height);
+  {
+    std::vector<size_t> perRow(size_t(height) + 1, 0);
+    size_t total = 0;
+    for (const Rows& r : rows)
+      if (r.top < r.bottom) {
+        ++perRow[size_t((r.top + r.bottom - 1) / 2)];
+        ++total;
+      }
+    edge[0] = 0;
+    size_t sum = 0;
+    int y = 0;
+    for (int b = 1; b < bandCount; ++b) {
+      const size_t share = total * size_t(b) / size_t(bandCount);
+      while (y < height && sum + perRow[size_t(y)] <= share) sum += perRow[size_t(y++)];
+      // Room for the bands still to come, and no band without rows.
+      y = std::clamp(y, edge[size_t(b) - 1] + 1, height - (bandCount - b));
+      edge[size_t(b)] = y;
+      sum = 0;
+      for (int k = 0; k < y; ++k) sum += perRow[size_t(k)];
+    }
+  }
+  // The band holding row y.
+  auto bandOf = [&](int y) {
+    return int(std::upper_bound(edge.begin() + 1, edge.end() - 1, y) - (edge.begin() + 1));
+  };
   std::vector<size_t> start(size_t(bandCount) + 1, 0);
   for (const Rows& r : rows)
     if (r.top < r.bottom)
-      for (int b = r.top / bandHeight; b <= (r.bottom - 1) / bandHeight; ++b) ++start[size_t(b) + 1];
+      for (int b = bandOf(r.top), last = bandOf(r.bottom - 1); b <= last; ++b) ++start[size_t(b) + 1];
   for (int b = 0; b < bandCount; ++b) start[size_t(b) + 1] += start[size_t(b)];
   std::vector<uint32_t> members(start.back());
   {
     std::vector<size_t> fill(start.begin(), start.end() - 1);
     for (size_t i = 0; i < n; ++i)
       if (rows[i].top < rows[i].bottom)
-        for (int b = rows[i].top / bandHeight; b <= (rows[i].bottom - 1) / bandHeight; ++b)
+        for (int b = bandOf(rows[i].top), last = bandOf(rows[i].bottom - 1); b <= last; ++b)
           members[fill[size_t(b)]++] = uint32_t(i);
   }
 
@@ -229,7 +271,7 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
         const bool onCaller = std::this_thread::get_id() == caller;
         int drawn = 0;
         for (int b = next++; b < bandCount && !stopped.load(std::memory_order_relaxed); b = next++) {
-          const int y0 = b * bandHeight, y1 = std::min(height, y0 + bandHeight);
+          const int y0 = edge[size_t(b)], y1 = edge[size_t(b) + 1];
           if (y0 >= y1) continue;
           const uint32_t* first = members.data() + start[size_t(b)];
           const uint32_t* last = members.data() + start[size_t(b) + 1];
@@ -256,6 +298,13 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
           band.SetTextAlign(align);
           band.SetViewportOrg(org.x, org.y - top);
           for (const uint32_t* m = first; m != last; ++m) {
+            // A band's strokes lie apart in memory: the next ones are asked
+            // for while this one is drawn.
+            if (last - m > kAhead) {
+              const char* ahead = reinterpret_cast<const char*>(strokes[m[kAhead]]);
+              __builtin_prefetch(ahead);
+              __builtin_prefetch(ahead + 64);
+            }
             if (++drawn % every == 0) {
               if (onCaller) askStop();
               if (stopped.load(std::memory_order_relaxed)) return;

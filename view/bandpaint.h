@@ -35,6 +35,11 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
 // reach is not known.
 bool CanReach(const CStroke& s, const CViewInfo& view, int x0, int y0, int x1, int y1);
 
+// The pixels the stroke can touch (with the margins the bands use), as
+// [left, right) x [top, bottom) of the picture; false for a kind whose reach
+// is not known or a reach that is not finite.
+bool ReachRect(const CStroke& s, const CViewInfo& view, double& left, double& top, double& right, double& bottom);
+
 // Threads worth using for a paint: the cores this process may run on (at
 // least 1, at most 8).
 int DefaultThreads();

@@ -24,6 +24,7 @@
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/geom.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/size.h"
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/dc_qt.h"
@@ -245,6 +246,44 @@ void CVuxWinView::DrawSheets(CDC* dc) {
   dc->SelectObject(oldPen);
 }
 
+namespace {
+
+// The dotted pen of one pixel: dots of kDotOn pixels every kDotPeriod.
+constexpr long long kDotPeriod = 6, kDotOn = 3;
+// Where the painter cuts a line that starts before the picture's first
+// pixel: its dashes would start again there.
+constexpr long long kPainterCut = -1;
+
+// A dotted line of the grid from a to b along one axis (a before b), its
+// dots where they fall when the line is drawn from a whole, wherever the
+// picture's edge cuts it: the line starts a whole number of periods after
+// a, at the picture's edge, and the dot the edge cuts is drawn alone.
+// `solid` is a solid pen of the dotted pen's colour.
+void DottedAxisLine(CDC* dc, CPoint a, CPoint b, CPen* solid) {
+  const bool alongX = a.y == b.y;
+  const long long from = alongX ? a.x : a.y, to = alongX ? b.x : b.y;
+  if ((!alongX && a.x != b.x) || from >= kPainterCut || to <= from) {
+    dc->MoveTo(a);
+    dc->LineTo(b);
+    return;
+  }
+  auto at = [&](long long v) { return alongX ? CPoint(int(v), a.y) : CPoint(a.x, int(v)); };
+  const long long start = from + (kPainterCut - from + kDotPeriod - 1) / kDotPeriod * kDotPeriod;
+  if (start < to) {
+    dc->MoveTo(at(start));
+    dc->LineTo(b);
+  }
+  const long long dot = start - kDotPeriod, dotEnd = std::min(dot + kDotOn, to);
+  if (dotEnd > kPainterCut + 1) {
+    CPen* dotted = dc->SelectObject(solid);
+    dc->MoveTo(at(dot));
+    dc->LineTo(at(dotEnd));
+    dc->SelectObject(dotted);
+  }
+}
+
+}  // namespace
+
 void CVuxWinView::DrawGrid(CDC* dc) {
   const CPaperSpec* s = m_pDoc->GetActivePaper();
   if (!s) return;
@@ -255,17 +294,27 @@ void CVuxWinView::DrawGrid(CDC* dc) {
     // Too dense to tell apart: skip instead of drawing millions of lines.
     if (m_viewInfo.PapToViewLength(p.pitch) < 3.0) continue;
     CPen pen(p.style, 1, ViewColors::GridColor());
+    CPen solid(PS_SOLID, 1, ViewColors::GridColor());
     CPen* old = dc->SelectObject(&pen);
+    // The dots keep their places on the sheet wherever the picture's edge
+    // cuts a line, so that a picture moved by a pan is the one a full
+    // paint gives at the new place.
+    auto line = [&](CPoint a, CPoint b) {
+      if (p.style == PS_DOT) {
+        DottedAxisLine(dc, a, b, &solid);
+      } else {
+        dc->MoveTo(a);
+        dc->LineTo(b);
+      }
+    };
     double x0 = s->GetX(), y0 = s->GetY();
     for (int k = 1; x0 + k * p.pitch < x0 + s->GetWidth(); ++k) {
       double x = x0 + k * p.pitch;
-      dc->MoveTo(m_viewInfo.PapToView(x, y0 + s->GetHeight()));
-      dc->LineTo(m_viewInfo.PapToView(x, y0));
+      line(m_viewInfo.PapToView(x, y0 + s->GetHeight()), m_viewInfo.PapToView(x, y0));
     }
     for (int k = 1; y0 + k * p.pitch < y0 + s->GetHeight(); ++k) {
       double y = y0 + k * p.pitch;
-      dc->MoveTo(m_viewInfo.PapToView(x0, y));
-      dc->LineTo(m_viewInfo.PapToView(x0 + s->GetWidth(), y));
+      line(m_viewInfo.PapToView(x0, y), m_viewInfo.PapToView(x0 + s->GetWidth(), y));
     }
     dc->SelectObject(old);
   }
@@ -599,7 +648,6 @@ void CVuxWinView::OnDraw() {
   m_ptSavedCorner = m_viewInfo.ViewToPap(CPoint(size.cx, 0));
   m_dcSaved.BitBlt(0, 0, size.cx, size.cy, &m_dcMem, 0, 0, SRCCOPY);
   m_bHasSaved = true;
-  m_bPanPicture = movedOnly;
   m_bMovedByPan = false;
   m_nSavedChanges = changes;
   m_pCommands->DrawTemp(&m_dcScreen);
@@ -635,40 +683,177 @@ bool CVuxWinView::PictureMovedOnly(int& dx, int& dy) const {
   return true;
 }
 
+namespace {
+
+// Pixels of the picture in square tiles, some of them marked; answers
+// whether a rectangle meets a marked tile.
+class TileMask {
+ public:
+  static constexpr int kTile = 16;
+  TileMask(int w, int h) : m_w(w), m_h(h), m_cols((w + kTile - 1) / kTile), m_rows((h + kTile - 1) / kTile) {
+    m_marked.assign(size_t(m_cols) * size_t(m_rows), 0);
+  }
+  // Marks the tiles of the pixels [l, r) x [t, b), cut to the picture.
+  void Mark(double l, double t, double r, double b) {
+    int c0, r0, c1, r1;
+    if (!Tiles(l, t, r, b, c0, r0, c1, r1)) return;
+    for (int y = r0; y < r1; ++y)
+      std::fill_n(m_marked.begin() + ptrdiff_t(y) * m_cols + c0, c1 - c0, uint8_t(1));
+  }
+  void MarkAll() { Mark(0, 0, m_w, m_h); }
+  // Once every tile is marked: makes the sums Meets reads.
+  void Finish() {
+    const size_t W = size_t(m_cols) + 1;
+    m_sums.assign(W * (size_t(m_rows) + 1), 0);
+    for (int y = 0; y < m_rows; ++y)
+      for (int x = 0; x < m_cols; ++x)
+        m_sums[size_t(y + 1) * W + x + 1] = m_sums[size_t(y) * W + x + 1] + m_sums[size_t(y + 1) * W + x] -
+                                            m_sums[size_t(y) * W + x] + m_marked[size_t(y) * m_cols + x];
+  }
+  // Whether [l, r) x [t, b) meets a marked tile (after Finish).
+  bool Meets(double l, double t, double r, double b) const {
+    int c0, r0, c1, r1;
+    if (!Tiles(l, t, r, b, c0, r0, c1, r1)) return false;
+    const size_t W = size_t(m_cols) + 1;
+    return m_sums[size_t(r1) * W + c1] - m_sums[size_t(r0) * W + c1] - m_sums[size_t(r1) * W + c0] +
+               m_sums[size_t(r0) * W + c0] > 0;
+  }
+  bool Marked(int col, int row) const { return m_marked[size_t(row) * m_cols + col] != 0; }
+  int Cols() const { return m_cols; }
+  int Rows() const { return m_rows; }
+
+ private:
+  bool Tiles(double l, double t, double r, double b, int& c0, int& r0, int& c1, int& r1) const {
+    l = std::max(l, 0.0);
+    t = std::max(t, 0.0);
+    r = std::min(r, double(m_w));
+    b = std::min(b, double(m_h));
+    if (!(l < r && t < b)) return false;
+    c0 = int(l) / kTile;
+    r0 = int(t) / kTile;
+    c1 = (int(std::ceil(r)) + kTile - 1) / kTile;
+    r1 = (int(std::ceil(b)) + kTile - 1) / kTile;
+    return true;
+  }
+  int m_w, m_h, m_cols, m_rows;
+  std::vector<uint8_t> m_marked;
+  std::vector<int> m_sums;
+};
+
+}  // namespace
+
 int CVuxWinView::DrawMoved(CDC* dc, int dx, int dy) {
   const CSize size = dc->GetImageSize();
   const int w = size.cx, h = size.cy;
-  // The strips left uncovered: a column at the side the picture left, a row
-  // at the top or bottom.
-  std::vector<CRect> strips;
-  if (dx > 0) strips.emplace_back(0, 0, dx, h);
-  if (dx < 0) strips.emplace_back(w + dx, 0, w, h);
-  if (dy > 0) strips.emplace_back(0, 0, w, dy);
-  if (dy < 0) strips.emplace_back(0, h + dy, w, h);
-  if (!strips.empty()) {
-    // What the strips show, drawn as a full paint draws it: on a picture of
-    // the full size (each stroke meets the picture's edges where it would),
-    // every stroke that can reach a strip, in store order.
-    CDC* strip = &m_dcStrip;
-    if (strip->GetImageSize() != size) strip->CreateImage(w, h, ViewColors::BackColor());
-    strip->SetBkMode(TRANSPARENT);
-    CPen* oldPen = static_cast<CPen*>(strip->SelectStockObject(BLACK_PEN));
-    CBrush* oldBrush = static_cast<CBrush*>(strip->SelectStockObject(NULL_BRUSH));
-    DrawUnderStrokes(strip);
-    std::vector<CStroke*> reaching;
-    for (CStroke* s : m_pDoc->GetObjManage()->GetRgnList()->Items())
-      for (const CRect& r : strips)
-        if (bandpaint::CanReach(*s, m_viewInfo, r.left, r.top, r.right, r.bottom)) {
-          reaching.push_back(s);
-          break;
-        }
-    const int stopped = DrawStrokes(strip, reaching);
-    strip->SelectObject(oldBrush);
-    strip->SelectObject(oldPen);
-    if (stopped) return 1;
+  // What the saved picture moved can not show as a full paint here shows
+  // it is drawn anew: the strips it leaves uncovered, and wherever a
+  // stroke, a sheet or an item meets the edges of the saved picture or of
+  // this one (the painter cuts a line at the picture's edge and starts its
+  // dashes again there; a cut line's pixels may also fall otherwise).  The
+  // grid's dots keep their places on the sheet (DrawGrid).
+  TileMask redraw(w, h);
+  if (dx > 0) redraw.Mark(0, 0, dx, h);
+  if (dx < 0) redraw.Mark(w + dx, 0, w, h);
+  if (dy > 0) redraw.Mark(0, 0, w, dy);
+  if (dy < 0) redraw.Mark(0, h + dy, w, h);
+  // Whole within both pictures (the saved one at its new place), with a
+  // pixel to spare for the painter's cut.
+  auto whole = [&](double l, double t, double r, double b) {
+    return l >= std::max(0, dx) + 1 && t >= std::max(0, dy) + 1 && r <= std::min(w, w + dx) - 1 &&
+           b <= std::min(h, h + dy) - 1;
+  };
+  auto markIfCut = [&](double l, double t, double r, double b) {
+    if (!whole(l, t, r, b)) redraw.Mark(l, t, r, b);
+  };
+  if (m_bShowOriginMark) redraw.MarkAll();
+  CUserFieldArray* sheets = m_pDoc->GetPaperArray();
+  for (int i = 0; i < sheets->GetSize(); ++i) {
+    const CPaperSpec* sh = sheets->GetAt(i);
+    const CPoint a = m_viewInfo.PapToView(sh->GetX(), sh->GetY());
+    const CPoint b = m_viewInfo.PapToView(sh->GetX() + sh->GetWidth(), sh->GetY() + sh->GetHeight());
+    const double L = std::min(a.x, b.x), R = std::max(a.x, b.x), T = std::min(a.y, b.y), B = std::max(a.y, b.y);
+    const viewrules::SheetTab tab = viewrules::ComputeSheetTab(int(L), int(R), int(T));
+    constexpr double m = 3;
+    const double top = std::min<double>(T, tab.rect.top), left = std::min<double>(L, tab.rect.left);
+    const double right = std::max<double>(R, tab.rect.right);
+    if (whole(left - m, top - m, right + m, B + m)) continue;
+    // The frame's four sides and the name tab.
+    redraw.Mark(L - m, T - m, R + m, T + m);
+    redraw.Mark(L - m, B - m, R + m, B + m);
+    redraw.Mark(L - m, T - m, L + m, B + m);
+    redraw.Mark(R - m, T - m, R + m, B + m);
+    redraw.Mark(tab.rect.left - m, tab.rect.top - m, tab.rect.right + m, tab.rect.bottom + m);
   }
+  if (m_pLayers && m_pLayers->GetOleVisible())
+    for (const auto& item : m_pDoc->GetItems()) {
+      CRect r = item->GetViewRect(m_viewInfo);
+      r.NormalizeRect();
+      markIfCut(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2);
+    }
+  // Where each visible stroke can draw, found in parts on several threads.
+  const std::vector<CStroke*>& visible = m_pDoc->GetObjManage()->GetRgnList()->Items();
+  struct Box {
+    float l, t, r, b;  // cut to the picture and a pixel round it (float holds those exactly)
+    bool cut;          // meets the edge of either picture
+  };
+  std::vector<Box> boxes(visible.size());
+  const size_t parts = storeparts::PartsFor(visible.size());
+  std::vector<char> unknown(parts, 0);
+  storeparts::InParts(visible.size(), parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      double l, t, r, b;
+      if (!bandpaint::ReachRect(*visible[i], m_viewInfo, l, t, r, b)) {
+        // Where it draws is not known: everywhere.
+        l = t = -1;
+        r = w + 1;
+        b = h + 1;
+        unknown[k] = 1;
+      }
+      l = std::max(l, -1.0);
+      t = std::max(t, -1.0);
+      r = std::min(r, double(w) + 1);
+      b = std::min(b, double(h) + 1);
+      boxes[i] = {float(l), float(t), float(r), float(b), l < r && t < b && !whole(l, t, r, b)};
+    }
+  });
+  if (std::find(unknown.begin(), unknown.end(), 1) != unknown.end()) redraw.MarkAll();
+  for (const Box& box : boxes)
+    if (box.cut) redraw.Mark(box.l, box.t, box.r, box.b);
+  // Every stroke that can reach a tile drawn anew, in store order, on a
+  // picture of the full size drawn as a full paint draws it.
+  redraw.Finish();
+  std::vector<std::vector<CStroke*>> reachingParts(parts);
+  storeparts::InParts(visible.size(), parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (redraw.Meets(boxes[i].l, boxes[i].t, boxes[i].r, boxes[i].b)) reachingParts[k].push_back(visible[i]);
+  });
+  std::vector<CStroke*> reaching;
+  for (const auto& part : reachingParts) reaching.insert(reaching.end(), part.begin(), part.end());
+  CDC* strip = &m_dcStrip;
+  if (strip->GetImageSize() != size) strip->CreateImage(w, h, ViewColors::BackColor());
+  strip->SetBkMode(TRANSPARENT);
+  CPen* oldPen = static_cast<CPen*>(strip->SelectStockObject(BLACK_PEN));
+  CBrush* oldBrush = static_cast<CBrush*>(strip->SelectStockObject(NULL_BRUSH));
+  DrawUnderStrokes(strip);
+  const int stopped = DrawStrokes(strip, reaching);
+  strip->SelectObject(oldBrush);
+  strip->SelectObject(oldPen);
+  if (stopped) return 1;
   dc->BitBlt(dx, dy, w, h, &m_dcSaved, 0, 0, SRCCOPY);
-  for (const CRect& r : strips) dc->BitBlt(r.left, r.top, r.Width(), r.Height(), &m_dcStrip, r.left, r.top, SRCCOPY);
+  // The tiles drawn anew, a run of them along each row at a time.
+  const int T = TileMask::kTile;
+  for (int row = 0; row < redraw.Rows(); ++row)
+    for (int col = 0; col < redraw.Cols();) {
+      if (!redraw.Marked(col, row)) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < redraw.Cols() && redraw.Marked(end, row)) ++end;
+      const int x0 = col * T, y0 = row * T, x1 = std::min(end * T, w), y1 = std::min(y0 + T, h);
+      dc->BitBlt(x0, y0, x1 - x0, y1 - y0, &m_dcStrip, x0, y0, SRCCOPY);
+      col = end;
+    }
   return 0;
 }
 
@@ -779,10 +964,9 @@ void CVuxWinView::OnMButtonDown(CPoint client) {
 
 void CVuxWinView::OnMButtonUp() {
   m_bPanning = 0;
-  // The pictures of the pan were the finished one moved: its strokes cut at
-  // the old edges keep the dashes and grid dots they had there.  Once the
-  // pan ends the view is painted in full.
-  if (m_bPanPicture || m_bMovedByPan) Invalidate();
+  // Each picture of the pan is the one a full paint gives there (DrawMoved):
+  // nothing is painted again when it ends; a move not painted yet still
+  // is, as a pan.
   releaseMouse();
   m_nShownCursor = -1;
   UpdateCursor();

@@ -277,8 +277,9 @@ class CVuxWinView : public QWidget, public IVuxView {
   // (dx, dy), is the picture of the view now (a pan at the same scale,
   // nothing else changed since).
   bool PictureMovedOnly(int& dx, int& dy) const;
-  // m_dcMem as the saved picture moved by (dx, dy), the strips it leaves
-  // uncovered drawn anew; 1 when asked to stop.
+  // m_dcMem as the saved picture moved by (dx, dy), the picture a full
+  // paint gives there: the strips it leaves uncovered and whatever meets
+  // the edges of either picture drawn anew; 1 when asked to stop.
   int DrawMoved(CDC* dc, int dx, int dy);
   // The background, sheets, grid, embedded items and origin mark: what a
   // paint draws before the strokes.
@@ -316,10 +317,9 @@ class CVuxWinView : public QWidget, public IVuxView {
   // finished picture: while it holds, the saved picture moved is the view's
   // picture but for the strips it leaves.
   bool m_bMovedByPan = false;
-  bool m_bPanPicture = false;  // the finished picture was made by DrawMoved
   bool m_bMovingOnly = false;
   uint64_t m_nSavedChanges = 0;  // the store's change count the saved picture shows
-  CDC m_dcStrip;                 // the strips a pan uncovers, drawn at full size
+  CDC m_dcStrip;                 // what a pan draws anew, drawn at full size
   int m_nClientDCDepth = 0;
   int m_nSavedDC = 0;
   double m_dMainGrid = 100.0;

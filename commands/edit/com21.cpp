@@ -3,6 +3,7 @@
 #include "commands/edit/editcommon.h"
 #include "framework/commandregistry.h"
 #include "framework/resstring.h"
+#include "framework/viewlink.h"
 #include "interfaces/vuxsub2/base/drawhelpers.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
@@ -91,6 +92,13 @@ unsigned long CCom21::OnLButtonDown(CDC*, CDPoint point) {
 void CCom21::DrawRubberBand(CDC* dc, const CDPoint& at) {
   IVuxView* view = FindActiveView();
   if (!view || !dc || !m_pWork) return;
+  // A band of many strokes is taken off by painting the view again (in
+  // bands on several threads) rather than by drawing every stroke once
+  // more on this one; the repaint leaves no band drawn.
+  if (m_nMoveStat == MOVE_ERASE && size_t(m_pWork->GetCount()) >= kShownByRepaint) {
+    view->Invalidate();
+    return;
+  }
   CViewInfo* info = view->GetViewInfo();
   MyLine(dc, info, m_ptBase, at);
   m_pWork->Draw(dc, info, at, DRAW_TEMP, 0);

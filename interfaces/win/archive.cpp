@@ -91,20 +91,6 @@ CArchive& CArchive::operator<<(double v) {
   return PutLE(u);
 }
 
-CArchive& CArchive::operator>>(float& v) {
-  uint32_t u;
-  GetLE(u);
-  std::memcpy(&v, &u, 4);
-  return *this;
-}
-
-CArchive& CArchive::operator>>(double& v) {
-  uint64_t u;
-  GetLE(u);
-  std::memcpy(&v, &u, 8);
-  return *this;
-}
-
 void CArchive::WriteStringLength(uint64_t n) {
   if (n < 0xFF) {
     *this << BYTE(n);

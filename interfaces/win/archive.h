@@ -130,8 +130,18 @@ class CArchive {
   CArchive& operator>>(uint64_t& v) { return GetLE(v); }
   CArchive& operator>>(char& v) { BYTE b; GetLE(b); v = char(b); return *this; }
   CArchive& operator>>(bool& v) { BYTE b; GetLE(b); v = b != 0; return *this; }
-  CArchive& operator>>(float& v);
-  CArchive& operator>>(double& v);
+  CArchive& operator>>(float& v) {
+    uint32_t u;
+    GetLE(u);
+    std::memcpy(&v, &u, 4);
+    return *this;
+  }
+  CArchive& operator>>(double& v) {
+    uint64_t u;
+    GetLE(u);
+    std::memcpy(&v, &u, 8);
+    return *this;
+  }
   CArchive& operator>>(CString& s) { s = ReadCString(); return *this; }
 
   // Strings: CP932 with the framework's length prefix.  Writing a character
@@ -217,7 +227,14 @@ class CArchive {
   template <typename T>
   CArchive& GetLE(T& v) {
     unsigned char b[sizeof(T)];
-    Read(b, sizeof(T));
+    // A value wholly in the buffer is taken here (the reader's most common
+    // step, a few instructions); everything else through Read, which throws.
+    if (m_mode == load && sizeof(T) <= m_in.size() - m_pos) {
+      std::memcpy(b, m_in.data() + m_pos, sizeof(T));
+      m_pos += sizeof(T);
+    } else {
+      Read(b, sizeof(T));
+    }
     std::make_unsigned_t<T> u = 0;
     if constexpr (std::endian::native != std::endian::little) {
       for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<std::make_unsigned_t<T>>(b[i]) << (8 * i);

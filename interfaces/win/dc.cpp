@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -224,17 +225,36 @@ constexpr int kStampMaxWidth = 16;
 // caps round differently on some pixels.
 constexpr int kUnionMaxWidth = 5;
 
+// The stamps of every thread and every paint: a stamp depends only on the
+// pen's style and width and on the piece, so one made by any thread serves
+// all of them for the rest of the run.  Each slot is set once (the first
+// stamp made for it wins; a thread that made the same one at the same time
+// drops its own) and then only read, so finding a stamp takes no lock.
 class StampCache {
  public:
-  // The stamp of a piece from (0, 0) to (dx, dy) drawn with `pen` (built on
-  // demand by makePen; style and width identify it).
+  // Pen styles and widths with stamps.
+  static constexpr int kStyles = 8;
+
+  static bool Has(int style, int width) {
+    return style >= 0 && style < kStyles && width >= 0 && width <= kStampMaxWidth;
+  }
+
+  // The stamp of a piece from (0, 0) to (dx, dy), |dx|, |dy| <= kStampReach,
+  // drawn with `pen` (built on demand by makePen; style and width, which
+  // Has() accepts, identify it).
   template <class MakePen>
   const Stamp& Get(int style, int width, int dx, int dy, MakePen makePen) {
-    std::vector<std::unique_ptr<Stamp>>& table = m_tables[{style, width}];
-    if (table.empty()) table.resize(size_t(kSpan * kSpan));
-    std::unique_ptr<Stamp>& stamp = table[size_t((dy + kStampReach) * kSpan + dx + kStampReach)];
-    if (!stamp) stamp = std::make_unique<Stamp>(Make(dx, dy, makePen()));
-    return *stamp;
+    std::atomic<const Stamp*>& slot = TableOf(style, width).pieces[size_t((dy + kStampReach) * kSpan + dx + kStampReach)];
+    if (const Stamp* stamp = slot.load(std::memory_order_acquire)) return *stamp;
+    auto made = std::make_unique<const Stamp>(Make(dx, dy, makePen()));
+    const Stamp* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+      return *made.release();
+    return *expected;  // another thread's, the same pixels
+  }
+
+  ~StampCache() {
+    for (std::atomic<Table*>& t : m_tables) delete t.load();
   }
 
  private:
@@ -242,13 +262,32 @@ class StampCache {
   static constexpr int kHalf = kStampReach + kStampMaxWidth + 8;
   static constexpr int kSide = 2 * kHalf + 1;
 
-  Stamp Make(int dx, int dy, const QPen& pen) {
-    if (m_scratch.isNull()) {
-      m_scratch = QImage(kSide, kSide, QImage::Format_RGB32);
-      m_scratch.fill(Qt::white);
+  struct Table {
+    std::atomic<const Stamp*> pieces[kSpan * kSpan] = {};
+    ~Table() {
+      for (std::atomic<const Stamp*>& s : pieces) delete s.load();
+    }
+  };
+
+  Table& TableOf(int style, int width) {
+    std::atomic<Table*>& slot = m_tables[size_t(style * (kStampMaxWidth + 1) + width)];
+    if (Table* t = slot.load(std::memory_order_acquire)) return *t;
+    auto made = std::make_unique<Table>();
+    Table* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+      return *made.release();
+    return *expected;
+  }
+
+  static Stamp Make(int dx, int dy, const QPen& pen) {
+    // Each thread draws into a scratch picture of its own, white between uses.
+    thread_local QImage scratch;
+    if (scratch.isNull()) {
+      scratch = QImage(kSide, kSide, QImage::Format_RGB32);
+      scratch.fill(Qt::white);
     }
     {
-      QPainter p(&m_scratch);
+      QPainter p(&scratch);
       p.setPen(pen);
       const QPoint at(kHalf, kHalf);
       p.drawPolyline(QPolygon({at, at + QPoint(dx, dy)}));
@@ -264,7 +303,7 @@ class StampCache {
     const int y0 = std::max(0, kHalf + std::min(dy, 0) - kMargin);
     const int y1 = std::min(kSide - 1, kHalf + std::max(dy, 0) + kMargin);
     for (int y = y0; y <= y1; ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(m_scratch.scanLine(y));
+      QRgb* row = reinterpret_cast<QRgb*>(scratch.scanLine(y));
       for (int x = x0; x <= x1; ++x) {
         if (row[x] == white) continue;
         int end = x;
@@ -278,13 +317,11 @@ class StampCache {
   }
 
   // Per pen style and width, the stamps of every piece within reach.
-  std::map<std::pair<int, int>, std::vector<std::unique_ptr<Stamp>>> m_tables;
-  QImage m_scratch;  // white between uses
+  std::atomic<Table*> m_tables[kStyles * (kStampMaxWidth + 1)] = {};
 };
 
-// One cache per thread: views paint long lists in several threads.
 StampCache& Stamps() {
-  thread_local StampCache cache;
+  static StampCache cache;
   return cache;
 }
 
@@ -591,7 +628,7 @@ struct CDC::Impl {
     QImage& image = target->image;
     if (image.format() != QImage::Format_RGB32 || !image.isDetached()) return false;
     const int style = st.pen.GetStyle(), width = st.pen.GetWidth();
-    if (style == PS_NULL || width > kStampMaxWidth) return false;
+    if (style == PS_NULL || !StampCache::Has(style, width)) return false;
     const bool wide = width > 1;
     if (count > 2 && !(wide && width <= kUnionMaxWidth && style == PS_SOLID)) return false;
     for (int i = 1; i < count; ++i)

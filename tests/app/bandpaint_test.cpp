@@ -116,6 +116,36 @@ TEST_F(BandPaint, GivesThePictureOfOneThread) {
   for (int threads : {1, 2, 3, 8}) EXPECT_EQ(Differing(Bands(threads), one), 0) << threads << " threads";
 }
 
+// The bands share the strokes out, not the rows: a drawing crowded into a
+// strip of the picture, or all on one row, still gives the same picture.
+TEST_F(BandPaint, CrowdedStripsGiveThePictureOfOneThread) {
+  struct Case {
+    const char* what;
+    double y0, y1;  // the crowd's rows (paper mm)
+    int crowd, spread;
+  };
+  const Case cases[] = {{"a strip at the top", 40, 46, 2500, 30},
+                        {"one row", 10, 10, 800, 0},
+                        {"a strip at the bottom, a few above", -52, -49, 1500, 5}};
+  for (const Case& c : cases) {
+    m_store.RemoveAllStrokes();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> ux(-85, 85), uy(c.y0, c.y1), ud(-3, 3), uall(-60, 60);
+    CMyObList list;
+    for (int i = 0; i < c.crowd + c.spread; ++i) {
+      const double x = ux(rng), y = i < c.crowd ? uy(rng) : uall(rng);
+      CStroke* s = i % 7 == 3 ? static_cast<CStroke*>(new CArc(CDPoint(x, y), 1.0 + (i % 5)))
+                              : new CLine(CDPoint(x, y), CDPoint(x + ud(rng), c.y0 == c.y1 ? y : y + ud(rng)));
+      s->SetProperty(PROP_LTYPE, i % 9);
+      list.CStrokeList::AddTail(s);
+    }
+    m_store.AddTailList(&list, 0);
+    m_store.SetWndRgnList(nullptr, nullptr, &m_view);
+    const QImage one = OneThread();
+    for (int threads : {2, 3, 8}) EXPECT_EQ(Differing(Bands(threads), one), 0) << c.what << ", " << threads << " threads";
+  }
+}
+
 TEST_F(BandPaint, ZoomedAndReversedColours) {
   Fill(1500);
   m_view.SetZoomFactor(7.5);

@@ -353,9 +353,10 @@ TEST_F(ViewTest, MiddleButtonPanKeepsTheGrabbedPointUnderTheCursor) {
 }
 
 // While the middle button pans, each picture is the finished one moved,
-// with only the strips it uncovers drawn anew, as a full repaint draws them
-// (strokes crossing the strips' edges, texts, arcs, dashed types, the
-// dotted grid); once the button is let go the view is painted in full.
+// with the strips it uncovers and whatever meets the pictures' edges drawn
+// anew: the whole picture is the one a full repaint gives there (strokes
+// crossing the strips' edges, texts, arcs, dashed types, the dotted grid),
+// and so is the picture once the button is let go.
 TEST_F(ViewTest, APanMovesThePictureAndDrawsTheUncoveredStrips) {
   AppFrameSettings().ShowMemori = 0;
   std::mt19937 rng(5);
@@ -396,7 +397,7 @@ TEST_F(ViewTest, APanMovesThePictureAndDrawsTheUncoveredStrips) {
     for (int y = 0; y < full.height(); ++y)
       for (int x = 0; x < full.width(); ++x) {
         if (old.contains(x - dx, y - dy)) {
-          moved += panned.pixel(x, y) != before.pixel(x - dx, y - dy);
+          moved += panned.pixel(x, y) != full.pixel(x, y);
         } else {
           ++stripPixels;
           strip += panned.pixel(x, y) != full.pixel(x, y);

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "settings/profile_values.h"
 #include "document/vuxwindoc.h"
+#include "interfaces/vuxsub2/store/myoblist.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/size.h"
@@ -70,6 +72,52 @@ TEST(DocumentScales, TheScaleListHasEachStrokeScaleOnceInStoreOrder) {
   ASSERT_EQ(doc.GetScaleList()->GetSize(), 2);
   EXPECT_EQ(doc.GetScaleList()->GetCaption(0), CString("1:200"));
   EXPECT_EQ(doc.GetScaleList()->GetCaption(1), CString("1:100"));
+}
+
+// A long drawing's list is found in parts on several threads: scales first
+// met in any part, at a part's first or last stroke, again in a later part,
+// or alternating, still come once each in the order of the strokes, also
+// when the drawing is opened from its file.
+TEST(DocumentScales, ALongDrawingsScaleListFollowsTheStoreOrder) {
+  constexpr int kCount = 200000;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> at;  // stroke position, its scale (the others 100)
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"one scale", {}, {100}},
+      {"first stroke other", {{0, 250}}, {250, 100}},
+      {"new scales late",
+       {{150000, 500}, {10, 200}, {99999, 300}, {150001, 200}, {kCount - 1, 50}},
+       {100, 200, 300, 500, 50}},
+      {"part edges", {{kCount / 2 - 1, 700}, {kCount / 2, 700}, {kCount / 4, 600}, {kCount / 4 * 3, 600}}, {100, 600, 700}},
+      {"alternating", {}, {100, 1000}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> scale(kCount, 100);
+    for (auto [i, s] : c.at) scale[size_t(i)] = s;
+    if (std::string(c.name) == "alternating")
+      for (int i = 0; i < kCount; i += 2) scale[size_t(i) + 1] = 1000;
+    CVuxWinDoc doc;
+    CMyObList list;
+    for (int s : scale) list.CStrokeList::AddTail(Line(s));
+    doc.GetObjManage()->AddTailList(&list, 0);
+    list.RemoveAll();
+    doc.RebuildScaleList();
+    const std::string path = dir / "scales.zrv";
+    CString error;
+    ASSERT_TRUE(doc.DoFileSave(CString(path), error)) << error.c_str();
+    CVuxWinDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(CString(path), error)) << error.c_str();
+    for (CVuxWinDoc* d : {&doc, &opened}) {
+      std::vector<int> got;
+      for (int i = 0; i < d->GetScaleList()->GetSize(); ++i) got.push_back(int(d->GetScaleList()->GetAt(i)->GetScale()));
+      EXPECT_EQ(got, c.expected);
+    }
+  }
 }
 
 TEST(DocumentPrinting, PrintScaleOfEveryChoice) {

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "interfaces/win/app_init.h"
@@ -64,6 +66,57 @@ TEST(DcPolyline, ShortPiecesGiveThePaintersOwnPixels) {
                           {PS_DOT, 1},   {PS_DASH, 1},  {PS_DASHDOT, 2}, {PS_DASHDOTDOT, 3}, {PS_DASH, 5}};
   for (const PenCase& pc : pens)
     for (CPoint org : {CPoint(0, 0), CPoint(3, -4)}) ExpectSamePixels(pc, lines, org);
+}
+
+// The pieces' pixels are found once for every thread and every paint: threads
+// drawing pieces nobody drew before, all at the same moment, each get the
+// painter's own pixels.
+TEST(DcPolyline, ThreadsDrawingTheSameNewPiecesAtOnceGetThePaintersOwnPixels) {
+  EnsureGuiApplication();
+  // Other pieces each time the case runs in the process: the first use of
+  // each is raced again.
+  static int round = 0;
+  std::mt19937 rng(1000 + ++round);
+  std::uniform_int_distribution<int> at(10, kW - 10), step(-60, 60);
+  std::vector<std::vector<CPoint>> lines;
+  for (int i = 0; i < 120; ++i) {
+    const CPoint a(at(rng), at(rng) * kH / kW);
+    lines.push_back({a, CPoint(a.x + step(rng), a.y + step(rng))});
+  }
+  lines.push_back({CPoint(20, 20), CPoint(40, 25), CPoint(40, 45), CPoint(22, 40)});
+  const PenCase pens[] = {{PS_SOLID, 1}, {PS_SOLID, 4}, {PS_DASHDOT, 1}, {PS_DOT, 7}};
+  constexpr int kThreads = 4;
+  for (const PenCase& pc : pens) {
+    CPen pen(pc.style, pc.width, RGB(10, 90, 200));
+    std::vector<CDC> pictures(kThreads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        CDC& dc = pictures[size_t(t)];
+        dc.CreateImage(kW, kH, RGB(250, 250, 240));
+        dc.SelectObject(&pen);
+        for (++ready; ready < kThreads;) std::this_thread::yield();
+        for (const auto& l : lines) dc.Polyline(l.data(), int(l.size()));
+        dc.SelectStockObject(BLACK_PEN);
+      });
+    for (std::thread& t : threads) t.join();
+    QImage reference(kW, kH, QImage::Format_RGB32);
+    reference.fill(qRgb(250, 250, 240));
+    {
+      QPainter painter(&reference);
+      std::unique_ptr<CDC> qt = MakePainterDC(&painter);
+      qt->SelectObject(&pen);
+      for (const auto& l : lines) qt->Polyline(l.data(), int(l.size()));
+    }
+    for (int t = 0; t < kThreads; ++t) {
+      const QImage& got = *GetImage(pictures[size_t(t)]);
+      int differ = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differ += got.pixel(x, y) != reference.pixel(x, y);
+      EXPECT_EQ(differ, 0) << "thread " << t << " style " << pc.style << " width " << pc.width;
+    }
+  }
 }
 
 TEST(DcPolyline, SharedImageAndRasterModesStillDrawThroughThePainter) {

@@ -9,6 +9,7 @@
 #include "interfaces/vuxsub2/base/layer.h"
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/store/strokeindex.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
@@ -64,6 +65,32 @@ CVect EmptyBox() {
   CVect v;
   v.SetEmptyBox();
   return v;
+}
+// Grows a box by another (nothing for an empty one).
+void JoinBox(CVect& into, const CVect& b) {
+  if (b.start.x <= b.end.x && b.start.y <= b.end.y) {
+    into.AddToBox(b.start);
+    into.AddToBox(b.end);
+  }
+}
+// Keeps the strokes of v for which keep(s) holds, in order, looked at in
+// parts on several threads (the selection and the visible list of a
+// million strokes).
+template <class Keep>
+void KeepInParts(std::vector<CStroke*>& v, Keep keep) {
+  const size_t n = v.size(), parts = storeparts::PartsFor(n);
+  if (parts <= 1) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&keep](CStroke* s) { return !keep(s); }), v.end());
+    return;
+  }
+  std::vector<std::vector<CStroke*>> kept(parts);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (keep(v[i])) kept[k].push_back(v[i]);
+  });
+  size_t w = 0;
+  for (const auto& part : kept) w = size_t(std::copy(part.begin(), part.end(), v.begin() + long(w)) - v.begin());
+  v.resize(w);
 }
 
 // A set of live strokes kept in the strokes' own scratch marks instead of a
@@ -125,6 +152,30 @@ void CObjManage::AddBox(CVect& box, const CStroke* s) {
   }
 }
 
+void CObjManage::AddBoxes(CVect& box, const std::vector<CStroke*>& strokes) const {
+  const size_t n = strokes.size(), parts = storeparts::PartsFor(n);
+  std::vector<CVect> boxes(parts, EmptyBox());
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const CStroke* s = strokes[i];
+      if (!InStore(s)) {
+        AddBox(boxes[k], s);
+        continue;
+      }
+      // An indexed stroke's box is at hand in its slot (its extent and
+      // defining points, rounded outward): no geometry worked out again.
+      const CStrokeIndexBox& b = s->IndexBox();
+      if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1)) {
+        AddBox(boxes[k], s);
+        continue;
+      }
+      boxes[k].AddToBox(CDPoint(b.x0, b.y0));
+      boxes[k].AddToBox(CDPoint(b.x1, b.y1));
+    }
+  });
+  for (const CVect& b : boxes) JoinBox(box, b);
+}
+
 // ---------------------------------------------------------------------------
 // Index
 
@@ -159,22 +210,61 @@ void CObjManage::IndexInsertMany(const std::vector<CStroke*>& strokes, const std
 }
 
 void CObjManage::RebuildIndex(bool keysInSlots) {
-  std::vector<CStrokeIndex::Item> items;
-  items.reserve(size_t(m_list.GetCount()));
-  uint64_t last = 0;
-  bool ordered = true;
-  for (CStroke* s : m_list.Items()) {
-    // Strokes new to the index (appended at the tail) get the next keys.
-    const uint64_t seq = m_index->Contains(s) ? m_index->Seq(s) : keysInSlots ? s->IndexSeq() : ++m_nextSeq;
-    if (seq <= last) ordered = false;
-    last = seq;
-    items.push_back({CStrokeIndex::BoxOf(s), s, seq});
+  // Every pass over the list runs in parts on several threads: a rebuild
+  // after a move or an undo of everything meets a million strokes.
+  const std::vector<CStroke*>& v = m_list.Items();
+  const size_t n = v.size();
+  const size_t parts = storeparts::PartsFor(n);
+  std::vector<uint64_t> seqs(n);
+  // Keys of the strokes the index holds (or whose slots carry them); 0 for
+  // strokes new to it (appended at the tail), counted per part.
+  std::vector<size_t> fresh(parts, 0);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    size_t c = 0;
+    for (size_t i = from; i < to; ++i) {
+      const CStroke* s = v[i];
+      const bool held = m_index->Contains(s);
+      seqs[i] = held || keysInSlots ? s->IndexSeq() : 0;
+      if (!held && !keysInSlots) ++c;
+    }
+    fresh[k] = c;
+  });
+  // The new ones get the next keys in list order.
+  std::vector<uint64_t> firstKey(parts);
+  uint64_t next = m_nextSeq;
+  for (size_t k = 0; k < parts; ++k) {
+    firstKey[k] = next;
+    next += fresh[k];
   }
-  if (!ordered) {
+  std::vector<char> ordered(parts, 1);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    uint64_t key = firstKey[k];
+    if (fresh[k])
+      for (size_t i = from; i < to; ++i)
+        if (seqs[i] == 0 && !keysInSlots) seqs[i] = ++key;
+    uint64_t last = 0;
+    for (size_t i = from; i < to; ++i) {
+      if (seqs[i] <= last) ordered[k] = 0;
+      last = seqs[i];
+    }
+  });
+  m_nextSeq = next;
+  bool inOrder = std::all_of(ordered.begin(), ordered.end(), [](char o) { return o != 0; });
+  // Across the parts' edges too (a key is never 0).
+  for (size_t k = 1; k < parts && inOrder; ++k) {
+    const size_t at = n * k / parts;
+    if (at > 0 && at < n && seqs[at] <= seqs[at - 1]) inOrder = false;
+  }
+  if (n && seqs[0] == 0) inOrder = false;
+  if (!inOrder) {
     // Order keys follow the list again.
-    for (auto& it : items) it.seq = ++m_nextSeq;
+    const uint64_t base = m_nextSeq;
+    storeparts::InParts(n, parts, [&](size_t, size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) seqs[i] = base + 1 + i;
+    });
+    m_nextSeq = base + n;
   }
-  m_index->BulkLoad(std::move(items));
+  m_index->BulkLoadKeyed(v, seqs);
   m_bIndexDirty = false;
 }
 
@@ -198,18 +288,44 @@ std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
     const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
                          std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
     if (area > 0 && shown * 8 > area) {
-      out.reserve(m_list.Items().size());
-      uint64_t last = 0;
+      // In parts on several threads, each keeping what it meets in order
+      // with the first and last key it saw.
+      const std::vector<CStroke*>& v = m_list.Items();
+      const size_t n = v.size(), parts = storeparts::PartsFor(n);
+      struct Part {
+        std::vector<CStroke*> met;
+        uint64_t first = 0, last = 0;
+        bool ordered = true;
+      };
+      std::vector<Part> got(parts);
+      storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+        Part& p = got[k];
+        for (size_t i = from; i < to; ++i) {
+          CStroke* s = v[i];
+          if (!m_index->Answers(s, q)) continue;
+          const uint64_t seq = s->IndexSeq();
+          if (p.met.empty()) p.first = seq;
+          else p.ordered = p.ordered && seq > p.last;
+          p.last = seq;
+          p.met.push_back(s);
+        }
+      });
       bool ordered = true;
-      for (CStroke* s : m_list.Items()) {
-        if (!m_index->Answers(s, q)) continue;
-        const uint64_t seq = s->IndexSeq();
-        ordered = ordered && seq > last;
-        last = seq;
-        out.push_back(s);
+      uint64_t last = 0;
+      size_t total = 0;
+      for (const Part& p : got) {
+        if (p.met.empty()) continue;
+        ordered = ordered && p.ordered && p.first > last;
+        last = p.last;
+        total += p.met.size();
       }
-      if (ordered) return out;
-      out.clear();  // the store's order left the keys': the index decides
+      if (ordered) {
+        if (parts == 1) return std::move(got[0].met);
+        out.reserve(total);
+        for (const Part& p : got) out.insert(out.end(), p.met.begin(), p.met.end());
+        return out;
+      }
+      // The store's order left the keys': the index decides.
     }
   }
   std::vector<CStrokeIndex::Item> found;
@@ -252,37 +368,45 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       if (bulk && !added.empty()) RebuildIndex();
       if (added.empty()) return;
       Step& st = OpenStep();
-      if (!st.ops.empty() && st.ops.back().kind == Op::ADD) {
-        Op& op = st.ops.back();
-        for (CStroke* s : added) {
-          op.strokes.push_back(s);
-          op.seqs.push_back(SeqOf(s));
-        }
-      } else {
+      if (st.ops.empty() || st.ops.back().kind != Op::ADD) {
         Op op;
         op.kind = Op::ADD;
-        for (CStroke* s : added) {
-          op.strokes.push_back(s);
-          op.seqs.push_back(SeqOf(s));
-        }
         st.ops.push_back(std::move(op));
       }
-      CVect area = EmptyBox();
-      for (CStroke* s : added) {
-        AddBox(area, s);
-        if (!m_bGroupDirty) m_nMaxGroup = std::max(m_nMaxGroup, s->GetGroupID());
-        if (s->GetSnap() > 0) m_selected.push_back(s);
-        // New strokes join the visible list when they lie in its area.
-        if (LayerVisible(s->GetProperty(PROP_LAYER))) {
-          if (m_bRgnAll) m_rgn.CStrokeList::AddTail(s);
-          else {
-            const CIndexBox b = CStrokeIndex::BoxOf(s);
-            if (b.x1 >= m_rgnRect.start.x && b.x0 <= m_rgnRect.end.x && b.y1 >= m_rgnRect.start.y &&
-                b.y0 <= m_rgnRect.end.y)
-              m_rgn.CStrokeList::AddTail(s);
-          }
+      Op& op = st.ops.back();
+      const size_t had = op.strokes.size(), n = added.size(), parts = storeparts::PartsFor(n);
+      op.strokes.insert(op.strokes.end(), added.begin(), added.end());
+      op.seqs.resize(had + n);
+      // Each part: the keys, the box, the largest group id, the strokes that
+      // come selected and those that join the visible list, in order.
+      struct Part {
+        CVect area = EmptyBox();
+        int maxGroup = 0;
+        std::vector<CStroke*> selected, shown;
+      };
+      std::vector<Part> got(parts);
+      const CIndexBox rgnBox{m_rgnRect.start.x, m_rgnRect.start.y, m_rgnRect.end.x, m_rgnRect.end.y};
+      storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+        Part& p = got[k];
+        for (size_t i = from; i < to; ++i) {
+          CStroke* s = added[i];
+          op.seqs[had + i] = SeqOf(s);
+          p.maxGroup = std::max(p.maxGroup, s->GetGroupID());
+          if (s->GetSnap() > 0) p.selected.push_back(s);
+          // New strokes join the visible list when they lie in its area.
+          if (!LayerVisible(s->GetProperty(PROP_LAYER))) continue;
+          if (!m_bRgnAll && !m_index->Answers(s, rgnBox)) continue;
+          p.shown.push_back(s);
         }
+      });
+      CVect area = EmptyBox();
+      for (Part& p : got) {
+        JoinBox(area, p.area);
+        if (!m_bGroupDirty) m_nMaxGroup = std::max(m_nMaxGroup, p.maxGroup);
+        m_selected.insert(m_selected.end(), p.selected.begin(), p.selected.end());
+        for (CStroke* s : p.shown) m_rgn.CStrokeList::AddTail(s);
       }
+      AddBoxes(area, added);
       // Callers may mark what they added after handing it over.
       m_pending.insert(m_pending.end(), added.begin(), added.end());
       Tell(CStoreChange::ADD, true, area);
@@ -384,25 +508,39 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area) 
   auto& v = m_list.Items();
   Op op;
   op.kind = Op::ERASE;
+  // The places of the marked strokes, found in parts (the marks are only
+  // read there), then the record and what stays in one pass each.
+  const size_t n = v.size(), parts = storeparts::PartsFor(n);
+  std::vector<std::vector<size_t>> found(parts);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (MarkedSet::Has(v[i])) found[k].push_back(i);
+  });
+  op.positions.reserve(wanted);
+  for (const auto& f : found) op.positions.insert(op.positions.end(), f.begin(), f.end());
+  found = {};
+  op.strokes.resize(op.positions.size());
+  op.seqs.resize(op.positions.size());
+  storeparts::InParts(op.positions.size(), storeparts::PartsFor(op.positions.size()),
+                      [&](size_t, size_t from, size_t to) {
+                        for (size_t j = from; j < to; ++j) {
+                          op.strokes[j] = v[op.positions[j]];
+                          op.seqs[j] = SeqOf(op.strokes[j]);
+                        }
+                      });
+  AddBoxes(area, op.strokes);
   std::vector<CStroke*> keep;
-  keep.reserve(v.size() - wanted);
-  for (size_t i = 0; i < v.size(); ++i) {
-    CStroke* s = v[i];
-    if (MarkedSet::Has(s)) {
-      op.strokes.push_back(s);
-      op.positions.push_back(i);
-      op.seqs.push_back(SeqOf(s));
-      AddBox(area, s);
-    } else {
-      keep.push_back(s);
-    }
+  keep.reserve(v.size() - op.positions.size());
+  for (size_t i = 0, j = 0; i < n; ++i) {
+    if (j < op.positions.size() && op.positions[j] == i) ++j;
+    else keep.push_back(v[i]);
   }
   v.swap(keep);
   IndexRemoveMany(op.strokes);
   DropMarkedFromSelectionAndRgn();
-  const int n = int(op.strokes.size());
+  const int erased = int(op.strokes.size());
   OpenStep().ops.push_back(std::move(op));
-  return n;
+  return erased;
 }
 
 int CObjManage::EraseSnapedStroke(int bInvalidate, int /*bCut*/, int /*bKeep*/) {
@@ -484,7 +622,7 @@ void CObjManage::EndChanges(const std::vector<CStroke*>& strokes) {
       IndexInsert(s, seq);
     }
   }
-  for (CStroke* s : changed) AddBox(area, s);
+  AddBoxes(area, changed);
   m_bGroupDirty = true;
   Tell(CStoreChange::MODIFY, true, area);
 }
@@ -547,8 +685,14 @@ bool CObjManage::Pickable(const CStroke* s, int mode) const {
 void CObjManage::RefreshSelection() {
   if (m_bSelDirty) {
     m_selected.clear();
-    for (CStroke* s : m_list.Items())
-      if (s->GetSnap() > 0) m_selected.push_back(s);
+    const auto& v = m_list.Items();
+    const size_t n = v.size(), parts = storeparts::PartsFor(n);
+    std::vector<std::vector<CStroke*>> found(parts);
+    storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i)
+        if (v[i]->GetSnap() > 0) found[k].push_back(v[i]);
+    });
+    for (const auto& f : found) m_selected.insert(m_selected.end(), f.begin(), f.end());
     m_bSelDirty = false;
     m_pending.clear();
     return;
@@ -567,11 +711,10 @@ void CObjManage::DropFromSelectionAndRgn(const std::vector<CStroke*>& removed) {
 }
 
 void CObjManage::DropMarkedFromSelectionAndRgn() {
-  auto isGone = [](CStroke* s) { return MarkedSet::Has(s); };
-  m_selected.erase(std::remove_if(m_selected.begin(), m_selected.end(), isGone), m_selected.end());
-  m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), isGone), m_pending.end());
-  auto& r = m_rgn.Items();
-  r.erase(std::remove_if(r.begin(), r.end(), isGone), r.end());
+  auto stays = [](const CStroke* s) { return !MarkedSet::Has(s); };
+  KeepInParts(m_selected, stays);
+  KeepInParts(m_pending, stays);
+  KeepInParts(m_rgn.Items(), stays);
 }
 
 int CObjManage::IsSnaped() {
@@ -611,34 +754,53 @@ void NormBox(const CVect& v, CDPoint& lo, CDPoint& hi) {
 }
 }  // namespace
 
+// The strokes of `met` that `take` admits (and that are not selected yet)
+// are selected at `level`.  They are looked at in parts on several threads
+// (a window round everything meets a million), each part keeping what it
+// takes in order; strokes to be drawn highlighted are marked afterwards on
+// this thread.
+template <class Take>
+int CObjManage::SelectInParts(const std::vector<CStroke*>& met, int level, CDC* pDC, int bDraw, Take take) {
+  const bool draw = bDraw && pDC && m_pView;
+  const size_t parts = storeparts::PartsFor(met.size());
+  std::vector<std::vector<CStroke*>> taken(parts);
+  storeparts::InParts(met.size(), parts, [&](size_t k, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      CStroke* s = met[i];
+      if (!Pickable(s, 1) || !take(s) || s->GetSnap() != 0) continue;
+      if (!draw) s->SetSnap(level);
+      taken[k].push_back(s);
+    }
+  });
+  int n = 0;
+  for (const auto& part : taken)
+    for (CStroke* s : part) {
+      if (draw) s->Hilight(pDC, m_pView, level);
+      m_selected.push_back(s);
+      ++n;
+    }
+  return n;
+}
+
 int CObjManage::SetSnapRect(CDC* pDC, int level, const CVect& window, int mode, int bDraw) {
   RefreshSelection();
   if (level < 1) level = 1;
   CDPoint lo, hi;
   NormBox(window, lo, hi);
-  int n = 0;
-  for (CStroke* s : QueryBox(CVect(lo, hi))) {
-    if (!Pickable(s, 1)) continue;
+  const int n = SelectInParts(QueryBox(CVect(lo, hi)), level, pDC, bDraw, [&](CStroke* s) {
+    if (mode == 1) return bool(s->IsInRect(lo, hi));
+    if (mode != 0) return s->IsInRect(lo, hi) || s->IsCrossRect(lo, hi);
     bool take = false;
-    if (mode == 0) {
-      const int k = s->GetDefPointCount();
-      for (int i = 0; i < k; ++i) {
-        CDPoint* p = s->GetDefPoint(i);
-        if (p && p->x >= lo.x && p->x <= hi.x && p->y >= lo.y && p->y <= hi.y) {
-          p->flag = 1;
-          take = true;
-        }
+    const int c = s->GetDefPointCount();
+    for (int j = 0; j < c; ++j) {
+      CDPoint* p = s->GetDefPoint(j);
+      if (p && p->x >= lo.x && p->x <= hi.x && p->y >= lo.y && p->y <= hi.y) {
+        p->flag = 1;
+        take = true;
       }
-    } else if (mode == 1) {
-      take = s->IsInRect(lo, hi);
-    } else {
-      take = s->IsInRect(lo, hi) || s->IsCrossRect(lo, hi);
     }
-    if (take && s->GetSnap() == 0) {
-      SelectStroke(s, level, pDC, bDraw);
-      ++n;
-    }
-  }
+    return take;
+  });
   if (n) Tell(CStoreChange::SELECTION, false, CVect(lo, hi));
   return n;
 }
@@ -689,37 +851,31 @@ int CObjManage::SetSnapPolygon(CDC* pDC, int level, const CLine* polygon, int mo
   for (const CDPoint& p : poly) box.AddToBox(p);
   CLine ring(poly);
   ring.Close();
-  int n = 0;
-  for (CStroke* s : QueryBox(box)) {
-    if (!Pickable(s, 1) || (mode != 0 && s->GetSnap() != 0)) continue;
-    bool take = false;
+  // As a window selection.
+  const int n = SelectInParts(QueryBox(box), level, pDC, bDraw, [&](CStroke* s) {
     if (mode == 0) {
-      const int k = s->GetDefPointCount();
-      for (int i = 0; i < k; ++i) {
-        CDPoint* p = s->GetDefPoint(i);
+      bool take = false;
+      const int c = s->GetDefPointCount();
+      for (int j = 0; j < c; ++j) {
+        CDPoint* p = s->GetDefPoint(j);
         if (p && InPolygon(poly, *p)) {
           p->flag = 1;
           take = true;
         }
       }
-      if (take && s->GetSnap() != 0) take = false;
-    } else {
-      std::vector<std::vector<CDPoint>> locus;
-      s->GetLocus(locus);
-      bool all = !locus.empty();
-      for (const auto& part : locus)
-        for (const CDPoint& p : part)
-          if (!InPolygon(poly, p)) all = false;
-      CDPArray* a = s->MakeCrossPointArray(&ring);
-      const bool cross = a && a->GetSize() > 0;
-      delete a;
-      take = (all && !cross) || (mode == 2 && (cross || all));
+      return take;
     }
-    if (take) {
-      SelectStroke(s, level, pDC, bDraw);
-      ++n;
-    }
-  }
+    std::vector<std::vector<CDPoint>> locus;
+    s->GetLocus(locus);
+    bool all = !locus.empty();
+    for (const auto& part : locus)
+      for (const CDPoint& p : part)
+        if (!InPolygon(poly, p)) all = false;
+    CDPArray* a = s->MakeCrossPointArray(&ring);
+    const bool cross = a && a->GetSize() > 0;
+    delete a;
+    return (all && !cross) || (mode == 2 && (cross || all));
+  });
   if (n) Tell(CStoreChange::SELECTION, false, box);
   return n;
 }
@@ -753,11 +909,14 @@ int CObjManage::SetSnapFromName(const CString& name, int level) {
 void CObjManage::ResetSnapAll(int bRedraw) {
   RefreshSelection();
   CVect area = EmptyBox();
-  for (CStroke* s : m_selected) {
-    s->SetSnap(0);
-    s->ResetPointCapture();
-    AddBox(area, s);
-  }
+  AddBoxes(area, m_selected);
+  storeparts::InParts(m_selected.size(), storeparts::PartsFor(m_selected.size()),
+                      [this](size_t, size_t from, size_t to) {
+                        for (size_t i = from; i < to; ++i) {
+                          m_selected[i]->SetSnap(0);
+                          m_selected[i]->ResetPointCapture();
+                        }
+                      });
   const bool any = !m_selected.empty();
   m_selected.clear();
   m_nSnapLev = 0;
@@ -970,15 +1129,52 @@ int CObjManage::GetOnlinePoint(CDPoint& q, int kind) {
 // ---------------------------------------------------------------------------
 // Visible list and drawing
 
+namespace {
+
+// The strokes of `all` whose layer is visible, in their order, into `out`;
+// a long list is looked at in parts on several threads.
+template <class Visible>
+void KeepVisible(const std::vector<CStroke*>& all, Visible visible, std::vector<CStroke*>& out) {
+  // A stroke's layer is one of the table's (0 to MAX_LAYER): with every
+  // layer shown, every stroke is, and no stroke need be looked at.
+  bool every = true;
+  for (int layer = 0; layer <= CStroke::MAX_LAYER && every; ++layer) every = visible(layer);
+  if (every) {
+    out.assign(all.begin(), all.end());
+    return;
+  }
+  const size_t n = all.size(), parts = storeparts::PartsFor(n);
+  out.clear();
+  if (parts <= 1) {
+    out.reserve(n);
+    for (CStroke* s : all)
+      if (visible(s->GetProperty(PROP_LAYER))) out.push_back(s);
+    return;
+  }
+  std::vector<std::vector<CStroke*>> found(parts);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    std::vector<CStroke*>& part = found[k];
+    part.reserve(to - from);
+    for (size_t i = from; i < to; ++i)
+      if (visible(all[i]->GetProperty(PROP_LAYER))) part.push_back(all[i]);
+  });
+  size_t total = 0;
+  for (const auto& part : found) total += part.size();
+  out.reserve(total);
+  for (const auto& part : found) out.insert(out.end(), part.begin(), part.end());
+}
+
+}  // namespace
+
 int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CViewInfo* view) {
   if (layers) m_pLayers = layers;
   if (view) m_pView = view;
   auto& r = m_rgn.Items();
   r.clear();
+  auto visible = [this](int layer) { return LayerVisible(layer); };
   if (!rect) {
     m_bRgnAll = true;
-    for (CStroke* s : m_list.Items())
-      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+    KeepVisible(m_list.Items(), visible, r);
     return 0;
   }
   m_bRgnAll = false;
@@ -990,13 +1186,12 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
   if (m_index->Bounds(all) && all.x0 >= lo.x && all.y0 >= lo.y && all.x1 <= hi.x && all.y1 <= hi.y) {
     // The rectangle holds the whole drawing (a view fitted to the sheet):
     // every stroke meets it, in store order, without asking the index.
-    r.reserve(m_list.Items().size());
-    for (CStroke* s : m_list.Items())
-      if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+    KeepVisible(m_list.Items(), visible, r);
     return 0;
   }
-  for (CStroke* s : QueryBox(m_rgnRect))
-    if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+  // What meets the rectangle, kept as above (a view zoomed in a little
+  // from fit meets most of the drawing).
+  KeepVisible(QueryBox(m_rgnRect), visible, r);
   return 0;
 }
 
@@ -1230,8 +1425,9 @@ void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const s
   while (src < v.size()) out.push_back(v[src++]);
   v.swap(out);
   IndexInsertMany(strokes, seqs);
-  for (CStroke* s : strokes)
-    if (s->GetSnap() > 0) m_selected.push_back(s);
+  std::vector<CStroke*> selected = strokes;
+  KeepInParts(selected, [](const CStroke* s) { return s->GetSnap() > 0; });
+  m_selected.insert(m_selected.end(), selected.begin(), selected.end());
 }
 
 void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes) {
@@ -1347,12 +1543,12 @@ void CObjManage::ApplyUndo(Step& step) {
     Op& op = *it;
     switch (op.kind) {
       case Op::ADD:
-        for (CStroke* s : op.strokes) AddBox(area, s);
+        AddBoxes(area, op.strokes);
         RemoveTail(op.strokes);
         break;
       case Op::ERASE:
         InsertAtPositions(op.positions, op.strokes, op.seqs);
-        for (CStroke* s : op.strokes) AddBox(area, s);
+        AddBoxes(area, op.strokes);
         break;
       case Op::MODIFY:
         SwapModified(op, step, area);
@@ -1373,11 +1569,11 @@ void CObjManage::ApplyRedo(Step& step) {
         auto& v = m_list.Items();
         v.insert(v.end(), op.strokes.begin(), op.strokes.end());
         IndexInsertMany(op.strokes, op.seqs);
-        for (CStroke* s : op.strokes) AddBox(area, s);
+        AddBoxes(area, op.strokes);
         break;
       }
       case Op::ERASE:
-        for (CStroke* s : op.strokes) AddBox(area, s);
+        AddBoxes(area, op.strokes);
         RemoveAtPositions(op.positions, op.strokes);
         break;
       case Op::MODIFY:

@@ -320,6 +320,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // Selection upkeep.
   void RefreshSelection();
   void SelectStroke(CStroke* s, int level, CDC* pDC, int bDraw);
+  // Selects the strokes of `met` that can be picked, are not selected yet
+  // and `take` admits (see objmanage.cpp); returns how many.
+  template <class Take>
+  int SelectInParts(const std::vector<CStroke*>& met, int level, CDC* pDC, int bDraw, Take take);
   void DropFromSelectionAndRgn(const std::vector<CStroke*>& removed);
   // The same for the strokes marked by the caller's set (see objmanage.cpp).
   void DropMarkedFromSelectionAndRgn();
@@ -332,6 +336,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void Tell(CStoreChange::Kind kind, bool modified, const CVect& area);
   uint64_t m_nChanges = 0;
   static void AddBox(CVect& box, const CStroke* s);
+  // The same for many strokes, in parts on several threads; strokes of the
+  // store add the box their index slot keeps (rounded outward, with their
+  // defining points).
+  void AddBoxes(CVect& box, const std::vector<CStroke*>& strokes) const;
 
   CMyObList m_list;
   CMyObList m_rgn;

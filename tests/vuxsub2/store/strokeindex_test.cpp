@@ -219,4 +219,42 @@ TEST(StrokeIndex, ALargeLoadGivesEachStrokeItsKeyAndAnswersByTheExactBoxes) {
   }
 }
 
+// Each stroke's box is kept in floats, rounded outwards: the largest float
+// not above its lower edges, the smallest not below its upper ones (ends
+// below, between and beyond floats, in a load large enough for parts).
+TEST(StrokeIndex, BoxesAreRoundedOutwardsToTheNearestFloats) {
+  const double values[] = {0.0, 0.1, -0.1, 1.0, 1e-46, -1e-46, 1e-40, 16777217.0, -16777217.0,
+                           3.4e38, 1e39, -1e39, 1e300, -1e300, 412.3456789, -0.0};
+  auto down = [](double v) {
+    const float f = float(v);
+    return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+  };
+  auto up = [](double v) {
+    const float f = float(v);
+    return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+  };
+  std::vector<std::unique_ptr<CLine>> lines;
+  std::vector<CStroke*> list;
+  constexpr int kCount = 80000;
+  const int n = int(std::size(values));
+  for (int i = 0; i < kCount; ++i) {
+    const double a = values[i % n], b = values[(i / n) % n];
+    lines.push_back(std::make_unique<CLine>(CDPoint(a, b), CDPoint(b, a)));
+    list.push_back(lines.back().get());
+  }
+  CStrokeIndex index;
+  uint64_t seq = 0;
+  index.BulkLoad(list, seq);
+  int wrong = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const double a = values[i % n], b = values[(i / n) % n];
+    const CStrokeIndexBox& box = lines[size_t(i)]->IndexBox();
+    const float lo = down(std::min(a, b)), hi = up(std::max(a, b));
+    if (!(box.x0 == lo && box.y0 == lo && box.x1 == hi && box.y1 == hi)) {
+      if (++wrong < 5) ADD_FAILURE() << "ends " << a << ", " << b << ": " << box.x0 << " " << box.x1;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
