@@ -247,7 +247,7 @@ CStroke* CSnapStrokePolygon::OnEntryStroke() {
       // shown as the window and fence selections show theirs.
       const int taken = manage->SetSnapPolygon(nullptr, level + 1, line, m_nPolyMode, 0);
       if (taken) manage->SetSnapLev(level + 1);
-      ShowSelected(view, *manage, level + 1, taken);
+      ShowSelected(view, taken);
     }
     m_pStroke.reset();
   }

@@ -176,7 +176,7 @@ int CSnapStrokeArrow::GetSnapClassType() { return 2; }
 void CSnapStrokeArrow::DrawFigure(CDC* dc, const CViewInfo* view) { MyLine(dc, view, m_vect.start, m_vect.end); }
 
 int CSnapStrokeArrow::Select(CDC*, CObjManage* manage, int level) {
-  return ShowSelected(FindActiveView(), *manage, level, manage->SetSnapArrow(nullptr, level, m_vect, 0));
+  return ShowSelected(FindActiveView(), manage->SetSnapArrow(nullptr, level, m_vect, 0));
 }
 
 int CSnapStrokeRect::GetSnapClassType() { return 3; }
@@ -184,5 +184,5 @@ int CSnapStrokeRect::GetSnapClassType() { return 3; }
 void CSnapStrokeRect::DrawFigure(CDC* dc, const CViewInfo* view) { MyRect(dc, view, m_vect.start, m_vect.end); }
 
 int CSnapStrokeRect::Select(CDC*, CObjManage* manage, int level) {
-  return ShowSelected(FindActiveView(), *manage, level, manage->SetSnapRect(nullptr, level, m_vect, m_nRectMode, 0));
+  return ShowSelected(FindActiveView(), manage->SetSnapRect(nullptr, level, m_vect, m_nRectMode, 0));
 }

@@ -46,15 +46,12 @@ void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes) {
   view->ReleaseClientDC(dc);
 }
 
-int ShowSelected(IVuxView* view, CObjManage& manage, int level, int taken) {
-  if (taken <= 0) return taken;
-  if (size_t(taken) >= kShownByRepaint) {
-    if (view) view->Invalidate();
-    return taken;
-  }
-  std::vector<CStroke*> shown = manage.GetSnapedList();
-  std::erase_if(shown, [level](const CStroke* s) { return s->GetSnap() != level; });
-  ShowStrokes(view, shown);
+int ShowSelected(IVuxView* view, int taken) {
+  // The strokes are on the picture already, drawn with their line type's
+  // pen; the highlight pen is one pixel wide, so that drawing them again
+  // highlighted would leave the wider pen's edges beside them.  The view is
+  // painted again (in bands on several threads) instead.
+  if (taken > 0 && view) view->Invalidate();
   return taken;
 }
 

@@ -177,17 +177,18 @@ IVuxView* FindActiveChildView();
 // of the first document; null when there is none.
 IVuxView* FindActiveView();
 IMainFrame* FindMainFrame();
-// Shows strokes that have just come into the view's drawing or been
-// selected as a repaint would show them: a few are drawn at once onto the
+// Shows strokes that have just come into the view's drawing (where its
+// picture has none of them) as a repaint would show them: a few are drawn at once onto the
 // view's picture, each in its own state (selected ones highlighted); from
 // kShownByRepaint on, the view is repainted instead (a repaint paints many
 // strokes in bands on several threads, where drawing them here takes one).
 inline constexpr size_t kShownByRepaint = 20000;
 void ShowStrokes(IVuxView* view, const std::vector<CStroke*>& strokes);
-// Shows the strokes a selection has just taken at `level` (`taken` of
-// them, as the store's selector counted) as a repaint shows them: a few
-// drawn highlighted at once, many by a repaint.  Returns `taken`.
-int ShowSelected(IVuxView* view, CObjManage& manage, int level, int taken);
+// Shows the strokes a selection has just taken (`taken` of them, as the
+// store's selector counted) as a repaint shows them: by a repaint (drawing
+// them highlighted over their picture would leave the edges of a pen wider
+// than the highlight's).  Returns `taken`.
+int ShowSelected(IVuxView* view, int taken);
 // Hands the strokes of a finished list to the view's drawing and shows them
 // (ShowStrokes); the list is left empty, its strokes the drawing's.  The
 // undo step is the caller's.

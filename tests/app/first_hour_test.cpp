@@ -110,6 +110,18 @@ class FirstHour : public MainWindowTest {
   static CLine* Line(double x1, double y1, double x2, double y2) {
     return new CLine(CDPoint(x1, y1), CDPoint(x2, y2));
   }
+  // n short slanted lines off the grid in 100 … 200 × 100 … 140 added to the
+  // active drawing as one step, the window painted afresh.
+  void AddShortLines(size_t n) {
+    CObjManage* store = Store(View());
+    for (size_t i = 0; i < n; ++i) {
+      const double x = 103 + double(i % 200) * 0.45, y = 104 + double(i / 200 % 30);
+      store->AddTail(Line(x, y, x + 20 + double(i % 7), y + 6));
+    }
+    store->CountOneUp();
+    View()->Invalidate();
+    View()->repaint();
+  }
 
   CProfileValues savedProfile;
   CFrameSettings savedSettings;
@@ -357,19 +369,15 @@ TEST_F(FirstHour, StrokesSelectedAndMovedShowSelectedAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CObjManage* store = Store(View());
-    // Short slanted lines off the grid in 100 … 200 × 100 … 140.
-    for (size_t i = 0; i < c.strokes; ++i) {
-      const double x = 103 + double(i % 200) * 0.45, y = 104 + double(i / 200 % 30);
-      store->AddTail(Line(x, y, x + 20 + double(i % 7), y + 6));
-    }
-    store->CountOneUp();
-    View()->Invalidate();
-    View()->repaint();
+    AddShortLines(c.strokes);
     frame->Action(ID_SELECT_RECT)->trigger();
     Click(90, 90);
     Click(240, 160);
     ASSERT_EQ(store->GetSnapedList().size(), c.strokes);
-    EXPECT_TRUE(View()->ScreenImage() == (View()->OnDraw(), View()->ScreenImage()));
+    View()->repaint();
+    const QImage selected = View()->ScreenImage().copy();
+    View()->OnDraw();
+    EXPECT_TRUE(selected == View()->ScreenImage());
     frame->SetCurrentCommand(22);
     Pump();
     View()->repaint();
@@ -400,6 +408,65 @@ TEST_F(FirstHour, StrokesSelectedAndMovedShowSelectedAtOnce) {
     view->SendCommand(ID_RESET_SNAPALL);
     store->SetSnapRect(nullptr, 1, CVect(-1e6, -1e6, 1e6, 1e6), 2, 0);
     store->EraseSnapedStroke(1, 0, 0);
+    Pump();
+  }
+}
+
+// Strokes taken by a window (two clicks) or by a polygon (four clicks and
+// Enter) show selected as a repaint shows them, few or many: the settled
+// window equals a fresh paint.  (A highlighted stroke drawn over its normal
+// picture left the edges of the wider line-type pen beside it.)  Before the
+// last input the window shows the strokes as they were.
+TEST_F(FirstHour, StrokesSelectedByAWindowOrAPolygonShowAsARepaintShowsThem) {
+  struct Case {
+    const char* what;
+    UINT item;
+    std::vector<CDPoint> clicks;
+    bool enter;  // the polygon is closed by Enter
+    size_t strokes;
+  } cases[] = {
+      {"window, a few", ID_SELECT_RECT, {CDPoint(90, 90), CDPoint(240, 160)}, false, 2},
+      {"window, many", ID_SELECT_RECT, {CDPoint(90, 90), CDPoint(240, 160)}, false, kShownByRepaint},
+      {"polygon, a few", ID_SELECT_POLYGON,
+       {CDPoint(90, 90), CDPoint(240, 90), CDPoint(240, 160), CDPoint(90, 160)}, true, 2},
+      {"polygon, many", ID_SELECT_POLYGON,
+       {CDPoint(90, 90), CDPoint(240, 90), CDPoint(240, 160), CDPoint(90, 160)}, true, kShownByRepaint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CObjManage* store = Store(View());
+    AddShortLines(c.strokes);  // well inside the window and the polygon
+    const QImage unselected = View()->ScreenImage().copy();
+    // Points a third of the way along the first lines.
+    std::vector<QPoint> onLines;
+    for (const CStroke* st : store->GetStrokeList()->Items()) {
+      const auto& pts = static_cast<const CLine*>(st)->Points();
+      onLines.push_back(At(pts[0].x + (pts[1].x - pts[0].x) / 3, pts[0].y + (pts[1].y - pts[0].y) / 3));
+      if (onLines.size() == 50) break;
+    }
+    frame->Action(c.item)->trigger();
+    Pump();
+    for (size_t k = 0; k + 1 < c.clicks.size(); ++k) Click(c.clicks[k].x, c.clicks[k].y);
+    if (c.enter) Click(c.clicks.back().x, c.clicks.back().y);
+    ASSERT_EQ(store->GetSnapedList().size(), 0u);
+    const QImage before = View()->ScreenImage().copy();
+    for (const QPoint& p : onLines) ASSERT_EQ(before.pixel(p), unselected.pixel(p)) << p.x() << ", " << p.y();
+    if (c.enter) Key(Qt::Key_Return, Qt::NoModifier);
+    else Click(c.clicks.back().x, c.clicks.back().y);
+    QCoreApplication::processEvents();
+    View()->repaint();
+    const QImage settled = View()->ScreenImage().copy();
+    ASSERT_EQ(store->GetSnapedList().size(), c.strokes);
+    View()->OnDraw();
+    const QImage& fresh = View()->ScreenImage();
+    EXPECT_TRUE(settled == fresh);
+    // Drawn selected, not as before.
+    for (const QPoint& p : onLines) EXPECT_NE(fresh.pixel(p), unselected.pixel(p)) << p.x() << ", " << p.y();
+    view->SendCommand(ID_RESET_SNAPALL);
+    Pump();
+    store->SetSnapRect(nullptr, 1, CVect(-1e6, -1e6, 1e6, 1e6), 2, 0);
+    store->EraseSnapedStroke(1, 0, 0);
+    store->CountOneUp();
     Pump();
   }
 }

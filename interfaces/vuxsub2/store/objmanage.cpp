@@ -754,38 +754,20 @@ void NormBox(const CVect& v, CDPoint& lo, CDPoint& hi) {
 }
 }  // namespace
 
-int CObjManage::SetSnapRect(CDC* pDC, int level, const CVect& window, int mode, int bDraw) {
-  RefreshSelection();
-  if (level < 1) level = 1;
-  CDPoint lo, hi;
-  NormBox(window, lo, hi);
-  const std::vector<CStroke*> met = QueryBox(CVect(lo, hi));
-  // The strokes are looked at in parts on several threads (a window round
-  // everything meets a million); each part keeps what it takes in order.
-  // Strokes to be drawn highlighted are marked afterwards on this thread.
+// The strokes of `met` that `take` admits (and that are not selected yet)
+// are selected at `level`.  They are looked at in parts on several threads
+// (a window round everything meets a million), each part keeping what it
+// takes in order; strokes to be drawn highlighted are marked afterwards on
+// this thread.
+template <class Take>
+int CObjManage::SelectInParts(const std::vector<CStroke*>& met, int level, CDC* pDC, int bDraw, Take take) {
   const bool draw = bDraw && pDC && m_pView;
   const size_t parts = storeparts::PartsFor(met.size());
   std::vector<std::vector<CStroke*>> taken(parts);
   storeparts::InParts(met.size(), parts, [&](size_t k, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       CStroke* s = met[i];
-      if (!Pickable(s, 1)) continue;
-      bool take = false;
-      if (mode == 0) {
-        const int c = s->GetDefPointCount();
-        for (int j = 0; j < c; ++j) {
-          CDPoint* p = s->GetDefPoint(j);
-          if (p && p->x >= lo.x && p->x <= hi.x && p->y >= lo.y && p->y <= hi.y) {
-            p->flag = 1;
-            take = true;
-          }
-        }
-      } else if (mode == 1) {
-        take = s->IsInRect(lo, hi);
-      } else {
-        take = s->IsInRect(lo, hi) || s->IsCrossRect(lo, hi);
-      }
-      if (!take || s->GetSnap() != 0) continue;
+      if (!Pickable(s, 1) || !take(s) || s->GetSnap() != 0) continue;
       if (!draw) s->SetSnap(level);
       taken[k].push_back(s);
     }
@@ -797,6 +779,28 @@ int CObjManage::SetSnapRect(CDC* pDC, int level, const CVect& window, int mode, 
       m_selected.push_back(s);
       ++n;
     }
+  return n;
+}
+
+int CObjManage::SetSnapRect(CDC* pDC, int level, const CVect& window, int mode, int bDraw) {
+  RefreshSelection();
+  if (level < 1) level = 1;
+  CDPoint lo, hi;
+  NormBox(window, lo, hi);
+  const int n = SelectInParts(QueryBox(CVect(lo, hi)), level, pDC, bDraw, [&](CStroke* s) {
+    if (mode == 1) return bool(s->IsInRect(lo, hi));
+    if (mode != 0) return s->IsInRect(lo, hi) || s->IsCrossRect(lo, hi);
+    bool take = false;
+    const int c = s->GetDefPointCount();
+    for (int j = 0; j < c; ++j) {
+      CDPoint* p = s->GetDefPoint(j);
+      if (p && p->x >= lo.x && p->x <= hi.x && p->y >= lo.y && p->y <= hi.y) {
+        p->flag = 1;
+        take = true;
+      }
+    }
+    return take;
+  });
   if (n) Tell(CStoreChange::SELECTION, false, CVect(lo, hi));
   return n;
 }
@@ -847,51 +851,31 @@ int CObjManage::SetSnapPolygon(CDC* pDC, int level, const CLine* polygon, int mo
   for (const CDPoint& p : poly) box.AddToBox(p);
   CLine ring(poly);
   ring.Close();
-  // As a window selection: the strokes looked at in parts on several
-  // threads, those taken marked in order afterwards.
-  const std::vector<CStroke*> met = QueryBox(box);
-  const bool draw = bDraw && pDC && m_pView;
-  const size_t parts = storeparts::PartsFor(met.size());
-  std::vector<std::vector<CStroke*>> taken(parts);
-  storeparts::InParts(met.size(), parts, [&](size_t k, size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      CStroke* s = met[i];
-      if (!Pickable(s, 1) || (mode != 0 && s->GetSnap() != 0)) continue;
+  // As a window selection.
+  const int n = SelectInParts(QueryBox(box), level, pDC, bDraw, [&](CStroke* s) {
+    if (mode == 0) {
       bool take = false;
-      if (mode == 0) {
-        const int c = s->GetDefPointCount();
-        for (int j = 0; j < c; ++j) {
-          CDPoint* p = s->GetDefPoint(j);
-          if (p && InPolygon(poly, *p)) {
-            p->flag = 1;
-            take = true;
-          }
+      const int c = s->GetDefPointCount();
+      for (int j = 0; j < c; ++j) {
+        CDPoint* p = s->GetDefPoint(j);
+        if (p && InPolygon(poly, *p)) {
+          p->flag = 1;
+          take = true;
         }
-        if (take && s->GetSnap() != 0) take = false;
-      } else {
-        std::vector<std::vector<CDPoint>> locus;
-        s->GetLocus(locus);
-        bool all = !locus.empty();
-        for (const auto& part : locus)
-          for (const CDPoint& p : part)
-            if (!InPolygon(poly, p)) all = false;
-        CDPArray* a = s->MakeCrossPointArray(&ring);
-        const bool cross = a && a->GetSize() > 0;
-        delete a;
-        take = (all && !cross) || (mode == 2 && (cross || all));
       }
-      if (!take) continue;
-      if (!draw) s->SetSnap(level);
-      taken[k].push_back(s);
+      return take;
     }
+    std::vector<std::vector<CDPoint>> locus;
+    s->GetLocus(locus);
+    bool all = !locus.empty();
+    for (const auto& part : locus)
+      for (const CDPoint& p : part)
+        if (!InPolygon(poly, p)) all = false;
+    CDPArray* a = s->MakeCrossPointArray(&ring);
+    const bool cross = a && a->GetSize() > 0;
+    delete a;
+    return (all && !cross) || (mode == 2 && (cross || all));
   });
-  int n = 0;
-  for (const auto& part : taken)
-    for (CStroke* s : part) {
-      if (draw) s->Hilight(pDC, m_pView, level);
-      m_selected.push_back(s);
-      ++n;
-    }
   if (n) Tell(CStoreChange::SELECTION, false, box);
   return n;
 }
@@ -1205,8 +1189,9 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
     KeepVisible(m_list.Items(), visible, r);
     return 0;
   }
-  for (CStroke* s : QueryBox(m_rgnRect))
-    if (LayerVisible(s->GetProperty(PROP_LAYER))) r.push_back(s);
+  // What meets the rectangle, kept as above (a view zoomed in a little
+  // from fit meets most of the drawing).
+  KeepVisible(QueryBox(m_rgnRect), visible, r);
   return 0;
 }
 

@@ -320,6 +320,10 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // Selection upkeep.
   void RefreshSelection();
   void SelectStroke(CStroke* s, int level, CDC* pDC, int bDraw);
+  // Selects the strokes of `met` that can be picked, are not selected yet
+  // and `take` admits (see objmanage.cpp); returns how many.
+  template <class Take>
+  int SelectInParts(const std::vector<CStroke*>& met, int level, CDC* pDC, int bDraw, Take take);
   void DropFromSelectionAndRgn(const std::vector<CStroke*>& removed);
   // The same for the strokes marked by the caller's set (see objmanage.cpp).
   void DropMarkedFromSelectionAndRgn();

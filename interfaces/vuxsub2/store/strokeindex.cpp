@@ -421,6 +421,50 @@ struct CStrokeIndex::Impl {
     stamp = NewStamps();
     count = 0;
   }
+  // Replaces the content by the strokes in one packed build.  Each
+  // stroke's box and slot are worked out in parts on several threads, the
+  // stroke at position i taking key keyOf(i); true then.  A stroke met
+  // twice (its slot already bears this filling's stamp) or a null entry
+  // sends the load the careful way, one stroke after the other, each stroke
+  // met for the first time taking nextKey(i) (false then).
+  template <class KeyOf, class NextKey>
+  bool LoadInParts(const std::vector<CStroke*>& strokes, KeyOf keyOf, NextKey nextKey) {
+    Reset();
+    const size_t n = strokes.size();
+    std::vector<CStrokeIndexBox> boxes(n);
+    std::atomic<bool> plain{true};
+    const uint32_t st = stamp;
+    InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
+      for (size_t i = from; i < to && plain.load(std::memory_order_relaxed); ++i) {
+        CStroke* s = strokes[i];
+        if (!s || std::atomic_ref<uint32_t>(s->IndexStampSlot()).exchange(st) == st) {
+          plain = false;
+          return;
+        }
+        s->SetIndexSeq(keyOf(i));
+        boxes[i] = s->IndexBox() = Rounded(BoxOf(s));
+      }
+    });
+    if (plain) {
+      count = n;
+      packed.Build(strokes, std::move(boxes));
+      return true;
+    }
+    Reset();  // slots stamped above are no longer this index's
+    std::vector<CStroke*> taken;
+    boxes.clear();
+    taken.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      CStroke* s = strokes[i];
+      if (!s || Holds(s)) continue;  // a stroke goes in once
+      Take(s, BoxOf(s), nextKey(i), stamp);
+      taken.push_back(s);
+      boxes.push_back(s->IndexBox());
+    }
+    count = taken.size();
+    packed.Build(std::move(taken), std::move(boxes));
+    return false;
+  }
 };
 
 CStrokeIndex::CStrokeIndex() : m(std::make_unique<Impl>()) {}
@@ -469,84 +513,16 @@ void CStrokeIndex::BulkLoad(std::vector<Item> items) {
 }
 
 void CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq) {
-  m->Reset();
-  const size_t n = strokes.size();
-  // Each stroke's box and slot, in parts on several threads: the stroke at
-  // position i takes key seq + 1 + i.  A stroke met twice (its slot already
-  // bears this load's stamp) or a null entry sends the load the careful way
-  // below, one stroke after the other.
-  std::vector<CStrokeIndexBox> boxes(n);
-  std::atomic<bool> plain{true};
+  // The stroke at position i takes key seq + 1 + i; the careful way, the
+  // next key after seq each.
   const uint64_t base = seq;
-  const uint32_t stamp = m->stamp;
-  InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
-    for (size_t i = from; i < to && plain.load(std::memory_order_relaxed); ++i) {
-      CStroke* s = strokes[i];
-      if (!s || std::atomic_ref<uint32_t>(s->IndexStampSlot()).exchange(stamp) == stamp) {
-        plain = false;
-        return;
-      }
-      s->SetIndexSeq(base + 1 + i);
-      boxes[i] = s->IndexBox() = Rounded(BoxOf(s));
-    }
-  });
-  if (plain) {
-    seq = base + n;
-    m->count = n;
-    m->packed.Build(strokes, std::move(boxes));
-    return;
-  }
-  m->Reset();  // slots stamped above are no longer this index's
-  std::vector<CStroke*> taken;
-  boxes.clear();
-  taken.reserve(n);
-  for (CStroke* s : strokes) {
-    if (!s || m->Holds(s)) continue;  // a stroke goes in once
-    m->Take(s, BoxOf(s), ++seq, m->stamp);
-    taken.push_back(s);
-    boxes.push_back(s->IndexBox());
-  }
-  m->count = taken.size();
-  m->packed.Build(std::move(taken), std::move(boxes));
+  if (m->LoadInParts(strokes, [base](size_t i) { return base + 1 + i; }, [&seq](size_t) { return ++seq; }))
+    seq = base + strokes.size();
 }
 
 void CStrokeIndex::BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs) {
-  m->Reset();
-  const size_t n = std::min(strokes.size(), seqs.size());
-  // A stroke met twice (its slot already bears this filling's stamp) or a
-  // null entry is left to the careful pass below.
-  std::vector<CStrokeIndexBox> boxes(n);
-  std::atomic<bool> plain{true};
-  const uint32_t stamp = m->stamp;
-  InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
-    for (size_t i = from; i < to && plain.load(std::memory_order_relaxed); ++i) {
-      CStroke* s = strokes[i];
-      if (!s || std::atomic_ref<uint32_t>(s->IndexStampSlot()).exchange(stamp) == stamp) {
-        plain = false;
-        return;
-      }
-      s->SetIndexSeq(seqs[i]);
-      boxes[i] = s->IndexBox() = Rounded(BoxOf(s));
-    }
-  });
-  if (plain && n == strokes.size()) {
-    m->count = n;
-    m->packed.Build(strokes, std::move(boxes));
-    return;
-  }
-  m->Reset();  // slots stamped above are no longer this index's
-  std::vector<CStroke*> taken;
-  boxes.clear();
-  taken.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    CStroke* s = strokes[i];
-    if (!s || m->Holds(s)) continue;  // a stroke goes in once
-    m->Take(s, BoxOf(s), seqs[i], m->stamp);
-    taken.push_back(s);
-    boxes.push_back(s->IndexBox());
-  }
-  m->count = taken.size();
-  m->packed.Build(std::move(taken), std::move(boxes));
+  auto key = [&seqs](size_t i) { return seqs[i]; };
+  m->LoadInParts(strokes, key, key);
 }
 
 void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {

@@ -43,8 +43,8 @@ class CStrokeIndex {
   // The same for strokes in their order: each gets its box (BoxOf) and the
   // order key after `seq`, which is left at the last key given.
   void BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq);
-  // The same with the order keys given: seqs[i] for strokes[i] (a rebuild
-  // after many strokes came or went, every key kept).  Null entries and
+  // The same with the order keys given: seqs[i] for strokes[i], seqs as long
+  // as strokes (a rebuild after many strokes came or went, every key kept).  Null entries and
   // strokes met again are left out.  Boxes and slots are worked out in parts
   // on several threads.
   void BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs);

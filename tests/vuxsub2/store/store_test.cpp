@@ -497,46 +497,39 @@ std::vector<std::pair<double, double>> Starts(const std::vector<CStroke*>& strok
   return out;
 }
 
+// A long drawing (140 000 strokes) is walked in parts on several threads:
+// the answer is the same, in store order.
 TEST_F(VisibleList, ViewsShowingMuchOrLittleOfTheDrawingListTheStrokesTheyMeet) {
-  constexpr int n = 6000;  // 100 x 60 mm
-  CLayerActivation layers;
-  FillGrid(store, n);
   struct Case { double x0, y0, x1, y1; bool layer1; };
-  const Case cases[] = {
-      {0.25, 0.25, 99.2, 59.0, true},     // all but an edge: most strokes
-      {-5.0, 3.5, 80.0, 70.0, false},     // a pan off the drawing, layer 1 hidden
-      {10.0, 10.0, 90.5, 50.5, true},     // two thirds
-      {20.2, 30.2, 24.6, 33.1, true},     // a few strokes
-      {0.5, 0.5, 0.5, 0.5, true},         // a point on stroke ends
-      {200.0, 200.0, 300.0, 300.0, true}, // nothing
+  struct Drawing { int n; std::vector<Case> cases; };
+  const Drawing drawings[] = {
+      {6000,  // 100 x 60 mm
+       {
+           {0.25, 0.25, 99.2, 59.0, true},     // all but an edge: most strokes
+           {-5.0, 3.5, 80.0, 70.0, false},     // a pan off the drawing, layer 1 hidden
+           {10.0, 10.0, 90.5, 50.5, true},     // two thirds
+           {20.2, 30.2, 24.6, 33.1, true},     // a few strokes
+           {0.5, 0.5, 0.5, 0.5, true},         // a point on stroke ends
+           {200.0, 200.0, 300.0, 300.0, true}, // nothing
+       }},
+      {140000,  // 100 x 1400 mm
+       {
+           {0.25, 0.25, 99.2, 1390.0, true},   // all but an edge
+           {-5.0, 3.5, 80.0, 1450.0, false},   // a pan off the drawing, layer 1 hidden
+           {10.0, 100.0, 90.5, 1100.5, true},  // about two thirds
+       }},
   };
-  for (const Case& c : cases) {
-    layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
-    const CVect rect(CDPoint(c.x1, c.y1), CDPoint(c.x0, c.y0));  // corners in any order
-    store.SetWndRgnList(&rect, &layers, nullptr);
-    EXPECT_EQ(Starts(store.GetRgnList()->Items()), GridIn(n, c.x0, c.y0, c.x1, c.y1, c.layer1))
-        << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
-  }
-}
-
-// A view showing most of a long drawing walks the store in parts on
-// several threads: the answer is the same, in store order.
-TEST_F(VisibleList, AViewShowingMostOfALongDrawingListsItsStrokesInStoreOrder) {
-  constexpr int n = 140000;  // 100 x 1400 mm
-  CLayerActivation layers;
-  FillGrid(store, n);
-  struct Case { double x0, y0, x1, y1; bool layer1; };
-  const Case cases[] = {
-      {0.25, 0.25, 99.2, 1390.0, true},    // all but an edge
-      {-5.0, 3.5, 80.0, 1450.0, false},    // a pan off the drawing, layer 1 hidden
-      {10.0, 100.0, 90.5, 1100.5, true},   // about two thirds
-  };
-  for (const Case& c : cases) {
-    layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
-    const CVect rect(CDPoint(c.x0, c.y0), CDPoint(c.x1, c.y1));
-    store.SetWndRgnList(&rect, &layers, nullptr);
-    EXPECT_EQ(Starts(store.GetRgnList()->Items()), GridIn(n, c.x0, c.y0, c.x1, c.y1, c.layer1))
-        << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+  for (const Drawing& d : drawings) {
+    CObjManage drawing;
+    CLayerActivation layers;
+    FillGrid(drawing, d.n);
+    for (const Case& c : d.cases) {
+      layers.GetLayer(1)->SetVisible(c.layer1 ? 1 : 0);
+      const CVect rect(CDPoint(c.x1, c.y1), CDPoint(c.x0, c.y0));  // corners in any order
+      drawing.SetWndRgnList(&rect, &layers, nullptr);
+      EXPECT_EQ(Starts(drawing.GetRgnList()->Items()), GridIn(d.n, c.x0, c.y0, c.x1, c.y1, c.layer1))
+          << d.n << ": " << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+    }
   }
 }
 
@@ -621,6 +614,94 @@ TEST_F(Undo, MovingAndErasingThousandsUndoAndRedoWithTheIndex) {
   EXPECT_EQ(store.GetCount(), n);
   EXPECT_EQ(at(1057.3, 12.2)->GetDefPoint(0)->x, 1057.0);
   EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4), movedSix);
+}
+
+// A move of tens of thousands of strokes, as the move command makes it
+// (selected by a window, erased, the copies put back moved and selected),
+// its undo and redo: the store works such batches in parts on several
+// threads.  Order, keys, selection, visible list and the notices' areas
+// are checked against the grid itself.
+TEST_F(Undo, AMoveOfTensOfThousandsKeepsOrderSelectionVisibleListAndAreas) {
+  constexpr int n = 150000;  // 100 x 1500 mm
+  constexpr double cut = 1100;  // the strokes below are moved
+  FillGrid(store, n);
+  const std::vector<CStroke*> originals = store.GetStrokeList()->Items();
+  CLayerActivation layers;
+  layers.GetLayer(1)->SetVisible(0);
+  const CVect shown(CDPoint(10, 700), CDPoint(90.5, 1300.5));
+  store.SetWndRgnList(&shown, &layers, nullptr);
+  const auto visible = GridIn(n, 10, 700, 90.5, 1300.5, false);
+  ASSERT_EQ(Starts(store.GetRgnList()->Items()), visible);
+  auto inBox = [&](double x0, double y0, double x1, double y1) {
+    return Starts(store.QueryBox(CVect(CDPoint(x0, y0), CDPoint(x1, y1))));
+  };
+  // Everything below the cut selected by a window but on the hidden layer 1
+  // (not to be picked).
+  std::vector<std::pair<double, double>> taken, stayed;
+  for (int i = 0; i < n; ++i) {
+    const double x = (i % 100) * 1.0, y = (i / 100) * 1.0;
+    (y < cut && i % 5 != 0 ? taken : stayed).emplace_back(x, y);
+  }
+  ASSERT_EQ(store.SetSnapRect(nullptr, 1, CVect(CDPoint(200, cut - 0.1), CDPoint(-10, -10)), 2, 0), int(taken.size()));
+  store.SetSnapLev(1);
+  EXPECT_EQ(Starts(store.GetSnapedList()), taken);
+  // Moved by (+1000, 0).
+  std::unique_ptr<CMyObList> work(store.MakeGroupFromSnap(CDPoint(), 1));
+  EXPECT_EQ(store.EraseSnapedStroke(1, 0, 1), int(taken.size()));
+  work->Offset(CDPoint(-1000, 0));
+  store.SetSnapLev(1);
+  work->SetSnapAll(1);
+  changes.clear();
+  store.AddTailList(work.get(), 0);
+  work->RemoveAll();
+  store.CountOneUp();
+  // The strokes that stayed, then the moved ones, each in their order.
+  auto moved = taken;
+  for (auto& p : moved) p.first += 1000;
+  auto after = stayed;
+  after.insert(after.end(), moved.begin(), moved.end());
+  // Whether a notice's area holds every segment of the points, shifted by dx.
+  auto covers = [](const CVect& area, const std::vector<std::pair<double, double>>& at, double dx) {
+    return std::all_of(at.begin(), at.end(), [&](const auto& p) {
+      return area.start.x <= p.first + dx && area.start.y <= p.second && area.end.x >= p.first + dx + 0.5 &&
+             area.end.y >= p.second + 0.5;
+    });
+  };
+  // The notice of the addition covers the moved strokes.
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].kind, CStoreChange::ADD);
+  EXPECT_TRUE(covers(changes[0].area, taken, 1000));
+  auto check = [&](const char* when, bool undone) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(Starts(store.GetStrokeList()->Items()), undone ? GridIn(n, -10, -10, 200, 2000, true) : after);
+    // The index answers in store order, over most of the drawing (a walk
+    // of the list) and over a few strokes (the tree).
+    EXPECT_EQ(inBox(-10, -10, 1200, 2000), Starts(store.GetStrokeList()->Items()));
+    // (x 20 … 22, y 30 … 31: six strokes, the two at x 20 on layer 1)
+    EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4).size(), undone ? 0u : 4u);
+    EXPECT_EQ(inBox(20.1, 30.1, 22.4, 31.4).size(), undone ? 6u : 2u);
+    EXPECT_EQ(inBox(20.1, 1130.1, 22.4, 1131.4).size(), 6u);
+    EXPECT_EQ(Starts(store.GetSnapedList()), undone ? taken : moved);
+    // What stayed in the shown rectangle is still listed; the moved strokes
+    // left it, those coming back join it in store order.
+    EXPECT_EQ(Starts(store.GetRgnList()->Items()), undone ? visible : GridIn(n, 10, cut - 0.1, 90.5, 1300.5, false));
+  };
+  check("moved", false);
+  for (int round = 0; round < 2; ++round) {
+    changes.clear();
+    ASSERT_EQ(store.OnUndo(), 1);
+    check("undone", true);
+    EXPECT_EQ(store.GetStrokeList()->Items(), originals);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_TRUE(covers(changes.back().area, taken, 0) && covers(changes.back().area, taken, 1000));
+    ASSERT_EQ(store.OnRedo(), 1);
+    check("redone", false);
+  }
+  // The selection cleared at once.
+  store.ResetSnapAll(1);
+  EXPECT_TRUE(store.GetSnapedList().empty());
+  EXPECT_TRUE(std::none_of(store.GetStrokeList()->Items().begin(), store.GetStrokeList()->Items().end(),
+                           [](const CStroke* st) { return st->GetSnap() != 0; }));
 }
 
 TEST_F(Undo, ManyStrokesChangedInPlaceUndoAndRedoAsOneStepWithTheIndex) {
