@@ -9,7 +9,7 @@ PKGS=(
   libgsf-1-dev libboost-dev libgeos-dev picojson-dev libcgal-dev libgmp-dev libmpfr-dev libuemf-dev
   libxml2-dev libxml2-utils libproj-dev proj-bin libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth xdotool libxcb-xinput-dev
+  fonts-ipafont-gothic fonts-ipafont-mincho locales xvfb xauth xdotool libxcb-xinput-dev libxcb-xtest0-dev
   libxlsxwriter-dev
   libtiff-dev libtiff-tools python3-pil qt6-image-formats-plugins
   python3 python3-olefile python3-ezdxf python3-shapely python3-openpyxl poppler-utils

@@ -1,6 +1,6 @@
 // The paint's watch on the user's input, against an X server of the test's
-// own (Xvfb) whose pointer and keyboard xdotool works through the server's
-// test extension, as a user's hand would: the watch says "input" after a
+// own (Xvfb) whose pointer, wheel and keyboard are worked through the
+// server's test extension (XTest), as a user's hand would: the watch says "input" after a
 // move, a wheel notch, a click or a key, never for what came before it
 // started; and a window of another client that asks for its input the way
 // Qt does still gets every event, its button presses included.
@@ -9,15 +9,20 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
+#include <xcb/xtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -47,45 +52,121 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, po
   return pid;
 }
 
-// An X server of the test's own, ended with the suite.
+// Whether display `n` is in use: its lock file is there, or a server
+// answers on its abstract socket (which clients try first).
+bool DisplayTaken(int n) {
+  if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) return true;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string name = "/tmp/.X11-unix/X" + std::to_string(n);
+  std::memcpy(addr.sun_path + 1, name.data(), name.size());  // abstract: a leading NUL
+  const bool answered =
+      connect(fd, reinterpret_cast<sockaddr*>(&addr), socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
+  close(fd);
+  return answered;
+}
+
+// An X server of the test's own on a free display, ended with the suite.
+// Its screen has a size of its own, by which the test knows it reached its
+// own server.
 class Server {
  public:
+  static constexpr int kWidth = 808, kHeight = 606;
   Server() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "",
-                  &fa);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    char num[32] = {};
-    const ssize_t k = m_pid > 0 ? read(fds[0], num, sizeof num - 1) : -1;
-    close(fds[0]);
-    if (k > 0) m_display = ":" + std::string(num, std::strcspn(num, "\n"));
+    // A number not used before by this process: the server of an earlier
+    // run may still be going away.
+    static int next = 200 + int(getpid() % 400);
+    for (int tries = 0; tries < 20 && m_display.empty(); ++tries) {
+      const int n = next++;
+      if (DisplayTaken(n)) continue;
+      posix_spawn_file_actions_t fa;
+      posix_spawn_file_actions_init(&fa);
+      posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+      // None of the test process's open files goes to the server.
+      posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+      const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+      // -noreset: the server would start afresh (refusing connections
+      // meanwhile) whenever its last client leaves.
+      m_pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", size, "-nolisten", "tcp", "-noreset"}, "", &fa);
+      posix_spawn_file_actions_destroy(&fa);
+      if (m_pid > 0 && Reached(":" + std::to_string(n))) m_display = ":" + std::to_string(n);
+      else End();
+    }
   }
-  ~Server() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-  }
+  ~Server() { End(); }
   const std::string& Display() const { return m_display; }
 
  private:
+  // Waits for the server to answer (it may also have ended: the display was
+  // taken meanwhile); true when it is the one started here.
+  bool Reached(const std::string& display) const {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      if (waitpid(m_pid, nullptr, WNOHANG) != 0) return false;
+      xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+      bool own = false;
+      if (!xcb_connection_has_error(c)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        own = screen->width_in_pixels == kWidth && screen->height_in_pixels == kHeight;
+      }
+      xcb_disconnect(c);
+      if (own) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void End() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+    m_pid = -1;
+    m_display.clear();
+  }
+
   pid_t m_pid = -1;
   std::string m_display;
 };
 
-// xdotool on the server; true when it ran and succeeded (it has then
-// waited for the server to take every request).
-bool Xdo(const std::string& display, std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  const pid_t pid = Spawn(args, display);
-  int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// The user's hand: input made through the server's test extension, as a
+// device would make it.  Each act returns once the server has taken it.
+class Hand {
+ public:
+  explicit Hand(const std::string& display) : m_c(xcb_connect(display.c_str(), nullptr)) {
+    if (xcb_connection_has_error(m_c)) return;
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_c, &xcb_test_id);
+    m_ok = ext && ext->present;
+  }
+  ~Hand() { xcb_disconnect(m_c); }
+  bool Ok() const { return m_ok; }
+  void Move(int dx, int dy) { Fake(XCB_MOTION_NOTIFY, 1, dx, dy); }
+  void Click(int button) {
+    Fake(XCB_BUTTON_PRESS, uint8_t(button));
+    Fake(XCB_BUTTON_RELEASE, uint8_t(button));
+  }
+  void Key(int keycode) {
+    Fake(XCB_KEY_PRESS, uint8_t(keycode));
+    Fake(XCB_KEY_RELEASE, uint8_t(keycode));
+  }
+  // The pointer put somewhere by a program (no device moved it).
+  void Warp(int x, int y) {
+    xcb_warp_pointer(m_c, XCB_NONE, m_root, 0, 0, 0, 0, int16_t(x), int16_t(y));
+    Sync();
+  }
+
+ private:
+  void Fake(uint8_t type, uint8_t detail, int x = 0, int y = 0) {
+    xcb_test_fake_input(m_c, type, detail, XCB_CURRENT_TIME, XCB_NONE, int16_t(x), int16_t(y), 0);
+    Sync();
+  }
+  void Sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+  xcb_connection_t* m_c;
+  xcb_window_t m_root = 0;
+  bool m_ok = false;
+};
 
 // Asks `seen` again until it holds or a generous limit passes (a wait for
 // the server, no measure of speed).
@@ -98,6 +179,8 @@ bool Eventually(const std::function<bool()>& seen) {
   return seen();
 }
 
+constexpr int kKeyA = 38;  // the key "a" of the server's keyboard
+
 class InputWatch : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server = new Server; }
@@ -108,13 +191,16 @@ class InputWatch : public ::testing::Test {
   void SetUp() override {
     EnsureWidgetApplication();
     ASSERT_FALSE(server->Display().empty()) << "Xvfb (scripts/setup.sh installs it) did not start";
-    ASSERT_TRUE(Xdo(server->Display(), {"mousemove", "400", "300"})) << "xdotool (scripts/setup.sh installs it)";
+    hand = std::make_unique<Hand>(server->Display());
+    ASSERT_TRUE(hand->Ok()) << "no test extension on " << server->Display();
+    hand->Warp(400, 300);
     watch = CInputWatch::Open(server->Display());
     ASSERT_TRUE(watch) << "the server has no raw input";
   }
   const std::string& Display() const { return server->Display(); }
 
   static Server* server;
+  std::unique_ptr<Hand> hand;
   std::unique_ptr<CInputWatch> watch;
 };
 Server* InputWatch::server = nullptr;
@@ -122,30 +208,32 @@ Server* InputWatch::server = nullptr;
 TEST_F(InputWatch, SaysInputAfterTheUsersActNotBefore) {
   struct Case {
     const char* what;
-    std::vector<std::string> act;
+    std::function<void(Hand&)> act;
     bool keys;    // key presses asked for
     bool counts;  // the act is input the paint stops for
   };
   const Case cases[] = {
-      {"pointer moved", {"mousemove_relative", "--", "6", "4"}, false, true},
-      {"pointer moved back", {"mousemove_relative", "--", "-6", "-4"}, true, true},
-      {"wheel notch in", {"click", "4"}, false, true},
-      {"wheel notch out", {"click", "5"}, false, true},
-      {"click", {"click", "1"}, false, true},
-      {"key", {"key", "a"}, true, true},
-      {"key while another program is active", {"key", "a"}, false, false},
+      {"pointer moved", [](Hand& h) { h.Move(6, 4); }, false, true},
+      {"pointer moved back", [](Hand& h) { h.Move(-6, -4); }, true, true},
+      {"wheel notch in", [](Hand& h) { h.Click(4); }, false, true},
+      {"wheel notch out", [](Hand& h) { h.Click(5); }, false, true},
+      {"click", [](Hand& h) { h.Click(1); }, false, true},
+      {"key", [](Hand& h) { h.Key(kKeyA); }, true, true},
+      {"key while another program is active", [](Hand& h) { h.Key(kKeyA); }, false, false},
       // A pointer put somewhere by a program is no user's hand.
-      {"pointer warped by a program", {"mousemove", "100", "100"}, true, false},
+      {"pointer warped by a program", [](Hand& h) { h.Warp(100, 100); }, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Input before the start does not count, nor does input after a stop.
-    ASSERT_TRUE(Xdo(Display(), {"mousemove_relative", "--", "3", "3", "key", "b", "click", "4"}));
+    hand->Move(3, 3);
+    hand->Key(kKeyA);
+    hand->Click(4);
     watch->Start(c.keys);
     EXPECT_FALSE(watch->InputCame());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(watch->InputCame()) << "input without an act";
-    ASSERT_TRUE(Xdo(Display(), c.act));
+    c.act(*hand);
     if (c.counts) {
       EXPECT_TRUE(Eventually([&] { return watch->InputCame(); }));
     } else {
@@ -207,7 +295,9 @@ TEST_F(InputWatch, TakesNothingFromTheWindowsOwnConnection) {
   };
   read();
   moved = pressed = released = key = false;
-  ASSERT_TRUE(Xdo(Display(), {"mousemove_relative", "--", "5", "5", "click", "1", "key", "a"}));
+  hand->Move(5, 5);
+  hand->Click(1);
+  hand->Key(kKeyA);
   EXPECT_TRUE(Eventually([&] { return watch->InputCame(); }));
   EXPECT_TRUE(Eventually([&] {
     read();
