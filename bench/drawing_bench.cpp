@@ -13,6 +13,8 @@
 //                 after opening it (strokes, points, lists and index)
 //   RepaintZoomedIn a repaint of a view zoomed in on a 20 x 12 mm area (a few
 //                 hundred strokes at 1 000 000): should not grow with the drawing
+//   RepaintWheelNotch a repaint one wheel notch in from fit-to-sheet (texts
+//                 drawn as glyphs, arcs of more pieces)
 //   PaintStopped  a full repaint at fit-to-sheet that is asked to stop at
 //                 once: how long the view stays deaf to the next mouse event
 //   Copy, Paste   the clipboard with 100 000 selected strokes (the private
@@ -76,6 +78,7 @@
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/prompter.h"
+#include "view/viewrules.h"
 #include "view/vuxwinview.h"
 
 namespace {
@@ -257,6 +260,27 @@ void BM_RepaintZoomedIn(benchmark::State& state) {
   vi->SetZoomFactor(zoom);
 }
 BENCHMARK(BM_RepaintZoomedIn)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A repaint one wheel notch in from fit-to-sheet, about the middle of the
+// view (texts large enough to be drawn as glyphs, arcs of more pieces).
+void BM_RepaintWheelNotch(benchmark::State& state) {
+  Shown& s = ShownDrawing(int(state.range(0)));
+  CViewInfo* vi = s.view->GetViewInfo();
+  const CDPoint centre = vi->GetCenter();
+  const double zoom = vi->GetZoomFactor();
+  vi->Zoom(viewrules::WheelZoomFactor(120), CPoint(kClientW / 2 + 4, kClientH / 2 + 4));
+  for (auto _ : state) {
+    s.view->OnDraw();
+    benchmark::DoNotOptimize(s.view->ScreenImage().constBits());
+  }
+  state.counters["drawn"] = s.doc->GetObjManage()->GetRgnList()->GetCount();
+  if (const char* keep = std::getenv("ZOREK5_BENCH_PICTURE"))
+    s.view->ScreenImage().save(
+        QString::fromStdString(std::string(keep) + "/wheel-notch-" + std::to_string(state.range(0)) + ".png"));
+  vi->SetCenter(centre);
+  vi->SetZoomFactor(zoom);
+}
+BENCHMARK(BM_RepaintWheelNotch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PaintStopped(benchmark::State& state) {
   Shown& s = ShownDrawing(int(state.range(0)));
@@ -708,6 +732,9 @@ void BM_Window(benchmark::State& state) {
     state.counters["start_ratio_to_10x_dxflib"] = yard > 0 ? start / yard : 0.0;
     state.counters["repaint_at_fit_s"] = repaint;
     state.counters["wheel_notch_s"] = wheel;
+    // The notch held against the repaint of the same run (the machine's load
+    // changes between runs more than within one).
+    state.counters["wheel_to_repaint"] = repaint > 0 ? wheel / repaint : 0.0;
     state.counters["pan_s"] = pan;
     state.counters["select_all_s"] = selectAll;
     state.counters["move_band_s"] = band;

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -336,6 +338,136 @@ void PutStamp(uchar* bits, qsizetype stride, int w, int h, const Stamp& stamp, i
   }
 }
 
+// ---------------------------------------------------------------- glyph stamps
+
+// The coverage of one glyph as Qt draws it (its pixels and how much of each
+// the glyph covers), found once by drawing the glyph alone and then blended
+// directly wherever the same glyph of the same font and turn goes again.
+// Qt places a glyph of a run at the device point of its cell and draws each
+// glyph of the run on its own, in order, blending its colour over the
+// picture by the coverage; at a whole-pixel point the coverage is the same
+// everywhere, so the picture does not change; only the painter's work per
+// text (glyph runs, font engines and their locks, the glyph caches of every
+// thread) is saved.
+struct GlyphStamp {
+  struct Run {
+    int16_t dy, x0;       // first pixel of the run, relative to the glyph's point
+    uint16_t length;      // pixels
+    uint32_t at;          // their coverage in `cover`
+  };
+  std::vector<Run> runs;
+  std::vector<uint8_t> cover;
+  bool drawn = true;  // false: too large for a stamp, Qt draws the glyph
+};
+
+// Glyphs are stamped up to this size (pixels, either way, turned).
+constexpr int kGlyphReach = 160;
+// Stamps made in all, at most (bytes): past that new glyphs go to Qt.
+constexpr size_t kGlyphBytes = size_t(64) << 20;
+
+// The stamps of one font (family, size, width, weight, slant) at one turn,
+// per glyph index, shared by every thread and paint like the stamps of
+// pieces: each slot is set once and then only read.
+class GlyphTable {
+ public:
+  static constexpr uint32_t kPage = 256, kPages = 65536 / kPage;
+  const GlyphStamp* Find(uint32_t glyph) const {
+    if (glyph >= kPage * kPages) return nullptr;
+    const Page* page = m_pages[glyph / kPage].load(std::memory_order_acquire);
+    return page ? page->cells[glyph % kPage].load(std::memory_order_acquire) : nullptr;
+  }
+  // Keeps `made` unless another thread set the same glyph first; returns the one kept.
+  const GlyphStamp* Keep(uint32_t glyph, std::unique_ptr<GlyphStamp> made) {
+    if (glyph >= kPage * kPages) return nullptr;
+    std::atomic<Page*>& pageSlot = m_pages[glyph / kPage];
+    Page* page = pageSlot.load(std::memory_order_acquire);
+    if (!page) {
+      auto fresh = std::make_unique<Page>();
+      Page* expected = nullptr;
+      if (pageSlot.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        page = fresh.release();
+      else
+        page = expected;
+    }
+    std::atomic<const GlyphStamp*>& slot = page->cells[glyph % kPage];
+    const GlyphStamp* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+      return made.release();
+    return expected;
+  }
+  ~GlyphTable() {
+    for (std::atomic<Page*>& p : m_pages) delete p.load();
+  }
+
+ private:
+  struct Page {
+    std::atomic<const GlyphStamp*> cells[kPage] = {};
+    ~Page() {
+      for (std::atomic<const GlyphStamp*>& s : cells) delete s.load();
+    }
+  };
+  std::atomic<Page*> m_pages[kPages] = {};
+};
+
+class GlyphStamps {
+ public:
+  // The table of a logical font at escapement `esc` (found under a lock:
+  // each context asks once per font and turn).
+  GlyphTable* TableOf(const LOGFONT& lf, int esc) {
+    Key key{lf.lfFaceName.str(), lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfItalic, esc};
+    std::lock_guard lock(m_mutex);
+    std::unique_ptr<GlyphTable>& t = m_tables[key];
+    if (!t) t = std::make_unique<GlyphTable>();
+    return t.get();
+  }
+  // Counts the bytes of a stamp made; past the limit no more are made.
+  void Spend(size_t bytes) { m_spent.fetch_add(bytes, std::memory_order_relaxed); }
+  bool Full() const { return m_spent.load(std::memory_order_relaxed) >= kGlyphBytes; }
+  // Whether Qt blends text as the stamps do (checked on the first stamp made).
+  std::atomic<int> blendChecked{0};  // 0 not yet, 1 same, -1 not the same: no stamps
+
+ private:
+  using Key = std::tuple<std::string, LONG, LONG, LONG, int, int>;
+  std::mutex m_mutex;
+  std::map<Key, std::unique_ptr<GlyphTable>> m_tables;
+  std::atomic<size_t> m_spent{0};
+};
+
+GlyphStamps& Glyphs() {
+  static GlyphStamps stamps;
+  return stamps;
+}
+
+// x * a / 255 on the four bytes of x at once, rounded as Qt's raster engine does.
+inline uint32_t ByteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xff00ffu) * a;
+  t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+  t &= 0xff00ffu;
+  x = ((x >> 8) & 0xff00ffu) * a;
+  x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
+  x &= 0xff00ff00u;
+  return x | t;
+}
+
+// `color` (opaque) over `dst` by the coverage, as Qt blends a glyph.
+inline uint32_t BlendCover(uint32_t dst, uint32_t color, uint32_t cover) {
+  if (cover == 255) return color;
+  const uint32_t src = ByteMul(color, cover);
+  return src + ByteMul(dst, 255 - (src >> 24));
+}
+
+void PutGlyph(uchar* bits, qsizetype stride, int w, int h, const GlyphStamp& stamp, int x, int y, QRgb color) {
+  for (const GlyphStamp::Run& r : stamp.runs) {
+    const int row = y + r.dy;
+    if (row < 0 || row >= h) continue;
+    const int x0 = std::max(0, x + r.x0), x1 = std::min(w, x + r.x0 + int(r.length));
+    if (x0 >= x1) continue;
+    QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride);
+    const uint8_t* cover = stamp.cover.data() + r.at + (x0 - (x + r.x0));
+    for (int px = x0; px < x1; ++px, ++cover) line[px] = BlendCover(line[px] | 0xff000000u, color, *cover);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the context
@@ -391,6 +523,8 @@ struct CDC::Impl {
     QFont font;
     std::optional<QFontMetricsF> metrics;
     std::optional<QRawFont> raw;
+    // The glyph stamps of this font per escapement used with it.
+    std::vector<std::pair<int, GlyphTable*>> glyphTables;
   };
   static constexpr size_t kFontCache = 256;
   std::vector<std::unique_ptr<FontEntry>> fonts;
@@ -655,6 +789,149 @@ struct CDC::Impl {
       PutStamp(bits, stride, image.width(), image.height(), stamp, points[i - 1].x + ox, points[i - 1].y + oy, color);
     }
     return true;
+  }
+
+  // Draws the glyphs (of the font `font` turned by `esc`) at their device
+  // points from glyph stamps when that gives Qt's own pixels: plain drawing
+  // on an image of ours, no clipping, glyphs small enough.  False (nothing
+  // drawn) otherwise.
+  bool StampGlyphs(FontEntry& font, int esc, const QList<quint32>& glyphs, const CPoint* points, int count) {
+    if (external || !target || st.clipped) return false;
+    QImage& image = target->image;
+    if (image.format() != QImage::Format_RGB32 || !image.isDetached()) return false;
+    GlyphStamps& all = Glyphs();
+    if (all.blendChecked.load(std::memory_order_relaxed) < 0) return false;
+    GlyphTable* table = nullptr;
+    for (const auto& [e, t] : font.glyphTables)
+      if (e == esc) table = t;
+    if (!table) {
+      table = all.TableOf(font.lf, esc);
+      font.glyphTables.emplace_back(esc, table);
+    }
+    // Every glyph's stamp first: a glyph too large leaves the whole text to Qt.
+    thread_local std::vector<const GlyphStamp*> stamps;
+    stamps.clear();
+    for (int i = 0; i < count; ++i) {
+      const GlyphStamp* stamp = table->Find(glyphs[i]);
+      if (!stamp) {
+        auto made = MakeGlyph(Raw(font), esc, glyphs[i]);
+        if (!made) return false;
+        stamp = table->Keep(glyphs[i], std::move(made));
+        if (!stamp) return false;
+      }
+      if (!stamp->drawn) return false;
+      stamps.push_back(stamp);
+    }
+    if (all.blendChecked.load(std::memory_order_acquire) == 0 && !CheckBlend(font, esc, glyphs[0], *stamps[0]))
+      return false;
+    // The painter, if any, writes straight into the same pixels: no need to end it.
+    const QRgb color = qRgb(GetRValue(st.textColor), GetGValue(st.textColor), GetBValue(st.textColor));
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int i = 0; i < count; ++i)
+      PutGlyph(bits, stride, image.width(), image.height(), *stamps[size_t(i)], points[i].x + st.org.x,
+               points[i].y + st.org.y, color);
+    return true;
+  }
+
+  // Draws one glyph in `color` with Qt as TextOutCells does, its point at
+  // (mid, mid) of `onto`.
+  static void DrawGlyphAlone(QImage& onto, int mid, const QRawFont& raw, int esc, quint32 glyph, const QColor& color) {
+    QPainter p(&onto);
+    QTransform t = QTransform::fromTranslate(mid, mid);
+    if (esc != 0) t = QTransform().rotate(-double(esc) / 10.0) * t;
+    p.setWorldTransform(t);
+    p.setPen(QPen(color));
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(0, 0)});
+    p.drawGlyphRun(QPointF(0, 0), run);
+  }
+
+  static constexpr int kGlyphSide = 2 * kGlyphReach + 64, kGlyphMid = kGlyphSide / 2;
+
+  // The stamp of a glyph; null when no more stamps may be made or Qt does
+  // not draw the glyph in shades of grey (the stamps are then turned off).
+  static std::unique_ptr<GlyphStamp> MakeGlyph(const QRawFont& raw, int esc, quint32 glyph) {
+    if (Glyphs().Full()) return nullptr;
+    auto stamp = std::make_unique<GlyphStamp>();
+    // Where the glyph can draw: its box turned, a few pixels round it, and
+    // a ring round that which must stay white.
+    QTransform turn;
+    if (esc != 0) turn = QTransform().rotate(-double(esc) / 10.0);
+    const QRectF box = turn.mapRect(raw.boundingRect(glyph)).adjusted(-4, -4, 4, 4);
+    constexpr int kRing = 8;
+    const double limit = kGlyphReach;
+    if (!(box.left() > -limit && box.top() > -limit && box.right() < limit && box.bottom() < limit)) {
+      stamp->drawn = false;
+      return stamp;
+    }
+    const int x0 = kGlyphMid + int(std::floor(box.left())) - kRing, x1 = kGlyphMid + int(std::ceil(box.right())) + kRing;
+    const int y0 = kGlyphMid + int(std::floor(box.top())) - kRing, y1 = kGlyphMid + int(std::ceil(box.bottom())) + kRing;
+    // Each thread draws into a scratch picture of its own, white between uses.
+    thread_local QImage scratch;
+    if (scratch.isNull()) {
+      scratch = QImage(kGlyphSide, kGlyphSide, QImage::Format_RGB32);
+      scratch.fill(Qt::white);
+    }
+    DrawGlyphAlone(scratch, kGlyphMid, raw, esc, glyph, Qt::black);
+    const QRgb white = qRgb(255, 255, 255);
+    bool grey = true;
+    for (int y = y0; y <= y1; ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+      const bool ring = y < y0 + kRing || y > y1 - kRing;
+      for (int x = x0; x <= x1; ++x) {
+        if (row[x] == white) continue;
+        int end = x;
+        while (end + 1 <= x1 && row[end + 1] != white) ++end;
+        // Ink in the ring: the glyph reaches further than its box says;
+        // Qt draws it.
+        if (ring || x < x0 + kRing || end > x1 - kRing) stamp->drawn = false;
+        stamp->runs.push_back({int16_t(y - kGlyphMid), int16_t(x - kGlyphMid), uint16_t(end - x + 1),
+                               uint32_t(stamp->cover.size())});
+        for (int k = x; k <= end; ++k) {
+          // Only grey: a coloured pixel is drawn by sub-pixel shades, which
+          // the stamps do not model.
+          grey = grey && qRed(row[k]) == qGreen(row[k]) && qGreen(row[k]) == qBlue(row[k]);
+          stamp->cover.push_back(uint8_t(255 - qRed(row[k])));
+        }
+        std::fill(row + x, row + end + 1, white);
+        x = end;
+      }
+    }
+    if (!grey) {
+      Glyphs().blendChecked.store(-1, std::memory_order_relaxed);
+      return nullptr;
+    }
+    if (!stamp->drawn) {
+      scratch.fill(Qt::white);  // the glyph may have drawn beyond the ring too
+      stamp->runs.clear();
+      stamp->cover.clear();
+    }
+    Glyphs().Spend(sizeof(GlyphStamp) + stamp->runs.size() * sizeof(GlyphStamp::Run) + stamp->cover.size());
+    return stamp;
+  }
+
+  // Once in a run: a glyph drawn by Qt in a few colours over a picture of
+  // many colours against its stamp; any difference turns the stamps off.
+  static bool CheckBlend(FontEntry& font, int esc, quint32 glyph, const GlyphStamp& stamp) {
+    QImage under(kGlyphSide, kGlyphSide, QImage::Format_RGB32);
+    for (int y = 0; y < kGlyphSide; ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(under.scanLine(y));
+      for (int x = 0; x < kGlyphSide; ++x)
+        row[x] = qRgb((x * 7 + y * 3) & 255, (x * 13 + y * 5) & 255, (x * 3 + y * 11) & 255);
+    }
+    bool same = true;
+    for (QRgb c : {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(10, 200, 255), qRgb(128, 77, 3)}) {
+      QImage mine = under.copy(), qt = under.copy();
+      PutGlyph(mine.bits(), mine.bytesPerLine(), kGlyphSide, kGlyphSide, stamp, kGlyphMid, kGlyphMid, c);
+      DrawGlyphAlone(qt, kGlyphMid, Raw(font), esc, glyph, QColor(c));
+      same = same && qt == mine;
+    }
+    int expected = 0;
+    Glyphs().blendChecked.compare_exchange_strong(expected, same ? 1 : -1);
+    return Glyphs().blendChecked.load() > 0;
   }
 
   QPainter* ForCopy() {
@@ -996,13 +1273,14 @@ BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
   }
   // The glyphs are placed in the frame of the first one (turned with the
   // font's escapement), each at its own device point.
+  const int esc = d->st.font.LogFont().lfEscapement;
+  if (d->StampGlyphs(font, esc, glyphs, points, count)) return TRUE;
   const QTransform saved = p->worldTransform();
   QTransform t = QTransform::fromTranslate(points[0].x, points[0].y) * saved;
   // The glyphs' own frame: upright on y-up logical units (see TextOut),
   // turned with the escapement; the cells are mapped back into it.
   QTransform local;
   if (saved.determinant() < 0) local = QTransform::fromScale(1, -1);
-  const int esc = d->st.font.LogFont().lfEscapement;
   if (esc != 0) local = QTransform().rotate(-double(esc) / 10.0) * local;
   t = local * t;
   const QTransform back = local.inverted();
