@@ -233,23 +233,56 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
       for (int k = 0; k < y; ++k) sum += perRow[size_t(k)];
     }
   }
-  // The band holding row y.
-  auto bandOf = [&](int y) {
-    return int(std::upper_bound(edge.begin() + 1, edge.end() - 1, y) - (edge.begin() + 1));
+  // The band of each row, and each band's strokes in store order: counted
+  // and placed in parts on several threads (part k's strokes of a band
+  // after those of the parts before it).
+  std::vector<int> bandOfRow(size_t(std::max(height, 1)), 0);
+  for (int b = 0; b < bandCount; ++b)
+    std::fill(bandOfRow.begin() + edge[size_t(b)], bandOfRow.begin() + edge[size_t(b) + 1], b);
+  const size_t parts = size_t(threads);
+  auto partOf = [&](size_t k, size_t& from, size_t& to) {
+    from = n * k / parts;
+    to = n * (k + 1) / parts;
   };
+  std::vector<size_t> counts(parts * size_t(bandCount), 0);  // part k, band b at k * bandCount + b
+  RunThreads(
+      threads,
+      [&](int k) {
+        size_t from, to;
+        partOf(size_t(k), from, to);
+        // Counted apart from the other threads' counts (no shared cache lines).
+        std::vector<size_t> count(size_t(bandCount), 0);
+        for (size_t i = from; i < to; ++i)
+          if (rows[i].top < rows[i].bottom)
+            for (int b = bandOfRow[size_t(rows[i].top)], last = bandOfRow[size_t(rows[i].bottom - 1)]; b <= last; ++b)
+              ++count[size_t(b)];
+        std::copy(count.begin(), count.end(), counts.begin() + ptrdiff_t(size_t(k) * size_t(bandCount)));
+      },
+      nullptr);
   std::vector<size_t> start(size_t(bandCount) + 1, 0);
-  for (const Rows& r : rows)
-    if (r.top < r.bottom)
-      for (int b = bandOf(r.top), last = bandOf(r.bottom - 1); b <= last; ++b) ++start[size_t(b) + 1];
-  for (int b = 0; b < bandCount; ++b) start[size_t(b) + 1] += start[size_t(b)];
-  std::vector<uint32_t> members(start.back());
-  {
-    std::vector<size_t> fill(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i)
-      if (rows[i].top < rows[i].bottom)
-        for (int b = bandOf(rows[i].top), last = bandOf(rows[i].bottom - 1); b <= last; ++b)
-          members[fill[size_t(b)]++] = uint32_t(i);
+  std::vector<size_t> place(parts * size_t(bandCount), 0);  // where part k's first stroke of band b goes
+  for (int b = 0; b < bandCount; ++b) {
+    size_t at = start[size_t(b)];
+    for (size_t k = 0; k < parts; ++k) {
+      place[k * size_t(bandCount) + size_t(b)] = at;
+      at += counts[k * size_t(bandCount) + size_t(b)];
+    }
+    start[size_t(b) + 1] = at;
   }
+  std::vector<uint32_t> members(start.back());
+  RunThreads(
+      threads,
+      [&](int k) {
+        size_t from, to;
+        partOf(size_t(k), from, to);
+        std::vector<size_t> at(place.begin() + ptrdiff_t(size_t(k) * size_t(bandCount)),
+                               place.begin() + ptrdiff_t(size_t(k + 1) * size_t(bandCount)));
+        for (size_t i = from; i < to; ++i)
+          if (rows[i].top < rows[i].bottom)
+            for (int b = bandOfRow[size_t(rows[i].top)], last = bandOfRow[size_t(rows[i].bottom - 1)]; b <= last; ++b)
+              members[at[size_t(b)]++] = uint32_t(i);
+      },
+      nullptr);
 
   MakePens(view);
   // What the strokes start from: the state of the full picture's context.

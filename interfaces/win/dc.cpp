@@ -449,14 +449,18 @@ inline uint32_t ByteMul(uint32_t x, uint32_t a) {
   return x | t;
 }
 
-// `color` (opaque) over `dst` by the coverage, as Qt blends a glyph.
-inline uint32_t BlendCover(uint32_t dst, uint32_t color, uint32_t cover) {
-  if (cover == 255) return color;
-  const uint32_t src = ByteMul(color, cover);
-  return src + ByteMul(dst, 255 - (src >> 24));
-}
+// A colour times each coverage (what a glyph's pixel adds of its colour),
+// worked out once for the colour of a run of texts.
+struct CoverColor {
+  QRgb color = 0;
+  uint32_t part[256] = {};
+  explicit CoverColor(QRgb c) : color(c) {
+    for (uint32_t a = 0; a < 256; ++a) part[a] = ByteMul(c, a);
+  }
+};
 
-void PutGlyph(uchar* bits, qsizetype stride, int w, int h, const GlyphStamp& stamp, int x, int y, QRgb color) {
+void PutGlyph(uchar* bits, qsizetype stride, int w, int h, const GlyphStamp& stamp, int x, int y,
+              const CoverColor& color) {
   for (const GlyphStamp::Run& r : stamp.runs) {
     const int row = y + r.dy;
     if (row < 0 || row >= h) continue;
@@ -464,7 +468,11 @@ void PutGlyph(uchar* bits, qsizetype stride, int w, int h, const GlyphStamp& sta
     if (x0 >= x1) continue;
     QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride);
     const uint8_t* cover = stamp.cover.data() + r.at + (x0 - (x + r.x0));
-    for (int px = x0; px < x1; ++px, ++cover) line[px] = BlendCover(line[px] | 0xff000000u, color, *cover);
+    // The colour (opaque) over the pixel by the coverage, as Qt blends a glyph.
+    for (int px = x0; px < x1; ++px, ++cover) {
+      const uint32_t a = *cover;
+      line[px] = a == 255 ? color.color : color.part[a] + ByteMul(line[px] | 0xff000000u, 255 - a);
+    }
   }
 }
 
@@ -525,6 +533,8 @@ struct CDC::Impl {
     std::optional<QRawFont> raw;
     // The glyph stamps of this font per escapement used with it.
     std::vector<std::pair<int, GlyphTable*>> glyphTables;
+    // The glyphs of the texts drawn lately (texts repeat their words).
+    std::map<std::string, QList<quint32>, std::less<>> glyphsOf;
   };
   static constexpr size_t kFontCache = 256;
   std::vector<std::unique_ptr<FontEntry>> fonts;
@@ -826,11 +836,13 @@ struct CDC::Impl {
       return false;
     // The painter, if any, writes straight into the same pixels: no need to end it.
     const QRgb color = qRgb(GetRValue(st.textColor), GetGValue(st.textColor), GetBValue(st.textColor));
+    thread_local std::unique_ptr<CoverColor> cover;
+    if (!cover || cover->color != color) cover = std::make_unique<CoverColor>(color);
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int i = 0; i < count; ++i)
       PutGlyph(bits, stride, image.width(), image.height(), *stamps[size_t(i)], points[i].x + st.org.x,
-               points[i].y + st.org.y, color);
+               points[i].y + st.org.y, *cover);
     return true;
   }
 
@@ -925,7 +937,7 @@ struct CDC::Impl {
     bool same = true;
     for (QRgb c : {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(10, 200, 255), qRgb(128, 77, 3)}) {
       QImage mine = under.copy(), qt = under.copy();
-      PutGlyph(mine.bits(), mine.bytesPerLine(), kGlyphSide, kGlyphSide, stamp, kGlyphMid, kGlyphMid, c);
+      PutGlyph(mine.bits(), mine.bytesPerLine(), kGlyphSide, kGlyphSide, stamp, kGlyphMid, kGlyphMid, CoverColor(c));
       DrawGlyphAlone(qt, kGlyphMid, Raw(font), esc, glyph, QColor(c));
       same = same && qt == mine;
     }
@@ -1243,7 +1255,6 @@ BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
   QPainter* p = d->ForCopy();
   if (!p) return FALSE;
   Impl::FontEntry& font = d->CurrentFont();
-  const QString s = ToQString(text);
   // One glyph per character, taken from the font itself; a character that
   // the font has no glyph for (another font would stand in) or a
   // background to fill goes the way of single characters.
@@ -1255,7 +1266,14 @@ BOOL CDC::TextOutCells(const CString& text, const CPoint* points, int count) {
   bool simple = !recording && raw.isValid() && d->st.bkMode != OPAQUE && (d->st.align & (TA_RIGHT | TA_CENTER)) == TA_LEFT &&
                 (d->st.align & TA_BASELINE) == TA_BASELINE && !font.font.underline() && !font.font.strikeOut();
   if (simple) {
-    glyphs = raw.glyphIndexesForString(s);
+    auto known = font.glyphsOf.find(text.str());
+    if (known != font.glyphsOf.end()) {
+      glyphs = known->second;
+    } else {
+      glyphs = raw.glyphIndexesForString(ToQString(text));
+      if (font.glyphsOf.size() >= 256) font.glyphsOf.clear();
+      font.glyphsOf.emplace(text.str(), glyphs);
+    }
     simple = glyphs.size() == count &&
              std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; });
   }

@@ -73,7 +73,7 @@ CVect EllipseBox(const EllipseShape& e) {
   return box;
 }
 
-void FlattenEllipse(const EllipseShape& e, double tol, std::vector<CDPoint>& out, std::vector<double>* params) {
+int FlattenEllipseChords(const EllipseShape& e, double tol) {
   const double sweep = EllipseSweep(e);
   const double rmax = std::max(std::fabs(e.a), std::fabs(e.b));
   int n = 1;
@@ -82,7 +82,12 @@ void FlattenEllipse(const EllipseShape& e, double tol, std::vector<CDPoint>& out
     const double h = (tol > 0.0) ? std::sqrt(8.0 * tol / rmax) : 0.0;
     n = (h > 0.0) ? int(std::min(65536.0, std::ceil(sweep / std::min(h, kPi / 2.0)))) : 65536;
   }
-  n = std::clamp(n, 1, 65536);
+  return std::clamp(n, 1, 65536);
+}
+
+void FlattenEllipse(const EllipseShape& e, double tol, std::vector<CDPoint>& out, std::vector<double>* params) {
+  const double sweep = EllipseSweep(e);
+  const int n = FlattenEllipseChords(e, tol);
   out.reserve(out.size() + size_t(n) + 1);
   // Step (cos t, sin t) by a fixed rotation; exact sin/cos every 64 steps
   // keeps the drift far below any tolerance.

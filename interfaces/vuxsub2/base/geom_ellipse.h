@@ -45,6 +45,9 @@ int QuarterEllipse(const CDPoint& p1, const CDPoint& p2, EllipseShape* e);
 // Axis-parallel extent of the arc.
 CVect EllipseBox(const EllipseShape& e);
 
+// The chords FlattenEllipse cuts the ellipse into for the tolerance.
+int FlattenEllipseChords(const EllipseShape& e, double tol);
+
 // Appends the arc as a polyline within `tol` of it (1 to 65536 chords).
 void FlattenEllipse(const EllipseShape& e, double tol, std::vector<CDPoint>& out,
                     std::vector<double>* params = nullptr);

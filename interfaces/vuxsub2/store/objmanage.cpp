@@ -300,6 +300,7 @@ std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
       std::vector<Part> got(parts);
       storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
         Part& p = got[k];
+        p.met.reserve(to - from);
         for (size_t i = from; i < to; ++i) {
           CStroke* s = v[i];
           if (!m_index->Answers(s, q)) continue;

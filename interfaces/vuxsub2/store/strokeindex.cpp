@@ -70,8 +70,9 @@ float Up(double v) {
   if (double(f) < v) f = StepUp(f);
   return f;
 }
-double NextUp(float f) { return double(std::nextafter(f, std::numeric_limits<float>::infinity())); }
-double NextDown(float f) { return double(std::nextafter(f, -std::numeric_limits<float>::infinity())); }
+// The same steps as doubles (every stroke of a query's answer takes four).
+double NextUp(float f) { return double(StepUp(f)); }
+double NextDown(float f) { return double(StepDown(f)); }
 
 CStrokeIndexBox Rounded(const CIndexBox& b) { return {Down(b.x0), Down(b.y0), Up(b.x1), Up(b.y1)}; }
 CIndexBox Widened(const CStrokeIndexBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }

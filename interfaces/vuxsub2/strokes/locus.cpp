@@ -133,7 +133,9 @@ void FlattenEllipse(const CDPoint& c, double a, double b, double tilt, double t0
   e.end = t1;
   const double span = t1 - t0;
   const size_t first = out.size();
-  if (span > 1e-9) {
+  // Chords too few for the minimum are not worked out only to be dropped
+  // (a small arc on the screen).
+  if (span > 1e-9 && geom::FlattenEllipseChords(e, tol) >= minSegments) {
     geom::FlattenEllipse(e, tol, out);
     if (out.size() - first >= size_t(minSegments) + 1) return;
     out.resize(first);

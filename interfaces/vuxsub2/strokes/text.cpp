@@ -262,7 +262,14 @@ void CText::Draw(CDC* pDC, CViewInfo* pView, int nMode) {
     double x = 0.0;
     // Every character sits in its own cell; the line goes out in one call.
     cells.clear();
-    for (const auto& ch : Chars(lines[li])) {
+    const std::string& t = lines[li].str();
+    for (size_t i = 0; i < t.size();) {
+      // One UTF-8 character at a time, as Chars cuts them.
+      const unsigned char c0 = static_cast<unsigned char>(t[i]);
+      size_t n = c0 < 0x80 ? 1 : (c0 >> 5) == 6 ? 2 : (c0 >> 4) == 14 ? 3 : (c0 >> 3) == 30 ? 4 : 1;
+      n = std::min(n, t.size() - i);
+      const std::string ch = t.substr(i, n);  // short: no heap
+      i += n;
       double cw = m_dWidth * CellFactor(ch);
       CDPoint p(k[0].x + x * c - y * s, k[0].y + x * s + y * c);
       cells.push_back(pView->PapToView(p));
