@@ -18,6 +18,7 @@
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/line.h"
@@ -186,7 +187,9 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   };
 
   // The rows each stroke can touch, found in parallel.
-  std::vector<Rows> rows(n);
+  std::vector<Rows> rows;
+  storeparts::ReserveLarge(rows, n);
+  rows.resize(n);
   std::atomic<bool> declined{false};
   RunThreads(
       threads,
@@ -237,19 +240,46 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   auto bandOf = [&](int y) {
     return int(std::upper_bound(edge.begin() + 1, edge.end() - 1, y) - (edge.begin() + 1));
   };
-  std::vector<size_t> start(size_t(bandCount) + 1, 0);
-  for (const Rows& r : rows)
-    if (r.top < r.bottom)
-      for (int b = bandOf(r.top), last = bandOf(r.bottom - 1); b <= last; ++b) ++start[size_t(b) + 1];
-  for (int b = 0; b < bandCount; ++b) start[size_t(b) + 1] += start[size_t(b)];
-  std::vector<uint32_t> members(start.back());
+  // Each band's members in store order, listed in parts on the threads:
+  // each part counts its strokes per band, then writes them after those
+  // of the parts before it.
+  const size_t parts = size_t(std::clamp<size_t>(n / 32768, 1, size_t(threads)));
+  const size_t bands = size_t(bandCount);
+  std::vector<size_t> perPart(parts * bands, 0);  // [part * bands + band]
+  auto inParts = [&](auto work) {
+    RunThreads(
+        int(parts),
+        [&](int k) { work(size_t(k), n * size_t(k) / parts, n * (size_t(k) + 1) / parts); }, {});
+  };
+  inParts([&](size_t k, size_t from, size_t to) {
+    size_t* c = perPart.data() + k * bands;
+    for (size_t i = from; i < to; ++i)
+      if (rows[i].top < rows[i].bottom)
+        for (int b = bandOf(rows[i].top), last = bandOf(rows[i].bottom - 1); b <= last; ++b) ++c[b];
+  });
+  std::vector<size_t> start(bands + 1, 0);
   {
-    std::vector<size_t> fill(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i)
+    size_t at = 0;
+    for (size_t b = 0; b < bands; ++b) {
+      start[b] = at;
+      for (size_t k = 0; k < parts; ++k) {
+        const size_t c = perPart[k * bands + b];
+        perPart[k * bands + b] = at;  // where part k's strokes of band b go
+        at += c;
+      }
+    }
+    start[bands] = at;
+  }
+  std::vector<uint32_t> members;
+  storeparts::ReserveLarge(members, start.back());
+  members.resize(start.back());
+  inParts([&](size_t k, size_t from, size_t to) {
+    size_t* fill = perPart.data() + k * bands;
+    for (size_t i = from; i < to; ++i)
       if (rows[i].top < rows[i].bottom)
         for (int b = bandOf(rows[i].top), last = bandOf(rows[i].bottom - 1); b <= last; ++b)
-          members[fill[size_t(b)]++] = uint32_t(i);
-  }
+          members[fill[b]++] = uint32_t(i);
+  });
 
   MakePens(view);
   // What the strokes start from: the state of the full picture's context.
