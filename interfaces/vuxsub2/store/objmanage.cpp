@@ -451,9 +451,14 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       }
       Op& op = st.ops.back();
       const size_t had = op.strokes.size(), n = added.size(), parts = storeparts::PartsFor(n);
-      storeparts::ReserveLarge(op.strokes, had + n);
+      // (A step's first addition hands its list to the record.)
+      if (had == 0) {
+        op.strokes.swap(added);
+      } else {
+        storeparts::ReserveLarge(op.strokes, had + n);
+        op.strokes.insert(op.strokes.end(), added.begin(), added.end());
+      }
       storeparts::ReserveLarge(op.seqs, had + n);
-      op.strokes.insert(op.strokes.end(), added.begin(), added.end());
       op.seqs.resize(had + n);
       // Each part: the keys, the box (from the slots, just filled), the
       // largest group id, the strokes that come selected and those that
@@ -461,7 +466,7 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       struct Part {
         CVect area = EmptyBox();
         int maxGroup = 0;
-        std::vector<CStroke*> selected, shown;
+        std::vector<CStroke*> selected, shown, unselected;
       };
       std::vector<Part> got(parts);
       const CIndexBox rgnBox{m_rgnRect.start.x, m_rgnRect.start.y, m_rgnRect.end.x, m_rgnRect.end.y};
@@ -470,11 +475,11 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
         storeparts::ReserveLarge(p.shown, to - from);
         storeparts::ReserveLarge(p.selected, to - from);
         for (size_t i = from; i < to; ++i) {
-          CStroke* s = added[i];
+          CStroke* s = op.strokes[had + i];
           op.seqs[had + i] = SeqOf(s);
           AddSlotBox(p.area, s);
           p.maxGroup = std::max(p.maxGroup, s->GetGroupID());
-          if (s->GetSnap() > 0) p.selected.push_back(s);
+          (s->GetSnap() > 0 ? p.selected : p.unselected).push_back(s);
           // New strokes join the visible list when they lie in its area.
           if (!LayerVisible(s->GetProperty(PROP_LAYER))) continue;
           if (!m_bRgnAll && !m_index->Answers(s, rgnBox)) continue;
@@ -495,9 +500,9 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
         m_selected.insert(m_selected.end(), p.selected.begin(), p.selected.end());
         m_rgn.Items().insert(m_rgn.Items().end(), p.shown.begin(), p.shown.end());
       }
-      // Callers may mark what they added after handing it over.
-      storeparts::ReserveLarge(m_pending, m_pending.size() + added.size());
-      m_pending.insert(m_pending.end(), added.begin(), added.end());
+      // Callers may mark what they added after handing it over (those that
+      // came selected are in the selection already).
+      for (const Part& p : got) m_pending.insert(m_pending.end(), p.unselected.begin(), p.unselected.end());
       Tell(CStoreChange::ADD, true, area);
       return;
     }

@@ -160,7 +160,9 @@ struct CoarseBox {
 // gets it).  Nothing in it is kept valid between uses.
 template <class T>
 class Scratch {
-  static_assert(std::is_trivially_destructible_v<T>);
+  // Plain values, made by the memory itself (nothing written here: the
+  // builds write every item before they read it, in parts on their threads).
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
   // Room for n items (their values left as they come).
@@ -169,11 +171,8 @@ class Scratch {
       m_items.reset();
       m_cap = 0;
       void* raw = ::operator new(n * sizeof(T));
-      // The pages asked for before the items are made (and written).
       storeparts::AdviseLarge(raw, static_cast<char*>(raw) + n * sizeof(T));
-      T* items = static_cast<T*>(raw);
-      std::uninitialized_value_construct_n(items, n);
-      m_items.reset(items);
+      m_items.reset(static_cast<T*>(raw));
       m_cap = n;
     }
     return m_items.get();
