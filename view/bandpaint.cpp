@@ -18,6 +18,7 @@
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/line.h"
@@ -186,7 +187,9 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   };
 
   // The rows each stroke can touch, found in parallel.
-  std::vector<Rows> rows(n);
+  std::vector<Rows> rows;
+  storeparts::ReserveLarge(rows, n);
+  rows.resize(n);
   std::atomic<bool> declined{false};
   RunThreads(
       threads,
@@ -269,7 +272,9 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
     }
     start[size_t(b) + 1] = at;
   }
-  std::vector<uint32_t> members(start.back());
+  std::vector<uint32_t> members;
+  storeparts::ReserveLarge(members, start.back());
+  members.resize(start.back());
   RunThreads(
       threads,
       [&](int k) {

@@ -1,6 +1,7 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -33,7 +34,9 @@ double CObjManage::printBai = 1.0;
 // One recorded change.
 //   ADD     strokes appended at the tail, in order (in the list while done)
 //   ERASE   strokes taken out; positions = their indexes before the erase,
-//           ascending (held by the record while done)
+//           ascending (held by the record while done); index = the index
+//           as it was, when the erase took every stroke (put back whole
+//           when they come back)
 //   MODIFY  strokes changed in place: strokes[k] is the other version of
 //           lives[k] (out of the list in both states), lives[k] the one in
 //           the list, positions[k] where it was when the change began
@@ -43,6 +46,7 @@ struct CObjManage::Op {
   std::vector<size_t> positions;
   std::vector<uint64_t> seqs;
   std::vector<CStroke*> lives;
+  std::shared_ptr<CStrokeIndex::Whole> index;
   // ACTION: a change of the drawing outside the store.
   std::function<void()> undo, redo;
 };
@@ -156,24 +160,36 @@ void CObjManage::AddBoxes(CVect& box, const std::vector<CStroke*>& strokes) cons
   const size_t n = strokes.size(), parts = storeparts::PartsFor(n);
   std::vector<CVect> boxes(parts, EmptyBox());
   storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      const CStroke* s = strokes[i];
-      if (!InStore(s)) {
-        AddBox(boxes[k], s);
-        continue;
-      }
-      // An indexed stroke's box is at hand in its slot (its extent and
-      // defining points, rounded outward): no geometry worked out again.
-      const CStrokeIndexBox& b = s->IndexBox();
-      if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1)) {
-        AddBox(boxes[k], s);
-        continue;
-      }
-      boxes[k].AddToBox(CDPoint(b.x0, b.y0));
-      boxes[k].AddToBox(CDPoint(b.x1, b.y1));
-    }
+    for (size_t i = from; i < to; ++i) AddSlotBox(boxes[k], strokes[i]);
   });
   for (const CVect& b : boxes) JoinBox(box, b);
+}
+
+void CObjManage::AddBoxesMaybeAll(CVect& box, const std::vector<CStroke*>& strokes) const {
+  CIndexBox b;
+  if (!m_bIndexDirty && !strokes.empty() && strokes.size() == m_index->Size() && strokes == m_list.Items() &&
+      m_index->Bounds(b)) {
+    box.AddToBox(CDPoint(b.x0, b.y0));
+    box.AddToBox(CDPoint(b.x1, b.y1));
+    return;
+  }
+  AddBoxes(box, strokes);
+}
+
+void CObjManage::AddSlotBox(CVect& box, const CStroke* s) const {
+  if (!InStore(s)) {
+    AddBox(box, s);
+    return;
+  }
+  // An indexed stroke's box is at hand in its slot (its extent and
+  // defining points, rounded outward): no geometry worked out again.
+  const CStrokeIndexBox& b = s->IndexBox();
+  if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1)) {
+    AddBox(box, s);
+    return;
+  }
+  box.AddToBox(CDPoint(b.x0, b.y0));
+  box.AddToBox(CDPoint(b.x1, b.y1));
 }
 
 // ---------------------------------------------------------------------------
@@ -213,9 +229,19 @@ void CObjManage::RebuildIndex(bool keysInSlots) {
   // Every pass over the list runs in parts on several threads: a rebuild
   // after a move or an undo of everything meets a million strokes.
   const std::vector<CStroke*>& v = m_list.Items();
+  if (!keysInSlots && m_index->Size() == 0) {
+    // Nothing indexed (strokes put into an emptied store): every stroke
+    // takes the next key in list order, as below, without a pass for them.
+    m_index->BulkLoad(v, m_nextSeq);
+    m_bIndexDirty = false;
+    return;
+  }
   const size_t n = v.size();
   const size_t parts = storeparts::PartsFor(n);
-  std::vector<uint64_t> seqs(n);
+  // (Every key is written below: the memory of the last rebuild serves.)
+  std::vector<uint64_t>& seqs = m_seqScratch;
+  storeparts::ReserveLarge(seqs, n);
+  seqs.resize(n);
   // Keys of the strokes the index holds (or whose slots carry them); 0 for
   // strokes new to it (appended at the tail), counted per part.
   std::vector<size_t> fresh(parts, 0);
@@ -348,24 +374,74 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       // Large batches (a loaded or imported drawing) rebuild the index in one
       // packed pass; small ones go in one by one.
       const bool bulk = IndexBulk(count);
-      MarkedSet batch;
-      if (bulk) batch.Reserve(count);
-      // A stroke already in the store (or twice in the batch) is not taken again.
+      // A stroke already in the store (or twice in the batch) is not taken
+      // again.
       std::vector<CStroke*> added;
-      size_t w = first;
-      for (size_t i = first; i < v.size() && i < first + count; ++i) {
-        CStroke* s = v[i];
-        if (!s || m_index->Contains(s)) continue;
-        if (bulk) {
-          if (!batch.Insert(s)) continue;
-        } else {
-          IndexInsert(s, ++m_nextSeq);
+      storeparts::ReserveLarge(added, count);
+      const size_t end = std::min(v.size(), first + count);
+      bool sorted = false;
+      if (bulk) {
+        // Looked at in parts on several threads: each stroke not in the
+        // store yet is claimed by a stamp of this batch in its index slot (a
+        // stroke named twice meets the stamp; the batch is then sorted out
+        // one stroke after the other below).
+        const size_t m = end - first, parts = storeparts::PartsFor(m);
+        const uint32_t claim = CStrokeIndex::FreshStamp();
+        std::vector<char> taken(m, 0);
+        std::vector<size_t> kept(parts, 0);
+        std::atomic<bool> twice{false};
+        storeparts::InParts(m, parts, [&](size_t k, size_t from, size_t to) {
+          size_t c = 0;
+          for (size_t i = from; i < to; ++i) {
+            CStroke* s = v[first + i];
+            if (!s) continue;
+            std::atomic_ref<uint32_t> slot(s->IndexStampSlot());
+            if (m_index->HoldsStamp(slot.load(std::memory_order_relaxed))) continue;
+            if (slot.exchange(claim) == claim) twice = true;
+            taken[i] = 1;
+            ++c;
+          }
+          kept[k] = c;
+        });
+        if (!twice) {
+          sorted = true;
+          size_t all = 0;
+          for (size_t c : kept) all += c;
+          if (all == m) {
+            added.assign(v.begin() + long(first), v.begin() + long(end));
+          } else {
+            size_t w = first;
+            for (size_t i = 0; i < m; ++i)
+              if (taken[i]) {
+                added.push_back(v[first + i]);
+                v[w++] = v[first + i];
+              }
+            for (size_t i = end; i < v.size(); ++i) v[w++] = v[i];
+            v.resize(w);
+          }
         }
-        added.push_back(s);
-        v[w++] = s;
       }
-      for (size_t i = first + count; i < v.size(); ++i) v[w++] = v[i];
-      v.resize(w);
+      if (!sorted) {
+        // One stroke after the other; a bulk batch marks its strokes
+        // meanwhile (unmarked from `added`, which names each marked one once).
+        size_t w = first;
+        for (size_t i = first; i < end; ++i) {
+          CStroke* s = v[i];
+          if (!s || m_index->Contains(s)) continue;
+          if (bulk) {
+            if (s->StoreMark()) continue;
+            s->SetStoreMark(true);
+          } else {
+            IndexInsert(s, ++m_nextSeq);
+          }
+          added.push_back(s);
+          v[w++] = s;
+        }
+        for (size_t i = end; i < v.size(); ++i) v[w++] = v[i];
+        v.resize(w);
+        if (bulk)
+          for (CStroke* s : added) s->SetStoreMark(false);
+      }
       if (bulk && !added.empty()) RebuildIndex();
       if (added.empty()) return;
       Step& st = OpenStep();
@@ -376,24 +452,35 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       }
       Op& op = st.ops.back();
       const size_t had = op.strokes.size(), n = added.size(), parts = storeparts::PartsFor(n);
-      op.strokes.insert(op.strokes.end(), added.begin(), added.end());
+      // (A step's first addition hands its list to the record.)
+      if (had == 0) {
+        op.strokes.swap(added);
+      } else {
+        storeparts::ReserveLarge(op.strokes, had + n);
+        op.strokes.insert(op.strokes.end(), added.begin(), added.end());
+      }
+      storeparts::ReserveLarge(op.seqs, had + n);
       op.seqs.resize(had + n);
-      // Each part: the keys, the box, the largest group id, the strokes that
-      // come selected and those that join the visible list, in order.
+      // Each part: the keys, the box (from the slots, just filled), the
+      // largest group id, the strokes that come selected and those that
+      // join the visible list, in order.
       struct Part {
         CVect area = EmptyBox();
         int maxGroup = 0;
-        std::vector<CStroke*> selected, shown;
+        std::vector<CStroke*> selected, shown, unselected;
       };
       std::vector<Part> got(parts);
       const CIndexBox rgnBox{m_rgnRect.start.x, m_rgnRect.start.y, m_rgnRect.end.x, m_rgnRect.end.y};
       storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
         Part& p = got[k];
+        storeparts::ReserveLarge(p.shown, to - from);
+        storeparts::ReserveLarge(p.selected, to - from);
         for (size_t i = from; i < to; ++i) {
-          CStroke* s = added[i];
+          CStroke* s = op.strokes[had + i];
           op.seqs[had + i] = SeqOf(s);
+          AddSlotBox(p.area, s);
           p.maxGroup = std::max(p.maxGroup, s->GetGroupID());
-          if (s->GetSnap() > 0) p.selected.push_back(s);
+          (s->GetSnap() > 0 ? p.selected : p.unselected).push_back(s);
           // New strokes join the visible list when they lie in its area.
           if (!LayerVisible(s->GetProperty(PROP_LAYER))) continue;
           if (!m_bRgnAll && !m_index->Answers(s, rgnBox)) continue;
@@ -401,15 +488,22 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
         }
       });
       CVect area = EmptyBox();
+      size_t selected = 0, shown = 0;
+      for (const Part& p : got) {
+        selected += p.selected.size();
+        shown += p.shown.size();
+      }
+      storeparts::ReserveLarge(m_selected, m_selected.size() + selected);
+      storeparts::ReserveLarge(m_rgn.Items(), m_rgn.Items().size() + shown);
       for (Part& p : got) {
         JoinBox(area, p.area);
         if (!m_bGroupDirty) m_nMaxGroup = std::max(m_nMaxGroup, p.maxGroup);
         m_selected.insert(m_selected.end(), p.selected.begin(), p.selected.end());
-        for (CStroke* s : p.shown) m_rgn.CStrokeList::AddTail(s);
+        m_rgn.Items().insert(m_rgn.Items().end(), p.shown.begin(), p.shown.end());
       }
-      AddBoxes(area, added);
-      // Callers may mark what they added after handing it over.
-      m_pending.insert(m_pending.end(), added.begin(), added.end());
+      // Callers may mark what they added after handing it over (those that
+      // came selected are in the selection already).
+      for (const Part& p : got) m_pending.insert(m_pending.end(), p.unselected.begin(), p.unselected.end());
       Tell(CStoreChange::ADD, true, area);
       return;
     }
@@ -454,6 +548,7 @@ void CObjManage::AddTailList(CStrokeList* list, int /*flag*/) {
   // the list object); the store owns them from now on.
   const size_t first = size_t(m_list.GetCount());
   auto& v = m_list.Items();
+  storeparts::ReserveLarge(v, first + list->Items().size());
   for (CStroke* s : list->Items())
     if (s) v.push_back(s);
   const size_t n = v.size() - first;
@@ -500,44 +595,87 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes) {
 
 int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area) {
   area = EmptyBox();
-  MarkedSet want;
-  want.Reserve(strokes.size());
+  // The strokes to erase carry the store's mark meanwhile (each once); the
+  // marks go again at the end, the input's strokes unmarked in one pass
+  // (no list of them is kept: a move of everything erases a million).
+  struct Unmark {
+    const std::vector<CStroke*>& strokes;
+    ~Unmark() {
+      for (const CStroke* s : strokes)
+        if (s) s->SetStoreMark(false);
+    }
+  } unmark{strokes};
   size_t wanted = 0;
   for (CStroke* s : strokes)
-    if (InStore(s) && want.Insert(s)) ++wanted;
+    if (InStore(s) && !s->StoreMark()) {
+      s->SetStoreMark(true);
+      ++wanted;
+    }
   if (!wanted) return 0;
   auto& v = m_list.Items();
   Op op;
   op.kind = Op::ERASE;
-  // The places of the marked strokes, found in parts (the marks are only
-  // read there), then the record and what stays in one pass each.
   const size_t n = v.size(), parts = storeparts::PartsFor(n);
-  std::vector<std::vector<size_t>> found(parts);
-  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i)
-      if (MarkedSet::Has(v[i])) found[k].push_back(i);
-  });
-  op.positions.reserve(wanted);
-  for (const auto& f : found) op.positions.insert(op.positions.end(), f.begin(), f.end());
-  found = {};
-  op.strokes.resize(op.positions.size());
-  op.seqs.resize(op.positions.size());
-  storeparts::InParts(op.positions.size(), storeparts::PartsFor(op.positions.size()),
-                      [&](size_t, size_t from, size_t to) {
-                        for (size_t j = from; j < to; ++j) {
-                          op.strokes[j] = v[op.positions[j]];
-                          op.seqs[j] = SeqOf(op.strokes[j]);
-                        }
-                      });
-  AddBoxes(area, op.strokes);
-  std::vector<CStroke*> keep;
-  keep.reserve(v.size() - op.positions.size());
-  for (size_t i = 0, j = 0; i < n; ++i) {
-    if (j < op.positions.size() && op.positions[j] == i) ++j;
-    else keep.push_back(v[i]);
+  bool everything = false;
+  if (wanted == n) {
+    // Every stroke of the list, it seems: the record takes the list as it
+    // is, the keys read in parts on several threads, which also make sure.
+    storeparts::ReserveLarge(op.seqs, n);
+    op.seqs.resize(n);
+    std::vector<char> all(parts, 1);
+    storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) {
+        const CStroke* s = v[i];
+        if (!MarkedSet::Has(s)) all[k] = 0;
+        op.seqs[i] = SeqOf(s);
+      }
+    });
+    everything = std::all_of(all.begin(), all.end(), [](char a) { return a != 0; });
+    if (!everything) op.seqs.clear();
   }
-  v.swap(keep);
-  IndexRemoveMany(op.strokes);
+  if (everything) {
+    storeparts::ReserveLarge(op.positions, n);
+    op.positions.resize(n);
+    storeparts::InParts(n, parts, [&](size_t, size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) op.positions[i] = i;
+    });
+    AddBoxesMaybeAll(area, v);
+    op.strokes.swap(v);
+    v.clear();
+  } else {
+    // The places of the marked strokes, found in parts (the marks are only
+    // read there), then the record and what stays in one pass each.
+    std::vector<std::vector<size_t>> found(parts);
+    storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+      found[k].reserve(to - from);
+      for (size_t i = from; i < to; ++i)
+        if (MarkedSet::Has(v[i])) found[k].push_back(i);
+    });
+    storeparts::ReserveLarge(op.positions, wanted);
+    for (const auto& f : found) op.positions.insert(op.positions.end(), f.begin(), f.end());
+    found = {};
+    storeparts::ReserveLarge(op.strokes, op.positions.size());
+    storeparts::ReserveLarge(op.seqs, op.positions.size());
+    op.strokes.resize(op.positions.size());
+    op.seqs.resize(op.positions.size());
+    storeparts::InParts(op.positions.size(), storeparts::PartsFor(op.positions.size()),
+                        [&](size_t, size_t from, size_t to) {
+                          for (size_t j = from; j < to; ++j) {
+                            op.strokes[j] = v[op.positions[j]];
+                            op.seqs[j] = SeqOf(op.strokes[j]);
+                          }
+                        });
+    AddBoxes(area, op.strokes);
+    std::vector<CStroke*> keep;
+    storeparts::ReserveLarge(keep, v.size() - op.positions.size());
+    for (size_t i = 0, j = 0; i < n; ++i) {
+      if (j < op.positions.size() && op.positions[j] == i) ++j;
+      else keep.push_back(v[i]);
+    }
+    v.swap(keep);
+  }
+  if (everything) TakeWholeIndex(op);
+  if (!op.index) IndexRemoveMany(op.strokes);
   DropMarkedFromSelectionAndRgn();
   const int erased = int(op.strokes.size());
   OpenStep().ops.push_back(std::move(op));
@@ -546,12 +684,17 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area) 
 
 int CObjManage::EraseSnapedStroke(int bInvalidate, int /*bCut*/, int /*bKeep*/) {
   RefreshSelection();
-  std::vector<CStroke*> sel = m_selected;
+  // The selection goes as a whole (every selected stroke is the store's):
+  // its list is handed over, not copied, and comes back empty.
+  std::vector<CStroke*> sel;
+  sel.swap(m_selected);
   m_nSnapLev = 0;
   if (sel.empty()) return 0;
   // One notice with or without the area, as asked.
   CVect area;
   const int n = EraseStrokes(sel, area);
+  sel.clear();
+  if (m_selected.empty()) m_selected.swap(sel);
   if (n) Tell(CStoreChange::ERASE, true, bInvalidate ? area : EmptyBox());
   return n;
 }
@@ -1399,10 +1542,19 @@ int CObjManage::CanUndo() const { return (HasOpenStep() || !m_undo.empty()) ? 1 
 int CObjManage::CanRedo() const { return (!HasOpenStep() && !m_redo.empty()) ? 1 : 0; }
 
 void CObjManage::RemoveTail(const std::vector<CStroke*>& strokes) {
-  // The strokes are live (in the list): their marks make the set.
-  MarkedSet gone(strokes);
   auto& v = m_list.Items();
   const size_t k = strokes.size();
+  if (k == v.size() && std::equal(strokes.begin(), strokes.end(), v.begin())) {
+    // Every stroke goes: nothing stays selected, pending or visible.
+    v.clear();
+    IndexRemoveMany(strokes);
+    m_selected.clear();
+    m_pending.clear();
+    m_rgn.Items().clear();
+    return;
+  }
+  // The strokes are live (in the list): their marks make the set.
+  MarkedSet gone(strokes);
   bool atTail = v.size() >= k && std::equal(strokes.begin(), strokes.end(), v.end() - long(k));
   if (atTail) {
     v.resize(v.size() - k);
@@ -1414,8 +1566,22 @@ void CObjManage::RemoveTail(const std::vector<CStroke*>& strokes) {
 }
 
 void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
-                                   const std::vector<uint64_t>& seqs) {
+                                   const std::vector<uint64_t>& seqs, std::shared_ptr<CStrokeIndex::Whole> index) {
   auto& v = m_list.Items();
+  if (index && v.empty() && m_index->Size() == 0) {
+    // They come back into an empty store: their index as it was, when their
+    // slots show they are as they were.
+    storeparts::ReserveLarge(v, strokes.size());
+    v.assign(strokes.begin(), strokes.end());
+    if (m_index->PutBackWhole(*index, strokes)) {
+      m_bIndexDirty = false;
+      std::vector<CStroke*> selected = strokes;
+      KeepInParts(selected, [](const CStroke* s) { return s->GetSnap() > 0; });
+      m_selected.insert(m_selected.end(), selected.begin(), selected.end());
+      return;
+    }
+    v.clear();
+  }
   std::vector<CStroke*> out;
   out.reserve(v.size() + strokes.size());
   size_t src = 0;
@@ -1431,10 +1597,23 @@ void CObjManage::InsertAtPositions(const std::vector<size_t>& positions, const s
   m_selected.insert(m_selected.end(), selected.begin(), selected.end());
 }
 
-void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes) {
+void CObjManage::RemoveAtPositions(Op& op) {
+  const std::vector<size_t>& positions = op.positions;
+  const std::vector<CStroke*>& strokes = op.strokes;
+  auto& v = m_list.Items();
+  if (strokes.size() == v.size() && strokes == v) {
+    // Every stroke goes (an erase of everything done again): the index is
+    // kept whole for the undo, as the erase kept it.
+    TakeWholeIndex(op);
+    v.clear();
+    if (!op.index) IndexRemoveMany(strokes);
+    m_selected.clear();
+    m_pending.clear();
+    m_rgn.Items().clear();
+    return;
+  }
   // The strokes are live (in the list): their marks make the set.
   MarkedSet gone(strokes);
-  auto& v = m_list.Items();
   bool exact = true;
   for (size_t k = 0; k < strokes.size() && exact; ++k)
     exact = positions[k] < v.size() && v[positions[k]] == strokes[k];
@@ -1452,6 +1631,14 @@ void CObjManage::RemoveAtPositions(const std::vector<size_t>& positions, const s
   }
   IndexRemoveMany(strokes);
   DropMarkedFromSelectionAndRgn();
+}
+
+void CObjManage::TakeWholeIndex(Op& op) {
+  op.index.reset();
+  // Only an index whose slots are up to date (strokes moved since would
+  // come back with their old boxes).
+  if (m_bIndexDirty || m_index->Size() != op.strokes.size()) return;
+  op.index = m_index->TakeWhole();
 }
 
 void CObjManage::RepointRecord(const std::unordered_map<CStroke*, CStroke*>& to, const Op* skip, Step* current) {
@@ -1544,12 +1731,13 @@ void CObjManage::ApplyUndo(Step& step) {
     Op& op = *it;
     switch (op.kind) {
       case Op::ADD:
-        AddBoxes(area, op.strokes);
+        AddBoxesMaybeAll(area, op.strokes);
         RemoveTail(op.strokes);
         break;
       case Op::ERASE:
-        InsertAtPositions(op.positions, op.strokes, op.seqs);
-        AddBoxes(area, op.strokes);
+        InsertAtPositions(op.positions, op.strokes, op.seqs, std::move(op.index));
+        op.index.reset();
+        AddBoxesMaybeAll(area, op.strokes);
         break;
       case Op::MODIFY:
         SwapModified(op, step, area);
@@ -1570,12 +1758,12 @@ void CObjManage::ApplyRedo(Step& step) {
         auto& v = m_list.Items();
         v.insert(v.end(), op.strokes.begin(), op.strokes.end());
         IndexInsertMany(op.strokes, op.seqs);
-        AddBoxes(area, op.strokes);
+        AddBoxesMaybeAll(area, op.strokes);
         break;
       }
       case Op::ERASE:
-        AddBoxes(area, op.strokes);
-        RemoveAtPositions(op.positions, op.strokes);
+        AddBoxesMaybeAll(area, op.strokes);
+        RemoveAtPositions(op);
         break;
       case Op::MODIFY:
         SwapModified(op, step, area);

@@ -34,6 +34,7 @@
 
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/store/strokeindex.h"
 #include "interfaces/win/object.h"
 #include "interfaces/win/wintypes.h"
 
@@ -308,9 +309,15 @@ class CObjManage : public CObject, private CStrokeListObserver {
   void ApplyRedo(Step& step);
   void SwapModified(Op& op, Step& step, CVect& area);
   void FinishReplay(CStoreChange::Kind kind, const CVect& area);
-  void RemoveAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes);
+  // Takes an erase's strokes out of the list again (its redo).
+  void RemoveAtPositions(Op& op);
+  // Puts erased strokes back at their places; `index`: their index as the
+  // erase of everything kept it (put back as it was when it can be).
   void InsertAtPositions(const std::vector<size_t>& positions, const std::vector<CStroke*>& strokes,
-                         const std::vector<uint64_t>& seqs);
+                         const std::vector<uint64_t>& seqs, std::shared_ptr<CStrokeIndex::Whole> index = nullptr);
+  // An erase of every stroke keeps the index whole in its record, when it
+  // can (CStrokeIndex::TakeWhole); the index is left empty then.
+  void TakeWholeIndex(Op& op);
   void RemoveTail(const std::vector<CStroke*>& strokes);
   // After changed strokes and their copies swap places: every record but
   // `skip` that named a key of `to` names its value (the step being applied
@@ -340,12 +347,18 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // store add the box their index slot keeps (rounded outward, with their
   // defining points).
   void AddBoxes(CVect& box, const std::vector<CStroke*>& strokes) const;
+  // The same when the strokes may be every stroke of the store: then the
+  // index's bounds are taken instead of each box.
+  void AddBoxesMaybeAll(CVect& box, const std::vector<CStroke*>& strokes) const;
+  // One stroke's box as AddBoxes adds it.
+  void AddSlotBox(CVect& box, const CStroke* s) const;
 
   CMyObList m_list;
   CMyObList m_rgn;
   std::unique_ptr<CStrokeIndex> m_index;
   uint64_t m_nextSeq = 0;
   bool m_bIndexDirty = false;
+  std::vector<uint64_t> m_seqScratch;  // RebuildIndex's keys, kept for the next one
 
   // Selection.
   std::vector<CStroke*> m_selected;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <type_traits>
 #include <queue>
 #include <unordered_set>
 
@@ -153,16 +155,48 @@ struct CoarseBox {
   uint16_t x0, y0, x1, y1;
 };
 
+// Working memory of the builds kept for the next one: a new page costs
+// more than the work done on it, and a move or an undo of everything builds
+// the index of a million strokes again (the first build, that of the load,
+// gets it).  Nothing in it is kept valid between uses.
+template <class T>
+class Scratch {
+  // Plain values, made by the memory itself (nothing written here: the
+  // builds write every item before they read it, in parts on their threads).
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  // Room for n items (their values left as they come).
+  T* Get(size_t n) {
+    if (n > m_cap) {
+      m_items.reset();
+      m_cap = 0;
+      void* raw = ::operator new(n * sizeof(T));
+      storeparts::AdviseLarge(raw, static_cast<char*>(raw) + n * sizeof(T));
+      m_items.reset(static_cast<T*>(raw));
+      m_cap = n;
+    }
+    return m_items.get();
+  }
+
+ private:
+  struct Free {
+    void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
+  };
+  std::unique_ptr<T, Free> m_items;
+  size_t m_cap = 0;
+};
+
 struct Packed {
   std::vector<CStroke*> entries;
   std::vector<CoarseBox> coarse;  // per entry
   std::vector<std::vector<CStrokeIndexBox>> levels;  // [0]: per leaf; [k]: per kFan nodes of level k - 1
+  Scratch<uint64_t> keyScratch, sortScratch;
 
+  // The entries' memory stays for the next build (see Scratch).
   void Clear() {
     entries.clear();
-    entries.shrink_to_fit();
     coarse.clear();
-    coarse.shrink_to_fit();
     levels.clear();
   }
 
@@ -191,7 +225,7 @@ struct Packed {
   // boxes[i] is the box in strokes[i]'s slot, gathered by the caller while
   // the stroke was at hand: the passes below read them in a row instead of
   // visiting a million strokes scattered over the heap three times.
-  void Build(std::vector<CStroke*> strokes, std::vector<CStrokeIndexBox> boxes) {
+  void Build(const std::vector<CStroke*>& strokes, const CStrokeIndexBox* boxes) {
     Clear();
     const size_t n = strokes.size();
     if (n == 0) return;
@@ -226,7 +260,8 @@ struct Packed {
     // equal keys keep the load order.  Each part counts its own keys; a
     // part's keys go after those of the parts before it in each bucket.
     // (Not zeroed: every element is written before it is read.)
-    std::unique_ptr<uint64_t[]> keys(new uint64_t[n]), tmp(new uint64_t[n]);
+    uint64_t* keys = keyScratch.Get(n);
+    uint64_t* tmp = sortScratch.Get(n);
     InParts(n, parts, [&](size_t, size_t from, size_t to) {
       for (size_t i = from; i < to; ++i) {
         const CStrokeIndexBox& b = boxes[i];
@@ -253,10 +288,11 @@ struct Packed {
         std::vector<size_t>& c = count[k];
         for (size_t i = from; i < to; ++i) tmp[c[(keys[i] >> shift) & 0xFFFF]++] = keys[i];
       });
-      keys.swap(tmp);
+      std::swap(keys, tmp);
     }
     count = {};
-    tmp.reset();
+    storeparts::ReserveLarge(entries, n);
+    storeparts::ReserveLarge(coarse, n);
     entries.resize(n);
     coarse.resize(n);
     // Leaf boxes and the entries' coarse boxes, a leaf at a time, then the
@@ -283,9 +319,6 @@ struct Packed {
         }
       }
     });
-    keys.reset();
-    strokes = {};
-    boxes = {};
     levels.push_back(std::move(level));
     while (levels.back().size() > 1) {
       const std::vector<CStrokeIndexBox>& below = levels.back();
@@ -407,6 +440,7 @@ struct CStrokeIndex::Impl {
   Tree tree;      // the strokes added one by one since
   uint32_t stamp = NewStamps();  // packed: stamp, tree: stamp + 1
   size_t count = 0;
+  Scratch<CStrokeIndexBox> boxScratch;
 
   bool Holds(const CStroke* s) const {
     return s && (s->IndexStamp() == stamp || s->IndexStamp() == stamp + 1);
@@ -432,7 +466,7 @@ struct CStrokeIndex::Impl {
   bool LoadInParts(const std::vector<CStroke*>& strokes, KeyOf keyOf, NextKey nextKey) {
     Reset();
     const size_t n = strokes.size();
-    std::vector<CStrokeIndexBox> boxes(n);
+    CStrokeIndexBox* boxes = boxScratch.Get(n);
     std::atomic<bool> plain{true};
     const uint32_t st = stamp;
     InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
@@ -448,27 +482,74 @@ struct CStrokeIndex::Impl {
     });
     if (plain) {
       count = n;
-      packed.Build(strokes, std::move(boxes));
+      packed.Build(strokes, boxes);
       return true;
     }
     Reset();  // slots stamped above are no longer this index's
     std::vector<CStroke*> taken;
-    boxes.clear();
     taken.reserve(n);
     for (size_t i = 0; i < n; ++i) {
       CStroke* s = strokes[i];
       if (!s || Holds(s)) continue;  // a stroke goes in once
       Take(s, BoxOf(s), nextKey(i), stamp);
+      boxes[taken.size()] = s->IndexBox();
       taken.push_back(s);
-      boxes.push_back(s->IndexBox());
     }
     count = taken.size();
-    packed.Build(std::move(taken), std::move(boxes));
+    packed.Build(taken, boxes);
     return false;
   }
 };
 
+class CStrokeIndex::Whole {
+ public:
+  std::vector<CStroke*> entries;
+  std::vector<CoarseBox> coarse;
+  std::vector<std::vector<CStrokeIndexBox>> levels;
+  uint32_t stamp = 0;
+};
+
+std::shared_ptr<CStrokeIndex::Whole> CStrokeIndex::TakeWhole() {
+  if (!m->tree.empty() || m->count == 0 || m->count != m->packed.entries.size()) return nullptr;
+  auto whole = std::make_shared<Whole>();
+  whole->entries = std::move(m->packed.entries);
+  whole->coarse = std::move(m->packed.coarse);
+  whole->levels = std::move(m->packed.levels);
+  whole->stamp = m->stamp;
+  // Its stamp goes with it: the strokes keep naming it in their slots.
+  m->Reset();
+  return whole;
+}
+
+bool CStrokeIndex::PutBackWhole(Whole& whole, const std::vector<CStroke*>& strokes) {
+  if (m->count != 0 || strokes.size() != whole.entries.size()) return false;
+  m->Reset();
+  // Every stroke must still bear the stamp it went out with (a slot filled
+  // since bears another): then they are the build's strokes, each once,
+  // with the boxes and keys it was made of.  They take the index's new stamp.
+  const uint32_t was = whole.stamp, st = m->stamp;
+  const size_t n = strokes.size();
+  std::atomic<bool> same{true};
+  InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
+    for (size_t i = from; i < to && same.load(std::memory_order_relaxed); ++i) {
+      CStroke* s = strokes[i];
+      if (!s || std::atomic_ref<uint32_t>(s->IndexStampSlot()).exchange(st) != was) same = false;
+    }
+  });
+  if (!same) {
+    m->Reset();  // the stamps given above are no longer this index's
+    return false;
+  }
+  m->packed.entries = std::move(whole.entries);
+  m->packed.coarse = std::move(whole.coarse);
+  m->packed.levels = std::move(whole.levels);
+  m->count = n;
+  return true;
+}
+
 CStrokeIndex::CStrokeIndex() : m(std::make_unique<Impl>()) {}
+
+uint32_t CStrokeIndex::FreshStamp() { return NewStamps(); }
 CStrokeIndex::~CStrokeIndex() = default;
 
 CIndexBox CStrokeIndex::BoxOf(const CStroke* s) {
@@ -510,7 +591,7 @@ void CStrokeIndex::BulkLoad(std::vector<Item> items) {
   }
   items = {};
   m->count = strokes.size();
-  m->packed.Build(std::move(strokes), std::move(boxes));
+  m->packed.Build(strokes, boxes.data());
 }
 
 void CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq) {
@@ -544,6 +625,8 @@ bool CStrokeIndex::Remove(const CStroke* s) {
 }
 
 bool CStrokeIndex::Contains(const CStroke* s) const { return m->Holds(s); }
+
+bool CStrokeIndex::HoldsStamp(uint32_t stamp) const { return stamp == m->stamp || stamp == m->stamp + 1; }
 
 uint64_t CStrokeIndex::Seq(const CStroke* s) const { return m->Holds(s) ? s->IndexSeq() : 0; }
 

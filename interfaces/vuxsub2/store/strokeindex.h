@@ -29,6 +29,9 @@ class CStrokeIndex {
   };
 
   CStrokeIndex();
+  // A stamp no index uses nor will use: a batch of strokes not indexed may
+  // claim their slots with it (their slots are not any index's then).
+  static uint32_t FreshStamp();
   ~CStrokeIndex();
   CStrokeIndex(const CStrokeIndex&) = delete;
   CStrokeIndex& operator=(const CStrokeIndex&) = delete;
@@ -48,10 +51,25 @@ class CStrokeIndex {
   // strokes met again are left out.  Boxes and slots are worked out in parts
   // on several threads.
   void BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs);
+  // The index as one packed build handed out whole, to be put back later
+  // (an erase of everything and its undo).
+  class Whole;
+  // When the index is one packed build holding every stroke it indexes
+  // (none taken out or added one by one since): hands it out and leaves the
+  // index empty.  Null, and nothing changed, otherwise.
+  std::shared_ptr<Whole> TakeWhole();
+  // Puts back into an empty index what TakeWhole handed out, when `strokes`
+  // are its strokes with their slots as they were then (order keys and boxes
+  // unchanged); true then, `whole` emptied.  False otherwise, the index
+  // left empty (a slot the attempt met bears no stamp of the index any more).
+  bool PutBackWhole(Whole& whole, const std::vector<CStroke*>& strokes);
   void Insert(CStroke* s, uint64_t seq);
   // False when the stroke is not indexed.
   bool Remove(const CStroke* s);
   bool Contains(const CStroke* s) const;
+  // Whether a slot bearing this stamp is the index's (Contains reads the
+  // stroke's stamp; this takes one read already).
+  bool HoldsStamp(uint32_t stamp) const;
   // Order key of an indexed stroke (0 when absent).
   uint64_t Seq(const CStroke* s) const;
   size_t Size() const;

@@ -704,6 +704,86 @@ TEST_F(Undo, AMoveOfTensOfThousandsKeepsOrderSelectionVisibleListAndAreas) {
                            [](const CStroke* st) { return st->GetSnap() != 0; }));
 }
 
+// A move of every stroke of a drawing read whole (one packed index), as the
+// move command makes it: the erase of everything keeps the index for its
+// undo, which puts it back as it was (also after a redo); when a stroke's
+// slot changed meanwhile (an erased stroke handed to the store again) the
+// undo builds it anew.  Order, selection, visible list, the index's answers
+// and the notices' areas are checked against the grid itself.
+TEST_F(Undo, AMoveOfEverythingKeepsOrderSelectionVisibleListAndAreas) {
+  constexpr int n = 20000;  // 100 x 200 mm
+  FillGrid(store, n);
+  store.RebuildIndex();
+  const std::vector<CStroke*> originals = store.GetStrokeList()->Items();
+  const CVect shown(CDPoint(10, 50), CDPoint(90.5, 150.5));
+  store.SetWndRgnList(&shown, nullptr, nullptr);
+  const auto grid = GridIn(n, -10, -10, 200, 300, true);
+  const auto visible = GridIn(n, 10, 50, 90.5, 150.5, true);
+  ASSERT_EQ(Starts(store.GetRgnList()->Items()), visible);
+  auto inBox = [&](double x0, double y0, double x1, double y1) {
+    return Starts(store.QueryBox(CVect(CDPoint(x0, y0), CDPoint(x1, y1))));
+  };
+  auto covers = [](const CVect& area, const std::vector<std::pair<double, double>>& at, double dx) {
+    return std::all_of(at.begin(), at.end(), [&](const auto& p) {
+      return area.start.x <= p.first + dx && area.start.y <= p.second && area.end.x >= p.first + dx + 0.5 &&
+             area.end.y >= p.second + 0.5;
+    });
+  };
+  auto moved = grid;
+  for (auto& p : moved) p.first += 1000;
+  auto check = [&](const char* when, bool undone) {
+    SCOPED_TRACE(when);
+    const auto& at = undone ? grid : moved;
+    EXPECT_EQ(Starts(store.GetStrokeList()->Items()), at);
+    if (undone) EXPECT_EQ(store.GetStrokeList()->Items(), originals);
+    EXPECT_EQ(inBox(-10, -10, 1200, 300), at);
+    EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4).size(), undone ? 0u : 6u);
+    EXPECT_EQ(inBox(20.1, 30.1, 22.4, 31.4).size(), undone ? 6u : 0u);
+    EXPECT_EQ(Starts(store.GetSnapedList()), at);
+    EXPECT_EQ(Starts(store.GetRgnList()->Items()), undone ? visible : decltype(visible){});
+  };
+  ASSERT_EQ(store.SetSnapRect(nullptr, 1, CVect(CDPoint(-10, -10), CDPoint(200, 300)), 2, 0), n);
+  store.SetSnapLev(1);
+  std::unique_ptr<CMyObList> work(store.MakeGroupFromSnap(CDPoint(), 1));
+  changes.clear();
+  EXPECT_EQ(store.EraseSnapedStroke(1, 0, 1), n);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(covers(changes[0].area, grid, 0));
+  EXPECT_EQ(store.GetCount(), 0);
+  EXPECT_TRUE(store.QueryBox(CVect(CDPoint(-10, -10), CDPoint(1200, 300))).empty());
+  work->Offset(CDPoint(-1000, 0));
+  store.SetSnapLev(1);
+  work->SetSnapAll(1);
+  changes.clear();
+  store.AddTailList(work.get(), 0);
+  work->RemoveAll();
+  store.CountOneUp();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(covers(changes[0].area, grid, 1000));
+  check("moved", false);
+  for (int round = 0; round < 2; ++round) {
+    changes.clear();
+    ASSERT_EQ(store.OnUndo(), 1);
+    check("undone", true);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_TRUE(covers(changes.back().area, grid, 0) && covers(changes.back().area, grid, 1000));
+    ASSERT_EQ(store.OnRedo(), 1);
+    check("redone", false);
+  }
+  ASSERT_EQ(store.OnUndo(), 1);
+  check("undone once more", true);
+  // Everything erased again, one of the erased strokes handed back in a
+  // step of its own; both steps undone.
+  EXPECT_EQ(store.EraseSnapedStroke(1, 0, 0), n);
+  store.CountOneUp();
+  ASSERT_EQ(store.AddTail(originals[7], 0), 0);
+  store.CountOneUp();
+  ASSERT_EQ(store.OnUndo(), 1);
+  EXPECT_EQ(store.GetCount(), 0);
+  ASSERT_EQ(store.OnUndo(), 1);
+  check("undone after a stroke came and went", true);
+}
+
 TEST_F(Undo, ManyStrokesChangedInPlaceUndoAndRedoAsOneStepWithTheIndex) {
   // Every stroke (the index rebuilt once) or a few (stroke by stroke); one
   // of them added in a step of its own before, so that undoing that step
