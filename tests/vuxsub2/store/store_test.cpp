@@ -616,6 +616,18 @@ TEST_F(Undo, MovingAndErasingThousandsUndoAndRedoWithTheIndex) {
   EXPECT_EQ(inBox(1020.1, 30.1, 1022.4, 31.4), movedSix);
 }
 
+// The second half of a move as the move command does it: the copies taken
+// from the selection (their originals erased) shifted, selected and added
+// back as the step's strokes.
+void AddMovedBack(CObjManage& store, CMyObList& work, double dx) {
+  work.Offset(CDPoint(dx, 0));
+  store.SetSnapLev(1);
+  work.SetSnapAll(1);
+  store.AddTailList(&work, 0);
+  work.RemoveAll();
+  store.CountOneUp();
+}
+
 // A move of tens of thousands of strokes, as the move command makes it
 // (selected by a window, erased, the copies put back moved and selected),
 // its undo and redo: the store works such batches in parts on several
@@ -648,13 +660,8 @@ TEST_F(Undo, AMoveOfTensOfThousandsKeepsOrderSelectionVisibleListAndAreas) {
   // Moved by (+1000, 0).
   std::unique_ptr<CMyObList> work(store.MakeGroupFromSnap(CDPoint(), 1));
   EXPECT_EQ(store.EraseSnapedStroke(1, 0, 1), int(taken.size()));
-  work->Offset(CDPoint(-1000, 0));
-  store.SetSnapLev(1);
-  work->SetSnapAll(1);
   changes.clear();
-  store.AddTailList(work.get(), 0);
-  work->RemoveAll();
-  store.CountOneUp();
+  AddMovedBack(store, *work, -1000);
   // The strokes that stayed, then the moved ones, each in their order.
   auto moved = taken;
   for (auto& p : moved) p.first += 1000;
@@ -751,13 +758,8 @@ TEST_F(Undo, AMoveOfEverythingKeepsOrderSelectionVisibleListAndAreas) {
   EXPECT_TRUE(covers(changes[0].area, grid, 0));
   EXPECT_EQ(store.GetCount(), 0);
   EXPECT_TRUE(store.QueryBox(CVect(CDPoint(-10, -10), CDPoint(1200, 300))).empty());
-  work->Offset(CDPoint(-1000, 0));
-  store.SetSnapLev(1);
-  work->SetSnapAll(1);
   changes.clear();
-  store.AddTailList(work.get(), 0);
-  work->RemoveAll();
-  store.CountOneUp();
+  AddMovedBack(store, *work, -1000);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_TRUE(covers(changes[0].area, grid, 1000));
   check("moved", false);
