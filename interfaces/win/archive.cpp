@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/largemem.h"
 
 namespace {
 
@@ -209,7 +210,12 @@ uint32_t CArchive::MapIndex(const void* key) {
 }
 
 void CArchive::ReserveObjects(size_t n) {
-  if (IsLoading()) m_loadMap.reserve(m_loadMap.size() + std::min<size_t>(n, Remaining()));
+  // With room to spare for the objects that follow the counted ones (room
+  // never written costs no memory): a list one entry short would be copied
+  // whole into one twice its size.
+  if (!IsLoading()) return;
+  const size_t counted = std::min<size_t>(n, Remaining());
+  largemem::ReserveLarge(m_loadMap, m_loadMap.size() + counted + counted / 8 + 1024);
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
@@ -278,6 +284,7 @@ const CRuntimeClass* CArchive::ReadNewClass(UINT* schema) {
   if (versionable ? wSchema > cls->StoredSchema() : wSchema != cls->StoredSchema())
     Throw(CArchiveException::badSchema, "unsupported schema of class " + name);
   if (m_loadMap.size() >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
+  largemem::ReserveLarge(m_loadMap, m_loadMap.size() + 1);
   m_loadMap.push_back({cls, nullptr, wSchema});
   if (schema) *schema = wSchema;
   return cls;
@@ -368,6 +375,9 @@ CObject* CArchive::ReadObjectSlot(const CRuntimeClass* expected, uint32_t& slot)
   if (m_nDepth >= MAX_NESTING) Throw(CArchiveException::badData, "objects nested too deeply in archive");
   if (m_nObjectBudget == 0) Throw(CArchiveException::badData, "too many objects in one archive");
   if (m_loadMap.size() >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
+  // The list grows in huge pages (a drawing of a million strokes holds
+  // millions of objects); room is made before the object exists.
+  largemem::ReserveLarge(m_loadMap, m_loadMap.size() + 1);
   CObject* obj = cls->CreateObject();
   if (!obj) Throw(CArchiveException::badClass, std::string("class cannot be created: ") + cls->m_lpszClassName);
   --m_nObjectBudget;

@@ -2,6 +2,7 @@
 
 #include "interfaces/vuxsub2/strokes/stroke.h"
 #include "interfaces/win/archive.h"
+#include "interfaces/win/largemem.h"
 
 IMPLEMENT_SERIAL(CStrokeList, CObject, 1)
 
@@ -44,7 +45,7 @@ void CStrokeList::Serialize(CArchive& ar) {
   // all at once (bounded by the bytes left, like the count itself).
   ar.ReserveObjects(n);
   std::vector<CStroke*> read;
-  read.reserve(n);
+  largemem::ReserveLarge(read, n);
   try {
     for (uint32_t i = 0; i < n; ++i) {
       auto* s = static_cast<CStroke*>(ar.ReadOwnedObject(RUNTIME_CLASS(CStroke)));
@@ -55,5 +56,8 @@ void CStrokeList::Serialize(CArchive& ar) {
     for (CStroke* s : read) delete s;
     throw;
   }
-  m_items.insert(m_items.end(), read.begin(), read.end());
+  if (m_items.empty())
+    m_items = std::move(read);  // a list read whole is not copied again
+  else
+    m_items.insert(m_items.end(), read.begin(), read.end());
 }
