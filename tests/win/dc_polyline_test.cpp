@@ -6,13 +6,12 @@
 #include <QImage>
 #include <QPainter>
 
-#include <atomic>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc_qt.h"
+#include "tests/win/draw_together.h"
 
 namespace {
 
@@ -89,18 +88,16 @@ TEST(DcPolyline, ThreadsDrawingTheSameNewPiecesAtOnceGetThePaintersOwnPixels) {
   for (const PenCase& pc : pens) {
     CPen pen(pc.style, pc.width, RGB(10, 90, 200));
     std::vector<CDC> pictures(kThreads);
-    std::atomic<int> ready{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-      threads.emplace_back([&, t] {
-        CDC& dc = pictures[size_t(t)];
-        dc.CreateImage(kW, kH, RGB(250, 250, 240));
-        dc.SelectObject(&pen);
-        for (++ready; ready < kThreads;) std::this_thread::yield();
-        for (const auto& l : lines) dc.Polyline(l.data(), int(l.size()));
-        dc.SelectStockObject(BLACK_PEN);
-      });
-    for (std::thread& t : threads) t.join();
+    DrawTogether(
+        pictures,
+        [&](CDC& dc) {
+          dc.CreateImage(kW, kH, RGB(250, 250, 240));
+          dc.SelectObject(&pen);
+        },
+        [&](CDC& dc) {
+          for (const auto& l : lines) dc.Polyline(l.data(), int(l.size()));
+          dc.SelectStockObject(BLACK_PEN);
+        });
     QImage reference(kW, kH, QImage::Format_RGB32);
     reference.fill(qRgb(250, 250, 240));
     {

@@ -8,13 +8,12 @@
 #include <QImage>
 #include <QPainter>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc_qt.h"
+#include "tests/win/draw_together.h"
 
 namespace {
 
@@ -141,17 +140,13 @@ TEST(DcText, ThreadsDrawingNewGlyphsAtOnceGetThePaintersOwnPixels) {
                        CPoint(10 + 40 * i, 30 + e / 30)});
   constexpr int kThreads = 4;
   std::vector<CDC> pictures(kThreads);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&, t] {
-      CDC& dc = pictures[size_t(t)];
-      dc.CreateImage(kW, kH);
-      *GetImage(dc) = Under();
-      for (++ready; ready < kThreads;) std::this_thread::yield();
-      Draw(dc, cases);
-    });
-  for (std::thread& t : threads) t.join();
+  DrawTogether(
+      pictures,
+      [](CDC& dc) {
+        dc.CreateImage(kW, kH);
+        *GetImage(dc) = Under();
+      },
+      [&](CDC& dc) { Draw(dc, cases); });
   const QImage reference = Painters(cases, CPoint(0, 0));
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(Differing(*GetImage(pictures[size_t(t)]), reference), 0) << "thread " << t;
 }
