@@ -207,6 +207,18 @@ static CFont* GetStockFont() {
 
 namespace {
 
+// Puts `made` into `slot` unless another thread put something there first,
+// and returns what the slot then holds: `made`, or the other thread's item,
+// which is the same thing made twice (`made` is then dropped).  A slot is
+// set once this way and then only read, so readers need no lock.
+template <class T, class U>
+T* PublishOnce(std::atomic<T*>& slot, std::unique_ptr<U> made) {
+  T* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+    return made.release();
+  return expected;
+}
+
 // The pixels Qt sets for a short straight piece drawn with a pen, found once
 // by drawing it and then set directly wherever the same piece goes again.
 // Aliased drawing of a piece with integer ends is the same at every whole
@@ -248,11 +260,7 @@ class StampCache {
   const Stamp& Get(int style, int width, int dx, int dy, MakePen makePen) {
     std::atomic<const Stamp*>& slot = TableOf(style, width).pieces[size_t((dy + kStampReach) * kSpan + dx + kStampReach)];
     if (const Stamp* stamp = slot.load(std::memory_order_acquire)) return *stamp;
-    auto made = std::make_unique<const Stamp>(Make(dx, dy, makePen()));
-    const Stamp* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-      return *made.release();
-    return *expected;  // another thread's, the same pixels
+    return *PublishOnce(slot, std::make_unique<const Stamp>(Make(dx, dy, makePen())));
   }
 
   ~StampCache() {
@@ -274,11 +282,7 @@ class StampCache {
   Table& TableOf(int style, int width) {
     std::atomic<Table*>& slot = m_tables[size_t(style * (kStampMaxWidth + 1) + width)];
     if (Table* t = slot.load(std::memory_order_acquire)) return *t;
-    auto made = std::make_unique<Table>();
-    Table* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-      return *made.release();
-    return *expected;
+    return *PublishOnce(slot, std::make_unique<Table>());
   }
 
   static Stamp Make(int dx, int dy, const QPen& pen) {
@@ -381,19 +385,8 @@ class GlyphTable {
     if (glyph >= kPage * kPages) return nullptr;
     std::atomic<Page*>& pageSlot = m_pages[glyph / kPage];
     Page* page = pageSlot.load(std::memory_order_acquire);
-    if (!page) {
-      auto fresh = std::make_unique<Page>();
-      Page* expected = nullptr;
-      if (pageSlot.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-        page = fresh.release();
-      else
-        page = expected;
-    }
-    std::atomic<const GlyphStamp*>& slot = page->cells[glyph % kPage];
-    const GlyphStamp* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-      return made.release();
-    return expected;
+    if (!page) page = PublishOnce(pageSlot, std::make_unique<Page>());
+    return PublishOnce(page->cells[glyph % kPage], std::move(made));
   }
   ~GlyphTable() {
     for (std::atomic<Page*>& p : m_pages) delete p.load();
