@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <typeinfo>
@@ -25,6 +26,7 @@
 #include "interfaces/vuxsub2/strokes/spline.h"
 #include "interfaces/vuxsub2/strokes/text.h"
 #include "interfaces/win/dc_qt.h"
+#include "interfaces/win/largemem.h"
 #include "interfaces/win/process.h"
 
 namespace bandpaint {
@@ -57,14 +59,13 @@ bool DrawnInBands(const CStroke& s) {
 struct Reach {
   double left, top, right, bottom;
 };
-Reach ReachOf(const CStroke& s, const CViewInfo& view) {
+Reach ReachOf(const CStroke& s, const CViewInfo& view, double margin = kMargin) {
   constexpr double kAll = std::numeric_limits<double>::infinity();
   CDPoint lo, hi;
   if (!s.GetMinMax(lo, hi)) return {-kAll, -kAll, kAll, kAll};
   double x0, y0, x1, y1;
   view.PapToViewD(lo, x0, y0);
   view.PapToViewD(hi, x1, y1);
-  double margin = kMargin;
   // Glyphs may stand out of the text's block: a character height more.
   if (typeid(s) == typeid(CText)) margin += view.PapToViewLength(static_cast<const CText&>(s).GetHeight());
   return {std::floor(std::min(x0, x1) - margin), std::floor(std::min(y0, y1) - margin),
@@ -72,9 +73,9 @@ Reach ReachOf(const CStroke& s, const CViewInfo& view) {
 }
 
 // False for a stroke not drawn in bands.
-bool RowsOf(const CStroke& s, const CViewInfo& view, int height, Rows& out) {
+bool RowsOf(const CStroke& s, const CViewInfo& view, double margin, int height, Rows& out) {
   if (!DrawnInBands(s)) return false;
-  const Reach r = ReachOf(s, view);
+  const Reach r = ReachOf(s, view, margin);
   if (!std::isfinite(r.top) || !std::isfinite(r.bottom)) {
     out = {0, height};
     return true;
@@ -83,6 +84,88 @@ bool RowsOf(const CStroke& s, const CViewInfo& view, int height, Rows& out) {
   out.bottom = int(std::clamp(r.bottom, 0.0, double(height)));
   return true;
 }
+
+// The margin (pixels beyond its box) of a stroke drawn with `pen`: half its
+// width, the vertex marks (3) when they are shown, and rounding; never more
+// than kMargin.  A pen of paper measures keeps kMargin.
+double PenMargin(const CPen* pen) {
+  if (!pen || pen->HasLogicalMeasures()) return kMargin;
+  const double marks = CStroke::IsShowVertex() && CStroke::IsDrawSymbol() ? 3.0 : 0.0;
+  return std::min(kMargin, double((pen->GetWidth() + 1) / 2) + 2.0 + marks);
+}
+
+// The margins of the strokes of a paint, by the pen each is drawn with
+// (CStroke::SelectPen): a narrow margin puts fewer strokes near a band's
+// edge into both bands.  The pens must be made (MakePens).
+struct Margins {
+  std::vector<double> byLineType;  // the line type's pen
+  double hilight = kMargin;        // a selected stroke's
+  double other = kMargin;          // a line type not in the table: the black pen
+
+  Margins(const CViewInfo& view, bool printing) {
+    CPen thin(PS_SOLID, 1, RGB(0, 0, 0));
+    hilight = PenMargin(&thin);
+    other = PenMargin(GetStockPen(BLACK_PEN));
+    if (CLTypeArray* table = view.GetLTypeArray())
+      for (int i = 0; i < table->GetSize(); ++i) {
+        CLineType2* lt = table->GetLtype(i);
+        byLineType.push_back(!lt ? other
+                                 : PenMargin((CStroke::bReverseColor && !printing) ? lt->GetRevPen() : lt->GetPen()));
+      }
+  }
+  double Of(const CStroke& s) const {
+    if (s.GetSnap() > 0) return hilight;
+    const int lt = s.GetProperty(PROP_LTYPE);
+    return lt >= 0 && size_t(lt) < byLineType.size() ? byLineType[size_t(lt)] : other;
+  }
+};
+
+// Memory for band pictures, kept from one paint to the next: new memory
+// costs a fault on each of its pages, and memory given back to the system
+// costs every thread of the process a flush of its page mappings.  Each
+// thread of a paint takes a buffer, draws all its bands in it and gives it
+// back; paints at the same time take different buffers.
+class BandBuffers {
+ public:
+  struct Buffer {
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t size = 0;  // pixels
+
+    // Room for n pixels, the old ones not kept; new memory asked for in huge pages.
+    uint32_t* Room(size_t n) {
+      if (size < n) {
+        pixels.reset();
+        size = n + n / 4;  // bands of the next paints are a little taller or shorter
+        pixels.reset(new uint32_t[size]);
+        largemem::AdviseLarge(pixels.get(), pixels.get() + size);
+      }
+      return pixels.get();
+    }
+  };
+
+  static BandBuffers& Shared() {
+    static BandBuffers buffers;
+    return buffers;
+  }
+  Buffer Take() {
+    std::lock_guard lock(m_mutex);
+    if (m_kept.empty()) return {};
+    Buffer b = std::move(m_kept.back());
+    m_kept.pop_back();
+    return b;
+  }
+  void Give(Buffer b) {
+    if (!b.pixels || b.size > kLargest) return;
+    std::lock_guard lock(m_mutex);
+    if (m_kept.size() < kKept) m_kept.push_back(std::move(b));
+  }
+
+ private:
+  // At most one per thread of a paint, each at most 64 MiB.
+  static constexpr size_t kKept = 8, kLargest = size_t(16) << 20;
+  std::mutex m_mutex;
+  std::vector<Buffer> m_kept;
+};
 
 // Pens are made on first use: make them all now, before the threads share them.
 void MakePens(const CViewInfo& view) {
@@ -187,6 +270,8 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   };
 
   // The rows each stroke can touch, found in parallel.
+  MakePens(view);
+  const Margins margins(view, dc.IsPrinting());
   std::vector<Rows> rows;
   storeparts::ReserveLarge(rows, n);
   rows.resize(n);
@@ -201,7 +286,7 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
             if (onCaller) askStop();
             if (stopped.load(std::memory_order_relaxed)) return;
           }
-          if (!RowsOf(*strokes[i], view, height, rows[i])) declined = true;
+          if (!RowsOf(*strokes[i], view, margins.Of(*strokes[i]), height, rows[i])) declined = true;
         }
       },
       askStop);
@@ -289,7 +374,6 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
       },
       nullptr);
 
-  MakePens(view);
   // What the strokes start from: the state of the full picture's context.
   CPen* pen = dc.GetCurrentPen();
   CBrush* brush = dc.GetCurrentBrush();
@@ -308,6 +392,11 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
       [&](int) {
         const bool onCaller = std::this_thread::get_id() == caller;
         int drawn = 0;
+        BandBuffers::Buffer buffer = BandBuffers::Shared().Take();
+        struct GiveBack {
+          BandBuffers::Buffer& buffer;
+          ~GiveBack() { BandBuffers::Shared().Give(std::move(buffer)); }
+        } giveBack{buffer};
         for (int b = next++; b < bandCount && !stopped.load(std::memory_order_relaxed); b = next++) {
           const int y0 = edge[size_t(b)], y1 = edge[size_t(b) + 1];
           if (y0 >= y1) continue;
@@ -319,12 +408,17 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
             top = std::min(top, rows[*m].top);
             bottom = std::max(bottom, rows[*m].bottom);
           }
+          // The band's rows of the picture as they stand (the sheet and the
+          // grid under the strokes), in memory of the thread's own: nothing
+          // else draws there meanwhile.
+          uint32_t* pixels = buffer.Room(size_t(width) * size_t(bottom - top));
+          for (int y = top; y < bottom; ++y)
+            std::memcpy(pixels + size_t(width) * size_t(y - top), bits + qsizetype(y) * stride, size_t(width) * 4);
           CDC band;
-          band.CreateImage(width, bottom - top);
+          DrawOnImage(band, QImage(reinterpret_cast<uchar*>(pixels), width, bottom - top, qsizetype(width) * 4,
+                                   QImage::Format_RGB32));
           QImage* own = GetImage(band);
           if (!own || own->isNull()) throw std::bad_alloc();
-          for (int y = top; y < bottom; ++y)
-            std::memcpy(own->scanLine(y - top), bits + qsizetype(y) * stride, size_t(width) * 4);
           band.SelectObject(pen);
           band.SelectObject(brush);
           band.SelectObject(font);

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "interfaces/win/dc_qt.h"
+#include "interfaces/win/largemem.h"
 
 struct CBitmapData {
   QImage image;
@@ -443,7 +444,9 @@ inline uint32_t ByteMul(uint32_t x, uint32_t a) {
 }
 
 // A colour times each coverage (what a glyph's pixel adds of its colour),
-// worked out once for the colour of a run of texts.
+// worked out once for the colour of a run of texts.  Each thread keeps that
+// many colours.
+constexpr size_t kCoverColors = 16;
 struct CoverColor {
   QRgb color = 0;
   uint32_t part[256] = {};
@@ -533,7 +536,9 @@ struct CDC::Impl {
   std::vector<std::unique_ptr<FontEntry>> fonts;
   // The font entry last set on the painter (null: unknown, set it again).
   const FontEntry* painterFont = nullptr;
-  // Pen and brush last built for the painter, with what they were built from.
+  // Pens built for the painter lately, with what they were built from, most
+  // recent first: the strokes of a drawing take turns at a few line types'
+  // pens, often a different one from stroke to stroke.  Brush last built.
   struct PenKey {
     int style = -1, width = 0;
     COLORREF color = 0;
@@ -541,8 +546,12 @@ struct CDC::Impl {
     std::vector<double> pattern;
     bool operator==(const PenKey&) const = default;
   };
-  PenKey penKey;
-  QPen qpen;
+  struct BuiltPen {
+    PenKey key;
+    QPen pen;
+  };
+  static constexpr size_t kPenCache = 16;
+  std::vector<BuiltPen> pens;
   bool brushSolid = false;
   COLORREF brushColor = 0;
   QBrush qbrush;
@@ -675,11 +684,16 @@ struct CDC::Impl {
     const double scale = logical ? std::sqrt(std::abs(p->worldTransform().determinant())) : 0.0;
     PenKey key{st.pen.GetStyle(), st.pen.GetWidth(), penColor, st.pen.GetLogicalWidth(), scale, {}};
     if (logical) key.pattern = st.pen.GetPattern();
-    if (!(key == penKey)) {
-      qpen = logical ? MakeLogicalPen(penColor, scale) : MakePen(penColor);
-      penKey = std::move(key);
+    size_t i = 0;
+    while (i < pens.size() && !(pens[i].key == key)) ++i;
+    if (i == pens.size()) {
+      if (pens.size() == kPenCache) pens.pop_back();
+      QPen made = logical ? MakeLogicalPen(penColor, scale) : MakePen(penColor);
+      pens.push_back({std::move(key), std::move(made)});
+      i = pens.size() - 1;
     }
-    p->setPen(qpen);
+    if (i != 0) std::rotate(pens.begin(), pens.begin() + ptrdiff_t(i), pens.begin() + ptrdiff_t(i) + 1);
+    p->setPen(pens.front().pen);
     if (fill && !st.brush.IsNull()) {
       if (!brushSolid || this->brushColor != brushColor) {
         qbrush = QBrush(ToQColor(brushColor));
@@ -829,8 +843,17 @@ struct CDC::Impl {
       return false;
     // The painter, if any, writes straight into the same pixels: no need to end it.
     const QRgb color = qRgb(GetRValue(st.textColor), GetGValue(st.textColor), GetBValue(st.textColor));
-    thread_local std::unique_ptr<CoverColor> cover;
-    if (!cover || cover->color != color) cover = std::make_unique<CoverColor>(color);
+    // The text colours used lately on this thread (texts take turns at a
+    // few line types' colours), each with its parts worked out.
+    thread_local std::vector<std::unique_ptr<CoverColor>> covers;
+    const CoverColor* cover = nullptr;
+    for (const std::unique_ptr<CoverColor>& c : covers)
+      if (c->color == color) cover = c.get();
+    if (!cover) {
+      if (covers.size() == kCoverColors) covers.erase(covers.begin());
+      covers.push_back(std::make_unique<CoverColor>(color));
+      cover = covers.back().get();
+    }
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int i = 0; i < count; ++i)
@@ -1011,7 +1034,11 @@ void CDC::CreateImage(int width, int height, COLORREF fill) {
   auto data = std::make_shared<CBitmapData>();
   if (width > 0 && height > 0) {
     data->image = QImage(width, height, QImage::Format_RGB32);
-    if (!data->image.isNull()) data->image.fill(ToQColor(fill));
+    if (!data->image.isNull()) {
+      // A view's pictures are megabytes: huge pages before the first write.
+      largemem::AdviseLarge(data->image.constBits(), data->image.constBits() + data->image.sizeInBytes());
+      data->image.fill(ToQColor(fill));
+    }
   }
   d->own = data;
   d->target = std::move(data);
@@ -1385,13 +1412,22 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     default: return FALSE;
   }
   const QRect part(xSrc + src->d->st.org.x, ySrc + src->d->st.org.y, width, height);
-  // Copy first: the source may be this context's own surface.
-  const QImage piece = from->copy(part);
+  // Another image, the part wholly inside it, drawn by a painter of ours
+  // (whole-pixel offsets only): drawn straight from the source.  Otherwise
+  // the part is copied first (the source may be this context's own surface,
+  // and a copy has black where the part leaves the source).
+  const bool apart = !d->external && d->target && &d->target->image != from &&
+                     d->target->image.constBits() != from->constBits() && from->rect().contains(part);
+  QImage piece;
+  if (!apart) piece = from->copy(part);
   QPainter* p = d->P();
   if (!p) return FALSE;
   p->setRenderHint(QPainter::Antialiasing, false);
   p->setCompositionMode(mode);
-  p->drawImage(QPoint(x, y), piece);
+  if (apart)
+    p->drawImage(QPoint(x, y), *from, part);
+  else
+    p->drawImage(QPoint(x, y), piece);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   return TRUE;
 }
@@ -1453,6 +1489,16 @@ struct CDCAccess {
 };
 
 QImage* GetImage(CDC& dc) { return CDCAccess::Of(dc).Image(); }
+
+void DrawOnImage(CDC& dc, QImage&& image) {
+  CDC::Impl& d = CDCAccess::Of(dc);
+  d.End();
+  auto data = std::make_shared<CBitmapData>();
+  data->image = std::move(image);
+  d.own = data;
+  d.target = std::move(data);
+  d.bitmapObj = nullptr;
+}
 const QImage* GetImage(const CDC& dc) { return CDCAccess::Of(dc).Image(); }
 
 std::unique_ptr<CDC> MakePainterDC(QPainter* painter, bool printing, int dpi) {

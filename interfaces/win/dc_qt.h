@@ -14,6 +14,13 @@
 QImage* GetImage(CDC& dc);
 const QImage* GetImage(const CDC& dc);
 
+// Makes the context draw on `image` from now on, as on an image of its own.
+// The image is taken over: a copy of it kept elsewhere would share its
+// pixels, and the first drawing would then copy them.  An image made on
+// pixels the caller owns (QImage(uchar*, ...)) draws straight on them; they
+// must outlive the context's drawing on them.
+void DrawOnImage(CDC& dc, QImage&& image);
+
 // The pixels of a bitmap (nullptr before it is created).
 QImage* GetImage(CBitmap& bitmap);
 

@@ -274,6 +274,36 @@ TEST_F(DcTest, BitBltCopiesAndXorsBetweenContexts) {
   EXPECT_EQ(dc.GetPixel(45, 56), kBlack);
 }
 
+// A block wholly inside another picture is drawn straight from it; one that
+// leaves its source is black where it does, and one moved within a single
+// picture is taken as it was before the move.
+TEST_F(DcTest, BitBltAtTheSourcesEdgesAndWithinOnePicture) {
+  CDC mem;
+  mem.CreateImage(30, 20, RGB(10, 20, 30));
+  mem.SetPixel(29, 19, RGB(200, 100, 50));
+  mem.SetPixel(7, 8, RGB(1, 2, 3));
+  dc.BitBlt(0, 0, 35, 25, &mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(dc.GetPixel(29, 19), RGB(200, 100, 50));
+  EXPECT_EQ(dc.GetPixel(32, 10), kBlack);
+  EXPECT_EQ(dc.GetPixel(10, 22), kBlack);
+  EXPECT_EQ(dc.GetPixel(35, 10), kWhite);
+  EXPECT_EQ(dc.GetPixel(10, 25), kWhite);
+
+  // The source's origin moves the block taken; the destination's, where it goes.
+  mem.SetViewportOrg(5, 5);
+  dc.SetViewportOrg(1, 2);
+  dc.BitBlt(60, 40, 10, 10, &mem, 0, 0, SRCCOPY);
+  dc.SetViewportOrg(0, 0);
+  EXPECT_EQ(dc.GetPixel(63, 45), RGB(1, 2, 3));
+  EXPECT_EQ(dc.GetPixel(61, 42), RGB(10, 20, 30));
+  EXPECT_EQ(dc.GetPixel(60, 42), kWhite);
+  EXPECT_EQ(dc.GetPixel(71, 51), kWhite);
+
+  for (int x = 0; x < 10; ++x) dc.SetPixel(x, 80, RGB(20 * x, 0, 0));
+  dc.BitBlt(1, 80, 10, 1, &dc, 0, 80, SRCCOPY);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(dc.GetPixel(x + 1, 80), RGB(20 * x, 0, 0)) << x;
+}
+
 TEST_F(DcTest, OriginClipAndSavedStates) {
   dc.SetViewportOrg(50, 40);
   dc.SetPixel(1, 2, RGB(1, 2, 3));
