@@ -293,12 +293,22 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   if (declined) return kDeclined;
   if (stopped) return kStopped;
 
-  // Bands of about equal work, two per thread so that a part of the
-  // drawing that takes longer does not keep one thread busy alone: band b
-  // covers rows [edge[b], edge[b + 1]), the edges cut the strokes, counted
-  // at their middle rows, into equal shares (at least a row each).  Each
-  // band's strokes in store order.
-  const int bandCount = std::clamp(threads * 2, 1, std::max(height, 1));
+  // Bands handed out as threads come free, three per thread, of shrinking
+  // shares of the strokes: a thread that gets less of a core, or a part of
+  // the drawing that takes longer, then holds back only a small last band
+  // (a stroke near a band's edge is drawn in both bands: a few bands more
+  // cost little).  Band b covers rows [edge[b], edge[b + 1]); the first
+  // `threads` bands share half the strokes, counted at their middle rows,
+  // the next 30 % and the last 20 % (at least a row each; equal shares when
+  // the picture has too few rows).  Each band's strokes in store order.
+  const int bandCount = std::clamp(threads * 3, 1, std::max(height, 1));
+  std::vector<double> below(size_t(bandCount) + 1, 0.0);  // share of the strokes above edge b
+  {
+    static constexpr double kRound[3] = {0.5, 0.3, 0.2};
+    const bool rounds = bandCount == threads * 3;
+    for (int b = 0; b < bandCount; ++b)
+      below[size_t(b) + 1] = below[size_t(b)] + (rounds ? kRound[b / threads] / threads : 1.0 / bandCount);
+  }
   std::vector<int> edge(size_t(bandCount) + 1, height);
   {
     std::vector<size_t> perRow(size_t(height) + 1, 0);
@@ -312,7 +322,7 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
     size_t sum = 0;
     int y = 0;
     for (int b = 1; b < bandCount; ++b) {
-      const size_t share = total * size_t(b) / size_t(bandCount);
+      const size_t share = size_t(std::llround(double(total) * below[size_t(b)]));
       while (y < height && sum + perRow[size_t(y)] <= share) sum += perRow[size_t(y++)];
       // Room for the bands still to come, and no band without rows.
       y = std::clamp(y, edge[size_t(b) - 1] + 1, height - (bandCount - b));
