@@ -634,7 +634,7 @@ bool CVuxWinDoc::OpenFromBytes(std::string bytes, CString& error) {
 }
 
 bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
-  const std::optional<std::string_view> contents = file.ContentsView();
+  const std::optional<CompoundFile::Arriving> contents = file.ContentsArriving();
   if (!contents) {
     error = "図面のデータがありません。";
     return false;
@@ -651,7 +651,7 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
     // The archive is read where the stream's bytes are (mostly the file's
     // own, mapped: no copy), and let go of once read (saving writes a new
     // one anyway).
-    CArchive ar{*contents};
+    CArchive ar{contents->bytes, contents->arriving};
     fresh.Serialize(ar);
     fresh.m_storage.DropContents();
     version = ar.GetVersion();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "interfaces/win/bytefill.h"
 #include "interfaces/win/cp932.h"
+#include "interfaces/win/file_read.h"
 #include "interfaces/win/largemem.h"
 
 namespace {
@@ -24,6 +26,36 @@ CArchive::CArchive(Sink sink) : m_mode(store), m_sink(std::move(sink)) { m_out.r
 
 CArchive::CArchive(std::string_view bytes) : m_mode(load), m_in(bytes) { m_loadMap.push_back({}); }
 
+CArchive::CArchive(std::string_view bytes, std::shared_ptr<ByteFill> arriving) : CArchive(bytes) {
+  if (!arriving) return;
+  m_fill = std::move(arriving);
+  m_all = bytes.substr(0, m_fill->Size());
+  m_in = m_all.substr(0, m_fill->Arrived());
+}
+
+size_t CArchive::ArrivingEnd() const { return std::min(m_fill->End(), m_all.size()); }
+
+bool CArchive::Arrive(size_t n) {
+  // The view grows by a step at a time, so that the reader hears how far
+  // this archive has got and keeps just ahead of it.
+  constexpr size_t kStep = ByteFill::kChunk;
+  const size_t arrived = m_fill->WaitFor(m_pos + n, m_pos);
+  const size_t to = std::min({arrived, m_all.size(), m_pos + std::max(n, kStep)});
+  m_in = m_all.substr(0, std::max(to, m_in.size()));
+  if (m_in.size() == m_all.size()) {
+    m_fill.reset();  // all there: the plain reader from here on
+    return n <= m_in.size() - m_pos;
+  }
+  if (n <= m_in.size() - m_pos) return true;
+  if (const int err = m_fill->Error()) {
+    CArchiveException e(CArchiveException::genericException, "the file could not be read");
+    e.m_err = err;
+    m_pos = m_in.size();
+    throw e;
+  }
+  return false;
+}
+
 std::unique_ptr<CArchive> CArchive::ForLoading(std::string bytes) {
   auto ar = std::make_unique<CArchive>(std::string_view());
   ar->m_owned = std::move(bytes);
@@ -31,9 +63,12 @@ std::unique_ptr<CArchive> CArchive::ForLoading(std::string bytes) {
   return ar;
 }
 
-CArchive::~CArchive() = default;
+CArchive::~CArchive() {
+  if (m_loadMapAhead) m_loadMapAhead->Stop();  // before the table goes
+}
 
 CString ArchiveReadFailureText(const CArchiveException& e) {
+  if (e.m_err) return SystemErrorText(e.m_err);
   switch (e.m_cause) {
     case CArchiveException::endOfFile: return "ファイルが途中で切れています。";
     case CArchiveException::badSchema: return "このプログラムでは読めない版のデータがあります。";
@@ -66,7 +101,8 @@ void CArchive::Flush() {
 
 void CArchive::Read(void* data, size_t n) {
   if (!IsLoading()) Throw(CArchiveException::writeOnly, "archive is open for writing");
-  if (n > Remaining()) {
+  if (m_fill && n > m_in.size() - m_pos) Arrive(n);
+  if (n > m_in.size() - m_pos) {
     m_pos = m_in.size();
     Throw(CArchiveException::endOfFile, "unexpected end of archive");
   }
@@ -215,7 +251,22 @@ void CArchive::ReserveObjects(size_t n) {
   // whole into one twice its size.
   if (!IsLoading()) return;
   const size_t counted = std::min<size_t>(n, Remaining());
-  largemem::ReserveLarge(m_loadMap, m_loadMap.size() + counted + counted / 8 + 1024);
+  const size_t room = m_loadMap.size() + counted + counted / 8 + 1024;
+  if (m_loadMap.capacity() >= room) return;
+  if (m_loadMapAhead) m_loadMapAhead->Stop();  // before the room moves
+  largemem::ReserveLarge(m_loadMap, room);
+  // The counted entries' pages made present on another thread while the
+  // reader fills them: as many as the bytes left can hold (an object takes
+  // at least 16 of them), so that a damaged count costs no memory.
+  if (!m_loadMapAhead) m_loadMapAhead = std::make_unique<largemem::Prefault>();
+  const LoadEntry* from = m_loadMap.data() + m_loadMap.size();
+  m_loadMapAhead->Start(from, from + std::min<size_t>(counted, Remaining() / 16));
+}
+
+void CArchive::GrowLoadMap() {
+  if (m_loadMap.size() < m_loadMap.capacity()) return;
+  if (m_loadMapAhead) m_loadMapAhead->Stop();  // before the room moves
+  largemem::ReserveLarge(m_loadMap, m_loadMap.size() + 1);
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
@@ -284,7 +335,7 @@ const CRuntimeClass* CArchive::ReadNewClass(UINT* schema) {
   if (versionable ? wSchema > cls->StoredSchema() : wSchema != cls->StoredSchema())
     Throw(CArchiveException::badSchema, "unsupported schema of class " + name);
   if (m_loadMap.size() >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
-  largemem::ReserveLarge(m_loadMap, m_loadMap.size() + 1);
+  GrowLoadMap();
   m_loadMap.push_back({cls, nullptr, wSchema});
   if (schema) *schema = wSchema;
   return cls;
@@ -377,7 +428,7 @@ CObject* CArchive::ReadObjectSlot(const CRuntimeClass* expected, uint32_t& slot)
   if (m_loadMap.size() >= kMaxMapCount) Throw(CArchiveException::badIndex, "too many objects in one archive");
   // The list grows in huge pages (a drawing of a million strokes holds
   // millions of objects); room is made before the object exists.
-  largemem::ReserveLarge(m_loadMap, m_loadMap.size() + 1);
+  GrowLoadMap();
   CObject* obj = cls->CreateObject();
   if (!obj) Throw(CArchiveException::badClass, std::string("class cannot be created: ") + cls->m_lpszClassName);
   --m_nObjectBudget;

@@ -41,7 +41,13 @@ class CArchiveException : public std::runtime_error {
   enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema, badData };
   CArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
   Cause m_cause;
+  int m_err = 0;  // the system's error number when the file itself could not be read
 };
+
+class ByteFill;
+namespace largemem {
+class Prefault;
+}
 
 // The user's words (Japanese, one line) for an archive that could not be
 // read: the exception's own text is for the developer.
@@ -62,6 +68,10 @@ class CArchive {
   static constexpr size_t kSinkChunk = size_t(1) << 20;
   // A loading archive over bytes that the caller keeps alive.
   explicit CArchive(std::string_view bytes);
+  // The same over bytes still arriving from the file (`arriving` fills
+  // `bytes` from the start on; null: all there): a read waits for the bytes
+  // it needs, and the archive ends where the file's bytes did.
+  CArchive(std::string_view bytes, std::shared_ptr<ByteFill> arriving);
   // A loading archive owning its bytes.
   static std::unique_ptr<CArchive> ForLoading(std::string bytes);
   ~CArchive();
@@ -95,8 +105,8 @@ class CArchive {
 
   // Reading position (loading archive).
   size_t GetPosition() const { return m_pos; }
-  size_t Remaining() const { return m_in.size() - m_pos; }
-  bool AtEnd() const { return m_pos >= m_in.size(); }
+  size_t Remaining() const { return End() - m_pos; }
+  bool AtEnd() const { return m_pos >= End(); }
 
   // Raw bytes.
   void Write(const void* data, size_t n);
@@ -251,6 +261,12 @@ class CArchive {
   CObject* ReadObjectSlot(const CRuntimeClass* expected, uint32_t& slot);
 
   void Drain();
+  // Where the bytes end: those arriving count as there until the file ends.
+  size_t End() const { return m_fill ? ArrivingEnd() : m_in.size(); }
+  size_t ArrivingEnd() const;
+  // Makes at least n bytes from the reading position visible in m_in,
+  // waiting for them to arrive; false when the file ended before.
+  bool Arrive(size_t n);
 
   Mode m_mode;
   Sink m_sink;
@@ -259,8 +275,10 @@ class CArchive {
   UINT m_nObjectSchema = UINT(-1);
   std::string m_out;
   std::string m_owned;
-  std::string_view m_in;
+  std::string_view m_in;  // with bytes arriving: those arrived, visible so far
   size_t m_pos = 0;
+  std::shared_ptr<ByteFill> m_fill;  // null once every byte is in m_in
+  std::string_view m_all;            // with m_fill: every byte, arrived or not
 
   // Tag map: storing — address of class or object → index; loading — index →
   // entry (class or object).  Index 0 is the null object.
@@ -275,6 +293,8 @@ class CArchive {
     bool owned = false;     // a container has taken the object over
   };
   std::vector<LoadEntry> m_loadMap;
+  std::unique_ptr<largemem::Prefault> m_loadMapAhead;  // pages of the room reserved, made present ahead
+  void GrowLoadMap();  // room for one more entry
   uint32_t m_nMapCount = 1;
   int m_nDepth = 0;
   uint64_t m_nObjectBudget = DEFAULT_OBJECT_BUDGET;

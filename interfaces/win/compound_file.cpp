@@ -1,4 +1,5 @@
 #include "interfaces/win/compound_file.h"
+#include "interfaces/win/bytefill.h"
 #include "interfaces/win/file_read.h"
 
 #include "interfaces/win/file_replace.h"
@@ -11,8 +12,11 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <atomic>
 #include <mutex>
+#include <vector>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,8 +113,10 @@ bool ReadStream(GsfInput* child, size_t size, std::string& data) {
 // `file` (the bytes the compound file was read from) the root stream
 // "Contents" is not copied when the file holds it in one piece: the library
 // then hands out its place in `file`, which goes to *inFile.
+// With `mustPlace`, "Contents" must be handed out there (the bytes there
+// may not have arrived yet: they are not copied).
 bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, uint64_t fileSize, std::string_view file = {},
-                 std::string_view* inFile = nullptr) {
+                 std::string_view* inFile = nullptr, const char* mustPlace = nullptr) {
   if (depth > kMaxDepth) return false;
   const int n = gsf_infile_num_children(dir);
   for (int i = 0; i < n; ++i) {
@@ -139,9 +145,10 @@ bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, uint64_t fileSi
         if (p && at >= file.data() && size_t(size) <= file.size() && at <= file.data() + (file.size() - size_t(size))) {
           *inFile = std::string_view(at, size_t(size));
           placed = true;
-        } else if (gsf_input_seek(child.p, 0, G_SEEK_SET) != 0) {
+        } else if (mustPlace || gsf_input_seek(child.p, 0, G_SEEK_SET) != 0) {
           return false;
         }
+        if (mustPlace && at != mustPlace) return false;
       }
       if (!placed && !ReadStream(child.p, size_t(size), e.data)) return false;
     }
@@ -154,11 +161,14 @@ bool ReadStorage(GsfInfile* dir, CompoundEntry& into, int depth, uint64_t fileSi
 // pages taken one at a time), for reading a whole file into.  Not a mapping
 // of the file itself: a file cut short by another program while it is read
 // must give an error, not a fault.
+// Without `populate` its pages are taken as they are written (by the
+// thread that reads the file), in huge pages where the system allows it.
 struct PageBuffer {
   void* p = MAP_FAILED;
   size_t size = 0;
-  explicit PageBuffer(size_t n) : size(n) {
-    p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  explicit PageBuffer(size_t n, bool populate = true) : size(n) {
+    p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
+    if (!populate && p != MAP_FAILED) ::madvise(p, n, MADV_HUGEPAGE);
   }
   ~PageBuffer() {
     if (p != MAP_FAILED) ::munmap(p, size);
@@ -234,6 +244,122 @@ bool WriteTree(GsfOutput* sink, const CompoundEntry& root, const CompoundFile::C
   return ok;
 }
 
+
+// Files from this size on are read with their "Contents" arriving.
+std::atomic<uint64_t> g_arrivingFrom{uint64_t(8) << 20};
+
+// Reads n bytes at `offset` of the file into `buf` at the same offset.
+bool ReadAt(int fd, char* buf, uint64_t fileSize, uint64_t offset, size_t n) {
+  if (offset > fileSize || n > fileSize - offset) return false;
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t k = ::pread(fd, buf + offset + got, n - got, off_t(offset + got));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    got += size_t(k);
+  }
+  return true;
+}
+
+// The bytes of the root stream "Contents" of a compound file as they lie in
+// the file, [from, from + size), when they lie there in one piece and no
+// other part of the file's structure (its sector tables, its directory, its
+// small-stream table and container, any other stream) uses a sector of
+// theirs: the library reading the structure then never looks at them, and
+// they may arrive while it does.  The structure's sectors are read into
+// `buf` at their places on the way.  nullopt for anything else (the file is
+// then read whole first, as any other).
+struct Extent {
+  uint64_t from = 0, size = 0;
+};
+std::optional<Extent> ContentsExtent(int fd, char* buf, uint64_t fileSize) {
+  constexpr uint32_t kLast = 0xFFFFFFFAu;  // sector numbers from here on end a chain or mean none
+  if (!ReadAt(fd, buf, fileSize, 0, 512)) return std::nullopt;
+  auto u16 = [&](uint64_t at) { uint16_t v; std::memcpy(&v, buf + at, 2); return v; };
+  auto u32 = [&](uint64_t at) { uint32_t v; std::memcpy(&v, buf + at, 4); return v; };
+  const unsigned shift = u16(30);
+  if (shift != 9 && shift != 12) return std::nullopt;
+  const uint64_t ss = uint64_t(1) << shift;
+  const uint32_t perSector = uint32_t(ss / 4);
+  const uint64_t sectors = fileSize > ss ? (fileSize - ss) / ss : 0;  // whole sectors after the header
+  const uint32_t fatCount = u32(44), dirStart = u32(48), cutoff = u32(56), miniFatStart = u32(60), difatStart = u32(68);
+  if (fatCount == 0 || fatCount > sectors) return std::nullopt;
+  auto at = [&](uint32_t sector) { return (uint64_t(sector) + 1) * ss; };
+  // Sectors the structure itself takes (the tables and the directory).
+  std::vector<uint32_t> used;
+  std::vector<uint32_t> fatSectors;
+  for (uint32_t i = 0; i < fatCount && i < 109; ++i) fatSectors.push_back(u32(76 + 4 * i));
+  uint32_t d = difatStart;
+  for (uint64_t steps = 0; fatSectors.size() < fatCount; ++steps) {
+    if (d >= sectors || steps > sectors || !ReadAt(fd, buf, fileSize, at(d), ss)) return std::nullopt;
+    used.push_back(d);
+    for (uint32_t j = 0; j + 1 < perSector && fatSectors.size() < fatCount; ++j) fatSectors.push_back(u32(at(d) + 4 * j));
+    d = u32(at(d) + ss - 4);
+  }
+  // The sector table, read in runs of sectors that follow each other.
+  for (size_t i = 0; i < fatSectors.size();) {
+    size_t j = i + 1;
+    while (j < fatSectors.size() && fatSectors[j] == fatSectors[j - 1] + 1) ++j;
+    if (fatSectors[i] >= sectors || fatSectors[j - 1] >= sectors ||
+        !ReadAt(fd, buf, fileSize, at(fatSectors[i]), size_t(ss * (j - i))))
+      return std::nullopt;
+    i = j;
+  }
+  used.insert(used.end(), fatSectors.begin(), fatSectors.end());
+  const uint64_t fatEntries = uint64_t(fatCount) * perSector;
+  auto next = [&](uint32_t s) { return u32(at(fatSectors[s / perSector]) + 4 * (s % perSector)); };
+  // The sectors of the chain from `start` (false: it leaves the file or loops).
+  auto chain = [&](uint32_t start, std::vector<uint32_t>& into) {
+    uint64_t steps = 0;
+    for (uint32_t s = start; s < kLast; s = next(s)) {
+      if (s >= sectors || s >= fatEntries || ++steps > sectors) return false;
+      into.push_back(s);
+    }
+    return true;
+  };
+  std::vector<uint32_t> dir;
+  if (!chain(dirStart, dir) || dir.empty()) return std::nullopt;
+  for (uint32_t s : dir)
+    if (!ReadAt(fd, buf, fileSize, at(s), ss)) return std::nullopt;
+  used.insert(used.end(), dir.begin(), dir.end());
+  if (!chain(miniFatStart, used)) return std::nullopt;
+  // The directory's entries: the largest stream "Contents" (of sectors of
+  // its own) and the chains of all the others.
+  constexpr char16_t kName[] = u"Contents";
+  struct Stream {
+    uint32_t start;
+    uint64_t size;
+  };
+  std::vector<Stream> streams;
+  size_t contents = SIZE_MAX;
+  for (uint32_t s : dir) {
+    for (uint64_t e = at(s); e < at(s) + ss; e += 128) {
+      const uint8_t type = uint8_t(buf[e + 0x42]);
+      if (type == 0) continue;
+      if (type != 1 && type != 2 && type != 5) return std::nullopt;
+      if (type == 1) continue;
+      if (u32(e + 0x7C) != 0) return std::nullopt;  // sizes beyond 32 bits: not here
+      const Stream st{u32(e + 0x74), u32(e + 0x78)};
+      if (type == 2 && st.size < cutoff) continue;  // in the small-stream container
+      const bool named = type == 2 && u16(e + 0x40) == sizeof kName &&
+                         std::memcmp(buf + e, kName, sizeof kName) == 0;
+      if (named && (contents == SIZE_MAX || st.size > streams[contents].size)) contents = streams.size();
+      streams.push_back(st);
+    }
+  }
+  if (contents == SIZE_MAX) return std::nullopt;
+  const Stream c = streams[contents];
+  std::vector<uint32_t> own;
+  if (!chain(c.start, own) || own.size() != (c.size + ss - 1) / ss) return std::nullopt;
+  for (size_t i = 1; i < own.size(); ++i)
+    if (own[i] != own[0] + i) return std::nullopt;
+  for (size_t i = 0; i < streams.size(); ++i)
+    if (i != contents && !chain(streams[i].start, used)) return std::nullopt;
+  const uint32_t lo = own[0], hi = own[0] + uint32_t(own.size());
+  for (uint32_t s : used)
+    if (s >= lo && s < hi) return std::nullopt;
+  return Extent{at(lo), c.size};
+}
 }  // namespace
 
 // ---------------------------------------------------------------- entries
@@ -301,6 +427,7 @@ bool CompoundFile::Load(const CString& path) {
   m_wasCompound = false;
   m_contentsInFile = {};
   m_fileHold.reset();
+  m_arriving.reset();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(Error::cannotRead, CString("ファイルを読み込めません。\n") + ErrnoText(path.c_str(), errno));
   struct stat st {};
@@ -324,6 +451,13 @@ bool CompoundFile::Load(const CString& path) {
         ::close(fd);
         return Fail(Error::damaged, why);
       }
+    }
+  }
+  if (ok && S_ISREG(st.st_mode) && uint64_t(st.st_size) >= g_arrivingFrom.load(std::memory_order_relaxed)) {
+    const std::optional<bool> loaded = LoadArriving(fd, uint64_t(st.st_size));
+    if (loaded) {
+      ::close(fd);
+      return *loaded;
     }
   }
   if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -364,13 +498,54 @@ bool CompoundFile::Load(const CString& path) {
   return LoadBytes(std::move(bytes));
 }
 
+std::optional<bool> CompoundFile::LoadArriving(int fd, uint64_t size) {
+  auto buffer = std::make_shared<PageBuffer>(size_t(size), false);
+  if (buffer->p == MAP_FAILED) return std::nullopt;
+  char* const at = static_cast<char*>(buffer->p);
+  std::optional<Extent> contents;
+  char head[8] = {};
+  if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return std::nullopt;
+  const bool compound = HasSignature(std::string_view(head, sizeof head));
+  if (compound) contents = ContentsExtent(fd, at, size);
+  else contents = Extent{0, size};
+  if (!contents) return std::nullopt;
+  // Everything around the stream now; the stream itself on another thread.
+  const uint64_t end = contents->from + contents->size;
+  if (!ReadAt(fd, at, size, 0, size_t(contents->from)) || !ReadAt(fd, at, size, end, size_t(size - end)))
+    return std::nullopt;
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return std::nullopt;
+  char* const stream = at + contents->from;
+  std::shared_ptr<ByteFill> fill = ByteFill::Start(own, off_t(contents->from), stream, size_t(contents->size), buffer);
+  if (!compound) {
+    m_error = Error::none;
+    m_errorText = CString();
+    m_root.SetStream(kContents, std::string());
+    m_contentsInFile = std::string_view(stream, size_t(contents->size));
+    m_fileHold = fill;
+    m_arriving = std::move(fill);
+    return true;
+  }
+  // The structure is read while the stream arrives; should the library want
+  // anything of the stream's bytes after all, the file is read as it stands
+  // once they are all there.
+  const std::string_view whole(at, size_t(size));
+  if (LoadView(whole, fill, stream)) {
+    m_arriving = std::move(fill);
+    return true;
+  }
+  const size_t arrived = fill->Finish();
+  if (arrived < contents->size) return LoadView(whole.substr(0, size_t(contents->from) + arrived), fill);
+  return LoadView(whole, fill);
+}
+
 bool CompoundFile::LoadBytes(std::string bytes) {
   auto owned = std::make_shared<const std::string>(std::move(bytes));
   const std::string_view view(*owned);
   return LoadView(view, std::move(owned));
 }
 
-bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> hold) {
+bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> hold, const char* mustPlace) {
   m_root = CompoundEntry();
   m_root.isStorage = true;
   m_wasCompound = false;
@@ -378,6 +553,7 @@ bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> 
   m_errorText = CString();
   m_contentsInFile = {};
   m_fileHold.reset();
+  m_arriving.reset();
   if (!HasSignature(bytes)) {
     // Not a compound file: its whole content is the archive.
     m_root.SetStream(kContents, std::string());
@@ -397,7 +573,7 @@ bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> 
   root.isStorage = true;
   gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.p), root.clsid.data());
   std::string_view inFile;
-  if (!ReadStorage(ole.p, root, 0, bytes.size(), bytes, &inFile))
+  if (!ReadStorage(ole.p, root, 0, bytes.size(), bytes, &inFile, mustPlace) || (mustPlace && inFile.data() != mustPlace))
     return Fail(Error::damaged, "ファイルを読み込めません。\nファイルが壊れています (複合ファイルの一部が読めません)。");
   m_root = std::move(root);
   m_wasCompound = true;
@@ -408,7 +584,24 @@ bool CompoundFile::LoadView(std::string_view bytes, std::shared_ptr<const void> 
   return true;
 }
 
+void CompoundFile::WaitArrived() const {
+  if (!m_arriving) return;
+  m_contentsInFile = m_contentsInFile.substr(0, m_arriving->Finish());
+  m_arriving.reset();
+}
+
+std::optional<CompoundFile::Arriving> CompoundFile::ContentsArriving() const {
+  const CompoundEntry* e = m_root.Find(kContents);
+  if (!e || e->isStorage) return std::nullopt;
+  if (m_arriving) return Arriving{m_contentsInFile, m_arriving};
+  if (m_fileHold) return Arriving{m_contentsInFile, nullptr};
+  return Arriving{std::string_view(e->data), nullptr};
+}
+
+void CompoundFile::SetArrivingFrom(uint64_t bytes) { g_arrivingFrom.store(bytes, std::memory_order_relaxed); }
+
 void CompoundFile::Materialise() const {
+  WaitArrived();
   if (!m_fileHold) return;
   if (CompoundEntry* e = m_root.Find(kContents); e && !e->isStorage) e->data.assign(m_contentsInFile);
   m_contentsInFile = {};
@@ -416,6 +609,7 @@ void CompoundFile::Materialise() const {
 }
 
 std::optional<std::string_view> CompoundFile::ContentsView() const {
+  WaitArrived();
   const CompoundEntry* e = m_root.Find(kContents);
   if (!e || e->isStorage) return std::nullopt;
   if (m_fileHold) return m_contentsInFile;
@@ -424,6 +618,7 @@ std::optional<std::string_view> CompoundFile::ContentsView() const {
 
 void CompoundFile::DropContents() {
   m_contentsInFile = {};
+  m_arriving.reset();
   m_fileHold.reset();
   if (CompoundEntry* e = m_root.Find(kContents); e && !e->isStorage) e->data = std::string();
 }

@@ -20,6 +20,8 @@
 
 #include "interfaces/win/cstring.h"
 
+class ByteFill;
+
 // One storage (with children) or stream (with data).
 struct CompoundEntry {
   std::string name;  // UTF-8; at most 31 UTF-16 units, no '/', '\\', ':' or '!'
@@ -80,6 +82,17 @@ class CompoundFile {
   // case); otherwise in the tree.  Valid while this object lives and is not
   // loaded, changed or dropped; nullopt when there is no such stream.
   std::optional<std::string_view> ContentsView() const;
+  // The same while the bytes may still be arriving from the file: a large
+  // file's "Contents" is read on another thread while its reader uses the
+  // first bytes (`arriving` fills `bytes` from the start on; null when they
+  // are all there).  ContentsView and everything else wait for the rest.
+  struct Arriving {
+    std::string_view bytes;
+    std::shared_ptr<ByteFill> arriving;
+  };
+  std::optional<Arriving> ContentsArriving() const;
+  // Files of at least this many bytes are read so (settable for tests).
+  static void SetArrivingFrom(uint64_t bytes);
   // Empties "Contents" (the stream stays, empty, in its place) and lets go of
   // the file's bytes: a reader that has read the archive keeps no copy.
   void DropContents();
@@ -105,7 +118,14 @@ class CompoundFile {
 
  private:
   bool Fail(Error e, const CString& text) const;
-  bool LoadView(std::string_view bytes, std::shared_ptr<const void> hold);
+  // mustPlace: "Contents" must be found in `bytes` at the place `mustPlace`
+  // points to (else false, nothing else read from there).
+  bool LoadView(std::string_view bytes, std::shared_ptr<const void> hold, const char* mustPlace = nullptr);
+  // A large file read with its "Contents" arriving (see ContentsArriving);
+  // nullopt when the file is not one to read so (the caller reads it whole).
+  std::optional<bool> LoadArriving(int fd, uint64_t size);
+  // Waits for the bytes still arriving.
+  void WaitArrived() const;
   // Copies a "Contents" still in the file's bytes into the tree, so that
   // everything that reads or changes the tree sees it.
   void Materialise() const;
@@ -115,6 +135,7 @@ class CompoundFile {
   // is then empty), and what keeps those bytes.
   mutable std::string_view m_contentsInFile;
   mutable std::shared_ptr<const void> m_fileHold;
+  mutable std::shared_ptr<ByteFill> m_arriving;  // while "Contents" is still arriving
   std::function<bool(std::string_view, CString&)> m_bareCheck;
   bool m_wasCompound = false;
   mutable Error m_error = Error::none;

@@ -3,9 +3,16 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace largemem {
 
@@ -28,5 +35,45 @@ void ReserveLarge(std::vector<T>& v, size_t n) {
   v.reserve(std::max(n, 2 * v.capacity()));
   AdviseLarge(v.data() + v.size(), v.data() + v.capacity());
 }
+
+// The pages of [from, to) made present on a thread of its own, ahead of
+// the thread that is about to write them: a huge page is zeroed whole, 2 MiB
+// at a time, on the first write into it, which the writer then need not
+// wait for.  Nothing else changes (what is written stays as it is).  Stop
+// (or the end of the object) waits for the thread; do so before the memory
+// goes.  A range of less than kLeast bytes is left to the writer.
+class Prefault {
+ public:
+  static constexpr size_t kLeast = size_t(4) << 20;
+  static constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  Prefault() = default;
+  ~Prefault() { Stop(); }
+  Prefault(const Prefault&) = delete;
+  Prefault& operator=(const Prefault&) = delete;
+
+  void Start(const void* from, const void* to) {
+    Stop();
+    const auto lo = reinterpret_cast<uintptr_t>(from) & ~(kHuge - 1);
+    const auto hi = reinterpret_cast<uintptr_t>(to);
+    if (hi <= lo || hi - lo < kLeast) return;
+    m_stop.store(false, std::memory_order_relaxed);
+    try {
+      m_thread = std::thread([this, lo, hi] {
+        for (uintptr_t p = lo; p < hi && !m_stop.load(std::memory_order_relaxed); p += kHuge)
+          if (::madvise(reinterpret_cast<void*>(p), std::min<uintptr_t>(uintptr_t(kHuge), hi - p), MADV_POPULATE_WRITE) != 0)
+            break;  // not on this system: the writer takes the pages as before
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  void Stop() {
+    m_stop.store(true, std::memory_order_relaxed);
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
 
 }  // namespace largemem

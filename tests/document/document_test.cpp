@@ -172,6 +172,56 @@ TEST(DocumentFile, EveryTruncationIsRefusedAndLeavesTheOpenDrawingAsItWas) {
   unchanged("on disk", contents.size() / 2);
 }
 
+// A large drawing's archive is read while it still arrives from the file:
+// whole, cut or damaged, the file opens (or is refused, in the same words,
+// leaving the open drawing as it was) as its bytes read whole first do.
+TEST(DocumentFile, ADrawingReadWhileItArrivesOpensAsItsBytesReadWholeDo) {
+  struct ArrivingFromZero {
+    ArrivingFromZero() { CompoundFile::SetArrivingFrom(0); }
+    ~ArrivingFromZero() { CompoundFile::SetArrivingFrom(uint64_t(8) << 20); }
+  } every;
+  TempDir dir;
+  CVuxWinDoc doc;
+  for (int i = 0; i < 40000; ++i) doc.GetObjManage()->AddTail(NewLine(i % 200, i / 200, i % 200 + 5, i / 200 + 3), 0);
+  CString error;
+  ASSERT_TRUE(doc.DoFileSave(dir.File("full.zrv"), error));
+  const std::string compound = ReadFileBytes(dir.File("full.zrv").str());
+  CompoundFile file;
+  ASSERT_TRUE(file.Load(dir.File("full.zrv")));
+  const std::string contents = *file.Contents();
+  ASSERT_GT(contents.size(), size_t(1) << 20);
+
+  auto same = [&](const std::string& bytes, const std::string& what) {
+    SCOPED_TRACE(what);
+    {
+      std::ofstream out(dir.File("a.zrv").str(), std::ios::binary);
+      out << bytes;
+    }
+    CVuxWinDoc arriving, whole;
+    arriving.GetObjManage()->AddTail(NewLine(7, 7, 8, 8), 0);
+    arriving.SetModifiedFlag(false);
+    CString arrivingError, wholeError;
+    const bool ok = arriving.OnOpenDocument(dir.File("a.zrv"), arrivingError);
+    ASSERT_EQ(ok, whole.OpenFromBytes(bytes, wholeError));
+    EXPECT_EQ(arrivingError, wholeError);
+    EXPECT_FALSE(arriving.IsModified());
+    if (ok) {
+      EXPECT_EQ(arriving.GetObjManage()->GetStrokeList()->GetCount(), 40000);
+    } else {
+      ASSERT_EQ(arriving.GetObjManage()->GetStrokeList()->GetCount(), 1);
+      EXPECT_EQ(*dynamic_cast<CLine*>(arriving.GetObjManage()->GetStrokeList()->GetAt(0))->GetPt(0), CDPoint(7, 7));
+    }
+  };
+  same(compound, "compound");
+  same(contents, "bare");
+  for (size_t cut : {size_t(100), contents.size() / 3, contents.size() - 5}) same(contents.substr(0, cut), "cut");
+  for (size_t at : {contents.size() / 4, contents.size() / 2}) {
+    std::string bad = contents;
+    for (size_t i = at; i < at + 64; ++i) bad[i] = char(0xFF);
+    same(bad, "damaged");
+  }
+}
+
 // Strokes erased or changed leave their old picture on the screen: the
 // document asks its views to paint again; new strokes are drawn in place.
 TEST(DocumentViews, ErasedAndChangedStrokesAskTheViewsToPaintAgain) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -8,6 +13,7 @@
 #include <vector>
 
 #include "interfaces/win/archive.h"
+#include "interfaces/win/bytefill.h"
 
 namespace {
 
@@ -594,3 +600,62 @@ TEST_F(ArchiveTest, VersionTravelsWithTheArchive) {
 }
 
 }  // namespace
+
+// An archive over bytes still arriving from a file reads what the bytes
+// hold, waiting for them; it ends where the file does, and a file that
+// cannot be read is said in the user's words.
+TEST(CArchiveArriving, ReadsWhatArrivesAndEndsWhereTheFileDoes) {
+  const std::string path = ::testing::TempDir() + "zorek5-arriving-" + std::to_string(::getpid());
+  CArchive out;
+  const int kValues = 400000;  // several pieces of reading
+  for (int i = 0; i < kValues; ++i) out << int32_t(i * 7) << double(i) / 3;
+  out << CString("終わり");
+  const std::string bytes = out.GetBuffer();
+  ASSERT_GT(bytes.size(), 4 * ByteFill::kChunk);
+  auto fileOf = [&](size_t n) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, n, f);
+    std::fclose(f);
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  };
+  // Whole, and cut short (the file is shorter than it was said to be).
+  for (size_t n : {bytes.size(), bytes.size() / 2, size_t(0)}) {
+    SCOPED_TRACE(n);
+    std::string into(bytes.size(), '\0');
+    CArchive in(into, ByteFill::Start(fileOf(n), 0, into.data(), into.size(), nullptr));
+    EXPECT_EQ(in.Remaining(), bytes.size());
+    int i = 0;
+    try {
+      for (; i < kValues; ++i) {
+        int32_t a = 0;
+        double b = 0;
+        in >> a >> b;
+        ASSERT_EQ(a, i * 7);
+        ASSERT_EQ(b, double(i) / 3);
+      }
+      CString last;
+      in >> last;
+      EXPECT_EQ(last, CString("終わり"));
+      EXPECT_TRUE(in.AtEnd());
+      EXPECT_EQ(n, bytes.size());
+    } catch (const CArchiveException& e) {
+      EXPECT_LT(n, bytes.size());
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+      EXPECT_EQ(size_t(i), n / 12);
+      EXPECT_TRUE(in.AtEnd());
+    }
+  }
+  // A descriptor that cannot be read (a folder).
+  std::string into(bytes.size(), '\0');
+  CArchive in(into, ByteFill::Start(::open(::testing::TempDir().c_str(), O_RDONLY | O_CLOEXEC), 0, into.data(),
+                                    into.size(), nullptr));
+  int32_t a = 0;
+  try {
+    in >> a;
+    ADD_FAILURE() << "a folder read as bytes";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_err, EISDIR);
+    EXPECT_EQ(ArchiveReadFailureText(e), CString("ファイルではなくフォルダです。"));
+  }
+  std::remove(path.c_str());
+}

@@ -9,9 +9,12 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <vector>
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 
+#include "interfaces/win/bytefill.h"
 #include "interfaces/win/compound_file.h"
 #include "tests/support/file_size_limit.h"
 
@@ -377,3 +380,59 @@ TEST(CompoundEntry, StreamsAndStoragesReplaceByName) {
 }
 
 }  // namespace
+
+// Large files are read with "Contents" arriving on another thread while the
+// rest of the file's structure is read: whatever the file holds, whole, cut
+// or damaged, the result is the one reading the whole file first gives.
+TEST_F(CompoundFileTest, ContentsArrivingGiveWhatAWholeReadGives) {
+  struct ArrivingFromZero {
+    ArrivingFromZero() { CompoundFile::SetArrivingFrom(0); }
+    ~ArrivingFromZero() { CompoundFile::SetArrivingFrom(uint64_t(8) << 20); }
+  } every;
+  const fs::path file = dir / "a.zrv";
+  // alongside: whether the stream must have been read on the other thread.
+  auto same = [&](const std::string& bytes, const std::string& what, bool alongside = false) {
+    SCOPED_TRACE(what);
+    WriteAll(file, bytes);
+    CompoundFile arriving, whole;
+    const bool ok = arriving.Load(file.string());
+    ASSERT_EQ(ok, whole.LoadBytes(bytes));
+    EXPECT_EQ(arriving.LastError(), whole.LastError());
+    if (!ok) return;
+    EXPECT_EQ(arriving.WasCompound(), whole.WasCompound());
+    const auto view = arriving.ContentsArriving();
+    ASSERT_EQ(view.has_value(), whole.ContentsView().has_value());
+    if (!view) return;
+    EXPECT_TRUE(view->arriving || !alongside);
+    if (view->arriving) EXPECT_EQ(view->arriving->Finish(), view->bytes.size());
+    EXPECT_TRUE(view->bytes == *whole.ContentsView());
+    ExpectSameTree(whole.Root(), arriving.Root());
+  };
+  // Small streams live in the small-stream container, large ones in sectors
+  // of their own; more than one piece of reading is several pieces.
+  for (size_t size : {size_t(100), size_t(5000), ByteFill::kChunk * 2 + 12345}) {
+    CompoundFile made = Sample();
+    made.SetContents(Pattern(size, 6));
+    const std::string good = made.SaveBytes();
+    same(good, "compound of " + std::to_string(size), size > 4096);
+    same(std::string("\x1e") + "ZOREK5 ver6.00 DATE 2015/10/01" + Pattern(size, 7), "bare of " + std::to_string(size), true);
+  }
+  CompoundFile made = Sample();
+  made.SetContents(Pattern(ByteFill::kChunk + 4000, 8));
+  const std::string good = made.SaveBytes();
+  // Cut anywhere (in the stream, in the tables after it); damaged anywhere
+  // in the structure (the header, the tables and the directory at the end).
+  for (size_t cut : {size_t(600), size_t(5000), ByteFill::kChunk, good.size() - 9000, good.size() - 700, good.size() - 1})
+    same(good.substr(0, cut), "cut at " + std::to_string(cut));
+  std::vector<size_t> places;
+  for (size_t pos = 8; pos < 512; pos += 53) places.push_back(pos);
+  for (size_t pos = good.size() - 12000; pos < good.size(); pos += 307) places.push_back(pos);
+  for (size_t pos : places) {
+    std::string bad = good;
+    for (size_t i = pos; i < std::min(bad.size(), pos + 16); ++i) bad[i] = char(0xFF);
+    same(bad, "damaged at " + std::to_string(pos));
+    bad = good;
+    for (size_t i = pos; i < std::min(bad.size(), pos + 4); ++i) bad[i] = char(i & 3);
+    same(bad, "small numbers at " + std::to_string(pos));
+  }
+}

@@ -15,6 +15,11 @@
 
 #include "interfaces/vuxsub2/base/dpoint.h"
 
+// The memory of a stroke's parts (strokealloc.cpp): from the blocks of the
+// strokes while a CStrokeBulkAlloc lives on the thread, else the heap.
+void* AllocateStrokePart(size_t size);
+void FreeStrokePart(void* p, size_t size) noexcept;
+
 class CPointVec {
  public:
   using value_type = CDPoint;
@@ -102,10 +107,10 @@ class CPointVec {
   void reserve(size_t n) {
     if (n <= capacity()) return;
     if (n > kMaxSize) throw std::length_error("CPointVec: too many points");
-    auto* p = static_cast<CDPoint*>(::operator new(n * sizeof(CDPoint)));
+    auto* p = static_cast<CDPoint*>(AllocateStrokePart(n * sizeof(CDPoint)));
     CDPoint* old = data();
     std::uninitialized_copy(old, old + m_size, p);
-    if (m_heap) ::operator delete(m_u.h.p);
+    if (m_heap) FreeStrokePart(m_u.h.p, m_u.h.cap * sizeof(CDPoint));
     m_u.h.p = p;
     m_u.h.cap = uint32_t(n);
     m_heap = 1;
@@ -173,7 +178,7 @@ class CPointVec {
 
   void Grow(size_t need) { reserve(std::max<size_t>(need, capacity() * 2)); }
   void Free() {
-    if (m_heap) ::operator delete(m_u.h.p);
+    if (m_heap) FreeStrokePart(m_u.h.p, m_u.h.cap * sizeof(CDPoint));
     m_heap = 0;
     m_size = 0;
   }

@@ -82,27 +82,54 @@ void* NewBlockMemory() {
 }  // namespace
 
 // While the scope fills one block, a thread of its own gets the next one
-// ready; Take waits for it.
+// ready; Take waits for it, and the thread goes on with the one after.  One
+// thread for the whole scope (starting one per block costs more than a
+// block's faults).
 struct CStrokeBulkAlloc::Ahead {
+  enum : int { kMaking, kReady, kStop };
   std::thread worker;
-  void* mem = nullptr;
+  std::atomic<int> state{kMaking};
+  void* mem = nullptr;  // the block made ready (while kReady)
 
   // False when no thread could be started.
   bool Start() {
     try {
-      worker = std::thread([this] { mem = NewBlockMemory(); });
+      worker = std::thread([this] { Run(); });
       return true;
     } catch (const std::system_error&) {
       return false;
     }
   }
+  void Run() {
+    for (;;) {
+      void* m = NewBlockMemory();
+      mem = m;
+      int expected = kMaking;
+      if (!state.compare_exchange_strong(expected, kReady, std::memory_order_acq_rel)) {
+        std::free(m);  // stopped meanwhile
+        mem = nullptr;
+        return;
+      }
+      state.notify_all();
+      state.wait(kReady, std::memory_order_acquire);
+      if (state.load(std::memory_order_acquire) == kStop) return;
+    }
+  }
+  // The block made ready (null when there was no memory for one).
   void* Take() {
-    if (worker.joinable()) worker.join();
+    state.wait(kMaking, std::memory_order_acquire);
     void* m = mem;
     mem = nullptr;
+    state.store(kMaking, std::memory_order_release);
+    state.notify_all();
     return m;
   }
-  ~Ahead() { std::free(Take()); }
+  ~Ahead() {
+    const int was = state.exchange(kStop, std::memory_order_acq_rel);
+    state.notify_all();
+    if (worker.joinable()) worker.join();
+    if (was == kReady) std::free(mem);  // made ready and not used
+  }
 };
 
 struct CStrokeAllocator {
@@ -151,9 +178,14 @@ bool CStrokeBulkAlloc::Open() {
   void* mem = m_ahead ? m_ahead->Take() : nullptr;
   if (!mem) mem = NewBlockMemory();
   if (!mem) return false;  // the heap serves
-  // The next block, ready by the time this one is full.
-  if (!m_ahead) m_ahead = new (std::nothrow) Ahead;
-  if (m_ahead) m_ahead->Start();
+  // The next block, ready by the time this one is full (and so on).
+  if (!m_ahead) {
+    m_ahead = new (std::nothrow) Ahead;
+    if (m_ahead && !m_ahead->Start()) {
+      delete m_ahead;
+      m_ahead = nullptr;
+    }
+  }
   auto* h = new (mem) BlockHeader{};
   h->state.store(1, std::memory_order_relaxed);
   ZOREK5_POISON(static_cast<char*>(mem) + kHeader, kBlock - kHeader);
@@ -181,5 +213,9 @@ bool CStrokeBulkAlloc::InBlock(const void* p) {
 }
 
 void* CStroke::operator new(size_t size) { return CStrokeAllocator::Allocate(size); }
+
+void* AllocateStrokePart(size_t size) { return CStrokeAllocator::Allocate(size); }
+
+void FreeStrokePart(void* p, size_t size) noexcept { CStrokeAllocator::Free(p, size); }
 
 void CStroke::operator delete(void* p, size_t size) noexcept { CStrokeAllocator::Free(p, size); }

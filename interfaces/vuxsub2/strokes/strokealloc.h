@@ -3,12 +3,14 @@
 // the strokes made on that thread come from blocks of 2 MiB (one huge page
 // where the system gives them) instead of one heap allocation each: reading
 // a drawing of a million strokes makes a few dozen allocations and far
-// fewer page faults.  Only the stroke objects themselves come from the
-// blocks; their points, texts and other parts stay on the heap.
+// fewer page faults.  The stroke objects and their lists of points
+// (CPointVec) come from the blocks; their texts and other parts stay on the
+// heap.
 //
 // Ownership does not change with it: every stroke is still deleted on its
 // own by whoever holds it (the store, its undo record, the clipboard, a
-// command's list), on any thread, while the scope lives or long after.  A
+// command's list), on any thread, while the scope lives or long after, and
+// a list of points lets go of its memory as before.  A
 // block counts its live strokes and goes with the last of them, so a
 // stroke that outlives the store that read it stays valid; a block keeps
 // its memory while any of its strokes lives.  While a block fills, the next

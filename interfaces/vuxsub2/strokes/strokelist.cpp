@@ -46,6 +46,10 @@ void CStrokeList::Serialize(CArchive& ar) {
   ar.ReserveObjects(n);
   std::vector<CStroke*> read;
   largemem::ReserveLarge(read, n);
+  // The list's pages made present on another thread while it fills (as
+  // many as the bytes left can hold strokes, each at least 16 of them).
+  largemem::Prefault ahead;
+  ahead.Start(read.data(), read.data() + std::min<size_t>(n, ar.Remaining() / 16));
   try {
     for (uint32_t i = 0; i < n; ++i) {
       auto* s = static_cast<CStroke*>(ar.ReadOwnedObject(RUNTIME_CLASS(CStroke)));

@@ -113,4 +113,36 @@ TEST(StrokeBulkAlloc, StrokesOutliveTheirScopeAndAreFreedOnOtherThreads) {
   ExpectIntact(copy.get(), 5);
 }
 
+// The points of a polyline made in a scope come from its blocks as well;
+// grown or copied later they go to the heap, and a block still goes with
+// the last stroke that has anything in it, whichever thread deletes it.
+TEST(StrokeBulkAlloc, PointsOfPolylinesComeFromTheBlocksAndGoWithTheirStroke) {
+  const size_t blocks = CStrokeBulkAlloc::LiveBlocks();
+  constexpr int n = 40000;
+  std::vector<CLine*> made;
+  {
+    CStrokeBulkAlloc bulk;
+    for (int i = 0; i < n; ++i) made.push_back(static_cast<CLine*>(Make(4 * i + 3)));
+  }
+  for (CLine* line : made) ASSERT_TRUE(CStrokeBulkAlloc::InBlock(line->GetPt(0)));
+  std::unique_ptr<CStroke> copy(made[7]->Clone());
+  EXPECT_FALSE(CStrokeBulkAlloc::InBlock(static_cast<CLine*>(copy.get())->GetPt(0)));
+  // Half of them grow past their room: their points move to the heap.
+  for (int i = 0; i < n; i += 2) {
+    for (int k = 0; k < 5; ++k) made[size_t(i)]->AddPt(k, -k);
+    EXPECT_FALSE(CStrokeBulkAlloc::InBlock(made[size_t(i)]->GetPt(0)));
+  }
+  for (int i = 0; i < n; ++i) {
+    ExpectIntact(made[size_t(i)], 4 * i + 3);
+    EXPECT_EQ(made[size_t(i)]->GetSize(), i % 2 ? 4 : 9);
+  }
+  std::thread other([&made] {
+    for (size_t i = 1; i < made.size(); i += 2) delete made[i];
+  });
+  for (size_t i = 0; i < made.size(); i += 2) delete made[i];
+  other.join();
+  EXPECT_EQ(CStrokeBulkAlloc::LiveBlocks(), blocks);
+  ExpectIntact(copy.get(), 4 * 7 + 3);
+}
+
 }  // namespace
