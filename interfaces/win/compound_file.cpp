@@ -530,7 +530,7 @@ std::optional<bool> CompoundFile::LoadArriving(int fd, uint64_t size) {
   // anything of the stream's bytes after all, the file is read as it stands
   // once they are all there.
   const std::string_view whole(at, size_t(size));
-  if (LoadView(whole, fill, stream)) {
+  if (LoadView(whole, fill, stream) && m_contentsInFile.size() == contents->size) {
     m_arriving = std::move(fill);
     return true;
   }
