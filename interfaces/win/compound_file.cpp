@@ -594,7 +594,9 @@ std::optional<CompoundFile::Arriving> CompoundFile::ContentsArriving() const {
   const CompoundEntry* e = m_root.Find(kContents);
   if (!e || e->isStorage) return std::nullopt;
   if (m_arriving) return Arriving{m_contentsInFile, m_arriving};
-  if (m_fileHold) return Arriving{m_contentsInFile, nullptr};
+  // The file's bytes all there: held for the reader all the same (a reader
+  // that asks for the tree meanwhile has them copied into it).
+  if (m_fileHold) return Arriving{m_contentsInFile, ByteFill::Whole(m_contentsInFile.size(), m_fileHold)};
   return Arriving{std::string_view(e->data), nullptr};
 }
 
