@@ -31,6 +31,7 @@ CArchive::CArchive(std::string_view bytes, std::shared_ptr<ByteFill> arriving) :
   m_fill = std::move(arriving);
   m_all = bytes.substr(0, m_fill->Size());
   m_in = m_all.substr(0, m_fill->Arrived());
+  if (m_in.size() == m_all.size()) m_fill.reset();  // all there: the plain reader
 }
 
 size_t CArchive::ArrivingEnd() const { return std::min(m_fill->End(), m_all.size()); }

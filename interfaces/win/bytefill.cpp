@@ -6,10 +6,16 @@
 #include <cerrno>
 #include <system_error>
 
-ByteFill::ByteFill(int fd, off_t offset, char* to, size_t size, std::shared_ptr<void> keep)
+ByteFill::ByteFill(int fd, off_t offset, char* to, size_t size, std::shared_ptr<const void> keep)
     : m_fd(fd), m_offset(offset), m_to(to), m_size(size), m_keep(std::move(keep)) {}
 
-std::shared_ptr<ByteFill> ByteFill::Start(int fd, off_t offset, char* to, size_t size, std::shared_ptr<void> keep) {
+std::shared_ptr<ByteFill> ByteFill::Whole(size_t size, std::shared_ptr<const void> keep) {
+  std::shared_ptr<ByteFill> fill(new ByteFill(-1, 0, nullptr, size, std::move(keep)));
+  fill->m_state.store(size | kEnded, std::memory_order_release);
+  return fill;
+}
+
+std::shared_ptr<ByteFill> ByteFill::Start(int fd, off_t offset, char* to, size_t size, std::shared_ptr<const void> keep) {
   std::shared_ptr<ByteFill> fill(new ByteFill(fd, offset, to, size, std::move(keep)));
   try {
     fill->m_thread = std::thread([f = fill.get()] { f->Run(true); });
@@ -23,7 +29,7 @@ ByteFill::~ByteFill() {
   m_used.store(kStop, std::memory_order_release);
   m_used.notify_all();
   if (m_thread.joinable()) m_thread.join();
-  ::close(m_fd);
+  if (m_fd >= 0) ::close(m_fd);
 }
 
 void ByteFill::Run(bool alongside) {

@@ -17,7 +17,9 @@ class ByteFill {
   // the end) from `offset` on into `to`.  `keep` is held until the reading
   // has stopped (the memory `to` points into).  Where no thread can be
   // started the bytes are read here and now.
-  static std::shared_ptr<ByteFill> Start(int fd, off_t offset, char* to, size_t size, std::shared_ptr<void> keep);
+  static std::shared_ptr<ByteFill> Start(int fd, off_t offset, char* to, size_t size, std::shared_ptr<const void> keep);
+  // Bytes all there already, held by `keep` (no thread, no file).
+  static std::shared_ptr<ByteFill> Whole(size_t size, std::shared_ptr<const void> keep);
   // Stops the reading and waits for its thread.
   ~ByteFill();
   ByteFill(const ByteFill&) = delete;
@@ -48,17 +50,17 @@ class ByteFill {
   static constexpr size_t kAhead = size_t(4) << 20;
 
  private:
-  ByteFill(int fd, off_t offset, char* to, size_t size, std::shared_ptr<void> keep);
+  ByteFill(int fd, off_t offset, char* to, size_t size, std::shared_ptr<const void> keep);
   // alongside: on a thread of its own, which keeps near the user.
   void Run(bool alongside);
 
   static constexpr uint64_t kEnded = uint64_t(1) << 63;
   static constexpr uint64_t kStop = ~uint64_t(0);
-  const int m_fd;
+  const int m_fd;  // -1: none
   const off_t m_offset;
   char* const m_to;
   const size_t m_size;
-  std::shared_ptr<void> m_keep;
+  std::shared_ptr<const void> m_keep;
   int m_err = 0;                       // written before the end is published
   std::atomic<uint64_t> m_state{0};    // bytes arrived, | kEnded at the end
   std::atomic<uint64_t> m_used{0};     // how far the user has got; kStop to stop

@@ -530,7 +530,7 @@ std::optional<bool> CompoundFile::LoadArriving(int fd, uint64_t size) {
   // anything of the stream's bytes after all, the file is read as it stands
   // once they are all there.
   const std::string_view whole(at, size_t(size));
-  if (LoadView(whole, fill, stream)) {
+  if (LoadView(whole, fill, stream) && m_contentsInFile.size() == contents->size) {
     m_arriving = std::move(fill);
     return true;
   }
@@ -594,7 +594,9 @@ std::optional<CompoundFile::Arriving> CompoundFile::ContentsArriving() const {
   const CompoundEntry* e = m_root.Find(kContents);
   if (!e || e->isStorage) return std::nullopt;
   if (m_arriving) return Arriving{m_contentsInFile, m_arriving};
-  if (m_fileHold) return Arriving{m_contentsInFile, nullptr};
+  // The file's bytes all there: held for the reader all the same (a reader
+  // that asks for the tree meanwhile has them copied into it).
+  if (m_fileHold) return Arriving{m_contentsInFile, ByteFill::Whole(m_contentsInFile.size(), m_fileHold)};
   return Arriving{std::string_view(e->data), nullptr};
 }
 

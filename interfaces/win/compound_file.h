@@ -84,8 +84,8 @@ class CompoundFile {
   std::optional<std::string_view> ContentsView() const;
   // The same while the bytes may still be arriving from the file: a large
   // file's "Contents" is read on another thread while its reader uses the
-  // first bytes (`arriving` fills `bytes` from the start on; null when they
-  // are all there).  ContentsView and everything else wait for the rest.
+  // first bytes (`arriving` fills `bytes` from the start on and keeps them;
+  // null for the tree's own).  ContentsView and everything else wait for the rest.
   struct Arriving {
     std::string_view bytes;
     std::shared_ptr<ByteFill> arriving;

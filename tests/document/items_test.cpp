@@ -186,6 +186,20 @@ TEST(EmbeddedItems, DeletingAnItemTakesItsStorageWithIt) {
   EXPECT_EQ(three->GetStorageName(), CString("Embedding 2"));
 }
 
+// Each item read takes its storage from the file's tree while the archive
+// is still being read: the archive's bytes stay where they are meanwhile.
+TEST(EmbeddedItems, SeveralItemsOpenFromTheirFile) {
+  TempDir dir;
+  CVuxWinDoc doc;
+  for (const char* name : {"A", "B", "C"}) doc.AddItem(std::make_unique<CVuxWinCntrItem>(), ObjectStorage(name, ""));
+  CString error;
+  ASSERT_TRUE(doc.WriteTo(CString(dir / "d.zrv"), 700, error));
+  CVuxWinDoc back;
+  ASSERT_TRUE(back.OnOpenDocument(CString(dir / "d.zrv"), error)) << error.c_str();
+  ASSERT_EQ(back.GetItems().size(), 3u);
+  EXPECT_EQ(back.GetItems().back()->GetStorageName(), CString("Embedding 2"));
+}
+
 TEST(EmbeddedItems, ItemsInEveryLayoutAndDamagedEntriesRefused) {
   CVuxWinDoc doc;
   auto item = std::make_unique<CVuxWinCntrItem>();
