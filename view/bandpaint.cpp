@@ -13,13 +13,13 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <typeinfo>
 
 #include "interfaces/vuxsub2/base/linetype.h"
 #include "interfaces/vuxsub2/base/viewinfo.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
-#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/strokes/arc.h"
 #include "interfaces/vuxsub2/strokes/ellipse.h"
 #include "interfaces/vuxsub2/strokes/line.h"
@@ -42,7 +42,7 @@ constexpr ptrdiff_t kAhead = 4;
 
 // Rows [top, bottom) of the picture a stroke can touch; top >= bottom: none.
 struct Rows {
-  int top = 0, bottom = 0;
+  int top, bottom;
 };
 
 // Kinds whose drawing stays within their box (plus the margin) and shares
@@ -120,52 +120,63 @@ struct Margins {
   }
 };
 
-// Memory for band pictures, kept from one paint to the next: new memory
-// costs a fault on each of its pages, and memory given back to the system
-// costs every thread of the process a flush of its page mappings.  Each
-// thread of a paint takes a buffer, draws all its bands in it and gives it
-// back; paints at the same time take different buffers.
-class BandBuffers {
+// Memory of a paint kept for the next ones: new memory costs a fault on
+// each of its pages, and memory given back to the system costs every thread
+// of the process a flush of its page mappings.  Arrays of items of a plain
+// type (not set to anything when made), one pool per use: a paint takes the
+// arrays it needs (each thread of it a band picture, drawing all its bands
+// in it) and gives them back; paints at the same time take different ones.
+template <class T, int kUse>
+class Kept {
  public:
-  struct Buffer {
-    std::unique_ptr<uint32_t[]> pixels;
-    size_t size = 0;  // pixels
+  struct Array {
+    std::unique_ptr<T[]> items;
+    size_t size = 0;
 
-    // Room for n pixels, the old ones not kept; new memory asked for in huge pages.
-    uint32_t* Room(size_t n) {
+    // Room for n items, the old ones not kept; new memory asked for in huge pages.
+    T* Room(size_t n) {
       if (size < n) {
-        pixels.reset();
-        size = n + n / 4;  // bands of the next paints are a little taller or shorter
-        pixels.reset(new uint32_t[size]);
-        largemem::AdviseLarge(pixels.get(), pixels.get() + size);
+        items.reset();
+        size = n + n / 4;  // the next paints' are a little larger or smaller
+        items.reset(new T[size]);
+        largemem::AdviseLarge(items.get(), items.get() + size);
       }
-      return pixels.get();
+      return items.get();
     }
   };
 
-  static BandBuffers& Shared() {
-    static BandBuffers buffers;
-    return buffers;
+  static Kept& Shared() {
+    static Kept kept;
+    return kept;
   }
-  Buffer Take() {
+  Array Take() {
     std::lock_guard lock(m_mutex);
     if (m_kept.empty()) return {};
-    Buffer b = std::move(m_kept.back());
+    Array a = std::move(m_kept.back());
     m_kept.pop_back();
-    return b;
+    return a;
   }
-  void Give(Buffer b) {
-    if (!b.pixels || b.size > kLargest) return;
+  void Give(Array a) {
+    if (!a.items || a.size * sizeof(T) > kLargest) return;
     std::lock_guard lock(m_mutex);
-    if (m_kept.size() < kKept) m_kept.push_back(std::move(b));
+    if (m_kept.size() < kKept) m_kept.push_back(std::move(a));
   }
+  // Gives `a` back when it goes.
+  struct Held {
+    Array a = Shared().Take();
+    ~Held() { Shared().Give(std::move(a)); }
+  };
 
  private:
-  // At most one per thread of a paint, each at most 64 MiB.
-  static constexpr size_t kKept = 8, kLargest = size_t(16) << 20;
+  // At most eight (band pictures: one per thread of a paint; the other
+  // arrays: one per paint at the same time), each at most 64 MiB.
+  static constexpr size_t kKept = 8, kLargest = size_t(64) << 20;
   std::mutex m_mutex;
-  std::vector<Buffer> m_kept;
+  std::vector<Array> m_kept;
 };
+using BandPixels = Kept<uint32_t, 0>;
+using StrokeRows = Kept<Rows, 1>;
+using BandMembers = Kept<uint32_t, 2>;
 
 // Pens are made on first use: make them all now, before the threads share them.
 void MakePens(const CViewInfo& view) {
@@ -272,9 +283,8 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   // The rows each stroke can touch, found in parallel.
   MakePens(view);
   const Margins margins(view, dc.IsPrinting());
-  std::vector<Rows> rows;
-  storeparts::ReserveLarge(rows, n);
-  rows.resize(n);
+  StrokeRows::Held rowsHeld;
+  Rows* const rows = rowsHeld.a.Room(n);
   std::atomic<bool> declined{false};
   RunThreads(
       threads,
@@ -313,7 +323,7 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
   {
     std::vector<size_t> perRow(size_t(height) + 1, 0);
     size_t total = 0;
-    for (const Rows& r : rows)
+    for (const Rows& r : std::span<const Rows>(rows, n))
       if (r.top < r.bottom) {
         ++perRow[size_t((r.top + r.bottom - 1) / 2)];
         ++total;
@@ -367,9 +377,8 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
     }
     start[size_t(b) + 1] = at;
   }
-  std::vector<uint32_t> members;
-  storeparts::ReserveLarge(members, start.back());
-  members.resize(start.back());
+  BandMembers::Held membersHeld;
+  uint32_t* const members = membersHeld.a.Room(start.back());
   RunThreads(
       threads,
       [&](int k) {
@@ -402,16 +411,12 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
       [&](int) {
         const bool onCaller = std::this_thread::get_id() == caller;
         int drawn = 0;
-        BandBuffers::Buffer buffer = BandBuffers::Shared().Take();
-        struct GiveBack {
-          BandBuffers::Buffer& buffer;
-          ~GiveBack() { BandBuffers::Shared().Give(std::move(buffer)); }
-        } giveBack{buffer};
+        BandPixels::Held buffer;
         for (int b = next++; b < bandCount && !stopped.load(std::memory_order_relaxed); b = next++) {
           const int y0 = edge[size_t(b)], y1 = edge[size_t(b) + 1];
           if (y0 >= y1) continue;
-          const uint32_t* first = members.data() + start[size_t(b)];
-          const uint32_t* last = members.data() + start[size_t(b) + 1];
+          const uint32_t* first = members + start[size_t(b)];
+          const uint32_t* last = members + start[size_t(b) + 1];
           // The band's picture holds each of its strokes whole.
           int top = y0, bottom = y1;
           for (const uint32_t* m = first; m != last; ++m) {
@@ -421,7 +426,7 @@ Result Paint(CDC& dc, CViewInfo& view, const std::vector<CStroke*>& strokes, int
           // The band's rows of the picture as they stand (the sheet and the
           // grid under the strokes), in memory of the thread's own: nothing
           // else draws there meanwhile.
-          uint32_t* pixels = buffer.Room(size_t(width) * size_t(bottom - top));
+          uint32_t* pixels = buffer.a.Room(size_t(width) * size_t(bottom - top));
           for (int y = top; y < bottom; ++y)
             std::memcpy(pixels + size_t(width) * size_t(y - top), bits + qsizetype(y) * stride, size_t(width) * 4);
           CDC band;

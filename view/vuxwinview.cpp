@@ -63,7 +63,8 @@ void CVuxWinView::SetClientSize(int cx, int cy) {
   cy = std::max(cy, 1);
   m_dcMem.CreateImage(cx, cy, ViewColors::BackColor());
   m_dcScreen.CreateImage(cx, cy, ViewColors::BackColor());
-  m_dcSaved.CreateImage(cx, cy, ViewColors::BackColor());
+  // Read only once a finished picture is saved in it (m_bHasSaved).
+  m_dcSaved.CreateImageUnset(cx, cy);
   m_bHasSaved = false;
   m_viewInfo.SetClientSize(cx, cy);
   m_bNeedsDraw = true;
@@ -646,7 +647,10 @@ void CVuxWinView::OnDraw() {
   m_ptSavedMin = m_viewInfo.ViewToPap(CPoint(0, 0));
   m_ptSavedMax = m_viewInfo.ViewToPap(CPoint(size.cx, size.cy));
   m_ptSavedCorner = m_viewInfo.ViewToPap(CPoint(size.cx, 0));
-  m_dcSaved.BitBlt(0, 0, size.cx, size.cy, &m_dcMem, 0, 0, SRCCOPY);
+  // The finished picture is saved as it stands, not copied: the next paint
+  // draws over the whole of the picture it leaves in m_dcMem (DrawUnderStrokes,
+  // or DrawMoved over what it does not draw anew).
+  SwapImages(m_dcSaved, m_dcMem);
   m_bHasSaved = true;
   m_bMovedByPan = false;
   m_nSavedChanges = changes;

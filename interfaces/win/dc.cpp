@@ -1045,6 +1045,19 @@ void CDC::CreateImage(int width, int height, COLORREF fill) {
   d->bitmapObj = nullptr;
 }
 
+void CDC::CreateImageUnset(int width, int height) {
+  d->End();
+  auto data = std::make_shared<CBitmapData>();
+  if (width > 0 && height > 0) {
+    data->image = QImage(width, height, QImage::Format_RGB32);
+    if (!data->image.isNull())
+      largemem::AdviseLarge(data->image.constBits(), data->image.constBits() + data->image.sizeInBytes());
+  }
+  d->own = data;
+  d->target = std::move(data);
+  d->bitmapObj = nullptr;
+}
+
 CSize CDC::GetImageSize() const {
   QSize s = d->SurfaceSize();
   return CSize(s.width(), s.height());
@@ -1489,6 +1502,16 @@ struct CDCAccess {
 };
 
 QImage* GetImage(CDC& dc) { return CDCAccess::Of(dc).Image(); }
+
+void SwapImages(CDC& a, CDC& b) {
+  CDC::Impl& x = CDCAccess::Of(a);
+  CDC::Impl& y = CDCAccess::Of(b);
+  x.End();
+  y.End();
+  std::swap(x.own, y.own);
+  std::swap(x.target, y.target);
+  std::swap(x.bitmapObj, y.bitmapObj);
+}
 
 void DrawOnImage(CDC& dc, QImage&& image) {
   CDC::Impl& d = CDCAccess::Of(dc);

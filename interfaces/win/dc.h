@@ -252,6 +252,10 @@ class CDC {
   BOOL CreateCompatibleDC(CDC* other);
   // Gives the context its own image of w × h pixels filled with `fill`.
   void CreateImage(int width, int height, COLORREF fill = RGB(255, 255, 255));
+  // Gives the context its own image of w × h pixels, not set to anything:
+  // for a picture drawn whole before any of it is read (none of its memory
+  // is written here).
+  void CreateImageUnset(int width, int height);
   CSize GetImageSize() const;
   bool HasSurface() const;
 

@@ -21,6 +21,10 @@ const QImage* GetImage(const CDC& dc);
 // must outlive the context's drawing on them.
 void DrawOnImage(CDC& dc, QImage&& image);
 
+// The images (or selected bitmaps) two contexts draw on change places; each
+// context keeps its own drawing state (objects, modes, origin, clipping).
+void SwapImages(CDC& a, CDC& b);
+
 // The pixels of a bitmap (nullptr before it is created).
 QImage* GetImage(CBitmap& bitmap);
 

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
+#include <vector>
+
 #include "interfaces/win/app_init.h"
 #include "interfaces/win/dc_qt.h"
 
@@ -82,6 +85,44 @@ TEST(DcQt, ImagesOfContextsAndBitmaps) {
   mem.SetPixel(1, 1, RGB(255, 0, 0));
   EXPECT_EQ(GetImage(mem), GetImage(bmp));
   EXPECT_EQ(GetImage(bmp)->pixel(1, 1), qRgb(255, 0, 0));
+}
+
+// Two contexts trade images (a drawing pending on either finished first),
+// each keeping its own origin and pen; a context may also draw straight on
+// pixels of the caller's.
+TEST(DcQt, ContextsTradeImagesAndDrawOnPixelsGiven) {
+  EnsureGuiApplication();
+  CDC a, b;
+  a.CreateImage(8, 6, RGB(10, 20, 30));
+  b.CreateImageUnset(5, 4);
+  EXPECT_EQ(b.GetImageSize(), CSize(5, 4));
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+  a.SelectObject(&red);
+  a.SetViewportOrg(1, 0);
+  a.MoveTo(0, 1);
+  a.LineTo(6, 1);  // pending on a's painter
+  SwapImages(a, b);
+  EXPECT_EQ(a.GetImageSize(), CSize(5, 4));
+  ASSERT_EQ(b.GetImageSize(), CSize(8, 6));
+  EXPECT_EQ(b.GetPixel(3, 1), RGB(255, 0, 0));
+  EXPECT_EQ(b.GetPixel(0, 1), RGB(10, 20, 30));
+  a.FillSolidRect(0, 0, 5, 4, RGB(1, 2, 3));  // at a's origin: device x 1 .. 4
+  a.MoveTo(0, 2);
+  a.LineTo(3, 2);
+  EXPECT_EQ(GetImage(a)->pixel(1, 2), qRgb(255, 0, 0));
+  EXPECT_EQ(GetImage(a)->pixel(4, 2), qRgb(1, 2, 3));
+  EXPECT_EQ(GetImage(b)->pixel(3, 2), qRgb(10, 20, 30));
+
+  std::vector<uint32_t> pixels(4 * 3, 0xff00ff00u);
+  CDC given;
+  DrawOnImage(given, QImage(reinterpret_cast<uchar*>(pixels.data()), 4, 3, 16, QImage::Format_RGB32));
+  given.SetPixel(2, 1, RGB(0, 0, 255));
+  given.MoveTo(0, 2);
+  given.LineTo(4, 2);
+  EXPECT_EQ(GetImage(given)->constBits(), reinterpret_cast<const uchar*>(pixels.data()));
+  EXPECT_EQ(pixels[1 * 4 + 2], 0xff0000ffu);
+  EXPECT_EQ(pixels[2 * 4 + 3], 0xff000000u);
+  EXPECT_EQ(pixels[0], 0xff00ff00u);
 }
 
 TEST(DcQt, LogicalFontsBecomeQtFonts) {
