@@ -886,10 +886,31 @@ void CObjManage::EndChanges(const std::vector<CStroke*>& strokes) {
   if (IndexBulk(changed.size())) {
     RebuildIndex();
   } else {
+    const bool rowsHeld = RowsHold();
     for (CStroke* s : changed) {
       const uint64_t seq = SeqOf(s);
       IndexRemove(s);
       IndexInsert(s, seq);
+    }
+    // Each keeps its key and place: its row takes its new box, found at
+    // the place its record gives (else the rows are read again later).
+    if (rowsHeld) {
+      std::unordered_map<const CStroke*, size_t> where;
+      if (m_open)
+        for (const Op& op : m_open->ops)
+          if (op.kind == Op::MODIFY)
+            for (size_t k = 0; k < op.lives.size(); ++k) where.emplace(op.lives[k], op.positions[k]);
+      const auto& v = m_list.Items();
+      bool all = true;
+      for (const CStroke* s : changed) {
+        const auto it = where.find(s);
+        if (it == where.end() || it->second >= v.size() || v[it->second] != s) {
+          all = false;
+          break;
+        }
+        m_rows.data()[it->second] = s->IndexBox();
+      }
+      if (all) m_rowsGen = m_index->Generation();
     }
   }
   AddBoxes(area, changed);
