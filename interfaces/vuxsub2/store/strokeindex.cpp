@@ -113,21 +113,63 @@ bool BoxContains(const CStrokeIndexBox& outer, const CStrokeIndexBox& inner) {
   return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 
-// Position of (x, y) on a Hilbert curve through a 65536 x 65536 grid.
-// Without branches: the centres of a drawing come in no order, and a
-// mispredicted branch per bit would cost more than the rest of the key.
+// Position of (x, y) on a Hilbert curve through a 65536 x 65536 grid, four
+// bits of each coordinate at a time: the curve's turn so far is one of
+// four (x and y swapped or not, both mirrored or not, which commute), and a
+// table gives for each turn and pair of four bits the curve's eight bits
+// and the change of turn, as the curve's walk bit by bit gives them
+// (MakeHilbertTable): a key is worked out for a million centres at every
+// load, and a table look-up costs less than sixteen steps of the walk.
+struct HilbertStep {
+  uint8_t digit = 0, turn = 0;
+};
+struct HilbertTable {
+  HilbertStep step[4][16][16];
+};
+constexpr HilbertTable MakeHilbertTable() {
+  HilbertTable t{};
+  for (uint32_t turn = 0; turn < 4; ++turn)
+    for (uint32_t xn = 0; xn < 16; ++xn)
+      for (uint32_t yn = 0; yn < 16; ++yn) {
+        uint32_t x = xn, y = yn;
+        if (turn & 2) {  // mirrored
+          x ^= 0xF;
+          y ^= 0xF;
+        }
+        if (turn & 1) {  // swapped
+          const uint32_t w = x;
+          x = y;
+          y = w;
+        }
+        uint32_t d = 0, change = 0;
+        for (uint32_t s = 8; s > 0; s >>= 1) {
+          const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+          d += s * s * ((3 * rx) ^ ry);
+          if (ry == 0) {
+            // Swapped, and mirrored first when rx is 1.
+            if (rx) {
+              x ^= 0xF;
+              y ^= 0xF;
+              change ^= 2;
+            }
+            const uint32_t w = x;
+            x = y;
+            y = w;
+            change ^= 1;
+          }
+        }
+        t.step[turn][xn][yn] = {uint8_t(d), uint8_t(change)};
+      }
+  return t;
+}
+constexpr HilbertTable kHilbert = MakeHilbertTable();
+
 uint32_t HilbertKey(uint32_t x, uint32_t y) {
-  uint32_t d = 0;
-  for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
-    const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-    d += s * s * ((3 * rx) ^ ry);
-    // ry 0: turned (x and y swapped), and mirrored first when rx is 1.
-    const uint32_t turn = 0u - (ry ^ 1u), mirror = turn & (0u - rx) & 0xFFFFu;
-    x ^= mirror;
-    y ^= mirror;
-    const uint32_t t = (x ^ y) & turn;
-    x ^= t;
-    y ^= t;
+  uint32_t d = 0, turn = 0;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    const HilbertStep& s = kHilbert.step[turn][(x >> shift) & 0xF][(y >> shift) & 0xF];
+    d = (d << 8) | s.digit;
+    turn ^= s.turn;
   }
   return d;
 }
