@@ -244,6 +244,21 @@ void BM_VisibleList(benchmark::State& state) {
 }
 BENCHMARK(BM_VisibleList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The visible list one wheel notch in from fit-to-sheet (most of the
+// drawing meets the view, not all of it).
+void BM_VisibleListWheelNotch(benchmark::State& state) {
+  Shown& s = ShownDrawing(int(state.range(0)));
+  CViewInfo* vi = s.view->GetViewInfo();
+  const CDPoint centre = vi->GetCenter();
+  const double zoom = vi->GetZoomFactor();
+  vi->Zoom(viewrules::WheelZoomFactor(120), CPoint(kClientW / 2 + 4, kClientH / 2 + 4));
+  for (auto _ : state) benchmark::DoNotOptimize(s.view->UpdateWndRgn());
+  state.counters["visible"] = s.doc->GetObjManage()->GetRgnList()->GetCount();
+  vi->SetCenter(centre);
+  vi->SetZoomFactor(zoom);
+}
+BENCHMARK(BM_VisibleListWheelNotch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_RepaintZoomedIn(benchmark::State& state) {
   Shown& s = ShownDrawing(int(state.range(0)));
   CViewInfo* vi = s.view->GetViewInfo();
@@ -642,7 +657,10 @@ double EndProgram(const std::string& display, pid_t prog) {
 
 void BM_Window(benchmark::State& state) {
   const std::string path = DrawingFile(int(state.range(0)), false);
-  const std::string program = std::string(ZOREK5_BIN_DIR) + "/zorek5";
+  // ZOREK5_BENCH_PROGRAM: another build's program driven the same way (to
+  // hold two builds against each other on one drawing).
+  const char* other = std::getenv("ZOREK5_BENCH_PROGRAM");
+  const std::string program = other && *other ? std::string(other) : std::string(ZOREK5_BIN_DIR) + "/zorek5";
   const double yard = DxfYardstickSeconds();
   for (auto _ : state) {
     // A server of our own; it tells its display number through a pipe.

@@ -97,6 +97,35 @@ void KeepInParts(std::vector<CStroke*>& v, Keep keep) {
   v.resize(w);
 }
 
+// The strokes of v whose row (their slot's box, rows[i] for v[i]) answers
+// q and that keep(s) admits, in order, into out (its memory kept): one pass
+// in parts on several threads marks them, a second one writes them out.
+template <class Keep>
+void RowsMeeting(const std::vector<CStroke*>& v, const CStrokeIndexBox* rows, const CIndexBox& q, Keep keep,
+                 storeparts::PlainArray<uint8_t>& marks, std::vector<CStroke*>& out) {
+  const size_t n = v.size(), parts = storeparts::PartsFor(n);
+  marks.Resize(n);
+  uint8_t* met = marks.data();
+  std::vector<size_t> at(parts + 1, 0);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    size_t c = 0;
+    for (size_t i = from; i < to; ++i) {
+      const bool m = CStrokeIndex::SlotAnswers(v[i], rows[i], q) && keep(v[i]);
+      met[i] = m ? 1 : 0;
+      c += m ? 1 : 0;
+    }
+    at[k + 1] = c;
+  });
+  for (size_t k = 0; k < parts; ++k) at[k + 1] += at[k];
+  storeparts::ReserveLarge(out, at[parts]);
+  out.resize(at[parts]);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    size_t w = at[k];
+    for (size_t i = from; i < to; ++i)
+      if (met[i]) out[w++] = v[i];
+  });
+}
+
 // A set of live strokes kept in the strokes' own scratch marks instead of a
 // hash table (a move or an undo of everything names a million strokes):
 // marked as they come in, unmarked when the set goes.  Sets of the store
@@ -232,7 +261,8 @@ void CObjManage::RebuildIndex(bool keysInSlots) {
   if (!keysInSlots && m_index->Size() == 0) {
     // Nothing indexed (strokes put into an emptied store): every stroke
     // takes the next key in list order, as below, without a pass for them.
-    m_index->BulkLoad(v, m_nextSeq);
+    m_rows.Resize(v.size());
+    RowsBuilt(m_index->BulkLoad(v, m_nextSeq, m_rows.data()));
     m_bIndexDirty = false;
     return;
   }
@@ -290,12 +320,92 @@ void CObjManage::RebuildIndex(bool keysInSlots) {
     });
     m_nextSeq = base + n;
   }
-  m_index->BulkLoadKeyed(v, seqs);
+  // (The keys now grow along the list, as the rows want them.)
+  m_rows.Resize(n);
+  RowsBuilt(m_index->BulkLoadKeyed(v, seqs, m_rows.data()));
   m_bIndexDirty = false;
+}
+
+bool CObjManage::ShowsMuch(const CIndexBox& q) const {
+  CIndexBox all;
+  if (!m_index->Bounds(all)) return false;
+  const double area = (all.x1 - all.x0) * (all.y1 - all.y0);
+  const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
+                       std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
+  return area > 0 && shown * 8 > area;
 }
 
 void CObjManage::EnsureIndex() {
   if (m_bIndexDirty || m_index->Size() != size_t(m_list.GetCount())) RebuildIndex();
+}
+
+bool CObjManage::RowsHold() const {
+  return !m_bIndexDirty && m_rowsGen == m_index->Generation() && m_rows.size() == m_list.Items().size();
+}
+
+bool CObjManage::RowsReady() {
+  if (RowsHold()) return true;
+  const uint64_t gen = m_index->Generation();
+  if (m_bIndexDirty || m_rowsRefused == gen) return false;
+  // One pass over the strokes (in parts on several threads), each part
+  // making sure its strokes are indexed with growing keys.
+  const std::vector<CStroke*>& v = m_list.Items();
+  const size_t n = v.size(), parts = storeparts::PartsFor(n);
+  m_rows.Resize(n);
+  CStrokeIndexBox* rows = m_rows.data();
+  struct Part {
+    bool ok = true;
+    uint64_t first = 0, last = 0;
+  };
+  std::vector<Part> got(parts);
+  storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+    Part& p = got[k];
+    for (size_t i = from; i < to && p.ok; ++i) {
+      const CStroke* s = v[i];
+      if (!m_index->Contains(s)) {
+        p.ok = false;
+        break;
+      }
+      const uint64_t seq = s->IndexSeq();
+      if (i == from) p.first = seq;
+      else if (seq <= p.last) p.ok = false;
+      p.last = seq;
+      rows[i] = s->IndexBox();
+    }
+  });
+  bool ok = true;
+  for (size_t k = 0; k < parts; ++k) ok = ok && got[k].ok && (k == 0 || got[k].first > got[k - 1].last);
+  if (!ok) {
+    m_rowsRefused = gen;
+    m_rowsGen = kNoRows;
+    return false;
+  }
+  m_rowsGen = gen;
+  return true;
+}
+
+void CObjManage::AppendRows(size_t had) {
+  // The rows held for the list's first `had` strokes before the index took
+  // the ones after them (and nothing else).
+  const std::vector<CStroke*>& v = m_list.Items();
+  const size_t n = v.size();
+  if (n < had) {
+    m_rowsGen = kNoRows;
+    return;
+  }
+  m_rows.Resize(n);
+  CStrokeIndexBox* rows = m_rows.data();
+  uint64_t last = had ? v[had - 1]->IndexSeq() : 0;
+  for (size_t i = had; i < n; ++i) {
+    const CStroke* s = v[i];
+    if (!m_index->Contains(s) || s->IndexSeq() <= last) {
+      m_rowsGen = kNoRows;
+      return;
+    }
+    last = s->IndexSeq();
+    rows[i] = s->IndexBox();
+  }
+  m_rowsGen = m_index->Generation();
 }
 
 std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
@@ -308,52 +418,52 @@ std::vector<CStroke*> CObjManage::QueryBox(const CVect& box) {
   // walking the store in its order and testing each stroke's box costs less
   // than the tree's answer sorted back into store order.  The answer is the
   // same.
-  CIndexBox all;
-  if (m_index->Bounds(all)) {
-    const double area = (all.x1 - all.x0) * (all.y1 - all.y0);
-    const double shown = std::max(0.0, std::min(q.x1, all.x1) - std::max(q.x0, all.x0)) *
-                         std::max(0.0, std::min(q.y1, all.y1) - std::max(q.y0, all.y0));
-    if (area > 0 && shown * 8 > area) {
-      // In parts on several threads, each keeping what it meets in order
-      // with the first and last key it saw.
-      const std::vector<CStroke*>& v = m_list.Items();
-      const size_t n = v.size(), parts = storeparts::PartsFor(n);
-      struct Part {
-        std::vector<CStroke*> met;
-        uint64_t first = 0, last = 0;
-        bool ordered = true;
-      };
-      std::vector<Part> got(parts);
-      storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
-        Part& p = got[k];
-        p.met.reserve(to - from);
-        for (size_t i = from; i < to; ++i) {
-          CStroke* s = v[i];
-          if (!m_index->Answers(s, q)) continue;
-          const uint64_t seq = s->IndexSeq();
-          if (p.met.empty()) p.first = seq;
-          else p.ordered = p.ordered && seq > p.last;
-          p.last = seq;
-          p.met.push_back(s);
-        }
-      });
-      bool ordered = true;
-      uint64_t last = 0;
-      size_t total = 0;
-      for (const Part& p : got) {
-        if (p.met.empty()) continue;
-        ordered = ordered && p.ordered && p.first > last;
-        last = p.last;
-        total += p.met.size();
-      }
-      if (ordered) {
-        if (parts == 1) return std::move(got[0].met);
-        out.reserve(total);
-        for (const Part& p : got) out.insert(out.end(), p.met.begin(), p.met.end());
-        return out;
-      }
-      // The store's order left the keys': the index decides.
+  if (ShowsMuch(q)) {
+    if (RowsReady()) {
+      // The rows give each stroke's slot box in list order, which is the
+      // order of the keys: the pass reads them instead of the strokes.
+      RowsMeeting(m_list.Items(), m_rows.data(), q, [](const CStroke*) { return true; }, m_rowMarks, out);
+      return out;
     }
+    // In parts on several threads, each keeping what it meets in order
+    // with the first and last key it saw.
+    const std::vector<CStroke*>& v = m_list.Items();
+    const size_t n = v.size(), parts = storeparts::PartsFor(n);
+    struct Part {
+      std::vector<CStroke*> met;
+      uint64_t first = 0, last = 0;
+      bool ordered = true;
+    };
+    std::vector<Part> got(parts);
+    storeparts::InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+      Part& p = got[k];
+      p.met.reserve(to - from);
+      for (size_t i = from; i < to; ++i) {
+        CStroke* s = v[i];
+        if (!m_index->Answers(s, q)) continue;
+        const uint64_t seq = s->IndexSeq();
+        if (p.met.empty()) p.first = seq;
+        else p.ordered = p.ordered && seq > p.last;
+        p.last = seq;
+        p.met.push_back(s);
+      }
+    });
+    bool ordered = true;
+    uint64_t last = 0;
+    size_t total = 0;
+    for (const Part& p : got) {
+      if (p.met.empty()) continue;
+      ordered = ordered && p.ordered && p.first > last;
+      last = p.last;
+      total += p.met.size();
+    }
+    if (ordered) {
+      if (parts == 1) return std::move(got[0].met);
+      out.reserve(total);
+      for (const Part& p : got) out.insert(out.end(), p.met.begin(), p.met.end());
+      return out;
+    }
+    // The store's order left the keys': the index decides.
   }
   std::vector<CStrokeIndex::Item> found;
   m_index->Query(q, found);
@@ -374,6 +484,9 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
       // Large batches (a loaded or imported drawing) rebuild the index in one
       // packed pass; small ones go in one by one.
       const bool bulk = IndexBulk(count);
+      // Rows that held before the batch came are kept for a batch taken one
+      // stroke after the other.
+      const bool rowsHeld = !bulk && !m_bIndexDirty && m_rowsGen == m_index->Generation() && m_rows.size() == first;
       // A stroke already in the store (or twice in the batch) is not taken
       // again.
       std::vector<CStroke*> added;
@@ -442,6 +555,7 @@ void CObjManage::OnListChange(Change kind, size_t first, size_t count) {
         if (bulk)
           for (CStroke* s : added) s->SetStoreMark(false);
       }
+      if (rowsHeld) AppendRows(first);
       if (bulk && !added.empty()) RebuildIndex();
       if (added.empty()) return;
       Step& st = OpenStep();
@@ -578,7 +692,8 @@ void CObjManage::TakeLoadedStrokes(std::vector<CStroke*> strokes) {
 }
 
 void CObjManage::IndexLoadedList() {
-  m_index->BulkLoad(m_list.Items(), m_nextSeq);
+  m_rows.Resize(m_list.Items().size());
+  RowsBuilt(m_index->BulkLoad(m_list.Items(), m_nextSeq, m_rows.data()));
   m_bIndexDirty = false;
   m_bSelDirty = true;
   m_bGroupDirty = true;
@@ -617,6 +732,9 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area) 
   op.kind = Op::ERASE;
   const size_t n = v.size(), parts = storeparts::PartsFor(n);
   bool everything = false;
+  // Rows that hold keep holding for what stays when the strokes leave the
+  // index one by one (a rebuild makes them anew).
+  bool rowsKept = RowsHold() && !IndexBulk(wanted);
   if (wanted == n) {
     // Every stroke of the list, it seems: the record takes the list as it
     // is, the keys read in parts on several threads, which also make sure.
@@ -668,14 +786,22 @@ int CObjManage::EraseStrokes(const std::vector<CStroke*>& strokes, CVect& area) 
     AddBoxes(area, op.strokes);
     std::vector<CStroke*> keep;
     storeparts::ReserveLarge(keep, v.size() - op.positions.size());
+    CStrokeIndexBox* rows = m_rows.data();
     for (size_t i = 0, j = 0; i < n; ++i) {
-      if (j < op.positions.size() && op.positions[j] == i) ++j;
-      else keep.push_back(v[i]);
+      if (j < op.positions.size() && op.positions[j] == i) {
+        ++j;
+      } else {
+        if (rowsKept) rows[keep.size()] = rows[i];
+        keep.push_back(v[i]);
+      }
     }
     v.swap(keep);
+    if (rowsKept) m_rows.Resize(v.size());
   }
   if (everything) TakeWholeIndex(op);
+  rowsKept = rowsKept && !everything && !IndexBulk(op.strokes.size());
   if (!op.index) IndexRemoveMany(op.strokes);
+  if (rowsKept) m_rowsGen = m_index->Generation();
   DropMarkedFromSelectionAndRgn();
   const int erased = int(op.strokes.size());
   OpenStep().ops.push_back(std::move(op));
@@ -760,10 +886,31 @@ void CObjManage::EndChanges(const std::vector<CStroke*>& strokes) {
   if (IndexBulk(changed.size())) {
     RebuildIndex();
   } else {
+    const bool rowsHeld = RowsHold();
     for (CStroke* s : changed) {
       const uint64_t seq = SeqOf(s);
       IndexRemove(s);
       IndexInsert(s, seq);
+    }
+    // Each keeps its key and place: its row takes its new box, found at
+    // the place its record gives (else the rows are read again later).
+    if (rowsHeld) {
+      std::unordered_map<const CStroke*, size_t> where;
+      if (m_open)
+        for (const Op& op : m_open->ops)
+          if (op.kind == Op::MODIFY)
+            for (size_t k = 0; k < op.lives.size(); ++k) where.emplace(op.lives[k], op.positions[k]);
+      const auto& v = m_list.Items();
+      bool all = true;
+      for (const CStroke* s : changed) {
+        const auto it = where.find(s);
+        if (it == where.end() || it->second >= v.size() || v[it->second] != s) {
+          all = false;
+          break;
+        }
+        m_rows.data()[it->second] = s->IndexBox();
+      }
+      if (all) m_rowsGen = m_index->Generation();
     }
   }
   AddBoxes(area, changed);
@@ -1334,7 +1481,20 @@ int CObjManage::SetWndRgnList(const CVect* rect, CLayerActivation* layers, CView
     return 0;
   }
   // What meets the rectangle, kept as above (a view zoomed in a little
-  // from fit meets most of the drawing).
+  // from fit meets most of the drawing: it is found from the rows, as
+  // QueryBox finds it, straight into the list, the strokes' layers read
+  // only when a layer is hidden).
+  const CIndexBox q{lo.x, lo.y, hi.x, hi.y};
+  if (ShowsMuch(q) && RowsReady()) {
+    bool every = true;
+    for (int layer = 0; layer <= CStroke::MAX_LAYER && every; ++layer) every = LayerVisible(layer);
+    if (every)
+      RowsMeeting(m_list.Items(), m_rows.data(), q, [](const CStroke*) { return true; }, m_rowMarks, r);
+    else
+      RowsMeeting(m_list.Items(), m_rows.data(), q,
+                  [this](const CStroke* s) { return LayerVisible(s->GetProperty(PROP_LAYER)); }, m_rowMarks, r);
+    return 0;
+  }
   KeepVisible(QueryBox(m_rgnRect), visible, r);
   return 0;
 }
@@ -1556,12 +1716,19 @@ void CObjManage::RemoveTail(const std::vector<CStroke*>& strokes) {
   // The strokes are live (in the list): their marks make the set.
   MarkedSet gone(strokes);
   bool atTail = v.size() >= k && std::equal(strokes.begin(), strokes.end(), v.end() - long(k));
+  // Rows that hold keep holding for what stays before the tail when the
+  // strokes leave the index one by one (a rebuild makes them anew).
+  const bool rowsKept = atTail && RowsHold() && !IndexBulk(k);
   if (atTail) {
     v.resize(v.size() - k);
   } else {
     v.erase(std::remove_if(v.begin(), v.end(), [](CStroke* s) { return MarkedSet::Has(s); }), v.end());
   }
   IndexRemoveMany(strokes);
+  if (rowsKept) {
+    m_rows.Resize(v.size());
+    m_rowsGen = m_index->Generation();
+  }
   DropMarkedFromSelectionAndRgn();
 }
 
@@ -1756,8 +1923,11 @@ void CObjManage::ApplyRedo(Step& step) {
     switch (op.kind) {
       case Op::ADD: {
         auto& v = m_list.Items();
+        const size_t had = v.size();
+        const bool rowsHeld = RowsHold() && !IndexBulk(op.strokes.size());
         v.insert(v.end(), op.strokes.begin(), op.strokes.end());
         IndexInsertMany(op.strokes, op.seqs);
+        if (rowsHeld) AppendRows(had);
         AddBoxesMaybeAll(area, op.strokes);
         break;
       }

@@ -34,6 +34,7 @@
 
 #include "interfaces/vuxsub2/base/dpoint.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
+#include "interfaces/vuxsub2/store/parts.h"
 #include "interfaces/vuxsub2/store/strokeindex.h"
 #include "interfaces/win/object.h"
 #include "interfaces/win/wintypes.h"
@@ -47,6 +48,7 @@ class CPen;
 class CStroke;
 class CViewInfo;
 class CStrokeIndex;
+struct CStrokeIndexBox;
 
 // Whether strokes of this one's kind can be picked and snapped to: the
 // program-wide flag of its class (CLine::bAbleSnap …; parts and pictures
@@ -297,6 +299,9 @@ class CObjManage : public CObject, private CStrokeListObserver {
   // The same for strokes put (back) into the list with their order keys.
   void IndexInsertMany(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs);
   bool InStore(const CStroke* s) const;
+  // Whether a query box shows much of the drawing (an eighth of the index's
+  // bounds or more): its strokes are found by a pass over the list then.
+  bool ShowsMuch(const CIndexBox& q) const;
   uint64_t SeqOf(const CStroke* s) const;
   void EnsureIndex();
 
@@ -359,6 +364,30 @@ class CObjManage : public CObject, private CStrokeListObserver {
   uint64_t m_nextSeq = 0;
   bool m_bIndexDirty = false;
   std::vector<uint64_t> m_seqScratch;  // RebuildIndex's keys, kept for the next one
+
+  // The boxes of the list's strokes in its order, as their index slots keep
+  // them: a view showing most of the drawing gets its visible list from
+  // them without reading a stroke (a million strokes lie scattered over the
+  // heap).  They hold while the index's generation is m_rowsGen and there
+  // is one per stroke of the list: then every stroke of the list is
+  // indexed, its slot keeps m_rows[i], and the order keys grow along the
+  // list.  Index builds over the list fill them; adding at the tail and
+  // erasing a few keep them; other changes leave them to be read again from
+  // the slots by the next visible list that wants them (RowsReady).
+  static constexpr uint64_t kNoRows = ~uint64_t(0);
+  storeparts::PlainArray<CStrokeIndexBox> m_rows;
+  uint64_t m_rowsGen = kNoRows;
+  uint64_t m_rowsRefused = kNoRows;  // generation at which they could not be had
+  storeparts::PlainArray<uint8_t> m_rowMarks;  // a pass over the rows marks what it meets here
+  bool RowsHold() const;
+  // Whether the rows hold, read again from the slots when they do not (and
+  // can be had): false leaves the visible list to the strokes themselves.
+  bool RowsReady();
+  // After the index took the strokes of the list from `had` on (appended at
+  // its tail) and nothing else: their rows follow those held before.
+  void AppendRows(size_t had);
+  // The rows made by an index build over the whole list.
+  void RowsBuilt(bool plain) { m_rowsGen = plain ? m_index->Generation() : kNoRows; }
 
   // Selection.
   std::vector<CStroke*> m_selected;

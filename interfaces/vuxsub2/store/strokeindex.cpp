@@ -62,15 +62,19 @@ float StepDown(float f) {
 }
 float StepUp(float f) { return -StepDown(-f); }
 
+// Without a branch on the rounding: it goes either way about as often, and
+// a mispredicted branch costs more than the step worked out for nothing.
+float Pick(bool second, float a, float b) {
+  const uint32_t mask = 0u - uint32_t(second);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & ~mask) | (std::bit_cast<uint32_t>(b) & mask));
+}
 float Down(double v) {
-  float f = float(v);
-  if (double(f) > v) f = StepDown(f);
-  return f;
+  const float f = float(v);
+  return Pick(double(f) > v, f, StepDown(f));
 }
 float Up(double v) {
-  float f = float(v);
-  if (double(f) < v) f = StepUp(f);
-  return f;
+  const float f = float(v);
+  return Pick(double(f) < v, f, StepUp(f));
 }
 // The same steps as doubles (every stroke of a query's answer takes four).
 double NextUp(float f) { return double(StepUp(f)); }
@@ -88,12 +92,7 @@ bool Meets(const CIndexBox& b, const CIndexBox& q) {
 
 // Whether the exact box of an indexed stroke meets q.  Its rounded box tells
 // at once unless q passes within one float step of the stroke's box.
-bool MeetsExactly(const CStroke* s, const CIndexBox& q) {
-  const CStrokeIndexBox& f = s->IndexBox();
-  if (!Meets(f, q)) return false;
-  if (NextUp(f.x0) <= q.x1 && NextDown(f.x1) >= q.x0 && NextUp(f.y0) <= q.y1 && NextDown(f.y1) >= q.y0) return true;
-  return Meets(CStrokeIndex::BoxOf(s), q);
-}
+bool MeetsExactly(const CStroke* s, const CIndexBox& q) { return CStrokeIndex::SlotAnswers(s, s->IndexBox(), q); }
 
 double BoxDistance(double x0, double y0, double x1, double y1, double x, double y) {
   const double dx = std::max({x0 - x, 0.0, x - x1});
@@ -114,21 +113,63 @@ bool BoxContains(const CStrokeIndexBox& outer, const CStrokeIndexBox& inner) {
   return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 
-// Position of (x, y) on a Hilbert curve through a 65536 x 65536 grid.
-// Without branches: the centres of a drawing come in no order, and a
-// mispredicted branch per bit would cost more than the rest of the key.
+// Position of (x, y) on a Hilbert curve through a 65536 x 65536 grid, four
+// bits of each coordinate at a time: the curve's turn so far is one of
+// four (x and y swapped or not, both mirrored or not, which commute), and a
+// table gives for each turn and pair of four bits the curve's eight bits
+// and the change of turn, as the curve's walk bit by bit gives them
+// (MakeHilbertTable): a key is worked out for a million centres at every
+// load, and a table look-up costs less than sixteen steps of the walk.
+struct HilbertStep {
+  uint8_t digit = 0, turn = 0;
+};
+struct HilbertTable {
+  HilbertStep step[4][16][16];
+};
+constexpr HilbertTable MakeHilbertTable() {
+  HilbertTable t{};
+  for (uint32_t turn = 0; turn < 4; ++turn)
+    for (uint32_t xn = 0; xn < 16; ++xn)
+      for (uint32_t yn = 0; yn < 16; ++yn) {
+        uint32_t x = xn, y = yn;
+        if (turn & 2) {  // mirrored
+          x ^= 0xF;
+          y ^= 0xF;
+        }
+        if (turn & 1) {  // swapped
+          const uint32_t w = x;
+          x = y;
+          y = w;
+        }
+        uint32_t d = 0, change = 0;
+        for (uint32_t s = 8; s > 0; s >>= 1) {
+          const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+          d += s * s * ((3 * rx) ^ ry);
+          if (ry == 0) {
+            // Swapped, and mirrored first when rx is 1.
+            if (rx) {
+              x ^= 0xF;
+              y ^= 0xF;
+              change ^= 2;
+            }
+            const uint32_t w = x;
+            x = y;
+            y = w;
+            change ^= 1;
+          }
+        }
+        t.step[turn][xn][yn] = {uint8_t(d), uint8_t(change)};
+      }
+  return t;
+}
+constexpr HilbertTable kHilbert = MakeHilbertTable();
+
 uint32_t HilbertKey(uint32_t x, uint32_t y) {
-  uint32_t d = 0;
-  for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
-    const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-    d += s * s * ((3 * rx) ^ ry);
-    // ry 0: turned (x and y swapped), and mirrored first when rx is 1.
-    const uint32_t turn = 0u - (ry ^ 1u), mirror = turn & (0u - rx) & 0xFFFFu;
-    x ^= mirror;
-    y ^= mirror;
-    const uint32_t t = (x ^ y) & turn;
-    x ^= t;
-    y ^= t;
+  uint32_t d = 0, turn = 0;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    const HilbertStep& s = kHilbert.step[turn][(x >> shift) & 0xF][(y >> shift) & 0xF];
+    d = (d << 8) | s.digit;
+    turn ^= s.turn;
   }
   return d;
 }
@@ -187,6 +228,26 @@ class Scratch {
   size_t m_cap = 0;
 };
 
+// The span of the boxes' centres that are numbers (the Hilbert grid's
+// extent); joined in any order, it is the same.
+struct CentreSpan {
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  void Add(const CStrokeIndexBox& b) {
+    const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
+    if (!std::isfinite(cx) || !std::isfinite(cy)) return;  // placed at the grid's corner
+    x0 = std::min(x0, cx);
+    y0 = std::min(y0, cy);
+    x1 = std::max(x1, cx);
+    y1 = std::max(y1, cy);
+  }
+  void Join(const CentreSpan& c) {
+    x0 = std::min(x0, c.x0);
+    y0 = std::min(y0, c.y0);
+    x1 = std::max(x1, c.x1);
+    y1 = std::max(y1, c.y1);
+  }
+};
+
 struct Packed {
   std::vector<CStroke*> entries;
   std::vector<CoarseBox> coarse;  // per entry
@@ -225,34 +286,24 @@ struct Packed {
   // boxes[i] is the box in strokes[i]'s slot, gathered by the caller while
   // the stroke was at hand: the passes below read them in a row instead of
   // visiting a million strokes scattered over the heap three times.
-  void Build(const std::vector<CStroke*>& strokes, const CStrokeIndexBox* boxes) {
+  // `span`: the span of their centres when the caller worked it out on the
+  // way (else a pass finds it).
+  void Build(const std::vector<CStroke*>& strokes, const CStrokeIndexBox* boxes, const CentreSpan* span = nullptr) {
     Clear();
     const size_t n = strokes.size();
     if (n == 0) return;
     const size_t parts = PartsFor(n);
-    struct Span {
-      double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-    };
-    std::vector<Span> spans(parts);
-    InParts(n, parts, [&](size_t k, size_t from, size_t to) {
-      Span c;
-      for (size_t i = from; i < to; ++i) {
-        const CStrokeIndexBox& b = boxes[i];
-        const double cx = (double(b.x0) + b.x1) / 2, cy = (double(b.y0) + b.y1) / 2;
-        if (!std::isfinite(cx) || !std::isfinite(cy)) continue;  // placed at the grid's corner
-        c.x0 = std::min(c.x0, cx);
-        c.y0 = std::min(c.y0, cy);
-        c.x1 = std::max(c.x1, cx);
-        c.y1 = std::max(c.y1, cy);
-      }
-      spans[k] = c;
-    });
-    Span all;
-    for (const Span& c : spans) {
-      all.x0 = std::min(all.x0, c.x0);
-      all.y0 = std::min(all.y0, c.y0);
-      all.x1 = std::max(all.x1, c.x1);
-      all.y1 = std::max(all.y1, c.y1);
+    CentreSpan all;
+    if (span) {
+      all = *span;
+    } else {
+      std::vector<CentreSpan> spans(parts);
+      InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+        CentreSpan c;
+        for (size_t i = from; i < to; ++i) c.Add(boxes[i]);
+        spans[k] = c;
+      });
+      for (const CentreSpan& c : spans) all.Join(c);
     }
     const double cx0 = all.x0, cy0 = all.y0, cx1 = all.x1, cy1 = all.y1;
     const double kx = cx1 > cx0 ? 65535.0 / (cx1 - cx0) : 0.0, ky = cy1 > cy0 ? 65535.0 / (cy1 - cy0) : 0.0;
@@ -302,6 +353,13 @@ struct Packed {
     InParts(leaves, PartsFor(n), [&](size_t, size_t fromLeaf, size_t toLeaf) {
       for (size_t j = fromLeaf; j < toLeaf; ++j) {
         const size_t from = j * kFan, to = std::min(n, (j + 1) * kFan);
+        // The strokes and boxes of a leaf two ahead asked for now: they lie
+        // anywhere in the load's order.
+        for (size_t i = from + 2 * kFan; i < std::min(n, to + 2 * kFan); ++i) {
+          const auto at = size_t(keys[i] & 0xFFFFFFFFu);
+          __builtin_prefetch(&strokes[at]);
+          __builtin_prefetch(&boxes[at]);
+        }
         CStrokeIndexBox own[kFan];
         for (size_t i = from; i < to; ++i) {
           const auto at = size_t(keys[i] & 0xFFFFFFFFu);
@@ -440,6 +498,7 @@ struct CStrokeIndex::Impl {
   Tree tree;      // the strokes added one by one since
   uint32_t stamp = NewStamps();  // packed: stamp, tree: stamp + 1
   size_t count = 0;
+  uint64_t generation = 0;
   Scratch<CStrokeIndexBox> boxScratch;
 
   bool Holds(const CStroke* s) const {
@@ -455,6 +514,7 @@ struct CStrokeIndex::Impl {
     packed.Clear();
     stamp = NewStamps();
     count = 0;
+    ++generation;
   }
   // Replaces the content by the strokes in one packed build.  Each
   // stroke's box and slot are worked out in parts on several threads, the
@@ -462,14 +522,20 @@ struct CStrokeIndex::Impl {
   // twice (its slot already bears this filling's stamp) or a null entry
   // sends the load the careful way, one stroke after the other, each stroke
   // met for the first time taking nextKey(i) (false then).
+  // With `out`, the boxes of a load that went the plain way are written
+  // there (boxes[i] for strokes[i]) instead of into the index's own memory.
   template <class KeyOf, class NextKey>
-  bool LoadInParts(const std::vector<CStroke*>& strokes, KeyOf keyOf, NextKey nextKey) {
+  bool LoadInParts(const std::vector<CStroke*>& strokes, KeyOf keyOf, NextKey nextKey, CStrokeIndexBox* out) {
     Reset();
     const size_t n = strokes.size();
-    CStrokeIndexBox* boxes = boxScratch.Get(n);
+    CStrokeIndexBox* boxes = out ? out : boxScratch.Get(n);
     std::atomic<bool> plain{true};
     const uint32_t st = stamp;
-    InParts(n, PartsFor(n), [&](size_t, size_t from, size_t to) {
+    const size_t parts = PartsFor(n);
+    // The span of the centres on the way (the build needs it first).
+    std::vector<CentreSpan> spans(parts);
+    InParts(n, parts, [&](size_t k, size_t from, size_t to) {
+      CentreSpan c;
       for (size_t i = from; i < to && plain.load(std::memory_order_relaxed); ++i) {
         CStroke* s = strokes[i];
         if (!s || std::atomic_ref<uint32_t>(s->IndexStampSlot()).exchange(st) == st) {
@@ -478,14 +544,19 @@ struct CStrokeIndex::Impl {
         }
         s->SetIndexSeq(keyOf(i));
         boxes[i] = s->IndexBox() = Rounded(BoxOf(s));
+        c.Add(boxes[i]);
       }
+      spans[k] = c;
     });
     if (plain) {
       count = n;
-      packed.Build(strokes, boxes);
+      CentreSpan all;
+      for (const CentreSpan& c : spans) all.Join(c);
+      packed.Build(strokes, boxes, &all);
       return true;
     }
     Reset();  // slots stamped above are no longer this index's
+    boxes = boxScratch.Get(n);
     std::vector<CStroke*> taken;
     taken.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -544,6 +615,7 @@ bool CStrokeIndex::PutBackWhole(Whole& whole, const std::vector<CStroke*>& strok
   m->packed.coarse = std::move(whole.coarse);
   m->packed.levels = std::move(whole.levels);
   m->count = n;
+  ++m->generation;
   return true;
 }
 
@@ -594,17 +666,29 @@ void CStrokeIndex::BulkLoad(std::vector<Item> items) {
   m->packed.Build(strokes, boxes.data());
 }
 
-void CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq) {
+bool CStrokeIndex::BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq, CStrokeIndexBox* boxes) {
   // The stroke at position i takes key seq + 1 + i; the careful way, the
   // next key after seq each.
   const uint64_t base = seq;
-  if (m->LoadInParts(strokes, [base](size_t i) { return base + 1 + i; }, [&seq](size_t) { return ++seq; }))
-    seq = base + strokes.size();
+  if (!m->LoadInParts(
+          strokes, [base](size_t i) { return base + 1 + i; }, [&seq](size_t) { return ++seq; }, boxes))
+    return false;
+  seq = base + strokes.size();
+  return true;
 }
 
-void CStrokeIndex::BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs) {
+bool CStrokeIndex::BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs,
+                                 CStrokeIndexBox* boxes) {
   auto key = [&seqs](size_t i) { return seqs[i]; };
-  m->LoadInParts(strokes, key, key);
+  return m->LoadInParts(strokes, key, key, boxes);
+}
+
+uint64_t CStrokeIndex::Generation() const { return m->generation; }
+
+bool CStrokeIndex::SlotAnswers(const CStroke* s, const CStrokeIndexBox& f, const CIndexBox& q) {
+  if (!Meets(f, q)) return false;
+  if (NextUp(f.x0) <= q.x1 && NextDown(f.x1) >= q.x0 && NextUp(f.y0) <= q.y1 && NextDown(f.y1) >= q.y0) return true;
+  return Meets(CStrokeIndex::BoxOf(s), q);
 }
 
 void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {
@@ -612,6 +696,7 @@ void CStrokeIndex::Insert(CStroke* s, uint64_t seq) {
   m->Take(s, BoxOf(s), seq, m->stamp + 1);
   m->tree.insert(s);
   ++m->count;
+  ++m->generation;
 }
 
 bool CStrokeIndex::Remove(const CStroke* s) {
@@ -621,6 +706,7 @@ bool CStrokeIndex::Remove(const CStroke* s) {
   else m->tree.remove(stroke);
   stroke->SetIndexStamp(0);
   --m->count;
+  ++m->generation;
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CStroke;
+struct CStrokeIndexBox;
 
 struct CIndexBox {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -45,12 +46,24 @@ class CStrokeIndex {
   void BulkLoad(std::vector<Item> items);
   // The same for strokes in their order: each gets its box (BoxOf) and the
   // order key after `seq`, which is left at the last key given.
-  void BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq);
+  // With `boxes` (room for as many as strokes): when every stroke went in
+  // (no null entry, none named twice), boxes[i] is the box strokes[i]'s
+  // slot took and true is returned; false otherwise (boxes then hold
+  // nothing of use).
+  bool BulkLoad(const std::vector<CStroke*>& strokes, uint64_t& seq, CStrokeIndexBox* boxes = nullptr);
   // The same with the order keys given: seqs[i] for strokes[i], seqs as long
   // as strokes (a rebuild after many strokes came or went, every key kept).  Null entries and
   // strokes met again are left out.  Boxes and slots are worked out in parts
   // on several threads.
-  void BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs);
+  bool BulkLoadKeyed(const std::vector<CStroke*>& strokes, const std::vector<uint64_t>& seqs,
+                     CStrokeIndexBox* boxes = nullptr);
+  // Grows with every change of the index (a stroke in or out, a build, a
+  // clear, a build taken out or put back): while it stays, every slot of
+  // an indexed stroke is as it was and no stroke came or went.
+  uint64_t Generation() const;
+  // Whether a stroke whose slot keeps the box `slot` answers a query box,
+  // as Answers tells for an indexed stroke (`slot` read ahead of time).
+  static bool SlotAnswers(const CStroke* s, const CStrokeIndexBox& slot, const CIndexBox& box);
   // The index as one packed build handed out whole, to be put back later
   // (an erase of everything and its undo).
   class Whole;

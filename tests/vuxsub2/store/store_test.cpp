@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -558,6 +559,117 @@ TEST_F(VisibleList, ALongListIsListedWholeInStoreOrderWithItsHiddenLayersLeftOut
       if ((layerOf(i) != 1 || c.layer1) && (layerOf(i) != 2 || c.layer2)) want.emplace_back((i % 100) * 1.0, (i / 100) * 1.0);
     EXPECT_EQ(Starts(store.GetRgnList()->Items()), want) << c.rect << c.layer1 << c.layer2;
   }
+}
+
+// The visible list of a view showing most of the drawing after every kind
+// of change (the list taken twice each time: the second may come from what
+// the first kept), against the strokes' own end points.
+TEST_F(VisibleList, EveryKindOfChangeKeepsTheListOfAViewShowingMostOfTheDrawing) {
+  CLayerActivation layers;
+  auto seg = [](int i, double dx = 0, double dy = 0) {
+    const double x = (i % 40) * 1.0 + dx, y = (i / 40) * 1.0 + dy;
+    return Seg(x, y, x + 0.5 + (i % 3) * 0.25, y + 0.5, i % 7 == 0 ? 2 : 0);
+  };
+  auto addList = [&](int from, int count, double dx) {
+    CMyObList list;
+    for (int i = from; i < from + count; ++i) list.CStrokeList::AddTail(seg(i, dx, 0.25));
+    store.AddTailList(&list, 0);
+    list.RemoveAll();
+    store.CountOneUp();
+  };
+  // Selects what meets the window and moves it by (dx, dy) as the move
+  // command does: copies added, the originals erased, one step.
+  auto move = [&](const CVect& window, double dx, double dy) {
+    store.SetSnapRect(nullptr, 1, window, 2, 0);
+    CMyObList* copies = store.MakeGroupFromSnap(CDPoint(-dx, -dy), 0);
+    store.EraseSnapedStroke(1, 0, 0);
+    store.AddTailList(copies, 0);
+    copies->RemoveAll();
+    delete copies;
+    store.CountOneUp();
+  };
+  auto erase = [&](const CVect& window) {
+    store.SetSnapRect(nullptr, 1, window, 1, 0);
+    store.EraseSnapedStroke(1, 0, 0);
+    store.CountOneUp();
+  };
+  auto change = [&](int every, bool geometry) {
+    std::vector<CStroke*> some;
+    const auto& v = store.GetStrokeList()->Items();
+    for (size_t i = 0; i < v.size(); i += size_t(every)) some.push_back(v[i]);
+    store.BeginChanges(some);
+    for (CStroke* s : some) {
+      if (geometry) s->Offset(CDPoint(-0.75, 0.5));
+      else s->SetProperty(PROP_LAYER, s->GetProperty(PROP_LAYER) == 2 ? 0 : 2);
+    }
+    store.EndChanges(some);
+    store.CountOneUp();
+  };
+  const CVect everything(CDPoint(-1000, -1000), CDPoint(1000, 1000));
+  struct Edit {
+    const char* name;
+    std::function<void()> apply;
+  };
+  int next = 800;
+  const Edit edits[] = {
+      {"a drawing", [&] { addList(0, 800, 0); }},
+      {"one stroke added", [&] { store.AddTail(seg(next++, 0.5), 0); store.CountOneUp(); }},
+      {"a few added", [&] { addList(next, 12, 0.125); next += 12; }},
+      {"a few erased", [&] { erase(CVect(CDPoint(3.9, 2.9), CDPoint(9.6, 6.6))); }},
+      {"a few moved", [&] { move(CVect(CDPoint(10.2, 10.2), CDPoint(14.4, 12.3)), 30.0, 1.5); }},
+      {"undo", [&] { store.OnUndo(); }},
+      {"redo", [&] { store.OnRedo(); }},
+      {"one changed in place", [&] { change(1000, true); }},
+      {"some changed in place", [&] { change(9, true); }},
+      {"layers changed", [&] { change(4, false); }},
+      {"undo", [&] { store.OnUndo(); }},
+      {"undo", [&] { store.OnUndo(); }},
+      {"redo", [&] { store.OnRedo(); }},
+      {"everything moved", [&] { move(everything, -2.5, 3.0); }},
+      {"undo", [&] { store.OnUndo(); }},
+      {"redo", [&] { store.OnRedo(); }},
+      {"many added", [&] { addList(next, 6000, -1.0); next += 6000; }},
+      {"many erased", [&] { erase(CVect(CDPoint(-10, 20), CDPoint(100, 130))); }},
+      {"undo", [&] { store.OnUndo(); }},
+      {"undo", [&] { store.OnUndo(); }},
+      {"the added undone again after a stroke", [&] { store.AddTail(seg(next++), 0); store.OnUndo(); store.OnUndo(); }},
+      {"redo", [&] { store.OnRedo(); }},
+      {"the list moved", [&] { store.GetStrokeList()->Offset(CDPoint(0.5, -0.5), 1); }},
+      {"one taken out by the list", [&] { delete store.GetStrokeList()->RemoveAt(5); }},
+      {"everything erased", [&] { erase(everything); }},
+      {"undo", [&] { store.OnUndo(); }},
+  };
+  const CVect views[] = {
+      CVect(CDPoint(0.3, 0.3), CDPoint(38.7, 150.2)),   // all but an edge
+      CVect(CDPoint(-2.0, -2.0), CDPoint(20.25, 200.0)),  // half, off the drawing
+      CVect(CDPoint(41.0, 160.0), CDPoint(5.5, 1.0)),   // corners the other way
+  };
+  auto box = [](const CStroke* s) {
+    const std::vector<CDPoint> p = static_cast<const CLine*>(s)->Points();
+    return CVect(CDPoint(std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y)),
+                 CDPoint(std::max(p[0].x, p[1].x), std::max(p[0].y, p[1].y)));
+  };
+  for (const Edit& e : edits) {
+    e.apply();
+    for (bool hidden : {false, true}) {
+      layers.GetLayer(2)->SetVisible(hidden ? 0 : 1);
+      for (const CVect& view : views) {
+        const double x0 = std::min(view.start.x, view.end.x), x1 = std::max(view.start.x, view.end.x);
+        const double y0 = std::min(view.start.y, view.end.y), y1 = std::max(view.start.y, view.end.y);
+        std::vector<CStroke*> want;
+        for (CStroke* s : store.GetStrokeList()->Items()) {
+          const CVect b = box(s);
+          if (hidden && s->GetProperty(PROP_LAYER) == 2) continue;
+          if (b.start.x <= x1 && b.end.x >= x0 && b.start.y <= y1 && b.end.y >= y0) want.push_back(s);
+        }
+        for (int twice = 0; twice < 2; ++twice) {
+          store.SetWndRgnList(&view, &layers, nullptr);
+          EXPECT_EQ(store.GetRgnList()->Items(), want) << e.name << " " << hidden << " " << x0 << " " << y0;
+        }
+      }
+    }
+  }
+  store.SetLayerActivation(nullptr);
 }
 
 TEST_F(Undo, MovingAndErasingThousandsUndoAndRedoWithTheIndex) {
