@@ -43,6 +43,16 @@ struct Ahead {
   bool dropped = false;  // nobody will take the read
   CVuxWinDoc::FileReadPtr read;  // the reading thread's until it ends
   std::thread worker;
+
+  ~Ahead() {
+    if (!worker.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      dropped = true;
+    }
+    wake.notify_all();
+    worker.join();
+  }
 };
 
 // Begun, neither taken nor dropped (touched by the main thread only).
@@ -53,15 +63,21 @@ std::unique_ptr<Ahead>& Current() {
 
 void Work(Ahead* a) {
   pthread_setname_np(pthread_self(), "zorek5-read");
-  CVuxWinDoc::FileReadPtr read = CVuxWinDoc::LoadFile(a->path);
-  {
-    std::unique_lock<std::mutex> lock(a->mutex);
-    a->wake.wait(lock, [a] { return a->go || a->dropped; });
-    if (a->dropped) return;
+  // Whatever goes wrong here leaves no read: the open then reads the file
+  // itself, as it would have.
+  try {
+    CVuxWinDoc::FileReadPtr read = CVuxWinDoc::LoadFile(a->path);
+    {
+      std::unique_lock<std::mutex> lock(a->mutex);
+      a->wake.wait(lock, [a] { return a->go || a->dropped; });
+      if (a->dropped) return;
+    }
+    CVuxWinDoc::ReadArchive(*read);
+    // The main thread looks at it only after joining this thread.
+    a->read = std::move(read);
+  } catch (...) {
+    a->read.reset();
   }
-  CVuxWinDoc::ReadArchive(*read);
-  // The main thread looks at it only after joining this thread.
-  a->read = std::move(read);
 }
 
 // Ends the reading thread of `a` (letting it read the archive when `go`).

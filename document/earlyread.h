@@ -22,8 +22,9 @@ void Begin(const CString& path);
 void SettingsInPlace();
 // The read of `path` begun above once it has ended (waited for; the archive
 // is read now when SettingsInPlace was never called); null when none was
-// begun for that path or the file is not the one read any more.  A read is
-// taken once.
+// begun for that path, the file is not the one read any more or the
+// reading could not be done there (the open then reads the file itself).
+// A read is taken once.
 CVuxWinDoc::FileReadPtr Take(const CString& path);
 // Drops a read nobody took, waiting for its end (its archive is not read
 // when SettingsInPlace has not been called).
