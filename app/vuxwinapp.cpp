@@ -32,6 +32,7 @@
 #include "shell/autosave_hooks.h"
 #include "shell/update_check.h"
 #include "app/splashwnd.h"
+#include "document/earlyread.h"
 #include "document/vuxwindoc.h"
 #include "framework/resstring.h"
 #include "interfaces/vuxsub2/store/myoblist.h"
@@ -147,6 +148,7 @@ int CVuxWinApp::CheckForUpdates(BOOL fromUser) {
 
 bool CVuxWinApp::Fail(int step) {
   m_startup.step = step;
+  earlyread::Drop();
   CSplashWnd::HideSplashScreen();
   return false;
 }
@@ -188,6 +190,10 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
   ParseCommandLine(argc, argv, m_cmdInfo);
   // The point-cloud start makes its own drawing: no template chooser for it.
   CVuxWinDoc::SetTemplateChooserSuppressed(m_cmdInfo.m_bTarvo);
+  // The drawing to open is read on a thread of its own while the windows
+  // are made; step 19 takes the read over.
+  const bool opensFile = !m_cmdInfo.m_bTarvo && m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
+  if (opensFile) earlyread::Begin(m_cmdInfo.m_strFileName);
 
   // 2. The splash window, kept until the main window shows.
   m_startup.step = kStepSplash;
@@ -244,6 +250,10 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
     AfxMessageBox("ｵﾘｼﾞﾅﾙ･ﾌｫﾝﾄ が見つかりません。", MB_OK, "起動できません");
     return Fail(kStepFontCheck);
   }
+  // What reading a drawing stands on is in place (the profile's values,
+  // the core values, the line-type list folders): the drawing read ahead
+  // may be read now.
+  if (opensFile) earlyread::SettingsInPlace();
 
   // 15. The string list.
   m_startup.step = kStepStringList;
@@ -263,6 +273,7 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
       m_pMainFrame->OnFileNew();
     }
   }
+  earlyread::Drop();  // a read not taken (none is, normally)
 
   // 20. The top drawing window maximised.
   m_startup.step = kStepFirstChild;
@@ -294,6 +305,7 @@ bool CVuxWinApp::InitInstance(int argc, char** argv) {
 int CVuxWinApp::ExitInstance() {
   if (m_exited) return 0;
   m_exited = true;
+  earlyread::Drop();
   CSplashWnd::HideSplashScreen();
   const ExitPlan plan = PlanExit(m_startup);
   if (plan.saveStringList) SaveStringList(&AppStringList());

@@ -104,12 +104,18 @@ CString CVuxWinDoc::LineTypeListPath() {
 }
 
 bool CVuxWinDoc::ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table) {
+  return ReadLineTypeList(path, newForm, table, true);
+}
+
+bool CVuxWinDoc::ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table, bool tell) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return false;
   const std::vector<int> skipped = ParseLineTypeList(bytes, newForm, table);
-  // Every document reads the list: the lines skipped are told once a run.
+  // Every document reads the list: the lines skipped are told once a run
+  // (a document a file is read into comes after the one that takes it,
+  // which has told them).
   static std::set<std::string> told;
-  if (!skipped.empty() && told.insert(path.str()).second) {
+  if (tell && !skipped.empty() && told.insert(path.str()).second) {
     std::string lines;
     for (size_t i = 0; i < skipped.size() && i < 10; ++i) lines += (i ? "、" : "") + std::to_string(skipped[i]);
     if (skipped.size() > 10) lines += " ほか";
@@ -162,7 +168,7 @@ void CVuxWinDoc::LoadLineTypes() {
   UpdatePrintLineTypes();
 }
 
-void CVuxWinDoc::ReadDefaultLineTypes() {
+void CVuxWinDoc::ReadDefaultLineTypes(bool tell) {
   m_ltypes.InitLType();
   bool read = false;
   // The user's own list first, then the one shipped with the program; in
@@ -171,8 +177,8 @@ void CVuxWinDoc::ReadDefaultLineTypes() {
     if (read || folder->IsEmpty()) continue;
     const CString list2 = *folder + "/" + kLineList2;
     const CString list1 = *folder + "/" + kLineList1;
-    if (FileExists(list2)) read = ReadLineTypeList(list2, true, &m_ltypes);
-    else if (FileExists(list1)) read = ReadLineTypeList(list1, false, &m_ltypes);
+    if (FileExists(list2)) read = ReadLineTypeList(list2, true, &m_ltypes, tell);
+    else if (FileExists(list1)) read = ReadLineTypeList(list1, false, &m_ltypes, tell);
   }
   if (m_ltypes.GetSize() == 0) m_ltypes.SetBuiltIn();
   m_ltypes.SetSequentialID();

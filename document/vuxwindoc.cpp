@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/cntritem.h"
+#include "document/earlyread.h"
 #include "framework/viewlink.h"
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/store/parts.h"
@@ -67,7 +68,7 @@ CVuxWinDoc::CVuxWinDoc() : CVuxWinDoc(Detached{}) {
   UpdatePrintLineTypes();
 }
 
-CVuxWinDoc::CVuxWinDoc(Detached) : m_pObjManage(std::make_unique<CObjManage>()) {
+CVuxWinDoc::CVuxWinDoc(Detached, bool quiet) : m_pObjManage(std::make_unique<CObjManage>()) {
   // A new sheet takes the paper defaults of the settings profile.
   const CProfileValues& profile = AppProfileValues();
   auto* sheet = new CPaperSpec(profile.dPaperWidth, profile.dPaperHeight, profile.dPaperMargin, profile.nPaperSize,
@@ -77,7 +78,7 @@ CVuxWinDoc::CVuxWinDoc(Detached) : m_pObjManage(std::make_unique<CObjManage>()) 
   m_pActivePaper = m_papers.GetActive();
   m_strHeader = kHeader600;
   m_nPrintBai = 1;  // while the line types are loaded
-  ReadDefaultLineTypes();
+  ReadDefaultLineTypes(!quiet);
   UpdatePrintLineTypes();
   ResetScaleList();
   m_nPrintBai = profile.nPrintScale;
@@ -600,9 +601,25 @@ class BusyScope {
 
 }  // namespace
 
-bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
-  BusyScope busy;
+// What an open has read so far: the file, then the document its archive
+// was read into (or why it could not be).
+class CVuxWinDoc::FileRead {
+ public:
   CompoundFile file;
+  bool loaded = false;
+  CString error;  // why the file or its archive could not be read
+  std::unique_ptr<CVuxWinDoc> fresh;
+  int version = 0;
+  int repairs = 0;
+  std::vector<CArchive::TextRepair> textRepairs;
+  std::exception_ptr escaped;  // anything else the reading threw
+};
+
+void CVuxWinDoc::FileReadDelete::operator()(FileRead* read) const { delete read; }
+
+CVuxWinDoc::FileReadPtr CVuxWinDoc::LoadFile(const CString& path) {
+  FileReadPtr read(new FileRead);
+  CompoundFile& file = read->file;
   // A file that is not a compound file is a drawing's archive only when it
   // starts with a drawing's header (the empty header of the version 6
   // layout is read inside compound files only): anything else is refused
@@ -614,14 +631,63 @@ bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
     why = kNotADrawing;
     return false;
   });
-  if (!file.Load(path)) {
-    error = file.LastErrorText();
-    return false;
+  read->loaded = file.Load(path);
+  if (!read->loaded) read->error = file.LastErrorText();
+  return read;
+}
+
+void CVuxWinDoc::ReadArchive(FileRead& read) {
+  if (!read.loaded || read.fresh || read.escaped) return;
+  const std::optional<CompoundFile::Arriving> contents = read.file.ContentsArriving();
+  if (!contents) {
+    read.error = "図面のデータがありません。";
+    return;
   }
-  if (!ReadStorage(std::move(file), error)) return false;
+  // Read into a fresh document, taken over only when the whole archive was
+  // read: a damaged file changes nothing.  Nothing program-wide changes
+  // before the whole file has been read.
+  std::unique_ptr<CVuxWinDoc> fresh;
+  try {
+    fresh.reset(new CVuxWinDoc(Detached{}, true));
+    fresh->m_storage = std::move(read.file);
+    // The archive is read where the stream's bytes are (mostly the file's
+    // own, mapped: no copy), and let go of once read (saving writes a new
+    // one anyway).
+    CArchive ar{contents->bytes, contents->arriving};
+    fresh->Serialize(ar);
+    fresh->m_storage.DropContents();
+    read.version = ar.GetVersion();
+    read.repairs = ar.GetRepairCount();
+    read.textRepairs = ar.GetTextRepairs();
+  } catch (const HeaderRefused& e) {
+    read.error = e.what();
+    return;
+  } catch (const CArchiveException& e) {
+    read.error = CString("ファイルを読み込めません。\n") + ArchiveReadFailureText(e);
+    return;
+  } catch (...) {
+    read.escaped = std::current_exception();
+    return;
+  }
+  read.fresh = std::move(fresh);
+}
+
+bool CVuxWinDoc::TakeFileRead(FileReadPtr read, const CString& path, CString& error) {
+  if (!TakeRead(*read, error)) return false;
   m_strPathName = path;
   if (!m_bTemplateCopy) CCom100::SetCom100Linetypes(&m_ltypes);
   return true;
+}
+
+bool CVuxWinDoc::OnOpenDocument(const CString& path, CString& error) {
+  BusyScope busy;
+  // The drawing of the command line may have been read ahead.
+  FileReadPtr read = earlyread::Take(path);
+  if (!read) {
+    read = LoadFile(path);
+    ReadArchive(*read);
+  }
+  return TakeFileRead(std::move(read), path, error);
 }
 
 bool CVuxWinDoc::OpenFromBytes(std::string bytes, CString& error) {
@@ -634,36 +700,21 @@ bool CVuxWinDoc::OpenFromBytes(std::string bytes, CString& error) {
 }
 
 bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
-  const std::optional<CompoundFile::Arriving> contents = file.ContentsArriving();
-  if (!contents) {
-    error = "図面のデータがありません。";
+  FileRead read;
+  read.file = std::move(file);
+  read.loaded = true;
+  ReadArchive(read);
+  return TakeRead(read, error);
+}
+
+bool CVuxWinDoc::TakeRead(FileRead& read, CString& error) {
+  if (read.escaped) std::rethrow_exception(read.escaped);
+  if (!read.fresh) {
+    error = read.error;
     return false;
   }
-  // Read into a fresh document and take its parts over only when the whole
-  // archive was read: a damaged file changes nothing here.
-  // Nothing program-wide changes before the whole file has been read.
-  CVuxWinDoc fresh{Detached{}};
-  fresh.m_storage = std::move(file);
-  int version = 0;
-  int repairs = 0;
-  std::vector<CArchive::TextRepair> textRepairs;
-  try {
-    // The archive is read where the stream's bytes are (mostly the file's
-    // own, mapped: no copy), and let go of once read (saving writes a new
-    // one anyway).
-    CArchive ar{contents->bytes, contents->arriving};
-    fresh.Serialize(ar);
-    fresh.m_storage.DropContents();
-    version = ar.GetVersion();
-    repairs = ar.GetRepairCount();
-    textRepairs = ar.GetTextRepairs();
-  } catch (const HeaderRefused& e) {
-    error = e.what();
-    return false;
-  } catch (const CArchiveException& e) {
-    error = CString("ファイルを読み込めません。\n") + ArchiveReadFailureText(e);
-    return false;
-  }
+  CVuxWinDoc& fresh = *read.fresh;
+  const int version = read.version;
   std::swap(m_strHeader, fresh.m_strHeader);
   for (int i = 0; i < 5; ++i) std::swap(m_strTitle[i], fresh.m_strTitle[i]);
   std::swap(m_originPoint, fresh.m_originPoint);
@@ -691,8 +742,8 @@ bool CVuxWinDoc::ReadStorage(CompoundFile file, CString& error) {
   SetModifiedFlag(false);
   UpdateAllViews();
   // Values out of range were repaired while reading: said once, after the open.
-  if (repairs > 0) AfxMessageBox(CString(kRepairedOnOpen), MB_OK | MB_ICONINFORMATION);
-  if (!textRepairs.empty()) AfxMessageBox(TextRepairsMessage(textRepairs), MB_OK | MB_ICONINFORMATION);
+  if (read.repairs > 0) AfxMessageBox(CString(kRepairedOnOpen), MB_OK | MB_ICONINFORMATION);
+  if (!read.textRepairs.empty()) AfxMessageBox(TextRepairsMessage(read.textRepairs), MB_OK | MB_ICONINFORMATION);
   return true;
 }
 

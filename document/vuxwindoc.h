@@ -105,6 +105,26 @@ class CVuxWinDoc {
   // The same from the bytes of a file already in memory (a compound file or
   // a bare archive); the path name is left as it is.
   bool OpenFromBytes(std::string bytes, CString& error);
+  // OnOpenDocument in its three steps, the first two of which may run on
+  // another thread (the start reads the drawing of its command line ahead,
+  // document/earlyread.h): the file's bytes, the archive read into a
+  // document of its own, then that document's parts taken over here.
+  class FileRead;
+  struct FileReadDelete {
+    void operator()(FileRead* read) const;
+  };
+  using FileReadPtr = std::unique_ptr<FileRead, FileReadDelete>;
+  // The file's bytes; nothing program-wide is read or changed.
+  static FileReadPtr LoadFile(const CString& path);
+  // The archive of a loaded file read into a document of its own (nothing
+  // after a failed load).  It stands on the settings profile's values and
+  // the line-type list folders, changes nothing program-wide and shows
+  // nothing; whatever it throws is kept for TakeFileRead.
+  static void ReadArchive(FileRead& read);
+  // The last step: the read's parts taken over, the path set, the repairs
+  // made on reading told.  On failure `error` holds the message and nothing
+  // of this document has changed; what the reading threw is thrown here.
+  bool TakeFileRead(FileReadPtr read, const CString& path, CString& error);
   // Writes the drawing in the layout of `version` (the header the document
   // holds when that is its own version, else HeaderForVersion) to a
   // temporary file beside `path`, renamed over it when complete.  Touches
@@ -304,10 +324,12 @@ class CVuxWinDoc {
   void UpdateAllViews();
 
  private:
-  // A document that touches nothing program-wide (the one a file is read into).
+  // A document that touches nothing program-wide (the one a file is read
+  // into); `quiet`: the line-type list's skipped lines are not told.
   struct Detached {};
-  explicit CVuxWinDoc(Detached);
-  void ReadDefaultLineTypes();
+  explicit CVuxWinDoc(Detached, bool quiet = false);
+  void ReadDefaultLineTypes(bool tell = true);
+  static bool ReadLineTypeList(const CString& path, bool newForm, CLTypeArray* table, bool tell);
   void ReadHeaderBlock(CArchive& ar);
   void WriteHeaderBlock(CArchive& ar, const CString& header, int version) const;
   static void WriteLineTypes(CArchive& ar, const CLTypeArray& table, int version);
@@ -318,6 +340,7 @@ class CVuxWinDoc {
   void ReadItems(CArchive& ar);
   void WriteItems(CArchive& ar, int version) const;
   bool ReadStorage(CompoundFile file, CString& error);
+  bool TakeRead(FileRead& read, CString& error);
 
   CString m_strHeader;
   CString m_strTitle[5];
