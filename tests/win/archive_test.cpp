@@ -623,7 +623,10 @@ TEST(CArchiveArriving, ReadsWhatArrivesAndEndsWhereTheFileDoes) {
     SCOPED_TRACE(n);
     std::string into(bytes.size(), '\0');
     CArchive in(into, ByteFill::Start(fileOf(n), 0, into.data(), into.size(), nullptr));
-    EXPECT_EQ(in.Remaining(), bytes.size());
+    // Until the reading ends the archive reaches as far as the file was
+    // said to be; once a cut file has ended (it may have already), as far as it went.
+    const size_t reach = in.Remaining();
+    EXPECT_TRUE(reach == bytes.size() || reach == n) << reach;
     int i = 0;
     try {
       for (; i < kValues; ++i) {
