@@ -19,24 +19,14 @@
 #include "shell/startup.h"
 #include "tests/app/program_run.h"
 #include "tests/app/widget_app.h"
+#include "tests/support/saved_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using testsupport::TempDir;
+using testsupport::SaveLines;
 using testsupport::WriteBytes;
-
-void SaveLines(const std::string& path, int lines) {
-  CVuxWinDoc doc;
-  for (int i = 0; i < lines; ++i) {
-    auto* line = new CLine;
-    line->AddPt(i, 0);
-    line->AddPt(i, 10);
-    doc.GetObjManage()->AddTail(line, 0);
-  }
-  CString error;
-  ASSERT_TRUE(doc.DoFileSave(CString(path), error)) << error.c_str();
-}
 
 TEST(StartOpen, TheDrawingOfTheCommandLineShowsInTheFirstWindow) {
   EnsureWidgetApplication();

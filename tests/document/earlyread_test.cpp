@@ -15,6 +15,7 @@
 #include "interfaces/vuxsub2/store/objmanage.h"
 #include "interfaces/vuxsub2/strokes/line.h"
 #include "interfaces/win/compound_file.h"
+#include "tests/support/saved_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,19 +23,8 @@ namespace {
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
-// Saves a drawing of `lines` lines, the i-th from (i, 0) to (i, 10).
-void SaveLines(const std::string& path, int lines) {
-  CVuxWinDoc doc;
-  for (int i = 0; i < lines; ++i) {
-    auto* line = new CLine;
-    line->AddPt(i, 0);
-    line->AddPt(i, 10);
-    doc.GetObjManage()->AddTail(line, 0);
-  }
-  doc.Title(1) = "表題";
-  CString error;
-  ASSERT_TRUE(doc.DoFileSave(CString(path), error)) << error.c_str();
-}
+// Every drawing here carries the title "表題".
+void SaveLines(const std::string& path, int lines) { testsupport::SaveLines(path, lines, "表題"); }
 
 int StrokeCount(CVuxWinDoc& doc) { return doc.GetObjManage()->GetStrokeList()->GetCount(); }
 
