@@ -16,12 +16,14 @@
 
 namespace largemem {
 
+// The size of a huge page.
+constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+
 // Huge pages asked for the memory [from, to) (the whole 2 MiB pages within
 // it), before any of it is written: the items of a million strokes fill
 // thousands of pages, and each new page costs a fault, which on some
 // machines costs more than the work done on the page.  Nothing else changes.
 inline void AdviseLarge(const void* from, const void* to) {
-  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
   const auto a = reinterpret_cast<uintptr_t>(from), b = reinterpret_cast<uintptr_t>(to);
   const uintptr_t lo = (a + kHuge - 1) & ~(kHuge - 1), hi = b & ~(kHuge - 1);
   if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
@@ -45,7 +47,6 @@ void ReserveLarge(std::vector<T>& v, size_t n) {
 class Prefault {
  public:
   static constexpr size_t kLeast = size_t(4) << 20;
-  static constexpr uintptr_t kHuge = uintptr_t(2) << 20;
   Prefault() = default;
   ~Prefault() { Stop(); }
   Prefault(const Prefault&) = delete;
